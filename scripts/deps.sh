@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need, when
+# any is missing. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+VELVANE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
+  libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev
+  libgtest-dev libgmock-dev
+  fonts-noto-cjk
+)
+
+velvane_install_deps() {
+  local missing=()
+  for p in "${VELVANE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # The driver packages register themselves; make sure FreeTDS is known to
+  # the driver manager even on images where that step was skipped.
+  if ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+    local lib
+    lib=$(find /usr/lib -name libtdsodbc.so 2>/dev/null | head -n 1)
+    printf '[FreeTDS]\nDescription=FreeTDS ODBC driver\nDriver=%s\n' "$lib" > /tmp/velvane-freetds.ini
+    odbcinst -i -d -f /tmp/velvane-freetds.ini >/dev/null
+  fi
+}
+
+velvane_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)"
+}

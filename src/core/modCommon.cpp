@@ -1,0 +1,26 @@
+#include "core/modCommon.h"
+
+#include "connection/AdoConnection.h"
+
+QString gstrTitle;
+QString gstrDBKind = QStringLiteral("S");
+QString gstrAppPath;
+QString gstrIniPath;
+QString gstrDicPath;
+QString gstrHistoryPath;
+QString gstrConnect;
+std::shared_ptr<AdoConnection> gcnDB;
+QString gstrDefaultOwner;
+QString gstrDBName;
+QString gstrServerDB;
+QString gstrAdoVersion;
+
+bool gblnNoMsg = false;
+bool gblnComma = false;
+bool gblnTrace = false;
+bool gblnSavePos = false;
+QString gstrPathA;
+QString gstrPathB;
+QString gstrPathC;
+QString gstrPathD;
+bool gblnRunning = false;
