@@ -1,0 +1,30 @@
+#include "core/Cp932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+constexpr const char* kCodePage = "windows-31j";
+}
+
+QByteArray toCp932(const QString& text) {
+    QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+QString fromCp932(const QByteArray& bytes) {
+    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+int cp932CharWidth(char32_t ch) {
+    if (ch < 0x80) return 1;
+    if (ch >= 0xFF61 && ch <= 0xFF9F) return 1;
+    return 2;
+}
+
+int cp932ByteLength(const QString& text) {
+    int width = 0;
+    for (char32_t ch : text.toUcs4()) width += cp932CharWidth(ch);
+    return width;
+}
