@@ -1,0 +1,42 @@
+#pragma once
+// The session connection: statements that change the database run here.
+// Queries open their own connection through AdoRecordset.
+#include <QString>
+#include <memory>
+
+class AdoRecordset;
+class OdbcLink;
+
+class AdoConnection {
+public:
+    AdoConnection();
+    ~AdoConnection();
+    AdoConnection(const AdoConnection&) = delete;
+    AdoConnection& operator=(const AdoConnection&) = delete;
+
+    // Opens with a session string ("PROVIDER=SQLOLEDB;...") or a raw ODBC
+    // string ("DRIVER=..." / "DSN=..."). Throws AdoError.
+    void Open(const QString& connectString);
+    bool IsOpen() const;
+    const QString& ConnectionString() const { return m_connectString; }
+
+    // Runs one command text as given; recordsAffected gets the server's count
+    // of the last statement that reported one (-1 when none did). Throws AdoError.
+    void Execute(const QString& sql, long* recordsAffected = nullptr);
+
+    // The tables schema rowset: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
+    // TABLE_TYPE ("TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW"),
+    // TABLE_GUID, DESCRIPTION, TABLE_PROPID, DATE_CREATED, DATE_MODIFIED.
+    std::unique_ptr<AdoRecordset> OpenSchemaTables();
+
+    // Start-up probe: the driver manager answers and a SQL Server driver is
+    // registered. Returns the version text for the login screen; throws
+    // AdoError when either is missing.
+    static QString Version();
+
+    std::shared_ptr<OdbcLink> link() const { return m_link; }
+
+private:
+    QString m_connectString;
+    std::shared_ptr<OdbcLink> m_link;
+};
