@@ -1,0 +1,130 @@
+#include "controls/DialogSeam.h"
+
+#include "core/modCommon.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton qtButton(MsgResult result) {
+    switch (result) {
+    case MsgResult::OK: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+class QtDialogs final : public DialogSeam {
+public:
+    MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
+                      MsgResult defaultButton) override {
+        QMessageBox box(qtIcon(icon), gstrTitle, text, QMessageBox::NoButton, parent);
+        MsgResult closed = MsgResult::OK;  // what closing the box by its frame means
+        switch (buttons) {
+        case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            closed = MsgResult::Cancel;
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            closed = MsgResult::No;
+            break;
+        }
+        if (box.button(qtButton(defaultButton))) box.setDefaultButton(qtButton(defaultButton));
+        box.exec();
+        switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok: return MsgResult::OK;
+        case QMessageBox::Cancel: return MsgResult::Cancel;
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        default: return closed;
+        }
+    }
+
+    std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title.isEmpty() ? gstrTitle : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
+    }
+
+    QString fileDialog(QWidget* parent, const FileDialogRequest& request) override {
+        QFileDialog dialog(parent, request.title, request.startDir, request.filter);
+        if (request.open) {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        }
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
+
+    QString folderDialog(QWidget* parent, const QString& title, const QString& rootPath) override {
+        return QFileDialog::getExistingDirectory(parent, title, rootPath, QFileDialog::ShowDirsOnly);
+    }
+
+    void setClipboardText(const QString& text) override {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    }
+
+    QString clipboardText() override {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return clipboard ? clipboard->text() : QString();
+    }
+
+    bool openTextViewer(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+std::unique_ptr<DialogSeam>& activeSeam() {
+    static std::unique_ptr<DialogSeam> seam;
+    return seam;
+}
+
+}  // namespace
+
+DialogSeam& dialogs() {
+    std::unique_ptr<DialogSeam>& seam = activeSeam();
+    if (!seam) seam = std::make_unique<QtDialogs>();
+    return *seam;
+}
+
+void setDialogs(std::unique_ptr<DialogSeam> seam) { activeSeam() = std::move(seam); }
+
+MsgResult F_MsgBox(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, MsgResult defaultButton) {
+    return dialogs().message(parent, text, icon, buttons, defaultButton);
+}
+
+void S_ShowError(QWidget* parent, long number, const QString& description) {
+    F_MsgBox(parent, QString::number(number) + QStringLiteral("\r\n") + description, MsgIcon::Exclamation,
+             MsgButtons::OK, MsgResult::OK);
+}
