@@ -1,0 +1,89 @@
+#include "core/modINI.h"
+
+#include "controls/clsFolder.h"
+#include "core/Cp932.h"
+#include "core/clsString.h"
+#include "core/modCommon.h"
+#include "core/modIniText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// The reader's buffer holds 512 characters including the closing NUL.
+constexpr qsizetype kMaxValueBytes = 511;
+
+bool isCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Keeps at most limit bytes without splitting a double-byte character.
+QByteArray cutWholeCharacters(const QByteArray& bytes, qsizetype limit) {
+    if (bytes.size() <= limit) return bytes;
+    qsizetype i = 0;
+    while (i < limit) {
+        const qsizetype width = isCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (i + width > limit) break;
+        i += width;
+    }
+    return bytes.left(i);
+}
+
+bool readWholeFile(const QString& path, QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    content = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+QString loadOptionFolder(const QString& key) {
+    const QString folder = F_ReadIni(kIniSectionOption, key, gstrAppPath, gstrIniPath);
+    return clsFolder().F_ExistFolder(folder) ? folder : gstrAppPath;
+}
+
+}  // namespace
+
+QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault,
+                  const QString& strFile) {
+    QByteArray content;
+    if (strFile.isEmpty() || !readWholeFile(strFile, content)) return strDefault;
+    const std::optional<QByteArray> stored = F_IniTextValue(content, strSection, strKey);
+    if (!stored) return strDefault;
+    QByteArray value = cutWholeCharacters(*stored, kMaxValueBytes);
+    const qsizetype nul = value.indexOf('\0');
+    if (nul >= 0) value.truncate(nul);
+    return trimSpaces(fromCp932(value));
+}
+
+bool F_WriteIni(const QString& strSection, const QString& strKey, const QString& strValue,
+                const QString& strFile) {
+    if (strFile.isEmpty()) return false;
+    QByteArray content;
+    if (QFile::exists(strFile) && !readWholeFile(strFile, content)) return false;
+    const std::optional<QByteArray> updated =
+        F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
+    if (!updated) return false;
+    QSaveFile file(strFile);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(*updated) != updated->size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void S_LoadOption() {
+    gblnNoMsg = F_ReadIni(kIniSectionOption, QStringLiteral("NOMSG"), QStringLiteral("FALSE"), gstrIniPath) ==
+                QLatin1String("TRUE");
+    gblnComma = F_ReadIni(kIniSectionOption, QStringLiteral("COMMA"), QStringLiteral("FALSE"), gstrIniPath) ==
+                QLatin1String("TRUE");
+    gblnTrace = F_ReadIni(kIniSectionOption, QStringLiteral("TRACE"), QStringLiteral("FALSE"), gstrIniPath) ==
+                QLatin1String("TRUE");
+    gblnSavePos = F_ReadIni(kIniSectionOption, QStringLiteral("SAVEP"), QStringLiteral("FALSE"), gstrIniPath) !=
+                  QLatin1String("FALSE");
+    gstrPathA = loadOptionFolder(QStringLiteral("PATHA"));
+    gstrPathB = loadOptionFolder(QStringLiteral("PATHB"));
+    gstrPathC = loadOptionFolder(QStringLiteral("PATHC"));
+    gstrPathD = loadOptionFolder(QStringLiteral("PATHD"));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The program's start-up (the login screen's load step) and its end.
+#include <QString>
+#include <functional>
+
+enum class StartUpResult {
+    Started,
+    AlreadyRunning,    // "二重起動はできません。" was shown
+    DataAccessBroken,  // "お使いのマシンにはMDACが正しくインストールされていません！" was shown
+};
+
+struct StartUpSettings {
+    QString programFolder;
+    QString lockFolder;
+    // Returns the data-access version text; throws when the library is missing.
+    std::function<QString()> probeDataAccess;
+    // The login screen's own steps: preparing itself and filling the profile
+    // list (before the options are loaded), then its placement (after).
+    // Returning false or throwing counts as a start-up failure.
+    std::function<bool()> prepareLoginScreen;
+    std::function<bool()> placeLoginScreen;
+};
+
+// The program folder, the per-user lock folder and the ODBC probe.
+StartUpSettings F_DefaultStartUpSettings();
+
+// Runs the start-up in order: single instance, data-access probe (sets
+// gstrAdoVersion), shared helper objects, paths, title, the login screen's
+// preparation, options, the login screen's placement. On a failure the
+// message has been shown and the program is to end.
+StartUpResult F_StartUp(const StartUpSettings& settings);
+
+// Releases the shared helper objects and the single-instance lock.
+void S_EndProgram();
