@@ -1,5 +1,6 @@
 #include "core/Cp932.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
