@@ -1,6 +1,21 @@
+#include "connection/frmLogin.h"
+#include "core/modStartUp.h"
+
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    // A Japanese Gothic face wherever the Windows one is missing.
+    app.setFont(QFont(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                                  QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")},
+                      9));
+    // The login screen is hidden during a session; only its unload ends the run.
+    app.setQuitOnLastWindowClosed(false);
+
+    frmLogin login;
+    if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
+    QObject::connect(&login, &frmLogin::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    login.show();
+    return app.exec();
 }

@@ -1,0 +1,336 @@
+#include "connection/frmLogin.h"
+
+#include "browser/frmMain.h"
+#include "controls/DialogSeam.h"
+#include "controls/clsFile.h"
+#include "core/frmOption.h"
+#include "core/frmVersion.h"
+#include "core/modCommon.h"
+#include "core/modINI.h"
+#include "core/modPlacement.h"
+#include "core/modStartUp.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kFocusColour(255, 255, 100);
+
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+enum class Glyph { Copy, Paste, Delete };
+
+QIcon drawIcon(Glyph glyph) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    switch (glyph) {
+    case Glyph::Copy:
+        painter.setBrush(Qt::white);
+        painter.drawRect(1, 1, 8, 10);
+        painter.drawRect(6, 4, 8, 10);
+        break;
+    case Glyph::Paste:
+        painter.setBrush(QColor(200, 160, 90));
+        painter.drawRect(1, 2, 10, 12);
+        painter.setBrush(Qt::white);
+        painter.drawRect(6, 6, 8, 9);
+        painter.setBrush(Qt::gray);
+        painter.drawRect(4, 0, 4, 3);
+        break;
+    case Glyph::Delete:
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        painter.drawLine(3, 3, 12, 12);
+        painter.drawLine(12, 3, 3, 12);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, const QString& tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(tip);
+    return box;
+}
+
+void paintBase(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+}  // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    auto* listLabel = new QLabel(QStringLiteral("接続情報一覧"), central);
+    lstLogin = new QListWidget(central);
+    lstLogin->setObjectName(QStringLiteral("lstLogin"));
+    lstLogin->setToolTip(QStringLiteral("接続情報一覧"));
+    lstLogin->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstLogin->setContextMenuPolicy(Qt::CustomContextMenu);
+    lstLogin->setMinimumWidth(200);
+
+    cmdUp = makeButton(central, "cmdUp", QStringLiteral("▲"), QStringLiteral("選択中の接続情報を上に移動します。"));
+    cmdDown =
+        makeButton(central, "cmdDown", QStringLiteral("▼"), QStringLiteral("選択中の接続情報を下に移動します。"));
+    cmdCopy = makeButton(central, "cmdCopy", QString(), QStringLiteral("選択中の接続情報をコピーします。"));
+    cmdPaste = makeButton(central, "cmdPaste", QString(), QStringLiteral("接続情報を貼り付けます。"));
+    cmdDelete = makeButton(central, "cmdDelete", QString(), QStringLiteral("接続情報を削除します。"));
+    cmdCopy->setIcon(drawIcon(Glyph::Copy));
+    cmdPaste->setIcon(drawIcon(Glyph::Paste));
+    cmdDelete->setIcon(drawIcon(Glyph::Delete));
+    auto* listButtons = new QHBoxLayout();
+    listButtons->setSpacing(2);
+    for (QPushButton* button : {cmdUp, cmdDown, cmdCopy, cmdPaste, cmdDelete}) {
+        button->setFixedSize(32, 26);
+        listButtons->addWidget(button);
+    }
+    listButtons->addStretch();
+
+    auto* listColumn = new QVBoxLayout();
+    listColumn->addWidget(listLabel);
+    listColumn->addWidget(lstLogin, 1);
+    listColumn->addLayout(listButtons);
+
+    fraLogin = new QGroupBox(QStringLiteral("接続01"), central);
+    fraLogin->setObjectName(QStringLiteral("fraLogin"));
+    txtName = makeBox(fraLogin, "txtName", QStringLiteral("接続名"));
+    txtServer = makeBox(fraLogin, "txtServer", QStringLiteral("サーバー名"));
+    txtDB = makeBox(fraLogin, "txtDB", QStringLiteral("データベース名"));
+    txtUser = makeBox(fraLogin, "txtUser", QStringLiteral("ログイン名"));
+    txtPass = makeBox(fraLogin, "txtPass", QStringLiteral("パスワード"));
+    txtPass->setEchoMode(QLineEdit::Password);
+    auto* starStyle = new StarPasswordStyle();
+    starStyle->setParent(txtPass);
+    txtPass->setStyle(starStyle);
+    optMode[0] = new QRadioButton(QStringLiteral("Windows 認証"), fraLogin);
+    optMode[0]->setObjectName(QStringLiteral("optMode0"));
+    optMode[1] = new QRadioButton(QStringLiteral("SQL Server 認証"), fraLogin);
+    optMode[1]->setObjectName(QStringLiteral("optMode1"));
+    optMode[0]->setChecked(true);
+    chkSavePass = new QCheckBox(QStringLiteral("パスワードも保存する"), fraLogin);
+    chkSavePass->setObjectName(QStringLiteral("chkSavePass"));
+    chkSavePass->setToolTip(QStringLiteral("パスワードも保存する場合はチェックして下さい"));
+    chkShowPass = new QCheckBox(QStringLiteral("パスワードを隠さない"), fraLogin);
+    chkShowPass->setObjectName(QStringLiteral("chkShowPass"));
+    chkShowPass->setToolTip(QStringLiteral("パスワードを隠さずに表示する場合はチェックして下さい"));
+
+    auto* fields = new QGridLayout(fraLogin);
+    const auto addRow = [&](int row, const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption, fraLogin);
+        label->setBuddy(box);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(box, row, 1);
+    };
+    addRow(0, QStringLiteral("接続名"), txtName);
+    addRow(1, QStringLiteral("サーバー名"), txtServer);
+    addRow(2, QStringLiteral("DB名"), txtDB);
+    auto* modes = new QHBoxLayout();
+    modes->addWidget(optMode[0]);
+    modes->addWidget(optMode[1]);
+    modes->addStretch();
+    fields->addLayout(modes, 3, 0, 1, 2);
+    addRow(4, QStringLiteral("ログイン名"), txtUser);
+    addRow(5, QStringLiteral("パスワード"), txtPass);
+    fields->addWidget(chkSavePass, 6, 1);
+    fields->addWidget(chkShowPass, 7, 1);
+    fields->setColumnMinimumWidth(1, 220);
+    fields->setRowStretch(8, 1);
+
+    cmdSave = makeButton(central, "cmdSave", QStringLiteral("保存"), QStringLiteral("接続内容を保存します"));
+    cmdOK = makeButton(central, "cmdOK", QStringLiteral("接続"), QStringLiteral("選択中のデータベースに接続します"));
+    cmdOK->setDefault(true);
+    for (QPushButton* button : {cmdSave, cmdOK}) button->setMinimumSize(96, 28);
+    auto* mainButtons = new QHBoxLayout();
+    mainButtons->addStretch();
+    mainButtons->addWidget(cmdSave);
+    mainButtons->addWidget(cmdOK);
+
+    auto* fieldColumn = new QVBoxLayout();
+    fieldColumn->addWidget(fraLogin, 1);
+    fieldColumn->addLayout(mainButtons);
+
+    auto* layout = new QHBoxLayout(central);
+    layout->addLayout(listColumn);
+    layout->addLayout(fieldColumn, 1);
+
+    for (QLineEdit* box : {txtName, txtServer, txtDB, txtUser, txtPass}) {
+        paintBase(box, Qt::white);
+        box->installEventFilter(this);
+    }
+
+    S_BuildMenus();
+
+    connect(lstLogin, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) S_SelectRow(row);
+    });
+    connect(lstLogin, &QListWidget::itemDoubleClicked, this, [this] { S_Connect(); });
+    connect(lstLogin, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { mnuPopup->exec(lstLogin->viewport()->mapToGlobal(pos)); });
+    connect(cmdUp, &QPushButton::clicked, this, &frmLogin::S_MoveUp);
+    connect(cmdDown, &QPushButton::clicked, this, &frmLogin::S_MoveDown);
+    connect(cmdCopy, &QPushButton::clicked, this, &frmLogin::S_Copy);
+    connect(cmdPaste, &QPushButton::clicked, this, &frmLogin::S_Paste);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmLogin::S_Delete);
+    connect(cmdSave, &QPushButton::clicked, this, &frmLogin::S_Save);
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::S_Connect);
+    for (QRadioButton* option : optMode) connect(option, &QRadioButton::clicked, this, &frmLogin::S_ApplyMode);
+    connect(chkShowPass, &QCheckBox::toggled, this, [this](bool blnShow) {
+        txtPass->setEchoMode(blnShow ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(chkSavePass, &QCheckBox::clicked, this, [](bool blnChecked) {
+        F_WriteIni(kIniSectionOption, QStringLiteral("SavePass"),
+                   blnChecked ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gstrIniPath);
+    });
+    for (int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &frmLogin::S_Connect);
+
+    S_ApplyMode();
+}
+
+frmLogin::~frmLogin() {
+    delete m_main.data();
+}
+
+void frmLogin::S_BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("MDACのバージョン(&M)"), this, [this] {
+        F_MsgBox(this,
+                 QStringLiteral("お使いのマシンにインストールされている MDAC のバージョンは ") + gstrAdoVersion +
+                     QStringLiteral(" です。"),
+                 MsgIcon::Information);
+    });
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
+
+    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
+    connect(option, &QAction::triggered, this, [this] {
+        frmOption dialog(this);
+        dialog.exec();
+    });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&I)"));
+    help->addAction(QStringLiteral("リードミー(&R)"), this, [this] { S_ShowHelpText(QStringLiteral("Readme_S.txt")); });
+    QAction* helpText =
+        help->addAction(QStringLiteral("ヘルプ(&H)"), this, [this] { S_ShowHelpText(QStringLiteral("Help_S.txt")); });
+    helpText->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(QStringLiteral("更新履歴(&A)"), this, [this] { S_ShowHelpText(QStringLiteral("History_S.txt")); });
+    help->addAction(QStringLiteral("バージョン情報(&I)"), this, [this] {
+        frmVersion dialog(this);
+        dialog.exec();
+    });
+
+    // The pop-up of the list never appears in the menu bar.
+    mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    mnuPopup->addAction(QStringLiteral("上へ移動(&U)"), this, &frmLogin::S_MoveUp);
+    mnuPopup->addAction(QStringLiteral("下へ移動(&D)"), this, &frmLogin::S_MoveDown);
+    mnuPopup->addSeparator();
+    mnuPopup->addAction(QStringLiteral("コピー(&C)"), this, &frmLogin::S_Copy);
+    mnuPopup->addAction(QStringLiteral("貼り付け(&P)"), this, &frmLogin::S_Paste);
+    mnuPopup->addAction(QStringLiteral("削除"), this, &frmLogin::S_Delete);
+}
+
+bool frmLogin::F_Load(StartUpSettings settings) {
+    settings.prepareLoginScreen = [this] {
+        S_Prepare();
+        return true;
+    };
+    settings.placeLoginScreen = [this] {
+        S_Place();
+        return true;
+    };
+    m_blnStarted = F_StartUp(settings) == StartUpResult::Started;
+    return m_blnStarted;
+}
+
+void frmLogin::S_Prepare() {
+    setWindowTitle(gstrTitle);
+    chkSavePass->setChecked(F_ReadIni(kIniSectionOption, QStringLiteral("SavePass"), QStringLiteral("FALSE"),
+                                      gstrIniPath) == QStringLiteral("TRUE"));
+    S_FillList(0);
+}
+
+void frmLogin::S_Place() {
+    adjustSize();
+    QScreen* screen = this->screen();
+    const double perPixel = F_TwipsPerPixel(screen ? screen->logicalDotsPerInch() : 96.0);
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    const TwipSize screenTwips{qRound(area.width() * perPixel), qRound(area.height() * perPixel)};
+    const TwipSize design{qRound(width() * perPixel), qRound(height() * perPixel)};
+    const TwipRect place = F_LoadPlacement(kPlaceLogin, gblnSavePos, gstrIniPath, screenTwips, design);
+    move(qRound(place.left / perPixel), qRound(place.top / perPixel));
+}
+
+void frmLogin::closeEvent(QCloseEvent* event) {
+    if (m_blnStarted) {
+        const double perPixel = F_TwipsPerPixel(screen() ? screen()->logicalDotsPerInch() : 96.0);
+        const TwipRect current{qRound(x() * perPixel), qRound(y() * perPixel), qRound(width() * perPixel),
+                               qRound(height() * perPixel)};
+        S_EndProgram();
+        S_SavePlacement(kPlaceLogin, gblnSavePos, isMinimized(), current, gstrIniPath);
+        m_blnStarted = false;
+    }
+    event->accept();
+    emit programEnded();
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            paintBase(box, event->type() == QEvent::FocusIn ? kFocusColour : QColor(Qt::white));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmLogin::S_ApplyMode() {
+    const bool blnSql = optMode[1]->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{txtUser, txtPass, chkSavePass}) widget->setEnabled(blnSql);
+    const QColor colour = blnSql ? QColor(Qt::white) : palette().color(QPalette::Window);
+    paintBase(txtUser, colour);
+    paintBase(txtPass, colour);
+}
+
+void frmLogin::S_ShowHelpText(const QString& strFileName) {
+    const QString path = gstrAppPath + strFileName;
+    if (gclsFile && gclsFile->F_ExistFile(path)) {
+        dialogs().openTextViewer(path);
+    } else {
+        F_MsgBox(this, QStringLiteral("ファイルが見つかりません。"));
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The login screen: the start-up screen, the 30 connection profiles and the
+// connect. Closing it ends the program.
+#include "connection/frmLogin_Profile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class frmMain;
+struct StartUpSettings;
+
+class frmLogin : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // The start-up; false when the program is to end (the message was shown).
+    bool F_Load(StartUpSettings settings);
+
+    void S_MoveUp();
+    void S_MoveDown();
+    void S_Copy();
+    void S_Paste();
+    void S_Delete();
+    void S_Save();
+    void S_Connect();
+    frmMain* mainScreen() const { return m_main; }
+
+signals:
+    // The login screen has unloaded: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void S_BuildMenus();
+    void S_Prepare();
+    void S_Place();
+    void S_FillList(int intRow);
+    void S_SelectRow(int intRow);
+    void S_ApplyMode();
+    void S_ShowHelpText(const QString& strFileName);
+    void S_MainUnloaded();
+    typLoginFields F_Fields() const;
+    QLineEdit* F_FieldBox(LoginField field) const;
+    QStringList F_PassesInUse(int intExcept) const;
+
+    QListWidget* lstLogin;
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QPushButton* cmdCopy;
+    QPushButton* cmdPaste;
+    QPushButton* cmdDelete;
+    QGroupBox* fraLogin;
+    QLineEdit* txtName;
+    QLineEdit* txtServer;
+    QLineEdit* txtDB;
+    QLineEdit* txtUser;
+    QLineEdit* txtPass;
+    std::array<QRadioButton*, 2> optMode{};
+    QCheckBox* chkSavePass;
+    QCheckBox* chkShowPass;
+    QPushButton* cmdSave;
+    QPushButton* cmdOK;
+    QMenu* mnuPopup;
+
+    std::optional<typProfile> m_copy;
+    QPointer<frmMain> m_main;
+    bool m_blnStarted = false;
+};

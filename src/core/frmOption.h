@@ -1,0 +1,41 @@
+#pragma once
+// The options screen: the four option flags and the four option folders.
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+struct typOption {
+    bool blnNoMsg = false;
+    bool blnComma = false;
+    bool blnTrace = false;
+    bool blnSavePos = false;
+    std::array<QString, 4> strPath;  // A to D
+};
+
+// Index of the first path that is empty or names no folder, with the warning
+// to show; -1 when all four are usable.
+int F_CheckOptionPaths(const std::array<QString, 4>& strPath, QString& strMessage);
+// Sets the option globals and writes the [Option] keys in their fixed order;
+// each path gets a trailing "/".
+void S_SaveOption(typOption option);
+
+class frmOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOption(QWidget* parent = nullptr);
+
+private:
+    void S_GetFolder(int intIndex);
+    void S_Set();
+
+    QCheckBox* chkNoMSG;
+    QCheckBox* chkComma;
+    QCheckBox* chkTrace;
+    QCheckBox* chkSavePos;
+    std::array<QLineEdit*, 4> txtPath{};
+    std::array<QPushButton*, 4> cmdGetFolder{};
+    std::array<QPushButton*, 2> cmdSet{};
+};

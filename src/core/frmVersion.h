@@ -1,0 +1,16 @@
+#pragma once
+// The version box of the login screen's help menu.
+#include <QDialog>
+
+// Blue component of two-pixel band intBand out of intBands: 100 at the top
+// rising to 255 at the bottom.
+int F_BandBlue(int intBand, int intBands);
+
+class frmVersion : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmVersion(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
