@@ -1,0 +1,47 @@
+#pragma once
+// One client socket: whole messages in, packets out. Owns the descriptor.
+#include "wire/Packet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace standin::wire {
+
+class Channel {
+public:
+    explicit Channel(int fd);
+    ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    enum class Receive { Message, Closed, Malformed };
+    // Blocks until a whole message arrives or the client goes away.
+    Receive receive(ClientMessage& msg);
+    // Reads what has arrived without blocking; true when the client asked to cancel.
+    bool attentionPending();
+
+    void setPacketSize(size_t size) { packetSize_ = size; }
+    size_t packetSize() const { return packetSize_; }
+
+    // Reply bytes are buffered and go out in whole packets; endMessage sends
+    // the rest with EOM. Both do nothing once the client has gone.
+    void append(const std::vector<uint8_t>& tokens);
+    void endMessage();
+    bool broken() const { return broken_; }
+    int fd() const { return fd_; }
+
+private:
+    void sendPacket(const uint8_t* data, size_t n, bool last);
+    bool readSome(bool block);
+
+    int fd_;
+    PacketAssembler in_;
+    std::vector<uint8_t> out_;
+    size_t packetSize_ = kDefaultPacketSize;
+    uint8_t packetId_ = 1;
+    bool broken_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace standin::wire

@@ -1,0 +1,49 @@
+#pragma once
+// The server side of one client connection: PRELOGIN, LOGIN7, then requests
+// until the client leaves. Owns the socket.
+#include "engine/Engine.h"
+#include "wire/Channel.h"
+#include "wire/Rpc.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin::wire {
+
+class TdsReplySink;
+
+class Connection {
+public:
+    Connection(int fd, Engine& engine, std::string serverName = "VELVANE");
+    // Serves the client until it disconnects or breaks the protocol.
+    void run();
+
+private:
+    bool handshake();
+    bool login(const ClientMessage& msg);
+    void refuseLogin(const Message& failure);
+    void serveBatch(const ClientMessage& msg);
+    void serveRpc(const ClientMessage& msg);
+    void serveTransaction(const ClientMessage& msg);
+    void serveCall(RpcCall& call, TdsReplySink& sink);
+    void answerError(const Message& msg);
+    void answerAttention();
+
+    struct Prepared {
+        std::string sql;
+        std::vector<std::string> names;
+    };
+
+    Channel channel_;
+    Engine& engine_;
+    std::string server_;
+    uint32_t version_ = 0;
+    std::unique_ptr<Session> session_;
+    std::map<int32_t, Prepared> prepared_;
+    int32_t nextHandle_ = 1;
+};
+
+}  // namespace standin::wire

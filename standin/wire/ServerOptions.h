@@ -1,0 +1,23 @@
+#pragma once
+// The command line of velvane-standin.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace standin::wire {
+
+struct ServerOptions {
+    std::string host;
+    uint16_t port = 0;
+    std::filesystem::path dataDir;
+    bool seedDemo = false;
+    int compatLevel = 80;
+};
+
+// False with error set when the arguments are missing, unknown or unsafe.
+bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& options, std::string& error);
+
+extern const char* const kServerUsage;
+
+}  // namespace standin::wire
