@@ -24,10 +24,11 @@ public:
     // of the last statement that reported one (-1 when none did). Throws AdoError.
     void Execute(const QString& sql, long* recordsAffected = nullptr);
 
-    // The tables schema rowset: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
-    // TABLE_TYPE ("TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW"),
-    // TABLE_GUID, DESCRIPTION, TABLE_PROPID, DATE_CREATED, DATE_MODIFIED.
+    // The tables schema rowset: TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
+    // ("TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW") and DATE_CREATED.
+    // Throws AdoError.
     std::unique_ptr<AdoRecordset> OpenSchemaTables();
+    static QString schemaTablesQuery();
 
     // Start-up probe: the driver manager answers and a SQL Server driver is
     // registered. Returns the version text for the login screen; throws

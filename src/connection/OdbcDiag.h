@@ -1,0 +1,26 @@
+#pragma once
+// Turns ODBC diagnostic records into the layer's AdoError.
+#include "connection/AdoError.h"
+
+#include <QString>
+#include <sql.h>
+
+enum class OdbcContext { Connect, Statement };
+
+inline const SQLWCHAR* sqlText(const QString& text) {
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+}
+inline QString fromSqlText(const SQLWCHAR* text, qsizetype length = -1) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
+
+// Reads every record of the handle. Warnings (SQLSTATE 01xxx) are left out
+// unless nothing else is there; `secret` is blanked from the text.
+AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context, const QString& secret = {});
+
+// "[FreeTDS][SQL Server]Invalid object name 'X'." with native 208 gives
+// "[SQL Server 208] Invalid object name 'X'."
+QString formatDiagnostic(const QString& message, long nativeError);
+long errorNumberForState(const QString& sqlState, OdbcContext context);
+QString scrubSecret(QString text, const QString& secret);

@@ -1,0 +1,26 @@
+#pragma once
+// One open ODBC connection. Shared by the session connection and the record
+// sets and commands opened on it.
+#include "connection/OdbcHandle.h"
+
+#include <QString>
+#include <memory>
+
+class OdbcLink {
+public:
+    // Connects with a session or raw ODBC string; throws AdoError.
+    static std::shared_ptr<OdbcLink> open(const QString& connectString);
+
+    SQLHDBC dbc() const { return m_dbc.get(); }
+    // The password of this link, blanked from every message.
+    const QString& secret() const { return m_secret; }
+    // A fresh statement handle; throws AdoError.
+    OdbcHandle newStatement() const;
+    // Throws the diagnostics of a failed call on a statement of this link.
+    [[noreturn]] void fail(const OdbcHandle& statement) const;
+
+private:
+    std::shared_ptr<OdbcHandle> m_env;
+    OdbcHandle m_dbc;
+    QString m_secret;
+};
