@@ -2,6 +2,20 @@
 
 #include <QStringList>
 
+namespace {
+// The next queued answer, or the fallback with the call marked unscripted.
+template <typename T>
+T takeAnswer(std::deque<T>& queue, DialogCall& call, T fallback) {
+    if (queue.empty()) {
+        call.unscripted = true;
+        return fallback;
+    }
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+}  // namespace
+
 std::vector<DialogCall> ScriptedDialogs::callsOf(DialogCall::Kind kind) const {
     std::vector<DialogCall> result;
     for (const DialogCall& call : calls_) {
@@ -37,13 +51,7 @@ MsgResult ScriptedDialogs::message(QWidget*, const QString& text, MsgIcon icon, 
     call.icon = icon;
     call.buttons = buttons;
     call.defaultButton = defaultButton;
-    MsgResult answer = defaultButton;
-    if (messages_.empty()) {
-        call.unscripted = true;
-    } else {
-        answer = messages_.front();
-        messages_.pop_front();
-    }
+    const MsgResult answer = takeAnswer(messages_, call, defaultButton);
     calls_.push_back(call);
     return answer;
 }
@@ -55,13 +63,7 @@ std::optional<QString> ScriptedDialogs::inputBox(QWidget*, const QString& prompt
     call.text = prompt;
     call.title = title;
     call.defaultText = defaultText;
-    std::optional<QString> answer = defaultText;
-    if (inputs_.empty()) {
-        call.unscripted = true;
-    } else {
-        answer = inputs_.front();
-        inputs_.pop_front();
-    }
+    const std::optional<QString> answer = takeAnswer(inputs_, call, std::optional<QString>(defaultText));
     calls_.push_back(call);
     return answer;
 }
@@ -71,13 +73,7 @@ QString ScriptedDialogs::fileDialog(QWidget*, const FileDialogRequest& request) 
     call.kind = DialogCall::Kind::FileDialog;
     call.title = request.title;
     call.file = request;
-    QString answer;
-    if (files_.empty()) {
-        call.unscripted = true;
-    } else {
-        answer = files_.front();
-        files_.pop_front();
-    }
+    const QString answer = takeAnswer(files_, call, QString());
     calls_.push_back(call);
     return answer;
 }
@@ -87,13 +83,7 @@ QString ScriptedDialogs::folderDialog(QWidget*, const QString& title, const QStr
     call.kind = DialogCall::Kind::FolderDialog;
     call.title = title;
     call.rootPath = rootPath;
-    QString answer;
-    if (folders_.empty()) {
-        call.unscripted = true;
-    } else {
-        answer = folders_.front();
-        folders_.pop_front();
-    }
+    const QString answer = takeAnswer(folders_, call, QString());
     calls_.push_back(call);
     return answer;
 }
