@@ -23,7 +23,8 @@ public:
 
     void executeBatch(std::string_view sql, ReplySink& sink) override {
         ++stats_.batches;
-        const std::string text(sql);
+        std::string text(sql);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
         if (text == "two") {
             sink.columns({{"a", {SqlType::Int}, false}, {"b", {SqlType::NVarChar, 10}, true}});
             sink.row({Value{int64_t(1)}, Value{std::string("一")}});
