@@ -1,0 +1,40 @@
+#pragma once
+// Runs velvane-standin for a test: a fresh data folder, a free loopback port
+// and a password chosen here and handed to the child only through its
+// environment. Stops the server (SIGTERM) when it goes out of scope.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+struct StandinOptions {
+    bool seedDemo = false;
+    int compatLevel = 80;  // 100 refuses =* and *=
+};
+
+class StandinProcess {
+public:
+    explicit StandinProcess(const StandinOptions& options = {});
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    // True once the server printed its "listening on" line.
+    bool isRunning() const { return port_ != 0; }
+    // What went wrong when it did not start (its error output included).
+    QString errorText() const { return error_; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return port_; }
+    QString password() const { return password_; }
+    QString dataDir() const { return dataDir_.path(); }
+    // An ODBC connection string for FreeTDS; the sa login by default.
+    QString connectionString(const QString& database = QStringLiteral("master"),
+                             const QString& user = QStringLiteral("sa"), const QString& password = QString()) const;
+
+private:
+    QTemporaryDir dataDir_;
+    QProcess process_;
+    QString password_;
+    QString error_;
+    int port_ = 0;
+};
