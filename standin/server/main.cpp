@@ -29,6 +29,25 @@ bool installStopSignals() {
     return true;
 }
 
+// Without VELVANE_STANDIN_PASSWORD the login sa has no password at all, so it
+// must not get in with an empty one whatever the data folder holds.
+class NoPasswordlessSa : public standin::Engine {
+public:
+    explicit NoPasswordlessSa(std::unique_ptr<standin::Engine> inner) : inner_(std::move(inner)) {}
+    std::unique_ptr<standin::Session> login(const std::string& user, const std::string& password,
+                                            const std::string& database, standin::Message& failure) override {
+        if (password.empty() && (user == "sa" || user == "SA" || user == "Sa" || user == "sA")) {
+            failure = standin::Message{18456, 1, 14, "Login failed for user '" + user + "'.", "", 1};
+            return nullptr;
+        }
+        return inner_->login(user, password, database, failure);
+    }
+    void seedDemo() override { inner_->seedDemo(); }
+
+private:
+    std::unique_ptr<standin::Engine> inner_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,11 +70,12 @@ int main(int argc, char** argv) {
     else
         std::fprintf(stderr, "VELVANE_STANDIN_PASSWORD is not set: the login sa cannot log in\n");
 
-    auto engine = openEngine(engineOptions, error);
+    std::unique_ptr<Engine> engine = openEngine(engineOptions, error);
     if (!engine) {
         std::fprintf(stderr, "cannot open %s: %s\n", options.dataDir.string().c_str(), error.c_str());
         return 1;
     }
+    if (engineOptions.saPassword.empty()) engine = std::make_unique<NoPasswordlessSa>(std::move(engine));
     if (options.seedDemo) engine->seedDemo();
     {
         wire::Server server(*engine);
