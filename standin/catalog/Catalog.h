@@ -39,7 +39,11 @@ namespace standin {
 
 struct SqlError : std::runtime_error {
     Message msg;
+    // Messages SQL Server sends right after the first one (1750 after 1776...).
+    std::vector<Message> more;
     explicit SqlError(Message m) : std::runtime_error(m.text), msg(std::move(m)) {}
+    SqlError(Message m, std::vector<Message> then)
+        : std::runtime_error(m.text), msg(std::move(m)), more(std::move(then)) {}
 };
 
 struct ColumnDef {
@@ -71,6 +75,9 @@ struct ConstraintDef {
     bool cascadeDelete = false, cascadeUpdate = false;
     std::string checkText;                      // CHECK as stored: "([price] >= 0)"
     std::string defaultColumn, defaultText;     // DEFAULT added by ALTER TABLE ... ADD CONSTRAINT
+    // Written as part of a column definition: that column's name. Empty for a
+    // table-level constraint. Decides sysconstraints.colid and the generated name.
+    std::string onColumn;
 };
 
 struct IndexDef {
@@ -131,6 +138,14 @@ struct ProcResult {
     int32_t returnStatus = 0;
 };
 
+// The constraint or unique index behind a failed SQLite uniqueness check.
+struct UniqueViolation {
+    std::string name;        // constraint or index name
+    bool constraint = false; // PRIMARY KEY / UNIQUE constraint (2627); false: unique index (2601)
+    std::string kind;        // "PRIMARY KEY" or "UNIQUE KEY" for constraints
+    std::string object;      // "owner.table"
+};
+
 class Database {
 public:
     virtual ~Database() = default;
@@ -169,6 +184,13 @@ public:
     // Identity: the next value to assign, and a value inserted explicitly.
     virtual int64_t nextIdentity(int32_t tableId) = 0;
     virtual void noteIdentityValue(int32_t tableId, int64_t value) = 0;
+
+    // Maps SQLite's "UNIQUE constraint failed: ..." message back to the
+    // constraint or index, so the executor can answer 2627 or 2601.
+    virtual std::optional<UniqueViolation> uniqueViolation(const std::string& sqliteMessage) {
+        (void)sqliteMessage;
+        return std::nullopt;
+    }
 
     // System procedures run in this database: sp_columns, sp_rename,
     // sp_grantdbaccess, sp_helpindex ... Args by position, named ones mapped by

@@ -1,0 +1,15 @@
+#pragma once
+// Precision and scale as syscolumns and systypes report them per type.
+#include "engine/Types.h"
+
+struct sqlite3;
+
+namespace standin {
+
+uint8_t columnXprec(const ColumnType& type);
+uint8_t columnXscale(const ColumnType& type);
+bool isCharacterType(SqlType type);
+bool isUnicodeType(SqlType type);
+void insertSystemTypes(sqlite3* db);
+
+}  // namespace standin
