@@ -65,8 +65,10 @@ bool F_WriteIni(const QString& strSection, const QString& strKey, const QString&
         F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
     if (!updated) return false;
     QSaveFile file(strFile);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(*updated) != updated->size()) {
+    // Unbuffered, so that a short write is seen here rather than lost in the
+    // flush on commit (which would put a cut file in place of the old one).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(*updated) != updated->size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
