@@ -1,6 +1,7 @@
 #include "connection/frmLogin.h"
 
 #include "browser/frmMain.h"
+#include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 #include "core/frmOption.h"
@@ -299,6 +300,8 @@ void frmLogin::S_Place() {
 
 void frmLogin::closeEvent(QCloseEvent* event) {
     if (m_blnStarted) {
+        // A secret that only the copy buffer still held ends with it.
+        if (m_copy) S_ReleasePass(m_copy->strPass, F_OtherPasses(-1));
         const double perPixel = F_TwipsPerPixel(screen() ? screen()->logicalDotsPerInch() : 96.0);
         const TwipRect current{qRound(x() * perPixel), qRound(y() * perPixel), qRound(width() * perPixel),
                                qRound(height() * perPixel)};

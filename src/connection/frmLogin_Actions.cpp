@@ -93,7 +93,9 @@ void frmLogin::S_MoveDown() {
 void frmLogin::S_Copy() {
     const int row = lstLogin->currentRow();
     if (row < 0) return;
+    const std::optional<typProfile> previous = m_copy;
     m_copy = F_ReadProfile(row);
+    if (previous) S_ReleasePass(previous->strPass, F_PassesInUse(-1));
 }
 
 void frmLogin::S_Paste() {

@@ -1,0 +1,23 @@
+#include "catalogue/modDBInfo_S.h"
+
+#include "connection/AdoRecordset.h"
+#include "core/modCommon.h"
+
+#include <exception>
+
+QString F_GetCurrentUser() {
+    try {
+        AdoRecordset rs;
+        rs.Open(QStringLiteral("SELECT CONVERT(VARCHAR, USER_NAME())"), gstrConnect);
+        QString user;
+        if (!rs.IsBOF() && !rs.IsEOF()) {
+            rs.MoveFirst();
+            const QVariant value = rs.Value(0);
+            if (!value.isNull()) user = value.toString();
+        }
+        rs.Close();
+        return user;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
