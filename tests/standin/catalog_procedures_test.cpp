@@ -181,7 +181,8 @@ TEST_F(CatalogProcedures, sp_rename_renames_objects_columns_and_key_indexes_with
     EXPECT_EQ(db_->table("", "商品", "dbo")->columns[2].def.name, "単価");
 
     auto primaryKey = [&]() {
-        for (const auto& k : db_->table("", "商品", "dbo")->constraints)
+        const auto t = db_->table("", "商品", "dbo");
+        for (const auto& k : t->constraints)
             if (k.def.kind == ConstraintKind::PrimaryKey) return k;
         return ConstraintInfo{};
     };
