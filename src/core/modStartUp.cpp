@@ -2,8 +2,10 @@
 
 #include "connection/AdoConnection.h"
 #include "controls/DialogSeam.h"
+#include "controls/clsControl.h"
 #include "controls/clsFile.h"
 #include "controls/clsFolder.h"
+#include "controls/clsListBoxEX.h"
 #include "core/clsSingleInstance.h"
 #include "core/clsString.h"
 #include "core/modAppPaths.h"
@@ -19,14 +21,18 @@ namespace {
 std::unique_ptr<clsSingleInstance> gInstanceLock;
 
 void createSharedHelpers() {
+    gclsControl = std::make_unique<clsControl>();
     gclsFile = std::make_unique<clsFile>();
     gclsFolder = std::make_unique<clsFolder>();
+    gclsListBoxEX = std::make_unique<clsListBoxEX>();
     gclsString = std::make_unique<clsString>();
 }
 
 void releaseSharedHelpers() {
+    gclsControl.reset();
     gclsFile.reset();
     gclsFolder.reset();
+    gclsListBoxEX.reset();
     gclsString.reset();
 }
 

@@ -1,8 +1,10 @@
 #include "core/modStartUp.h"
 
 #include "controls/DialogSeam.h"
+#include "controls/clsControl.h"
 #include "controls/clsFile.h"
 #include "controls/clsFolder.h"
+#include "controls/clsListBoxEX.h"
 #include "core/clsSingleInstance.h"
 #include "core/clsString.h"
 #include "core/modAppPaths.h"
@@ -134,10 +136,10 @@ TEST_F(StartUp, a_first_start_sets_the_session_up_and_loads_the_options) {
     EXPECT_EQ(titleWhilePreparing, gstrTitle);
     EXPECT_FALSE(savePosWhilePreparing) << "options load after the login screen's preparation";
     EXPECT_TRUE(savePosWhilePlacing) << "the login screen is placed with the options loaded";
-    EXPECT_TRUE(gclsString && gclsFile && gclsFolder);
+    EXPECT_TRUE(gclsString && gclsFile && gclsFolder && gclsControl && gclsListBoxEX);
 
     S_EndProgram();
-    EXPECT_FALSE(gclsString || gclsFile || gclsFolder);
+    EXPECT_FALSE(gclsString || gclsFile || gclsFolder || gclsControl || gclsListBoxEX);
 }
 
 TEST_F(StartUp, a_second_copy_is_refused_and_a_crashed_one_blocks_nothing) {
