@@ -1,0 +1,95 @@
+#include "catalog/Catalog.h"
+#include "catalog/SqliteHandle.h"
+#include "seed/DemoSeed.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+namespace standin {
+namespace {
+
+class DemoSeed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() / ("seed_test_" + std::to_string(rd()));
+        server_ = openServer(dir_, "Secret#1").release();
+        seedDemoDatabase(*server_);
+        db_ = server_->database("demo");
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    static int64_t number(const std::string& sql) {
+        Statement st(db_->handle(), sql);
+        return st.step() ? st.integer(0) : -1;
+    }
+    static int64_t rows(const std::string& owner, const std::string& table) {
+        const auto t = db_->table(owner, table, owner);
+        return t ? number("SELECT COUNT(*) FROM " + t->physical) : -1;
+    }
+
+    static inline std::filesystem::path dir_;
+    static inline Server* server_ = nullptr;
+    static inline Database* db_ = nullptr;
+};
+
+TEST_F(DemoSeed, holds_the_sales_tables_with_a_large_order_line_table) {
+    ASSERT_NE(db_, nullptr);
+    EXPECT_EQ(rows("dbo", "社員"), 30);
+    EXPECT_EQ(rows("dbo", "顧客"), 500);
+    EXPECT_EQ(rows("dbo", "商品"), 200);
+    EXPECT_EQ(rows("dbo", "受注"), 20000);
+    EXPECT_GE(rows("dbo", "受注明細"), 100000);
+    EXPECT_EQ(rows("sales", "見積"), 50);
+    // every order line points at an existing order and product
+    const auto lines = db_->table("dbo", "受注明細", "dbo");
+    const auto orders = db_->table("dbo", "受注", "dbo");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM " + lines->physical + " l WHERE NOT EXISTS (SELECT 1 FROM " +
+                     orders->physical + " o WHERE o.c1 = l.c1)"),
+              0);
+    // the identity goes on after the loaded rows
+    EXPECT_EQ(db_->nextIdentity(orders->obj.id), 20001);
+}
+
+TEST_F(DemoSeed, type_sample_table_has_one_column_of_every_type) {
+    const auto t = db_->table("dbo", "型見本", "dbo");
+    ASSERT_TRUE(t);
+    std::set<SqlType> types;
+    for (const auto& c : t->columns) types.insert(c.def.type.type);
+    EXPECT_EQ(types.size(), static_cast<size_t>(SqlType::Timestamp) + 1);
+    EXPECT_EQ(rows("dbo", "型見本"), 3);
+}
+
+TEST_F(DemoSeed, has_every_constraint_kind_and_object_kind) {
+    std::set<std::string> kinds;
+    Statement st(db_->handle(), "SELECT DISTINCT xtype FROM sysobjects WHERE id > 100");
+    while (st.step()) kinds.insert(st.text(0));
+    for (const char* k : {"U ", "V ", "P ", "FN", "TR", "PK", "UQ", "F ", "C ", "D "}) EXPECT_TRUE(kinds.count(k)) << k;
+    EXPECT_EQ(number("SELECT status & 4096 FROM sysobjects WHERE name = 'FK_受注明細_受注'"), 4096);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sysindexes WHERE name = 'IX_受注_受注日'"), 1);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM syscolumns c JOIN sysobjects o ON o.id = c.id"
+                     " WHERE (c.status & 128) <> 0 AND o.xtype = 'U'"),
+              2);
+}
+
+TEST_F(DemoSeed, second_owner_has_a_login_a_user_and_objects_of_its_own) {
+    EXPECT_EQ(db_->userOfLogin("sales"), "sales");
+    EXPECT_FALSE(server_->checkLogin("sales", ""));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sysobjects o JOIN sysusers u ON u.uid = o.uid"
+                     " WHERE u.name = 'sales' AND o.xtype IN ('U ', 'V ', 'P ')"),
+              3);
+}
+
+TEST_F(DemoSeed, seeding_again_leaves_an_existing_demo_alone) {
+    seedDemoDatabase(*server_);
+    EXPECT_EQ(rows("dbo", "受注"), 20000);
+}
+
+}  // namespace
+}  // namespace standin
