@@ -3,16 +3,15 @@
 #include <QStringList>
 
 namespace {
-// The next queued answer, or the fallback with the call marked unscripted.
+// Replaces answer with the next queued one, or marks the call unscripted.
 template <typename T>
-T takeAnswer(std::deque<T>& queue, DialogCall& call, T fallback) {
+void takeAnswer(std::deque<T>& queue, DialogCall& call, T& answer) {
     if (queue.empty()) {
         call.unscripted = true;
-        return fallback;
+        return;
     }
-    T answer = std::move(queue.front());
+    answer = queue.front();
     queue.pop_front();
-    return answer;
 }
 }  // namespace
 
@@ -51,7 +50,8 @@ MsgResult ScriptedDialogs::message(QWidget*, const QString& text, MsgIcon icon, 
     call.icon = icon;
     call.buttons = buttons;
     call.defaultButton = defaultButton;
-    const MsgResult answer = takeAnswer(messages_, call, defaultButton);
+    MsgResult answer = defaultButton;
+    takeAnswer(messages_, call, answer);
     calls_.push_back(call);
     return answer;
 }
@@ -63,7 +63,8 @@ std::optional<QString> ScriptedDialogs::inputBox(QWidget*, const QString& prompt
     call.text = prompt;
     call.title = title;
     call.defaultText = defaultText;
-    const std::optional<QString> answer = takeAnswer(inputs_, call, std::optional<QString>(defaultText));
+    std::optional<QString> answer = defaultText;
+    takeAnswer(inputs_, call, answer);
     calls_.push_back(call);
     return answer;
 }
@@ -73,7 +74,8 @@ QString ScriptedDialogs::fileDialog(QWidget*, const FileDialogRequest& request) 
     call.kind = DialogCall::Kind::FileDialog;
     call.title = request.title;
     call.file = request;
-    const QString answer = takeAnswer(files_, call, QString());
+    QString answer;
+    takeAnswer(files_, call, answer);
     calls_.push_back(call);
     return answer;
 }
@@ -83,7 +85,8 @@ QString ScriptedDialogs::folderDialog(QWidget*, const QString& title, const QStr
     call.kind = DialogCall::Kind::FolderDialog;
     call.title = title;
     call.rootPath = rootPath;
-    const QString answer = takeAnswer(folders_, call, QString());
+    QString answer;
+    takeAnswer(folders_, call, answer);
     calls_.push_back(call);
     return answer;
 }
