@@ -1,0 +1,120 @@
+#include "connection/AdoCellCodec.h"
+#include "connection/AdoTypeMap.h"
+#include "connection/AdoValueText.h"
+#include "connection/OdbcDiag.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+namespace {
+
+struct TypeCase {
+    const char* column;
+    int sqlType;
+    const char* typeName;
+    qint64 size;
+    int digits;
+    int adoType;
+    qint64 definedSize;
+    int precision;
+    int scale;
+};
+
+TEST(AdoTypeMap, gives_the_sql_server_providers_field_description) {
+    const std::vector<TypeCase> cases = {
+        {"int", SQL_INTEGER, "int", 10, 0, 3, 4, 10, 255},
+        {"int identity", SQL_INTEGER, "int identity", 10, 0, 3, 4, 10, 255},
+        {"smallint", SQL_SMALLINT, "smallint", 5, 0, 2, 2, 5, 255},
+        {"tinyint", SQL_TINYINT, "tinyint", 3, 0, 17, 1, 3, 255},
+        {"bigint", SQL_BIGINT, "bigint", 19, 0, 20, 8, 19, 255},
+        {"bit", SQL_BIT, "bit", 1, 0, 11, 2, 255, 255},
+        {"real", SQL_REAL, "real", 24, 0, 4, 4, 7, 255},
+        {"float", SQL_FLOAT, "float", 53, 0, 5, 8, 15, 255},
+        {"decimal(10,2)", SQL_DECIMAL, "decimal", 10, 2, 131, 19, 10, 2},
+        {"numeric(18,4)", SQL_NUMERIC, "numeric", 18, 4, 131, 19, 18, 4},
+        {"money", SQL_DECIMAL, "money", 19, 4, 6, 8, 19, 4},
+        {"smallmoney", SQL_DECIMAL, "smallmoney", 10, 4, 6, 8, 10, 4},
+        {"datetime", SQL_TYPE_TIMESTAMP, "datetime", 23, 3, 135, 16, 23, 3},
+        {"smalldatetime", SQL_TYPE_TIMESTAMP, "smalldatetime", 16, 0, 135, 16, 16, 0},
+        {"char(10)", SQL_CHAR, "char", 10, 0, 129, 10, 255, 255},
+        {"varchar(20)", SQL_VARCHAR, "varchar", 20, 0, 200, 20, 255, 255},
+        {"nchar(5)", SQL_WCHAR, "nchar", 5, 0, 130, 5, 255, 255},
+        {"nvarchar(20)", SQL_WVARCHAR, "nvarchar", 20, 0, 202, 20, 255, 255},
+        {"text", SQL_LONGVARCHAR, "text", 2147483647, 0, 201, 2147483647, 255, 255},
+        {"ntext", SQL_WLONGVARCHAR, "ntext", 1073741823, 0, 203, 1073741823, 255, 255},
+        {"binary(8)", SQL_BINARY, "binary", 8, 0, 128, 8, 255, 255},
+        {"varbinary(50)", SQL_VARBINARY, "varbinary", 50, 0, 204, 50, 255, 255},
+        {"image", SQL_LONGVARBINARY, "image", 2147483647, 0, 205, 2147483647, 255, 255},
+        {"uniqueidentifier", SQL_GUID, "uniqueidentifier", 36, 0, 72, 16, 255, 255},
+        {"timestamp", SQL_BINARY, "timestamp", 8, 0, 128, 8, 255, 255},
+        {"sql_variant", -150, "sql_variant", 8000, 0, 12, 8016, 255, 255},
+        {"varchar(max)", SQL_VARCHAR, "varchar", 0, 0, 201, 2147483647, 255, 255},
+        {"nvarchar(max)", SQL_WVARCHAR, "nvarchar", 0, 0, 203, 1073741823, 255, 255},
+        {"xml (unknown)", -152, "xml", 0, 0, 0, 0, 255, 255},
+    };
+    for (const auto& c : cases) {
+        const AdoTypeInfo info = adoTypeOf(c.sqlType, QString::fromLatin1(c.typeName), c.size, c.digits);
+        EXPECT_EQ(info.type, c.adoType) << c.column;
+        EXPECT_EQ(info.definedSize, c.definedSize) << c.column;
+        EXPECT_EQ(info.precision, c.precision) << c.column;
+        EXPECT_EQ(info.numericScale, c.scale) << c.column;
+    }
+    EXPECT_NE(adoTypeOf(SQL_BINARY, "timestamp", 8, 0).attributes & AdoAttr::RowVersion, 0);
+    EXPECT_NE(adoTypeOf(SQL_LONGVARCHAR, "text", 0, 0).attributes & AdoAttr::Long, 0);
+}
+
+TEST(AdoValueText, turns_values_into_the_text_the_screens_show) {
+    const std::vector<std::pair<QVariant, QString>> cases = {
+        {QVariant(), ""},
+        {QVariant(true), "True"},
+        {QVariant(false), "False"},
+        {QVariant(42), "42"},
+        {QVariant(qlonglong(-9000000000LL)), "-9000000000"},
+        {QVariant(1.5), "1.5"},
+        {QVariant(0.1 + 0.2), "0.3"},
+        {QVariant(1e20), "1E+20"},
+        {QVariant(float(1.1f)), "1.1"},
+        {QVariant(QDateTime(QDate(2009, 11, 4), QTime(14, 5, 9))), "2009/11/04 14:05:09"},
+        {QVariant(QDateTime(QDate(2009, 11, 4), QTime(0, 0))), "2009/11/04"},
+        {QVariant(QStringLiteral("12.5")), "12.5"},
+        {QVariant(QByteArray("\x01\xAB", 2)), "01AB"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(F_ValueText(value), text) << text.toStdString();
+}
+
+TEST(AdoValueText, decimal_texts_lose_trailing_zeros_but_keep_their_digits) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"123.4500", "123.45"}, {"10.00", "10"}, {"100", "100"}, {".5000", "0.5"},
+        {"-.5", "-0.5"}, {"0.0000", "0"}, {"-0.0000", "0"}, {"12345678901234567890.1234", "12345678901234567890.1234"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(normalizeDecimalText(in), out) << in.toStdString();
+}
+
+TEST(OdbcDiag, keeps_the_servers_number_and_message_visible) {
+    EXPECT_EQ(formatDiagnostic(QStringLiteral("[FreeTDS][SQL Server]Invalid object name 'X'."), 208),
+              QStringLiteral("[SQL Server 208] Invalid object name 'X'."));
+    EXPECT_EQ(formatDiagnostic(QStringLiteral("[unixODBC][Driver Manager]Data source name not found"), 0),
+              QStringLiteral("[Driver Manager] Data source name not found"));
+    EXPECT_EQ(formatDiagnostic(QStringLiteral("plain text"), 0), QStringLiteral("plain text"));
+}
+
+TEST(OdbcDiag, classes_of_failure_get_negative_provider_numbers) {
+    const std::vector<std::tuple<QString, OdbcContext, long>> cases = {
+        {"42S02", OdbcContext::Statement, -2147217865},
+        {"42000", OdbcContext::Statement, -2147217900},
+        {"23000", OdbcContext::Statement, -2147217873},
+        {"22018", OdbcContext::Statement, -2147217913},
+        {"08S01", OdbcContext::Statement, -2147467259},
+        {"42000", OdbcContext::Connect, -2147467259},
+        {"", OdbcContext::Statement, -2147217900},
+    };
+    for (const auto& [state, context, number] : cases)
+        EXPECT_EQ(errorNumberForState(state, context), number) << state.toStdString();
+    EXPECT_EQ(scrubSecret(QStringLiteral("login sa/pw9 failed: pw9"), QStringLiteral("pw9")),
+              QStringLiteral("login sa/**** failed: ****"));
+}
+
+}  // namespace
