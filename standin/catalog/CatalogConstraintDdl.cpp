@@ -39,6 +39,7 @@ void CatalogDatabase::addConstraint(const std::string& owner, const std::string&
                                      "Cannot find the object \"" + tableName +
                                          "\" because it does not exist or you do not have permissions.");
     addConstraintTo(t, c, false);
+    touched();
     sp.commit();
 }
 
@@ -323,6 +324,7 @@ void CatalogDatabase::dropConstraint(const std::string& owner, const std::string
     case ConstraintKind::ForeignKey: break;
     }
     deleteObjectRows(db_.get(), id);
+    touched();
     sp.commit();
 }
 

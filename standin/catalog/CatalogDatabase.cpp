@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace standin {
 
 std::string physicalIndexName(int32_t tableId, int16_t indid) {
@@ -108,11 +110,39 @@ std::optional<ObjectRef> CatalogDatabase::findObject(const std::string& owner, c
     return objectNamed(1, name);
 }
 
+int64_t CatalogDatabase::generation() {
+    if (!generationQuery_)
+        generationQuery_ = std::make_unique<Statement>(db_.get(), "SELECT value FROM standin_meta WHERE key = 'gen'");
+    generationQuery_->reset();
+    const int64_t g = generationQuery_->step() ? generationQuery_->integer(0) : 0;
+    generationQuery_->reset();
+    return g;
+}
+
+void CatalogDatabase::touched() {
+    // Never reuse a value: a rolled-back change must not look current again.
+    if (nextGeneration_ == 0)
+        nextGeneration_ = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    Statement(db_.get(), "INSERT INTO standin_meta (key, value) VALUES ('gen', ?)"
+                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        .bind(1, ++nextGeneration_).run();
+}
+
 std::optional<TableInfo> CatalogDatabase::table(const std::string& owner, const std::string& name,
                                                 const std::string& user) {
+    const int64_t gen = generation();
+    if (gen != cachedGeneration_) {
+        tableCache_.clear();
+        cachedGeneration_ = gen;
+    }
+    const std::string key = foldTsql(owner) + '\x1f' + foldTsql(name) + '\x1f' + foldTsql(user);
+    if (auto it = tableCache_.find(key); it != tableCache_.end()) return it->second;
+    std::optional<TableInfo> info;
     const auto ref = findObject(owner, name, user);
-    if (!ref || (ref->type != "U" && ref->type != "S" && ref->type != "V")) return std::nullopt;
-    return tableById(ref->id);
+    if (ref && (ref->type == "U" || ref->type == "S" || ref->type == "V")) info = tableById(ref->id);
+    tableCache_[key] = info;
+    return info;
 }
 
 std::string CatalogDatabase::commentText(int32_t id) {
@@ -222,20 +252,19 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
             d.kind = ConstraintKind::ForeignKey;
             d.cascadeDelete = (status & 0x1000) != 0;
             d.cascadeUpdate = (status & 0x2000) != 0;
-            Statement fk(db_.get(), "SELECT fkey, rkey, rkeyid FROM sysforeignkeys WHERE constid = ? ORDER BY keyno");
+            Statement fk(db_.get(),
+                         "SELECT f.fkey, c.name, f.rkeyid FROM sysforeignkeys f LEFT JOIN syscolumns c"
+                         " ON c.id = f.rkeyid AND c.colid = f.rkey WHERE f.constid = ? ORDER BY f.keyno");
             fk.bind(1, int64_t(ci.obj.id));
-            std::optional<TableInfo> target;
+            int32_t rid = 0;
             while (fk.step()) {
-                if (!target) {
-                    const auto rid = static_cast<int32_t>(fk.integer(2));
-                    target = rid == id ? std::optional<TableInfo>(info) : tableById(rid);
-                }
+                rid = static_cast<int32_t>(fk.integer(2));
                 d.columns.push_back({nameOfColid(info, fk.integer(0)), false});
-                if (target) d.refColumns.push_back(nameOfColid(*target, fk.integer(1)));
+                d.refColumns.push_back(fk.text(1));
             }
-            if (target) {
-                d.refOwner = target->obj.owner;
-                d.refTable = target->obj.name;
+            if (const auto target = rid == id ? std::optional<ObjectRef>(info.obj) : objectById(rid)) {
+                d.refOwner = target->owner;
+                d.refTable = target->name;
             }
         } else if (x == "C") {
             d.kind = ConstraintKind::Check;

@@ -67,6 +67,8 @@ public:
     TableInfo requireTable(const std::string& owner, const std::string& name, int32_t notFoundNumber,
                            const std::string& notFoundText, uint8_t severity = 16);
     std::string commentText(int32_t id);
+    // Marks the catalogue changed; rolled back with the change itself.
+    void touched();
 
 private:
     void addConstraintTo(const TableInfo& table, const ConstraintDef& c, bool creating);
@@ -87,9 +89,16 @@ private:
     ProcResult spGrantDbAccess(const std::vector<std::pair<std::string, Value>>& args);
     ProcResult spHelpIndex(const std::vector<std::pair<std::string, Value>>& args, const std::string& user);
 
+    int64_t generation();
+
     std::string name_;
     SqliteConnection db_;
     LoginLookup logins_;
+    // Table lookups are frequent; they stay valid while the generation does.
+    int64_t nextGeneration_ = 0;
+    int64_t cachedGeneration_ = -1;
+    std::map<std::string, std::optional<TableInfo>> tableCache_;
+    std::unique_ptr<Statement> generationQuery_;
 };
 
 // Arguments of a procedure call by position or by "@name".

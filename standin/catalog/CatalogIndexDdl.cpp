@@ -120,6 +120,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
         e.more.erase(e.more.begin());
         throw;
     }
+    touched();
     sp.commit();
 }
 
@@ -143,6 +144,7 @@ void CatalogDatabase::dropIndex(const std::string& owner, const std::string& tab
     const TableInfo t = *tableById(ref->id);
     dropIndexRows(t.obj.id, indid);
     if (indid == 1) restoreHeapRow(t);
+    touched();
     sp.commit();
 }
 

@@ -28,6 +28,7 @@ void CatalogDatabase::createView(const std::string& owner, const std::string& na
     int16_t colid = 0;
     for (const auto& c : columns) insertSyscolumn(db_.get(), id, ++colid, c, 0, 0);
     insertComments(db_.get(), id, text);
+    touched();
     sp.commit();
 }
 
@@ -48,6 +49,7 @@ void CatalogDatabase::createModule(const std::string& kind, const std::string& o
     const int32_t id = newObjectId();
     insertSysobject(db_.get(), ObjectRow{name, id, kind, uid, kUserObjectStatus, parent, nowDatetime()});
     insertComments(db_.get(), id, text);
+    touched();
     sp.commit();
 }
 
@@ -68,6 +70,7 @@ void CatalogDatabase::dropModule(const std::string& kind, const std::string& own
         for (int32_t child : ids) deleteObjectRows(db_.get(), child);
     }
     deleteObjectRows(db_.get(), ref->id);
+    touched();
     sp.commit();
 }
 

@@ -97,6 +97,7 @@ void CatalogDatabase::createTable(const TableDef& def) {
     for (const auto& c : columns)
         if (c.defaultText) addDefault(*tableById(id), c.name, *c.defaultText, c.defaultName);
     for (const auto& k : def.constraints) addConstraintTo(*tableById(id), k, true);
+    touched();
     sp.commit();
 }
 
@@ -121,6 +122,7 @@ void CatalogDatabase::dropTable(const std::string& owner, const std::string& nam
     for (int32_t child : ids) deleteObjectRows(db_.get(), child);
     deleteObjectRows(db_.get(), t.obj.id);
     execSql(db_.get(), "DROP TABLE " + t.physical);
+    touched();
     sp.commit();
 }
 
@@ -177,6 +179,7 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
             }
         }
     }
+    touched();
     sp.commit();
 }
 
@@ -229,6 +232,7 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
     if (target->def.identity)
         Statement(db_.get(), "DELETE FROM standin_identity WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
     execSql(db_.get(), "ALTER TABLE " + t.physical + " DROP COLUMN c" + std::to_string(colid));
+    touched();
     sp.commit();
 }
 
@@ -241,6 +245,7 @@ void CatalogDatabase::truncate(const std::string& owner, const std::string& tabl
                                       "' because it is being referenced by a FOREIGN KEY constraint.");
     execSql(db_.get(), "DELETE FROM " + t.physical);
     Statement(db_.get(), "UPDATE standin_identity SET last = NULL WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
+    touched();
     sp.commit();
 }
 

@@ -34,6 +34,7 @@ ProcResult CatalogDatabase::spGrantDbAccess(const std::vector<std::pair<std::str
     const int64_t uid = std::max<int64_t>(5, next.integer(0) + 1);
     Savepoint sp(db_.get());
     insertUser(db_.get(), static_cast<int16_t>(uid), userName, rec->sid, nowDatetime());
+    touched();
     sp.commit();
     return {};
 }

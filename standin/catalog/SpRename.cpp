@@ -110,6 +110,7 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
     } else {
         ambiguous(objtype);
     }
+    touched();
     sp.commit();
     ProcResult r;
     r.infos.push_back(serverMessage(15477, "Caution: Changing any part of an object name could break scripts and "

@@ -269,5 +269,21 @@ TEST_F(CatalogDdl, views_and_modules_keep_their_text_in_4000_character_chunks) {
     EXPECT_EQ(idOf("tr_log"), 0);
 }
 
+TEST_F(CatalogDdl, a_rolled_back_create_is_forgotten_by_table_lookups) {
+    TableDef t;
+    t.owner = "dbo";
+    t.name = "一時";
+    t.columns = {col("a", SqlType::Int)};
+    {
+        Savepoint outer(db_->handle());
+        db_->createTable(t);
+        ASSERT_TRUE(db_->table("", "一時", "dbo"));
+    }
+    EXPECT_FALSE(db_->table("", "一時", "dbo"));
+    EXPECT_EQ(idOf("一時"), 0);
+    db_->createTable(t);
+    EXPECT_TRUE(db_->table("", "一時", "dbo"));
+}
+
 }  // namespace
 }  // namespace standin::testing
