@@ -35,7 +35,7 @@ public:
     void S_Delete();
     void S_Save();
     void S_Connect();
-    frmMain* mainScreen() const { return m_main; }
+    frmMain* mainScreen() const;
 
 signals:
     // The login screen has unloaded: the program ends.

@@ -192,3 +192,7 @@ void frmLogin::S_MainUnloaded() {
     if (m_main) m_main->deleteLater();
     show();
 }
+
+frmMain* frmLogin::mainScreen() const {
+    return m_main;
+}
