@@ -295,19 +295,25 @@ void CatalogDatabase::dropConstraint(const std::string& owner, const std::string
     switch (target->def.kind) {
     case ConstraintKind::PrimaryKey:
     case ConstraintKind::Unique: {
-        Statement idx(db_.get(), "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
-        idx.bind(1, int64_t(t.obj.id)).bind(2, target->obj.name);
-        if (idx.step()) {
-            const auto indid = static_cast<int16_t>(idx.integer(0));
-            Statement users(db_.get(),
-                            "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
-                            " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
-            users.bind(1, int64_t(t.obj.id)).bind(2, int64_t(indid));
-            if (users.step())
-                throw SqlError(serverMessage(3725, "The constraint '" + target->obj.name +
-                                                       "' is being referenced by table '" + users.text(1) +
-                                                       "', foreign key constraint '" + users.text(0) + "'."),
-                               {serverMessage(3727, "Could not drop constraint. See previous errors.", 16, 0)});
+        std::optional<int16_t> found;
+        {
+            Statement idx(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
+            idx.bind(1, int64_t(t.obj.id)).bind(2, target->obj.name);
+            if (idx.step()) found = static_cast<int16_t>(idx.integer(0));
+        }
+        if (found) {
+            const int16_t indid = *found;
+            {
+                Statement users(db_.get(),
+                                "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
+                                " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
+                users.bind(1, int64_t(t.obj.id)).bind(2, int64_t(indid));
+                if (users.step())
+                    throw SqlError(serverMessage(3725, "The constraint '" + target->obj.name +
+                                                           "' is being referenced by table '" + users.text(1) +
+                                                           "', foreign key constraint '" + users.text(0) + "'."),
+                                   {serverMessage(3727, "Could not drop constraint. See previous errors.", 16, 0)});
+            }
             dropIndexRows(t.obj.id, indid);
             if (indid == 1) restoreHeapRow(t);
         }

@@ -24,7 +24,7 @@ CatalogDatabase::CatalogDatabase(const std::filesystem::path& file, std::string 
             "CREATE TABLE standin_meta (key TEXT PRIMARY KEY, value INTEGER);"
             "CREATE TABLE standin_identity (id INTEGER PRIMARY KEY, seed INTEGER, incr INTEGER, last INTEGER);"
             "CREATE TABLE standin_desc (id INTEGER, indid INTEGER, colid INTEGER);"
-            "INSERT INTO standin_meta VALUES ('idstate', 1961058022);");
+            "INSERT INTO standin_meta VALUES ('idstate', 5575058);");
     createSystemTables(db_.get(), nowDatetime());
     execSql(db_.get(),
             "CREATE INDEX standin_objname ON sysobjects (name, uid);"

@@ -137,6 +137,7 @@ void CatalogDatabase::dropIndex(const std::string& owner, const std::string& tab
     if (!st.step()) throwError(3701, missing, 11);
     const auto indid = static_cast<int16_t>(st.integer(0));
     const int64_t status = st.integer(1);
+    st.reset();  // a pending read would lock the index against DROP INDEX
     if (status & (2048 | 4096))
         throwError(3723, "An explicit DROP INDEX is not allowed on index '" + ref->name + "." + index +
                              "'. It is being used for " + ((status & 2048) ? "PRIMARY KEY" : "UNIQUE KEY") +

@@ -226,7 +226,7 @@ void insertShippedUsers(sqlite3* db, const std::string& crdate) {
         {1, 2, "dbo", 1, 1, 1, 0, {0x01}},
         {2, 0, "guest", 0, 1, 1, 0, {0x00}},
         {3, 0, "INFORMATION_SCHEMA", 0, 1, 1, 0, {}},
-        {4, 0, "system_function_schema", 0, 1, 1, 0, {}},
+        {4, 0, "sys", 0, 1, 1, 0, {}},
         {16384, 0, "db_owner", 0, 0, 0, 1, {1, 5, 0, 0, 0, 0, 0, 5, 0, 0x40, 0, 0}},
         {16385, 0, "db_accessadmin", 0, 0, 0, 1, {1, 5, 0, 0, 0, 0, 0, 5, 1, 0x40, 0, 0}},
         {16386, 0, "db_securityadmin", 0, 0, 0, 1, {1, 5, 0, 0, 0, 0, 0, 5, 2, 0x40, 0, 0}},

@@ -85,6 +85,10 @@ TEST_F(CatalogDdl, keys_get_index_rows_with_status_bits_and_ordered_key_columns)
               scalar("SELECT name FROM sysobjects WHERE xtype = 'UQ'"));
     EXPECT_EQ(number("SELECT colid FROM sysindexkeys WHERE indid = 2 AND id = " + parent), 2);
 
+    // objects get increasing ids in creation order, so ORDER BY id lists them as written
+    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'PK'"), number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"));
+    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"), number("SELECT id FROM sysobjects WHERE xtype = 'C'"));
+
     const std::string child = std::to_string(idOf("明細"));
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 255 AND id = " + child), "t明細");
@@ -267,6 +271,73 @@ TEST_F(CatalogDdl, views_and_modules_keep_their_text_in_4000_character_chunks) {
     EXPECT_EQ(errorNumber([&] { db_->dropModule("P", "dbo", "tr_log"); }), 3701);
     db_->dropModule("TR", "dbo", "tr_log");
     EXPECT_EQ(idOf("tr_log"), 0);
+}
+
+TEST_F(CatalogDdl, sysconstraints_tells_column_level_from_table_level_constraints) {
+    createPair();
+    EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'C'"),
+              4 | 16);
+    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'C'"), 3);
+    EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'PK'"),
+              1 | 32);
+    EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'D'"),
+              5 | 16);
+    ConstraintDef tableCheck = key(ConstraintKind::Check, {});
+    tableCheck.checkText = "([code] > [rank])";
+    db_->addConstraint("dbo", "得意先", tableCheck);
+    const auto name = scalar("SELECT name FROM sysobjects WHERE xtype = 'C' ORDER BY id DESC");
+    EXPECT_EQ(name.substr(0, name.size() - 8), "CK__得意先__");
+    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.name = '" + name +
+                     "'"),
+              0);
+}
+
+TEST_F(CatalogDdl, clustered_index_takes_indid_1_and_gives_the_heap_row_back_when_dropped) {
+    createPair();
+    const std::string child = std::to_string(idOf("明細"));
+    IndexDef ix;
+    ix.name = "ix_code";
+    ix.clustered = true;
+    ix.columns = {{"code", true}};
+    db_->createIndex("dbo", "明細", ix);
+    EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 1 AND id = " + child), "ix_code");
+    EXPECT_EQ(number("SELECT status FROM sysindexes WHERE indid = 1 AND id = " + child), 16);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sysindexes WHERE indid = 0 AND id = " + child), 0);
+    ix.name = "ix_other";
+    EXPECT_EQ(errorNumber([&] { db_->createIndex("dbo", "明細", ix); }), 1902);
+    const auto help = db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo");
+    ASSERT_EQ(help.sets.size(), 1u);
+    ASSERT_EQ(help.sets[0].rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(help.sets[0].rows[0][1].v), "clustered located on PRIMARY");
+    EXPECT_EQ(std::get<std::string>(help.sets[0].rows[0][2].v), "code(-)");
+    db_->dropIndex("dbo", "明細", "IX_CODE");
+    EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
+    EXPECT_EQ(db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo").infos.size(), 1u);
+}
+
+TEST_F(CatalogDdl, dropping_a_key_constraint_removes_its_index_unless_a_foreign_key_needs_it) {
+    createPair();
+    const std::string parent = std::to_string(idOf("得意先"));
+    const std::string pk = scalar("SELECT name FROM sysobjects WHERE xtype = 'PK'");
+    const std::string uq = scalar("SELECT name FROM sysobjects WHERE xtype = 'UQ'");
+    EXPECT_EQ(errorNumber([&] { db_->dropConstraint("dbo", "得意先", pk); }), 3725);
+    db_->dropConstraint("dbo", "得意先", uq);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sysindexes WHERE indid = 2 AND id = " + parent), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 't" + parent + "'"), 1);
+    db_->dropTable("dbo", "明細");
+    db_->dropConstraint("dbo", "得意先", pk);
+    EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + parent), "得意先");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 't" + parent + "'"), 0);
+}
+
+TEST_F(CatalogDdl, truncate_empties_the_table_and_restarts_its_identity) {
+    createPair();
+    const auto t = db_->table("", "明細", "dbo");
+    execSql(db_->handle(), "INSERT INTO " + t->physical + " (c1) VALUES (100)");
+    db_->noteIdentityValue(t->obj.id, 100);
+    db_->truncate("dbo", "明細");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM " + t->physical), 0);
+    EXPECT_EQ(db_->nextIdentity(t->obj.id), 100);
 }
 
 TEST_F(CatalogDdl, a_rolled_back_create_is_forgotten_by_table_lookups) {
