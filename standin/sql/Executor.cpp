@@ -1,0 +1,296 @@
+#include "sql/Executor.h"
+
+#include "sql/Errors.h"
+#include "sql/Functions.h"
+#include "sql/Lexer.h"
+#include "sql/Parser.h"
+#include "sql/SqliteStmt.h"
+#include "sql/Values.h"
+
+#include <sqlite3.h>
+
+namespace standin::sql {
+
+namespace {
+const char* const kVersion =
+    "Microsoft SQL Server 2008 R2 (RTM) - 10.50.1600.1 (X64) \n\tApr  2 2010 15:48:46 \n\tCopyright (c) Microsoft "
+    "Corporation\n\tDeveloper Edition (64-bit) on Windows NT 6.1 <X64> (Build 7601: Service Pack 1)\n";
+
+Variable var(SqlType t, Value v, int32_t len = 0) {
+    Variable x;
+    x.type = {t, len};
+    if (t == SqlType::Numeric) x.type = {t, 0, 38, 0};
+    x.value = std::move(v);
+    return x;
+}
+
+Value intValue(int64_t n) {
+    Value v;
+    v.v = n;
+    return v;
+}
+
+Value textValue(const std::string& s) {
+    Value v;
+    v.v = s;
+    return v;
+}
+}  // namespace
+
+Database& Executor::db() {
+    Database* d = st_.server->database(st_.database);
+    if (!d) raise(911, 16, 1, "Database '" + st_.database + "' does not exist. Make sure that the name is entered correctly.");
+    if (d != functionsReady_) {
+        ensureFunctions(d->handle());
+        functionsReady_ = d;
+    }
+    return *d;
+}
+
+BindEnv Executor::env() {
+    BindEnv e;
+    e.server = st_.server;
+    e.db = &db();
+    e.user = st_.user;
+    e.login = st_.login;
+    e.compatLevel = st_.compatLevel;
+    e.variables = &st_.variables;
+    return e;
+}
+
+void Executor::refreshGlobals() {
+    auto& v = st_.variables;
+    Value ident;
+    if (st_.lastIdentity) ident.v = Decimal{*st_.lastIdentity, 0};
+    v["@@IDENTITY"] = var(SqlType::Numeric, ident);
+    v["@@ROWCOUNT"] = var(SqlType::Int, intValue(st_.rowCount));
+    v["@@TRANCOUNT"] = var(SqlType::Int, intValue(st_.tranCount));
+    v["@@SPID"] = var(SqlType::SmallInt, intValue(st_.spid));
+    v["@@VERSION"] = var(SqlType::NVarChar, textValue(kVersion), 300);
+    v["@@SERVERNAME"] = var(SqlType::NVarChar, textValue("localhost"), 128);
+    v["@@SERVICENAME"] = var(SqlType::NVarChar, textValue("MSSQLSERVER"), 128);
+    v["@@LANGUAGE"] = var(SqlType::NVarChar, textValue("us_english"), 128);
+    v["@@MAX_PRECISION"] = var(SqlType::TinyInt, intValue(38));
+    v["@@TEXTSIZE"] = var(SqlType::Int, intValue(st_.textSize));
+    v["@@DATEFIRST"] = var(SqlType::TinyInt, intValue(7));
+    v["@@LOCK_TIMEOUT"] = var(SqlType::Int, intValue(-1));
+    v["@@OPTIONS"] = var(SqlType::Int, intValue(5496));
+    v["@@MICROSOFTVERSION"] = var(SqlType::Int, intValue(171050560));
+    v["@@MAX_CONNECTIONS"] = var(SqlType::Int, intValue(32767));
+    v["@@DBTS"] = var(SqlType::VarBinary, [] { Value b; b.v = Bytes{{0, 0, 0, 0, 0, 0, 0x07, 0xD1}}; return b; }(), 8);
+    if (!v.count("@@ERROR")) v["@@ERROR"] = var(SqlType::Int, intValue(0));
+}
+
+void Executor::done(bool countValid, uint64_t rows) { sink_.done(countValid && !st_.nocount, rows, false); }
+
+bool Executor::abortsBatch(int32_t number) const {
+    switch (number) {
+    case 102: case 105: case 156: case 137: case 195: case 207: case 208: case 209: case 4104: case 245: case 241:
+    case 8114: case 4147: case 8180: case 911: case 3617:
+        return true;
+    default: return false;
+    }
+}
+
+void Executor::reportError(const SqlError& e, const Statement* s) {
+    Message m = e.msg;
+    if (s && m.line <= 1) m.line = s->line;
+    sink_.error(m);
+    for (Message more : e.more) {
+        if (s && more.line <= 1) more.line = s->line;
+        if (more.severity <= 10) sink_.info(more);
+        else sink_.error(more);
+    }
+    st_.variables["@@ERROR"] = var(SqlType::Int, intValue(m.number));
+}
+
+void Executor::runBatch(std::string_view sql) {
+    std::vector<StmtPtr> stmts;
+    try {
+        stmts = parseBatch(sql);
+    } catch (const SqlError& e) {
+        reportError(e, nullptr);
+        sink_.done(false, 0, true);
+        return;
+    }
+    for (const auto& s : stmts) {
+        refreshGlobals();
+        try {
+            runStatement(*s);
+            st_.variables["@@ERROR"] = var(SqlType::Int, intValue(0));
+        } catch (const SqlError& e) {
+            reportError(e, s.get());
+            sink_.done(false, 0, true);
+            if (abortsBatch(e.msg.number)) return;
+        }
+    }
+}
+
+void Executor::runStatement(const Statement& s) {
+    switch (s.kind) {
+    case Statement::Select: select(s); return;
+    case Statement::Insert: insert(s); return;
+    case Statement::Update: update(s); return;
+    case Statement::Delete: remove(s); return;
+    case Statement::CreateTable: createTable(s); return;
+    case Statement::AlterTable: alterTable(s); return;
+    case Statement::CreateIndex: createIndex(s); return;
+    case Statement::CreateView: createView(s); return;
+    case Statement::CreateModule: createModule(s); return;
+    case Statement::Drop: drop(s); return;
+    case Statement::DropIndex: dropIndex(s); return;
+    case Statement::Truncate: truncate(s); return;
+    case Statement::Exec: exec(s); return;
+    case Statement::Use: use(s); return;
+    case Statement::Set: set(s); return;
+    case Statement::Begin: case Statement::Commit: case Statement::Rollback: transaction(s); return;
+    case Statement::Print: {
+        auto [v, t] = evaluate(*s.expr);
+        Message m = makeMessage(0, 0, 1, v.isNull() ? std::string() : valueText(v, t));
+        m.line = s.line;
+        sink_.info(m);
+        done(false, 0);
+        return;
+    }
+    case Statement::Declare:
+        for (const auto& [name, type] : s.declarations) {
+            Variable v;
+            v.type = type;
+            st_.variables[upperAscii(name)] = v;
+        }
+        done(false, 0);
+        return;
+    case Statement::Empty: return;
+    }
+}
+
+std::pair<Value, ColumnType> Executor::evaluate(const Expr& e) {
+    Binder b(env());
+    Scope none;
+    BExpr x = b.bind(e, none);
+    if (x.constant && b.params().empty()) return {*x.constant, x.type};
+    Stmt q(db().handle(), "SELECT " + x.sql);
+    for (size_t i = 0; i < b.params().size(); ++i) q.bind(static_cast<int>(i + 1), b.params()[i]);
+    if (!q.step()) return {Value{}, x.type};
+    return {columnValue(q.get(), 0, x.type), x.type};
+}
+
+std::string Executor::ownerFor(const ObjectName& n) { return n.owner.empty() ? st_.user : n.owner; }
+
+void Executor::select(const Statement& s) {
+    Binder b(env());
+    CompiledQuery q = b.compileSelect(*s.select);
+    if (!q.intoRaw.empty())
+        raise(7403, 16, 1, "The OLE DB provider \"Microsoft.Jet.OLEDB.4.0\" has not been registered.");
+    if (q.into) {
+        selectInto(q);
+        return;
+    }
+    Stmt stmt(db().handle(), q.sql);
+    for (size_t i = 0; i < q.params.size(); ++i) stmt.bind(static_cast<int>(i + 1), q.params[i]);
+    sink_.columns(q.columns);
+    uint64_t rows = 0;
+    std::vector<Value> values(q.columns.size());
+    while (stmt.step()) {
+        for (size_t c = 0; c < q.columns.size(); ++c) values[c] = columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type);
+        ++rows;
+        if (!sink_.row(values)) break;
+    }
+    st_.rowCount = static_cast<int64_t>(rows);
+    done(true, rows);
+}
+
+void Executor::use(const Statement& s) {
+    const std::string& name = s.target.name;
+    Database* d = st_.server->database(name);
+    if (!d) raise(911, 16, 1, "Database '" + name + "' does not exist. Make sure that the name is entered correctly.");
+    auto user = d->userOfLogin(st_.login);
+    if (!user)
+        raise(916, 14, 1, "The server principal \"" + st_.login + "\" is not able to access the database \"" + d->name() +
+                              "\" under the current security context.");
+    const std::string from = st_.database;
+    st_.database = d->name();
+    st_.user = *user;
+    st_.identityInsertTable = 0;
+    sink_.databaseChanged(from, st_.database);
+    sink_.info(makeMessage(5701, 0, 1, "Changed database context to '" + st_.database + "'."));
+    done(false, 0);
+}
+
+void Executor::set(const Statement& s) {
+    const std::string& opt = s.setOption;
+    if (!opt.empty() && opt[0] == '@') {
+        const std::string key = upperAscii(opt);
+        auto it = st_.variables.find(key);
+        if (it == st_.variables.end()) raise(137, 15, 1, "Must declare the scalar variable \"" + opt + "\".");
+        auto [v, t] = evaluate(*s.expr);
+        it->second.value = convertValue(v, t, it->second.type, 0, false);
+        done(false, 0);
+        return;
+    }
+    const std::string value = s.setWords.empty() ? std::string() : upperAscii(s.setWords[0]);
+    if (opt == "IDENTITY_INSERT") {
+        Binder b(env());
+        auto t = db().table(s.target.owner, s.target.name, st_.user);
+        if (!t || t->isView())
+            raise(1088, 16, 11, "Cannot find the object \"" + s.target.text() +
+                                    "\" because it does not exist or you do not have permissions.");
+        bool hasIdentity = false;
+        for (const auto& c : t->columns) hasIdentity = hasIdentity || c.def.identity;
+        if (!hasIdentity)
+            raise(8106, 16, 1, "Table '" + t->obj.owner + "." + t->obj.name +
+                                   "' does not have the identity property. Cannot perform SET operation.");
+        if (value == "ON") {
+            if (st_.identityInsertTable && st_.identityInsertTable != t->obj.id)
+                raise(8107, 16, 1, "IDENTITY_INSERT is already ON for table '" + st_.identityInsertName +
+                                       "'. Cannot perform SET operation for table '" + t->obj.owner + "." + t->obj.name + "'.");
+            st_.identityInsertTable = t->obj.id;
+            st_.identityInsertName = db().name() + "." + t->obj.owner + "." + t->obj.name;
+        } else if (st_.identityInsertTable == t->obj.id) {
+            st_.identityInsertTable = 0;
+        }
+        done(false, 0);
+        return;
+    }
+    static const char* const known[] = {
+        "ANSI_NULLS", "QUOTED_IDENTIFIER", "TEXTSIZE", "DATEFORMAT", "NOCOUNT", "LANGUAGE", "CONCAT_NULL_YIELDS_NULL",
+        "ANSI_WARNINGS", "ANSI_PADDING", "ARITHABORT", "IMPLICIT_TRANSACTIONS", "LOCK_TIMEOUT", "TRANSACTION",
+        "ANSI_NULL_DFLT_ON", "ANSI_NULL_DFLT_OFF", "ANSI_DEFAULTS", "CURSOR_CLOSE_ON_COMMIT", "DATEFIRST", "ROWCOUNT",
+        "NUMERIC_ROUNDABORT", "XACT_ABORT", "FMTONLY", "NOEXEC", "PARSEONLY", "SHOWPLAN_TEXT", "STATISTICS",
+        "DEADLOCK_PRIORITY", "ARITHIGNORE", "FORCEPLAN", "QUERY_GOVERNOR_COST_LIMIT", "REMOTE_PROC_TRANSACTIONS",
+        "CONTEXT_INFO", "NO_BROWSETABLE",
+    };
+    std::vector<std::string> options{opt};
+    for (size_t i = 1; i < s.setWords.size(); ++i)
+        if (s.setWords[i][0] == '+') options.push_back(s.setWords[i].substr(1));
+    for (const auto& o : options) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || o == k;
+        if (!ok) raise(195, 15, 1, "'" + o + "' is not a recognized SET option.");
+        if (o == "NOCOUNT") st_.nocount = value == "ON";
+        if (o == "TEXTSIZE") st_.textSize = value.empty() || value[0] == '-' ? 2147483647 : std::stoi(value);
+        if (o == "LANGUAGE") sink_.info(makeMessage(5703, 0, 1, "Changed language setting to us_english."));
+    }
+    done(false, 0);
+}
+
+void Executor::transaction(const Statement& s) {
+    sqlite3* h = db().handle();
+    if (s.kind == Statement::Begin) {
+        if (st_.tranCount == 0) execSqlite(h, "SAVEPOINT tsql_user_tran");
+        ++st_.tranCount;
+    } else if (s.kind == Statement::Commit) {
+        if (st_.tranCount == 0)
+            raise(3902, 16, 1, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        if (--st_.tranCount == 0) execSqlite(h, "RELEASE tsql_user_tran");
+    } else {
+        if (st_.tranCount == 0)
+            raise(3903, 16, 1, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        st_.tranCount = 0;
+        execSqlite(h, "ROLLBACK TO tsql_user_tran");
+        execSqlite(h, "RELEASE tsql_user_tran");
+    }
+    done(false, 0);
+}
+
+}  // namespace standin::sql

@@ -1,0 +1,79 @@
+#pragma once
+// Runs parsed batches for one session and streams the answers to a ReplySink.
+#include "catalog/Catalog.h"
+#include "engine/Engine.h"
+#include "sql/Ast.h"
+#include "sql/Binder.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin::sql {
+
+struct SessionState {
+    Server* server = nullptr;
+    std::string login;
+    std::string user;
+    std::string database;
+    int compatLevel = 80;
+    int spid = 51;
+    bool nocount = false;
+    int32_t identityInsertTable = 0;  // table id with IDENTITY_INSERT ON, 0 for none
+    std::string identityInsertName;
+    std::optional<int64_t> lastIdentity;
+    int64_t rowCount = 0;
+    int tranCount = 0;
+    int32_t textSize = 2147483647;
+    std::map<std::string, Variable> variables;  // cleared per batch
+};
+
+class Executor {
+public:
+    Executor(SessionState& state, ReplySink& sink) : st_(state), sink_(sink) {}
+
+    void runBatch(std::string_view sql);
+    void runProcedure(const std::string& name, const std::vector<Param>& params);
+
+private:
+    SessionState& st_;
+    ReplySink& sink_;
+    Database* functionsReady_ = nullptr;
+
+    Database& db();
+    BindEnv env();
+    void refreshGlobals();
+    void runStatement(const Statement& s);
+    void reportError(const SqlError& e, const Statement* s);
+    bool abortsBatch(int32_t number) const;
+    void done(bool countValid, uint64_t rows);
+
+    // Expressions without a FROM: a value and its type.
+    std::pair<Value, ColumnType> evaluate(const Expr& e);
+    std::string ownerFor(const ObjectName& n);
+
+    void select(const Statement& s);
+    void selectInto(const CompiledQuery& q);
+    void insert(const Statement& s);
+    void update(const Statement& s);
+    void remove(const Statement& s);
+    void createTable(const Statement& s);
+    void alterTable(const Statement& s);
+    void createIndex(const Statement& s);
+    void createView(const Statement& s);
+    void createModule(const Statement& s);
+    void drop(const Statement& s);
+    void dropIndex(const Statement& s);
+    void truncate(const Statement& s);
+    void exec(const Statement& s);
+    void callProcedure(const std::string& name, const std::vector<std::pair<std::string, Value>>& args);
+    void executeSql(const std::string& text, const std::string& paramDefs,
+                    const std::vector<std::pair<std::string, Value>>& args);
+    void use(const Statement& s);
+    void set(const Statement& s);
+    void transaction(const Statement& s);
+};
+
+}  // namespace standin::sql

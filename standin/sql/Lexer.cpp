@@ -1,0 +1,201 @@
+#include "sql/Lexer.h"
+
+#include "sql/Errors.h"
+
+#include <cctype>
+#include <set>
+
+namespace standin::sql {
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool isReservedWord(const std::string& upper) {
+    static const std::set<std::string> words = {
+        "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
+        "CHECK", "CLUSTERED", "COLLATE", "COLUMN", "COMMIT", "CONSTRAINT", "CONVERT", "CREATE", "CROSS",
+        "CURRENT_TIMESTAMP", "CURRENT_USER", "DECLARE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP",
+        "ELSE", "END", "ESCAPE", "EXEC", "EXECUTE", "EXISTS", "FOREIGN", "FROM", "FULL", "FUNCTION", "GOTO",
+        "GROUP", "HAVING", "IDENTITY", "IDENTITY_INSERT", "IF", "IN", "INDEX", "INNER", "INSERT", "INTO",
+        "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOCHECK", "NONCLUSTERED", "NOT", "NULL", "OF", "OFF", "ON",
+        "OR", "ORDER", "OUTER", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "REFERENCES", "RETURN", "RIGHT",
+        "ROLLBACK", "SELECT", "SESSION_USER", "SET", "SOME", "SYSTEM_USER", "TABLE", "THEN", "TOP", "TRAN",
+        "TRANSACTION", "TRIGGER", "TRUNCATE", "UNION", "UNIQUE", "UPDATE", "USE", "USER", "VALUES", "VIEW",
+        "WHEN", "WHERE", "WHILE", "WITH",
+    };
+    return words.count(upper) > 0;
+}
+
+namespace {
+bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
+bool identPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80; }
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view sql) {
+    std::vector<Token> out;
+    size_t i = 0;
+    int line = 1;
+    const size_t n = sql.size();
+    auto push = [&](Tok k, std::string text, size_t pos) {
+        Token t;
+        t.kind = k;
+        t.text = std::move(text);
+        t.pos = pos;
+        t.line = line;
+        if (k == Tok::Ident) t.upper = upperAscii(t.text);
+        out.push_back(std::move(t));
+        return &out.back();
+    };
+    while (i < n) {
+        const unsigned char c = sql[i];
+        if (c == '\n') { ++line; ++i; continue; }
+        if (std::isspace(c)) { ++i; continue; }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            // Block comments nest in T-SQL.
+            int depth = 0;
+            do {
+                if (sql.compare(i, 2, "/*") == 0) { ++depth; i += 2; }
+                else if (sql.compare(i, 2, "*/") == 0) { --depth; i += 2; }
+                else { if (sql[i] == '\n') ++line; ++i; }
+            } while (i < n && depth > 0);
+            if (depth > 0) throw SqlError(makeMessage(113, 15, 1, "Missing end comment mark '*/'."));
+            continue;
+        }
+        const size_t start = i;
+        if ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'') {
+            ++i;
+        }
+        if (sql[i] == '\'') {
+            const bool national = i != start;
+            ++i;
+            std::string text;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == '\'') {
+                    if (i + 1 < n && sql[i + 1] == '\'') { text += '\''; i += 2; continue; }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                if (sql[i] == '\n') ++line;
+                text += sql[i++];
+            }
+            if (!closed)
+                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+            push(Tok::String, std::move(text), start)->national = national;
+            continue;
+        }
+        if (c == '[') {
+            ++i;
+            std::string text;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == ']') {
+                    if (i + 1 < n && sql[i + 1] == ']') { text += ']'; i += 2; continue; }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                text += sql[i++];
+            }
+            if (!closed)
+                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+            push(Tok::QuotedIdent, std::move(text), start);
+            continue;
+        }
+        if (c == '"') {
+            ++i;
+            std::string text;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == '"') {
+                    if (i + 1 < n && sql[i + 1] == '"') { text += '"'; i += 2; continue; }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                text += sql[i++];
+            }
+            if (!closed)
+                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+            push(Tok::QuotedIdent, std::move(text), start);
+            continue;
+        }
+        if (c == '0' && i + 1 < n && (sql[i + 1] == 'x' || sql[i + 1] == 'X')) {
+            i += 2;
+            while (i < n && std::isxdigit(static_cast<unsigned char>(sql[i]))) ++i;
+            push(Tok::Hex, std::string(sql.substr(start + 2, i - start - 2)), start);
+            continue;
+        }
+        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            Tok kind = Tok::Integer;
+            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
+            if (i < n && sql[i] == '.') {
+                kind = Tok::Decimal;
+                ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
+            }
+            if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+                size_t j = i + 1;
+                if (j < n && (sql[j] == '+' || sql[j] == '-')) ++j;
+                if (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) {
+                    kind = Tok::Float;
+                    i = j;
+                    while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
+                }
+            }
+            push(kind, std::string(sql.substr(start, i - start)), start);
+            continue;
+        }
+        if (c == '$' && i + 1 < n && (std::isdigit(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '.')) {
+            ++i;
+            while (i < n && (std::isdigit(static_cast<unsigned char>(sql[i])) || sql[i] == '.')) ++i;
+            push(Tok::Money, std::string(sql.substr(start + 1, i - start - 1)), start);
+            continue;
+        }
+        if (c == '@') {
+            ++i;
+            while (i < n && identPart(static_cast<unsigned char>(sql[i]))) ++i;
+            push(Tok::Variable, std::string(sql.substr(start, i - start)), start);
+            continue;
+        }
+        if (identStart(c)) {
+            while (i < n && identPart(static_cast<unsigned char>(sql[i]))) ++i;
+            push(Tok::Ident, std::string(sql.substr(start, i - start)), start);
+            continue;
+        }
+        static const char* const ops2[] = {"<>", "!=", "<=", ">=", "!<", "!>", "=*", "*="};
+        bool matched = false;
+        for (const char* op : ops2) {
+            if (sql.compare(i, 2, op) == 0) {
+                push(Tok::Op, op, start);
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+        if (std::string_view("(),.;+-*/%=<>&|^~").find(static_cast<char>(c)) != std::string_view::npos) {
+            push(Tok::Op, std::string(1, static_cast<char>(c)), start);
+            ++i;
+            continue;
+        }
+        throw SqlError(makeMessage(102, 15, 1, "Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'."));
+    }
+    Token end;
+    end.kind = Tok::End;
+    end.pos = n;
+    end.line = line;
+    out.push_back(end);
+    return out;
+}
+
+}  // namespace standin::sql
