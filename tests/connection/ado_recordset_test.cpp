@@ -1,4 +1,5 @@
 #include "connection/AdoCommand.h"
+#include "connection/AdoConnectString.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
@@ -233,6 +234,21 @@ TEST(AdoConnectionFailure, refused_login_hides_the_password) {
         EXPECT_LT(error.number(), 0);
         EXPECT_FALSE(error.description().contains(secret));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdoConnectionProbe, names_the_driver_manager_and_the_sql_server_driver_found) {
+    const QString driver = chooseSqlServerDriver(installedOdbcDrivers());
+    if (driver.isEmpty()) {
+        EXPECT_THROW(AdoConnection::Version(), AdoError);
+        return;
+    }
+    const QString version = AdoConnection::Version();
+    EXPECT_TRUE(version.startsWith(QStringLiteral("ODBC "))) << version.toStdString();
+    EXPECT_TRUE(version.contains(driver)) << version.toStdString();
 }
 
 }  // namespace
