@@ -1,0 +1,118 @@
+#include "sql/Parser.h"
+
+#include <gtest/gtest.h>
+
+namespace standin::sql {
+namespace {
+
+int errorOf(const std::string& text) {
+    try {
+        parseBatch(text);
+    } catch (const SqlError& e) {
+        return e.msg.number;
+    }
+    return 0;
+}
+
+std::string messageOf(const std::string& text) {
+    try {
+        parseBatch(text);
+    } catch (const SqlError& e) {
+        return e.msg.text;
+    }
+    return {};
+}
+
+TEST(SqlParser, accepts_the_statement_forms_of_the_subset) {
+    const char* const valid[] = {
+        "SELECT * FROM t",
+        "SELECT DISTINCT TOP 5 a, b AS x, c y, z = d + 1 FROM [my table] t WHERE t.a = N'x''y'",
+        "SELECT t.*, u.name FROM dbo.t t INNER JOIN u ON t.id = u.id LEFT OUTER JOIN v ON v.id = u.id",
+        "SELECT a FROM t, u WHERE t.x =* u.y AND t.z *= u.w",
+        "SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC, a",
+        "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v ORDER BY 1",
+        "SELECT a FROM t WHERE a IN (SELECT b FROM u) AND EXISTS (SELECT * FROM v) AND c NOT LIKE 'x%' ESCAPE '!'",
+        "SELECT a FROM t WHERE b BETWEEN 1 AND 2 AND c IS NOT NULL AND d NOT IN (1, 2)",
+        "SELECT CASE WHEN a > 0 THEN 'p' ELSE 'n' END, CAST(b AS varchar(10)), CONVERT(datetime, c, 111) FROM t",
+        "SELECT * FROM (SELECT a FROM t) AS d",
+        "SELECT * INTO [Excel 5.0;Database=C:\\x.xls].[Sheet1] FROM t",
+        "INSERT INTO t (a, b) VALUES (1, 'x'), (2, DEFAULT)",
+        "INSERT t SELECT * FROM u",
+        "INSERT INTO t DEFAULT VALUES",
+        "UPDATE t SET a = a + 1, b = NULL FROM t, u WHERE t.id = u.id",
+        "DELETE FROM t WHERE a = 0x1F",
+        "DELETE t FROM t INNER JOIN u ON t.id = u.id",
+        "CREATE TABLE t (id int IDENTITY(1,1) NOT NULL CONSTRAINT PK_t PRIMARY KEY CLUSTERED, "
+        "name nvarchar(20) NULL DEFAULT (N'x'), price decimal(10,2) CHECK (price >= 0), "
+        "m int REFERENCES m (id) ON DELETE CASCADE, CONSTRAINT UQ_t UNIQUE NONCLUSTERED (name, price DESC))",
+        "ALTER TABLE t ADD c int NULL, d varchar(5) NOT NULL DEFAULT 'a'",
+        "ALTER TABLE t ADD CONSTRAINT FK_x FOREIGN KEY (a, b) REFERENCES m (x, y)",
+        "ALTER TABLE t DROP COLUMN c, d",
+        "ALTER TABLE t DROP CONSTRAINT FK_x",
+        "CREATE UNIQUE NONCLUSTERED INDEX ix ON t (a ASC, b DESC)",
+        "DROP INDEX t.ix",
+        "DROP TABLE t, u",
+        "TRUNCATE TABLE dbo.t",
+        "EXEC sp_columns @table_name = 't', @table_owner = 'dbo'",
+        "EXECUTE sp_helplogins",
+        "sp_databases",
+        "USE master",
+        "SET NOCOUNT ON SET ANSI_NULLS, QUOTED_IDENTIFIER ON SET TEXTSIZE 2147483647 SET DATEFORMAT mdy",
+        "SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
+        "SET IDENTITY_INSERT dbo.t ON",
+        "BEGIN TRAN COMMIT TRAN BEGIN TRANSACTION ROLLBACK",
+        "SELECT @@VERSION, @@SPID, @@IDENTITY, SCOPE_IDENTITY(), DB_NAME(), SERVERPROPERTY('ProductVersion')",
+        "/* block /* nested */ */ SELECT 1 -- trailing",
+        "CREATE VIEW v AS SELECT a FROM t",
+        "CREATE PROCEDURE p @a int AS BEGIN SELECT @a; SELECT 2 END",
+        "CREATE TRIGGER tr ON t FOR INSERT AS UPDATE t SET a = 1",
+        "SELECT $12.50, 1.5e3, -2, 0x00FF",
+    };
+    for (const char* text : valid) EXPECT_EQ(errorOf(text), 0) << text << ": " << messageOf(text);
+}
+
+TEST(SqlParser, reports_syntax_errors_with_the_numbers_and_texts_sql_server_gives) {
+    struct Case {
+        const char* text;
+        int number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SELECT TOP 5 DISTINCT a FROM t", 156, "Incorrect syntax near the keyword 'DISTINCT'."},
+        {"SELECT * FORM t", 102, "Incorrect syntax near 'FORM'."},
+        {"SELECT FROM t", 156, "Incorrect syntax near the keyword 'FROM'."},
+        {"SELECT a FROM t WHERE a = 'x", 105, "Unclosed quotation mark after the character string 'x'."},
+        {"CREATE TABLE t (a int)\nGO", 102, "Incorrect syntax near 'GO'."},
+        {"SELECT * FROM t ORDER a", 102, "Incorrect syntax near 'a'."},
+        {"INSERT INTO t VALUES (1,", 102, "Incorrect syntax near ','."},
+        {"UPDATE t SET WHERE a = 1", 156, "Incorrect syntax near the keyword 'WHERE'."},
+        {"SELECT a b c FROM t", 102, "Incorrect syntax near 'c'."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.text), c.number) << c.text;
+        EXPECT_EQ(messageOf(c.text), c.message) << c.text;
+    }
+}
+
+TEST(SqlParser, keeps_defaults_and_checks_in_the_form_sql_server_stores) {
+    auto stmts = parseBatch("CREATE TABLE t (a int DEFAULT 0, b datetime DEFAULT GETDATE(), c varchar(5) DEFAULT 'x', "
+                            "d int CHECK (d >= 0 AND d < 10))");
+    ASSERT_EQ(stmts.size(), 1u);
+    const TableDef& t = stmts[0]->table;
+    EXPECT_EQ(*t.columns[0].defaultText, "((0))");
+    EXPECT_EQ(*t.columns[1].defaultText, "(getdate())");
+    EXPECT_EQ(*t.columns[2].defaultText, "('x')");
+    ASSERT_EQ(t.constraints.size(), 1u);
+    EXPECT_EQ(t.constraints[0].checkText, "([d]>=(0) AND [d]<(10))");
+    EXPECT_EQ(t.constraints[0].onColumn, "d");
+}
+
+TEST(SqlParser, splits_a_batch_into_statements_with_their_lines) {
+    auto stmts = parseBatch("SELECT 1\r\nSELECT 2;\r\n\r\nINSERT INTO t VALUES (1)");
+    ASSERT_EQ(stmts.size(), 3u);
+    EXPECT_EQ(stmts[2]->line, 4);
+    EXPECT_EQ(stmts[2]->kind, Statement::Insert);
+}
+
+}  // namespace
+}  // namespace standin::sql
