@@ -57,7 +57,7 @@ Value padded(const std::string& v, size_t chars) {
 }
 
 std::string date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
-    char buf[40];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second, ms);
     return buf;
 }
