@@ -1,0 +1,81 @@
+#include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_Walk.h"
+
+#include "controls/DialogSeam.h"
+#include "core/clsString.h"
+
+#include <QWidget>
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+QString padded(const QString& strName) { return clsString().F_AddSpace(strName, 30, false); }
+
+// The target is shown again before any error box.
+void fill(ListTarget& target, bool blnClear, const std::function<void()>& walk) {
+    target.Begin(blnClear);
+    const auto failure = F_TryCatalogue(walk);
+    target.End();
+    if (failure) S_ShowFailure(target.Widget()->window(), *failure);
+}
+
+void addSchema(ListTarget& target, bool blnViews, bool blnClear, const QString& strOwner, bool blnSystem) {
+    fill(target, blnClear, [&] {
+        S_WalkSchemaTables(blnViews, strOwner, blnSystem,
+                           [&](const SchemaRow& row) { target.AddItem(row.owner + QLatin1Char('.') + row.name); });
+    });
+}
+
+void addModules(ListTarget& target, ModuleKind kind, const QString& strOwner, bool blnSystem) {
+    fill(target, true, [&] {
+        S_WalkModules(kind, strOwner, blnSystem,
+                      [&](const ModuleRow& row) { target.AddItem(row.owner + QLatin1Char('.') + row.name); });
+    });
+}
+
+}  // namespace
+
+void S_AddTables(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem) {
+    addSchema(target, false, blnClear, strOwner, blnSystem);
+}
+
+void S_AddViews(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem) {
+    addSchema(target, true, blnClear, strOwner, blnSystem);
+}
+
+void S_AddIndexes(ListTarget target, const QString& strOwner, bool blnSystem) {
+    fill(target, true, [&] {
+        S_WalkIndexes(strOwner, blnSystem, [&](const IndexRow& row) {
+            target.AddItem(padded(row.indexOwner + QLatin1Char('.') + row.indexName) + kTab +
+                           F_IndexKeyLabel(row.status) + kTab + row.tableOwner + QLatin1Char('.') + row.tableName);
+        });
+    });
+}
+
+void S_AddConstraints(ListTarget target, const QString& strOwner, bool blnSystem) {
+    fill(target, true, [&] {
+        S_WalkConstraints(strOwner, blnSystem, [&](const ConstraintRow& row) {
+            target.AddItem(row.kindLabel + kTab + padded(row.name) + kTab + row.owner + QLatin1Char('.') +
+                           row.tableName);
+        });
+    });
+}
+
+void S_AddProcedures(ListTarget target, const QString& strOwner, bool blnSystem) {
+    addModules(target, ModuleKind::Procedures, strOwner, blnSystem);
+}
+
+void S_AddFunctions(ListTarget target, const QString& strKind, const QString& strOwner, bool blnSystem) {
+    if (strKind == QStringLiteral("FUNCT")) {
+        addModules(target, ModuleKind::Functions, strOwner, blnSystem);
+        return;
+    }
+    F_MsgBox(target.Widget()->window(), kOracleOnly);
+    target.Begin(true);
+    target.End();
+}
+
+void S_AddTriggers(ListTarget target, const QString& strOwner, bool blnSystem) {
+    addModules(target, ModuleKind::Triggers, strOwner, blnSystem);
+}

@@ -1,0 +1,105 @@
+#include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_Walk.h"
+
+#include "connection/AdoCommand.h"
+#include "connection/AdoRecordset.h"
+#include "controls/DialogSeam.h"
+#include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
+#include "core/modIdentifiers.h"
+
+#include <QComboBox>
+
+namespace {
+
+void addRows(AdoRecordset& rs, const QString& strField, ListTarget& target) {
+    if (rs.IsBOF() || rs.IsEOF()) return;
+    rs.MoveFirst();
+    while (!rs.IsEOF()) {
+        target.AddItem(rs.Field(strField).Value().toString());
+        rs.MoveNext();
+    }
+}
+
+// sp_helplogins and sp_databases: the first result set of the command on gcnDB.
+short addProcedureRows(QComboBox* cbo, const QString& strCommand, const QString& strField) {
+    ListTarget target(cbo);
+    target.Begin(true);
+    const auto failure = F_TryCatalogue([&] {
+        AdoCommand command;
+        command.SetActiveConnection(gcnDB);
+        command.SetCommandText(strCommand);
+        const std::unique_ptr<AdoRecordset> rs = command.Execute();
+        addRows(*rs, strField, target);
+        rs->Close();
+    });
+    target.End();
+    if (failure) {
+        S_ShowFailure(cbo->window(), *failure);
+        S_WriteErrorLog(QString::number(failure->number), failure->description);
+        return -1;
+    }
+    if (cbo->count() > 0) cbo->setCurrentIndex(0);
+    return 0;
+}
+
+}  // namespace
+
+void S_AddUsers(QComboBox* cboUser) {
+    ListTarget target(cboUser);
+    target.Begin(true);
+    target.AddItem(kAllUsers);
+    const auto failure = F_TryCatalogue([&] {
+        AdoRecordset rs;
+        rs.Open(F_UserListSQL(), gstrConnect);
+        addRows(rs, QStringLiteral("NAME"), target);
+        rs.Close();
+    });
+    if (failure) {
+        target.Clear();
+        target.AddItem(kAllUsers);
+    }
+    target.End();
+    int selected = 0;
+    if (!failure) {
+        const QString owner = gstrDefaultOwner.toUpper();
+        for (int i = 0; i < cboUser->count(); ++i) {
+            if (cboUser->itemText(i).toUpper() == owner) {
+                selected = i;
+                break;
+            }
+        }
+    }
+    // Selecting raises the screen's owner change, which refreshes its list.
+    cboUser->setCurrentIndex(selected);
+    if (failure) F_MsgBox(cboUser->window(), QStringLiteral("ユーザ情報の取得に失敗しました！"));
+}
+
+void S_AddColumnNames(const QString& strName, ListTarget target) {
+    target.Begin(false);
+    const auto failure = F_TryCatalogue([&] {
+        AdoRecordset rs;
+        rs.Open(F_ColumnProbeSQL(strName), gstrConnect);
+        for (int i = 0; i < rs.FieldCount(); ++i) target.AddItem(rs.FieldInfo(i).name);
+        rs.Close();
+    });
+    target.End();
+    if (failure) F_MsgBox(target.Widget()->window(), QStringLiteral("カラム情報の取得に失敗しました！"));
+}
+
+void S_AddViewColumns(ListTarget target, const QString& strTable, const QString& strAlias) {
+    target.AddItem(strAlias.isEmpty() ? strTable : strTable + QLatin1Char(' ') + strAlias);
+    AdoRecordset rs;
+    rs.Open(F_ViewColumnProbeSQL(strTable), gstrConnect);
+    const QString prefix = F_AddBracket(strAlias.isEmpty() ? strTable : strAlias) + QLatin1Char('.');
+    for (int i = 0; i < rs.FieldCount(); ++i) target.AddItem(prefix + F_AddBracket(rs.FieldInfo(i).name));
+    rs.Close();
+}
+
+short F_AddLogins(QComboBox* cboLogin) {
+    return addProcedureRows(cboLogin, QStringLiteral("EXEC sp_helplogins"), QStringLiteral("LoginName"));
+}
+
+short F_AddDatabases(QComboBox* cboDB) {
+    return addProcedureRows(cboDB, QStringLiteral("EXEC sp_databases"), QStringLiteral("DATABASE_NAME"));
+}

@@ -1,0 +1,185 @@
+#include "catalogue/modDBInfo_S.h"
+
+#include "core/modIdentifiers.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace {
+
+const QString kAllOwners = QStringLiteral("*");
+
+// A quoted owner must not end the literal early.
+QString ownerLiteral(const QString& strOwner) {
+    QString owner = strOwner.toUpper();
+    owner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return owner;
+}
+
+QString ownerLine(const QString& strColumn, const QString& strOwner) {
+    return QStringLiteral("   AND UPPER(CONVERT(VARCHAR, ") + strColumn + QStringLiteral(")) = '") +
+           ownerLiteral(strOwner) + QStringLiteral("'");
+}
+
+QString joinLines(const QStringList& lines) {
+    QString sql;
+    for (const QString& line : lines) sql += line + QStringLiteral("\r\n");
+    return sql;
+}
+
+}  // namespace
+
+QString F_IndexListSQL(const QString& strOwner, bool blnSystem) {
+    QStringList filter1;
+    QStringList filter2;
+    if (strOwner != kAllOwners) {
+        filter1 << ownerLine(QStringLiteral("IDX_USR.name"), strOwner);
+        filter2 << ownerLine(QStringLiteral("USR.name"), strOwner);
+    } else if (blnSystem) {
+        filter1 << QStringLiteral("   AND (TBL.type = 'U' OR TBL.type = 'S')");
+        filter2 << QStringLiteral("   AND (OBJ.type = 'U' OR OBJ.type = 'S')");
+    } else {
+        filter1 << QStringLiteral("   AND TBL.type       = 'U'");
+        filter2 << QStringLiteral("   AND OBJ.type       = 'U'");
+    }
+    QStringList lines{
+        QStringLiteral("SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, TBL.name)     AS TABLE_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, IDX_USR.name) AS IDX_OWNER,"),
+        QStringLiteral("       CONVERT(VARCHAR, TBL_USR.name) AS TBL_OWNER,"),
+        QStringLiteral("       IDX.status                     AS INDEX_TYPE"),
+        QStringLiteral("  FROM sysindexes   IDX,"),
+        QStringLiteral("       sysobjects   OBJ,"),
+        QStringLiteral("       sysobjects   TBL,"),
+        QStringLiteral("       sysusers     IDX_USR,"),
+        QStringLiteral("       sysusers     TBL_USR"),
+        QStringLiteral(" WHERE OBJ.uid        = IDX_USR.uid"),
+        QStringLiteral("   AND OBJ.parent_obj = TBL.id"),
+        QStringLiteral("   AND OBJ.parent_obj = IDX.id"),
+        QStringLiteral("   AND TBL.uid        = TBL_USR.uid"),
+        QStringLiteral("   AND OBJ.type       = 'K'"),
+    };
+    lines << filter1;
+    lines << QStringList{
+        QStringLiteral("UNION"),
+        QStringLiteral("SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, OBJ.name)     AS TABLE_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, USR.name)     AS IDX_OWNER,"),
+        QStringLiteral("       CONVERT(VARCHAR, USR.name)     AS TBL_OWNER,"),
+        QStringLiteral("       IDX.status                     AS INDEX_TYPE"),
+        QStringLiteral("  FROM sysindexes   IDX,"),
+        QStringLiteral("       sysobjects   OBJ,"),
+        QStringLiteral("       sysusers     USR"),
+        QStringLiteral(" WHERE OBJ.uid        = USR.uid"),
+        QStringLiteral("   AND OBJ.id         = IDX.id"),
+    };
+    lines << filter2;
+    lines << QStringLiteral(" ORDER BY IDX_OWNER, INDEX_NAME");
+    return joinLines(lines);
+}
+
+QString F_ConstraintListSQL(const QString& strOwner, bool blnSystem) {
+    QStringList lines{
+        QStringLiteral("SELECT CONVERT(VARCHAR, U.name)  AS OWNER,"),
+        QStringLiteral("       CONVERT(VARCHAR, O.name)  AS CONST_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, O.xtype) AS CONST_TYPE,"),
+        QStringLiteral("       CONVERT(VARCHAR, T.name)  AS TABLE_NAME"),
+        QStringLiteral("  FROM sysobjects O,"),
+        QStringLiteral("       sysusers   U,"),
+        QStringLiteral("       sysobjects T"),
+        QStringLiteral(" WHERE O.uid = U.uid"),
+        QStringLiteral("   AND O.parent_obj = T.id"),
+        QStringLiteral("   AND (O.xtype = 'C' OR O.xtype = 'F' OR O.xtype = 'PK' OR O.xtype = 'UQ')"),
+    };
+    if (strOwner != kAllOwners) {
+        lines << ownerLine(QStringLiteral("U.name"), strOwner);
+    } else if (!blnSystem) {
+        lines << QStringLiteral("   AND T.type <> 'S'") << QStringLiteral("   AND T.status >= 0");
+    }
+    lines << QStringLiteral(" ORDER BY OWNER, TABLE_NAME, CONST_TYPE");
+    return joinLines(lines);
+}
+
+QString F_ModuleListSQL(ModuleKind kind, const QString& strOwner, bool blnSystem) {
+    QString column;
+    QString type;
+    switch (kind) {
+    case ModuleKind::Procedures:
+        column = QStringLiteral("PROC_NAME");
+        type = QStringLiteral("P");
+        break;
+    case ModuleKind::Functions:
+        column = QStringLiteral("FC_NAME");
+        type = QStringLiteral("FN");
+        break;
+    case ModuleKind::Triggers:
+        column = QStringLiteral("TRIG_NAME");
+        type = QStringLiteral("TR");
+        break;
+    }
+    QStringList lines{
+        QStringLiteral("SELECT CONVERT(VARCHAR, U.name) AS OWNER,"),
+        QStringLiteral("       CONVERT(VARCHAR, O.name) AS ") + column,
+        QStringLiteral("  FROM sysobjects O, sysusers U"),
+        QStringLiteral(" WHERE O.uid = U.uid"),
+        QStringLiteral("   AND O.type = '") + type + QStringLiteral("'"),
+    };
+    if (strOwner != kAllOwners) {
+        lines << ownerLine(QStringLiteral("U.name"), strOwner);
+    } else if (!blnSystem) {
+        lines << QStringLiteral("   AND O.status >= 0");
+    }
+    lines << QStringLiteral(" ORDER BY OWNER, ") + column;
+    return joinLines(lines);
+}
+
+QString F_UserListSQL() {
+    return QStringLiteral("SELECT CONVERT(VARCHAR, name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
+}
+
+QString F_ColumnProbeSQL(const QString& strName) {
+    return QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(strName) + QStringLiteral(" WHERE 1 = 0");
+}
+
+QString F_ViewColumnProbeSQL(const QString& strTable) {
+    return QStringLiteral("SELECT * FROM ") + F_AddBracket(strTable) + QStringLiteral(" WHERE 1 = 0");
+}
+
+bool F_OwnerPasses(const QString& strOwnerFilter, const QString& strOwner) {
+    return strOwnerFilter == kAllOwners || strOwnerFilter.toUpper() == strOwner.toUpper();
+}
+
+bool F_SchemaTypePasses(bool blnViews, const QString& strType, bool blnSystem) {
+    const QString type = strType.toUpper();
+    if (blnViews) {
+        if (type == QStringLiteral("VIEW")) return true;
+        return blnSystem && type == QStringLiteral("SYSTEM VIEW");
+    }
+    if (type == QStringLiteral("TABLE")) return true;
+    return blnSystem && (type == QStringLiteral("ACCESS TABLE") || type == QStringLiteral("SYSTEM TABLE"));
+}
+
+QString F_IndexKeyLabel(qint64 lngStatus) {
+    const bool primary = (lngStatus & 2048) != 0;
+    const bool unique = (lngStatus & 2) != 0;
+    return QString(primary ? QStringLiteral("PK") : QStringLiteral("--")) + QLatin1Char('/') +
+           (unique ? QStringLiteral("UQ") : QStringLiteral("--"));
+}
+
+QString F_ConstraintKindLabel(const QString& strType) {
+    const QString type = strType.trimmed().toUpper();
+    if (type == QStringLiteral("C")) return QStringLiteral("CK");
+    if (type == QStringLiteral("F")) return QStringLiteral("FK");
+    return type;
+}
+
+QString F_FormatCreated(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    const QDateTime when = value.toDateTime();
+    if (!when.isValid()) return {};
+    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString F_ObjectNumLabel(int intCount) {
+    return QLatin1Char('[') + QStringLiteral("%1").arg(intCount, 5, 10, QLatin1Char('0')) + QStringLiteral("件]");
+}

@@ -1,0 +1,85 @@
+#include "catalogue/modDBInfo_S_Walk.h"
+
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "controls/DialogSeam.h"
+#include "core/modCommon.h"
+
+#include <exception>
+
+namespace {
+
+QString text(AdoRecordset& rs, const QString& field) { return rs.Field(field).Value().toString(); }
+
+void walk(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow) {
+    if (!rs.IsBOF() && !rs.IsEOF()) {
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            onRow(rs);
+            rs.MoveNext();
+        }
+    }
+    rs.Close();
+}
+
+void walkQuery(const QString& sql, const std::function<void(AdoRecordset&)>& onRow) {
+    AdoRecordset rs;
+    rs.Open(sql, gstrConnect);
+    walk(rs, onRow);
+}
+
+}  // namespace
+
+void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
+                        const std::function<void(const SchemaRow&)>& onRow) {
+    if (!gcnDB || !gcnDB->IsOpen())
+        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+    const std::unique_ptr<AdoRecordset> rs = gcnDB->OpenSchemaTables();
+    walk(*rs, [&](AdoRecordset& row) {
+        const QString owner = text(row, QStringLiteral("TABLE_SCHEMA"));
+        if (!F_OwnerPasses(strOwner, owner)) return;
+        if (!F_SchemaTypePasses(blnViews, text(row, QStringLiteral("TABLE_TYPE")), blnSystem)) return;
+        onRow({owner, text(row, QStringLiteral("TABLE_NAME")), row.Field(QStringLiteral("DATE_CREATED")).Value()});
+    });
+}
+
+void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<void(const IndexRow&)>& onRow) {
+    walkQuery(F_IndexListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
+        onRow({text(row, QStringLiteral("IDX_OWNER")), text(row, QStringLiteral("INDEX_NAME")),
+               row.Field(QStringLiteral("INDEX_TYPE")).Value().toLongLong(), text(row, QStringLiteral("TBL_OWNER")),
+               text(row, QStringLiteral("TABLE_NAME"))});
+    });
+}
+
+void S_WalkConstraints(const QString& strOwner, bool blnSystem,
+                       const std::function<void(const ConstraintRow&)>& onRow) {
+    walkQuery(F_ConstraintListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
+        onRow({text(row, QStringLiteral("OWNER")), text(row, QStringLiteral("CONST_NAME")),
+               F_ConstraintKindLabel(text(row, QStringLiteral("CONST_TYPE"))),
+               text(row, QStringLiteral("TABLE_NAME"))});
+    });
+}
+
+void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
+                   const std::function<void(const ModuleRow&)>& onRow) {
+    // The name column is the second one whatever the kind calls it.
+    walkQuery(F_ModuleListSQL(kind, strOwner, blnSystem), [&](AdoRecordset& row) {
+        onRow({text(row, QStringLiteral("OWNER")), row.Field(1).Value().toString()});
+    });
+}
+
+std::optional<CatalogueFailure> F_TryCatalogue(const std::function<void()>& body) {
+    try {
+        body();
+        return std::nullopt;
+    } catch (const AdoError& error) {
+        return CatalogueFailure{error.number(), error.description()};
+    } catch (const std::exception& error) {
+        return CatalogueFailure{AdoErrorNumber::ConnectionFailed, QString::fromLocal8Bit(error.what())};
+    }
+}
+
+void S_ShowFailure(QWidget* parent, const CatalogueFailure& failure) {
+    S_ShowError(parent, failure.number, failure.description);
+}

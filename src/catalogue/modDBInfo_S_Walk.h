@@ -1,0 +1,54 @@
+#pragma once
+// One query per kind, walked row by row for both filler families. Each walk
+// throws AdoError on a failure; rows handed over before it stay with the caller.
+#include "catalogue/modDBInfo_S.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+struct SchemaRow {
+    QString owner;
+    QString name;
+    QVariant created;
+};
+
+struct IndexRow {
+    QString indexOwner;
+    QString indexName;
+    qint64 status = 0;
+    QString tableOwner;
+    QString tableName;
+};
+
+struct ConstraintRow {
+    QString owner;
+    QString name;
+    QString kindLabel;
+    QString tableName;
+};
+
+struct ModuleRow {
+    QString owner;
+    QString name;
+};
+
+void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
+                        const std::function<void(const SchemaRow&)>& onRow);
+void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<void(const IndexRow&)>& onRow);
+void S_WalkConstraints(const QString& strOwner, bool blnSystem,
+                       const std::function<void(const ConstraintRow&)>& onRow);
+void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
+                   const std::function<void(const ModuleRow&)>& onRow);
+
+struct CatalogueFailure {
+    long number = 0;
+    QString description;
+};
+
+// Runs body and hands back what stopped it, if anything.
+std::optional<CatalogueFailure> F_TryCatalogue(const std::function<void()>& body);
+void S_ShowFailure(QWidget* parent, const CatalogueFailure& failure);
