@@ -13,8 +13,6 @@ namespace standin {
 namespace {
 constexpr int32_t kUserObjectStatus = 0x60000000;  // created with ANSI_NULLS and QUOTED_IDENTIFIER on
 
-bool isLob(SqlType t) { return t == SqlType::Text || t == SqlType::NText || t == SqlType::Image; }
-
 bool identityCapable(const ColumnType& t) {
     switch (t.type) {
     case SqlType::TinyInt:
@@ -80,11 +78,9 @@ void CatalogDatabase::createTable(const TableDef& def) {
     insertSysobject(db_.get(), ObjectRow{def.name, id, "U", uid, kUserObjectStatus, 0, crdate});
     std::string physical = "CREATE TABLE t" + std::to_string(id) + " (";
     int16_t colid = 0;
-    bool hasLob = false;
     for (const auto& c : columns) {
         insertSyscolumn(db_.get(), id, ++colid, c, 0, 0);
         physical += (colid > 1 ? ", " : "") + columnSql(c, colid);
-        hasLob = hasLob || isLob(c.type.type);
         if (c.identity) {
             Statement st(db_.get(), "INSERT INTO standin_identity (id, seed, incr, last) VALUES (?,?,?,NULL)");
             st.bind(1, int64_t(id)).bind(2, c.identitySeed).bind(3, c.identityIncrement).run();
@@ -92,7 +88,6 @@ void CatalogDatabase::createTable(const TableDef& def) {
     }
     execSql(db_.get(), physical + ")");
     insertIndexRow(db_.get(), IndexRow{id, 0, def.name, 0, {}});
-    if (hasLob) insertIndexRow(db_.get(), IndexRow{id, 255, "t" + def.name, 0, {}});
 
     for (const auto& c : columns)
         if (c.defaultText) addDefault(*tableById(id), c.name, *c.defaultText, c.defaultName);

@@ -91,7 +91,8 @@ TEST_F(CatalogDdl, keys_get_index_rows_with_status_bits_and_ordered_key_columns)
 
     const std::string child = std::to_string(idOf("明細"));
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
-    EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 255 AND id = " + child), "t明細");
+    // text columns get no indid 255 row, as the 2008 R2 compatibility view shows it
+    EXPECT_EQ(number("SELECT COUNT(*) FROM sysindexes WHERE id = " + child), 1);
 }
 
 TEST_F(CatalogDdl, foreign_key_fills_sysreferences_and_sysforeignkeys_with_unused_slots_zero) {
