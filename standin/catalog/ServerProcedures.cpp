@@ -64,7 +64,7 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
             second.rows.push_back({textValue(l.name), textValue(db->name()), textValue(user), charValue("User", 8)});
         }
         first.rows.push_back({textValue(l.name), Value{Bytes{l.sid}}, textValue(l.defdb), textValue(l.deflang),
-                              charValue(hasUser ? "yes" : "NO", 5), charValue("no", 7)});
+                              charValue(hasUser ? "yes" : "NO", 5), charValue("NO", 7)});
     }
     ProcResult r;
     r.sets = {std::move(first), std::move(second)};

@@ -5,6 +5,8 @@
 #include "seed/DemoData.h"
 #include "seed/DemoSchema.h"
 
+#include <optional>
+
 namespace standin {
 
 namespace {
@@ -36,15 +38,22 @@ void seedDemoDatabase(Server& server, const SeedSqlRunner& runSql) {
         loadDemoRows(db);
         all.commit();
     }
+    // A module the engine cannot create still goes into the catalogue, so the
+    // demo is whole; the engine's error is reported afterwards.
+    std::optional<SqlError> failure;
     for (const auto& m : demoModules()) {
         if (runSql) {
-            runSql(m.text);
-        } else if (m.kind == "V") {
-            db.createView(m.owner, m.name, m.text, m.columns);
-        } else {
-            db.createModule(m.kind, m.owner, m.name, m.text, m.owner, m.parentTable);
+            try {
+                runSql(m.text);
+                continue;
+            } catch (const SqlError& e) {
+                if (!failure) failure = e;
+            }
         }
+        if (m.kind == "V") db.createView(m.owner, m.name, m.text, m.columns);
+        else db.createModule(m.kind, m.owner, m.name, m.text, m.owner, m.parentTable);
     }
+    if (failure) throw *failure;
 }
 
 }  // namespace standin

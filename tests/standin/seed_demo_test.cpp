@@ -91,5 +91,30 @@ TEST_F(DemoSeed, seeding_again_leaves_an_existing_demo_alone) {
     EXPECT_EQ(rows("dbo", "受注"), 20000);
 }
 
+TEST(DemoSeedThroughEngine, a_module_the_engine_refuses_still_lands_and_the_error_is_reported) {
+    std::random_device rd;
+    const auto dir = std::filesystem::temp_directory_path() / ("seed_test_" + std::to_string(rd()));
+    {
+        auto server = openServer(dir, "pw");
+        int calls = 0;
+        try {
+            seedDemoDatabase(*server, [&](std::string_view) {
+                ++calls;
+                throw SqlError(Message{102, 1, 15, "Incorrect syntax near 'x'.", "", 1});
+            });
+            ADD_FAILURE() << "the error was swallowed";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(e.msg.number, 102);
+        }
+        EXPECT_EQ(calls, 6);
+        Database* db = server->database("demo");
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(db->findObject("dbo", "受注一覧", "dbo"));
+        EXPECT_TRUE(db->findObject("sales", "見積登録", "dbo"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace standin
