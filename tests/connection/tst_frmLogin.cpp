@@ -6,7 +6,9 @@
 #include "core/Cp932.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/modSession.h"
 #include "core/modStartUp.h"
+#include "support/StandinProcess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -484,6 +486,42 @@ private slots:
         QCOMPARE(rig.dialogs->calls().back().text, gstrAppPath + QStringLiteral("Help_S.txt"));
         trigger(QStringLiteral("ヘルプ(&I)"), QStringLiteral("更新履歴(&A)"));
         QCOMPARE(rig.dialogs->calls().back().text, QStringLiteral("ファイルが見つかりません。"));
+    }
+
+    void connects_to_the_standin_and_returns_after_logout() {
+        StandinProcess standin;
+        QVERIFY2(standin.isRunning(), qPrintable(standin.errorText()));
+        Rig rig;
+        rig.login.show();
+        const QString server = QStringLiteral("127.0.0.1,%1").arg(standin.port());
+        rig.fill(QStringLiteral("local"), server, QStringLiteral("master"), true, QStringLiteral("sa"),
+                 standin.password());
+        rig.click("cmdSave");
+        rig.select(3);
+        rig.select(0);
+        rig.click("cmdCopy");
+        rig.box("txtPass")->setText(standin.password());
+        rig.click("cmdOK");
+        QVERIFY2(rig.dialogs->calls().empty(), qPrintable(rig.dialogs->messageTexts().join(QLatin1Char('|')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        QVERIFY(gcnDB);
+        QCOMPARE(gstrDefaultOwner, QStringLiteral("dbo"));
+        QCOMPARE(gstrDBName, QStringLiteral("master"));
+        QCOMPARE(gstrServerDB, server + QStringLiteral(".master"));
+        QVERIFY(rig.login.mainScreen());
+        QVERIFY(rig.login.mainScreen()->isVisible());
+        QVERIFY(!rig.login.isVisible());
+        QCOMPARE(rig.find<QPushButton>("cmdOK")->text(), QStringLiteral("接続"));
+
+        S_EndSession();
+        emit rig.login.mainScreen()->unloaded();
+        QVERIFY(rig.login.isVisible());
+        QCOMPARE(rig.row(), 0);
+        QCOMPARE(rig.box("txtServer")->text(), server);
+        rig.select(2);
+        rig.dialogs->answerMessage(MsgResult::OK);
+        rig.click("cmdPaste");  // the copy buffer outlived the session
+        QCOMPARE(rig.ini(2, "Server"), server);
+        QTRY_VERIFY(!rig.login.mainScreen());
     }
 
     void closing_the_screen_ends_the_program() {
