@@ -10,6 +10,7 @@ VELVANE_PACKAGES=(
   libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk
+  xvfb xauth libsecret-tools
 )
 
 velvane_install_deps() {
