@@ -12,15 +12,9 @@ namespace standin {
 namespace {
 enum ConstraintStatus { kPk = 1, kUq = 2, kFk = 3, kCk = 4, kDf = 5, kColumnLevel = 16, kTableLevel = 32 };
 
-const ColumnInfo* columnNamed(const TableInfo& t, const std::string& name) {
-    for (const auto& c : t.columns)
-        if (equalTsql(c.def.name, name)) return &c;
-    return nullptr;
-}
-
 int16_t levelColid(const TableInfo& t, const ConstraintDef& c) {
     if (c.onColumn.empty()) return 0;
-    const auto* col = columnNamed(t, c.onColumn);
+    const auto* col = findColumn(t, c.onColumn);
     return col ? col->colid : 0;
 }
 
@@ -35,9 +29,7 @@ bool isLob(SqlType t) {
 
 void CatalogDatabase::addConstraint(const std::string& owner, const std::string& tableName, const ConstraintDef& c) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, tableName, 4902,
-                                     "Cannot find the object \"" + tableName +
-                                         "\" because it does not exist or you do not have permissions.");
+    const TableInfo t = requireAlterTarget(owner, tableName);
     addConstraintTo(t, c, false);
     touched();
     sp.commit();
@@ -68,7 +60,7 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     }
     std::vector<KeyColumn> keys;
     for (const auto& k : c.columns) {
-        const auto* col = columnNamed(table, k.name);
+        const auto* col = findColumn(table, k.name);
         if (!col) throwConstraintError(1911, "Column name '" + k.name + "' does not exist in the target table or view.");
         if (isLob(col->def.type.type))
             throwConstraintError(1919, "Column '" + col->def.name + "' in table '" + table.obj.name +
@@ -103,7 +95,7 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     }
     const int32_t status = 2 | (pk ? 2048 : 4096) | (clustered ? 16 : 0);
     IndexRow row{table.obj.id, indid, name, status, {}};
-    for (const auto& k : keys) row.keys.push_back({columnNamed(table, k.name)->colid, k.descending});
+    for (const auto& k : keys) row.keys.push_back({findColumn(table, k.name)->colid, k.descending});
     insertIndexRow(db_.get(), row);
     buildIndex(table, indid, name, true, keys);
 }
@@ -140,14 +132,14 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
                                    "columns, table '" + table.obj.name + "'.");
     std::vector<const ColumnInfo*> from, to;
     for (const auto& k : c.columns) {
-        const auto* col = columnNamed(table, k.name);
+        const auto* col = findColumn(table, k.name);
         if (!col)
             throwConstraintError(1769, "Foreign key '" + name + "' references invalid column '" + k.name +
                                            "' in referencing table '" + table.obj.name + "'.");
         from.push_back(col);
     }
     for (const auto& r : refColumns) {
-        const auto* col = columnNamed(*target, r);
+        const auto* col = findColumn(*target, r);
         if (!col)
             throwConstraintError(1770, "Foreign key '" + name + "' references invalid column '" + r +
                                            "' in referenced table '" + target->obj.name + "'.");
@@ -255,7 +247,7 @@ void CatalogDatabase::addCheck(const TableInfo& table, const ConstraintDef& c) {
 
 int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& column, const std::string& text,
                                     const std::string& givenName) {
-    const auto* col = columnNamed(table, column);
+    const auto* col = findColumn(table, column);
     if (!col)
         throwConstraintError(1752, "Column '" + column + "' in table '" + table.obj.name +
                                        "' is invalid for creating a default constraint.");
@@ -282,9 +274,7 @@ int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& c
 
 void CatalogDatabase::dropConstraint(const std::string& owner, const std::string& tableName, const std::string& name) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, tableName, 4902,
-                                     "Cannot find the object \"" + tableName +
-                                         "\" because it does not exist or you do not have permissions.");
+    const TableInfo t = requireAlterTarget(owner, tableName);
     const ConstraintInfo* target = nullptr;
     for (const auto& k : t.constraints)
         if (equalTsql(k.obj.name, name)) target = &k;

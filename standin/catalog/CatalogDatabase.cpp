@@ -313,6 +313,17 @@ TableInfo CatalogDatabase::requireTable(const std::string& owner, const std::str
     return *tableById(ref->id);
 }
 
+TableInfo CatalogDatabase::requireAlterTarget(const std::string& owner, const std::string& name, int32_t number) {
+    return requireTable(owner, name, number,
+                        "Cannot find the object \"" + name + "\" because it does not exist or you do not have permissions.");
+}
+
+const ColumnInfo* findColumn(const TableInfo& table, const std::string& name) {
+    for (const auto& c : table.columns)
+        if (equalTsql(c.def.name, name)) return &c;
+    return nullptr;
+}
+
 int64_t CatalogDatabase::nextIdentity(int32_t tableId) {
     Statement st(db_.get(), "SELECT seed, incr, last FROM standin_identity WHERE id = ?");
     st.bind(1, int64_t(tableId));

@@ -66,6 +66,8 @@ public:
     int16_t requireOwner(const std::string& owner);
     TableInfo requireTable(const std::string& owner, const std::string& name, int32_t notFoundNumber,
                            const std::string& notFoundText, uint8_t severity = 16);
+    // The table an ALTER TABLE, TRUNCATE or similar names; 4902 when missing.
+    TableInfo requireAlterTarget(const std::string& owner, const std::string& name, int32_t number = 4902);
     std::string commentText(int32_t id);
     // Marks the catalogue changed; rolled back with the change itself.
     void touched();
@@ -112,5 +114,7 @@ private:
 };
 
 std::string physicalIndexName(int32_t tableId, int16_t indid);
+// The column of that name as the collation compares names; nullptr when none.
+const ColumnInfo* findColumn(const TableInfo& table, const std::string& name);
 
 }  // namespace standin

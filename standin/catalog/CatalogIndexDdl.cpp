@@ -6,14 +6,6 @@
 
 namespace standin {
 
-namespace {
-const ColumnInfo* columnNamed(const TableInfo& t, const std::string& name) {
-    for (const auto& c : t.columns)
-        if (equalTsql(c.def.name, name)) return &c;
-    return nullptr;
-}
-}  // namespace
-
 int16_t CatalogDatabase::freeIndid(int32_t tableId) {
     Statement st(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND indid = ?");
     for (int16_t indid = 2;; ++indid) {
@@ -41,7 +33,7 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
                                  const std::vector<KeyColumn>& keys) {
     std::string cols, plain;
     for (size_t i = 0; i < keys.size(); ++i) {
-        const auto* col = columnNamed(table, keys[i].name);
+        const auto* col = findColumn(table, keys[i].name);
         if (i) {
             cols += ", ";
             plain += ", ";
@@ -90,7 +82,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
                              "' already exists on table '" + object + "'.");
     std::vector<KeyColumn> keys;
     for (const auto& k : idx.columns) {
-        const auto* col = columnNamed(t, k.name);
+        const auto* col = findColumn(t, k.name);
         if (!col) throwError(1911, "Column name '" + k.name + "' does not exist in the target table or view.");
         const auto type = col->def.type.type;
         if (type == SqlType::Text || type == SqlType::NText || type == SqlType::Image)
@@ -111,7 +103,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
         indid = freeIndid(t.obj.id);
     }
     IndexRow row{t.obj.id, indid, idx.name, (idx.unique ? 2 : 0) | (idx.clustered ? 16 : 0), {}};
-    for (const auto& k : keys) row.keys.push_back({columnNamed(t, k.name)->colid, k.descending});
+    for (const auto& k : keys) row.keys.push_back({findColumn(t, k.name)->colid, k.descending});
     insertIndexRow(db_.get(), row);
     try {
         buildIndex(t, indid, idx.name, idx.unique, keys);

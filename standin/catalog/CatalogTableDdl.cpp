@@ -123,12 +123,9 @@ void CatalogDatabase::dropTable(const std::string& owner, const std::string& nam
 
 void CatalogDatabase::addColumn(const std::string& owner, const std::string& tableName, const ColumnDef& col) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, tableName, 4902,
-                                     "Cannot find the object \"" + tableName +
-                                         "\" because it does not exist or you do not have permissions.");
-    for (const auto& c : t.columns)
-        if (equalTsql(c.def.name, col.name))
-            throwError(2705, "Column names in each table must be unique. Column name '" + col.name +
+    const TableInfo t = requireAlterTarget(owner, tableName);
+    if (findColumn(t, col.name))
+        throwError(2705, "Column names in each table must be unique. Column name '" + col.name +
                                  "' in table '" + t.obj.name + "' is specified more than once.");
     checkColumn(col);
     if (col.identity) {
@@ -180,12 +177,8 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
 
 void CatalogDatabase::dropColumn(const std::string& owner, const std::string& tableName, const std::string& column) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, tableName, 4902,
-                                     "Cannot find the object \"" + tableName +
-                                         "\" because it does not exist or you do not have permissions.");
-    const ColumnInfo* target = nullptr;
-    for (const auto& c : t.columns)
-        if (equalTsql(c.def.name, column)) target = &c;
+    const TableInfo t = requireAlterTarget(owner, tableName);
+    const ColumnInfo* target = findColumn(t, column);
     if (!target)
         throwError(4924, "ALTER TABLE DROP COLUMN failed because column '" + column + "' does not exist in table '" +
                              t.obj.name + "'.");
@@ -233,9 +226,7 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
 
 void CatalogDatabase::truncate(const std::string& owner, const std::string& tableName) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, tableName, 4701,
-                                     "Cannot find the object \"" + tableName +
-                                         "\" because it does not exist or you do not have permissions.");
+    const TableInfo t = requireAlterTarget(owner, tableName, 4701);
     requireNotReferenced(t, 4712, "Cannot truncate table '" + t.obj.owner + "." + t.obj.name +
                                       "' because it is being referenced by a FOREIGN KEY constraint.");
     execSql(db_.get(), "DELETE FROM " + t.physical);
