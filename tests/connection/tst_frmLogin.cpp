@@ -116,6 +116,43 @@ private slots:
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("二重起動はできません。")});
     }
 
+    void ends_when_the_data_access_library_is_missing() {
+        ScriptedDialogsGuard dialogs;
+        QTemporaryDir program;
+        QTemporaryDir locks;
+        StartUpSettings settings;
+        settings.programFolder = program.path();
+        settings.lockFolder = locks.path();
+        settings.probeDataAccess = []() -> QString { throw std::runtime_error("no driver manager"); };
+        frmLogin login;
+        QVERIFY(!login.F_Load(settings));
+        QCOMPARE(dialogs->messageTexts(),
+                 QStringList{QStringLiteral("お使いのマシンにはMDACが正しくインストールされていません！")});
+    }
+
+    void keeps_its_place_only_when_placements_are_kept() {
+        {
+            Rig rig(true, [](const QString& ini) {
+                F_WriteIni(QStringLiteral("Option"), QStringLiteral("SAVEP"), QStringLiteral("TRUE"), ini);
+                F_WriteIni(QStringLiteral("Position"), QStringLiteral("LOGIN_LEFT"), QStringLiteral("1500"), ini);
+                F_WriteIni(QStringLiteral("Position"), QStringLiteral("LOGIN_TOP"), QStringLiteral("3000"), ini);
+            });
+            QCOMPARE(rig.login.pos(), QPoint(100, 200));
+            rig.login.move(150, 210);
+            rig.login.close();
+            QCOMPARE(F_ReadIni(QStringLiteral("Position"), QStringLiteral("LOGIN_LEFT"), QString(), gstrIniPath),
+                     QStringLiteral("2250"));
+            QCOMPARE(F_ReadIni(QStringLiteral("Position"), QStringLiteral("LOGIN_TOP"), QString(), gstrIniPath),
+                     QStringLiteral("3150"));
+        }
+        Rig rig;
+        rig.login.move(10, 10);
+        rig.login.close();
+        QCOMPARE(F_ReadIni(QStringLiteral("Position"), QStringLiteral("LOGIN_LEFT"), QStringLiteral("<none>"),
+                           gstrIniPath),
+                 QStringLiteral("<none>"));
+    }
+
     void starts_without_a_settings_file_on_thirty_empty_profiles() {
         Rig rig;
         QVERIFY(rig.started);
