@@ -75,6 +75,21 @@ TEST_F(CatalogProcedures, sp_columns_describes_each_column_with_odbc_facts_and_i
     EXPECT_TRUE(none.sets[0].rows.empty());
 }
 
+TEST_F(CatalogProcedures, sp_columns_covers_system_tables_and_filters_by_column_pattern) {
+    const auto all = db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}}}, "dbo");
+    EXPECT_EQ(all.sets[0].rows.size(), 25u);
+    const auto some = db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}},
+                                                        {"@column_name", Value{std::string("X%")}}}, "dbo");
+    ASSERT_EQ(some.sets[0].rows.size(), 1u);
+    EXPECT_EQ(text(some.sets[0].rows[0][3]), "xtype");
+    EXPECT_EQ(text(some.sets[0].rows[0][5]), "char");
+    EXPECT_EQ(errorNumber([&] {
+                  db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}},
+                                                    {"@table_qualifier", Value{std::string("other")}}}, "dbo");
+              }),
+              15250);
+}
+
 TEST_F(CatalogProcedures, logins_keep_only_a_salted_hash_and_check_the_password) {
     EXPECT_TRUE(server_->checkLogin("sa", "Secret#1"));
     EXPECT_TRUE(server_->checkLogin("SA", "Secret#1"));
