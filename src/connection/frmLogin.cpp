@@ -195,6 +195,12 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
         box->installEventFilter(this);
     }
 
+    const std::initializer_list<QWidget*> tabOrder = {lstLogin,   cmdUp,       cmdDown,    cmdCopy,     cmdPaste,
+                                                      cmdDelete,  txtName,     txtServer,  txtDB,       optMode[0],
+                                                      optMode[1], txtUser,     txtPass,    chkSavePass, chkShowPass,
+                                                      cmdSave,    cmdOK};
+    for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it) setTabOrder(*it, *(it + 1));
+
     S_BuildMenus();
 
     connect(lstLogin, &QListWidget::currentRowChanged, this, [this](int row) {

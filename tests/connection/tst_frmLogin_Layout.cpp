@@ -85,6 +85,8 @@ private slots:
         QVERIFY(login.F_Load(settings));
         expectNothingCut(&login);
         shoot(&login, "login");
+        login.findChild<QAbstractButton*>(QStringLiteral("optMode0"))->click();
+        shoot(&login, "login_windows_mode");
         login.close();
     }
 
