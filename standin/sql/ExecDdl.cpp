@@ -153,8 +153,6 @@ void Executor::executeSql(const std::string& text, const std::string& paramDefs,
     // "@a int, @b nvarchar(10)": declare, then assign by name or position.
     std::vector<std::pair<std::string, ColumnType>> decls;
     if (!paramDefs.empty()) {
-        Parser p(paramDefs, tokenize(paramDefs));
-        auto toks = tokenize(paramDefs);
         std::string sql = "DECLARE " + paramDefs;
         for (size_t i = 0; i + 7 <= sql.size(); ++i) {
             // OUTPUT markers are not part of a DECLARE.

@@ -32,7 +32,9 @@ TEST_F(SqlSelect, describes_every_column_type_of_a_table_as_sql_server_does) {
     };
     for (size_t i = 0; i < cols.size(); ++i) {
         EXPECT_EQ(cols[i].type.type, expect[i].type) << cols[i].name;
-        if (expect[i].length) EXPECT_EQ(cols[i].type.length, expect[i].length) << cols[i].name;
+        if (expect[i].length) {
+            EXPECT_EQ(cols[i].type.length, expect[i].length) << cols[i].name;
+        }
         if (expect[i].precision) {
             EXPECT_EQ(cols[i].type.precision, expect[i].precision) << cols[i].name;
             EXPECT_EQ(cols[i].type.scale, expect[i].scale) << cols[i].name;
