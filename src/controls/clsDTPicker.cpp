@@ -80,3 +80,7 @@ void clsDTPicker::Value(const QDateTime& value) {
 QDateTime clsDTPicker::Value() const {
     return editor_ ? wholeSeconds(editor_->dateTime()) : value_;
 }
+
+QDateTimeEdit* clsDTPicker::editor() const {
+    return editor_;
+}

@@ -26,7 +26,7 @@ public:
     // Whole seconds.
     QDateTime Value() const;
 
-    QDateTimeEdit* editor() const { return editor_; }
+    QDateTimeEdit* editor() const;
 
 private:
     QPointer<QWidget> host_;

@@ -191,6 +191,9 @@ void clsListViewEX::ListItemsAddSubItem(int Index, int SubIndex, const QString& 
 void clsListViewEX::ListItemsRemove(int row) {
     if (!model_ || row < 0 || row >= model_->rows()) return;
     emit DeleteItem(row);
+    // Qt would hand the selection on to a neighbouring row; a deleted row takes its selection with it.
+    if (view_->currentIndex().row() == row)
+        view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     model_->removeRowAt(row);
 }
 
@@ -328,4 +331,8 @@ void clsListViewEX::AutoRedraw(bool value) {
         view_->setUpdatesEnabled(false);
         model_->setBulk(true);
     }
+}
+
+clsListViewEXView* clsListViewEX::view() const {
+    return view_;
 }

@@ -74,7 +74,7 @@ public:
     void SortOrder(int value) { sortOrder_ = value; }
 
     // The list window, for screens that place or style it and for tests.
-    clsListViewEXView* view() const { return view_; }
+    clsListViewEXView* view() const;
 
 signals:
     void Click();

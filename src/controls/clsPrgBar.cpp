@@ -99,3 +99,7 @@ void clsPrgBar::applyColours() {
 void clsPrgBar::Destroy() {
     delete bar_.data();
 }
+
+QProgressBar* clsPrgBar::bar() const {
+    return bar_;
+}

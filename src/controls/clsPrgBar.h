@@ -30,7 +30,7 @@ public:
 
     long Min() const { return min_; }
     long Max() const { return max_; }
-    QProgressBar* bar() const { return bar_; }
+    QProgressBar* bar() const;
 
 private:
     void applyRange();

@@ -38,3 +38,7 @@ void clsStatusBar::S_ReSizeStatusBar(QWidget* lngFormHwnd) {
     bar_->setGeometry(client.left(), client.bottom() + 1 - height, client.width(), height);
     bar_->raise();
 }
+
+QStatusBar* clsStatusBar::bar() const {
+    return bar_;
+}

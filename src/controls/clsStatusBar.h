@@ -17,7 +17,7 @@ public:
     // Moves the bar back to the bottom of the form (called from the form's resize).
     void S_ReSizeStatusBar(QWidget* lngFormHwnd);
 
-    QStatusBar* bar() const { return bar_; }
+    QStatusBar* bar() const;
 
 private:
     QPointer<QStatusBar> bar_;
