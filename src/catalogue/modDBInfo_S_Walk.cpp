@@ -34,7 +34,7 @@ void walkQuery(const QString& sql, const std::function<void(AdoRecordset&)>& onR
 void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
                         const std::function<void(const SchemaRow&)>& onRow) {
     if (!gcnDB || !gcnDB->IsOpen())
-        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("オブジェクトが閉じている場合は、操作は許可されません。"));
+        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     const std::unique_ptr<AdoRecordset> rs = gcnDB->OpenSchemaTables();
     walk(*rs, [&](AdoRecordset& row) {
         const QString owner = text(row, QStringLiteral("TABLE_SCHEMA"));

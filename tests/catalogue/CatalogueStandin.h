@@ -1,0 +1,69 @@
+#pragma once
+// A stand-in server with a small schema of every listed kind, opened as the
+// session (gcnDB, gstrConnect), plus a widget application for the lists.
+#include "connection/AdoConnection.h"
+#include "core/modCommon.h"
+#include "support/StandinProcess.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "test_catalogue";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);  // lives for the whole test program
+}
+
+// Owners: dbo and kanri (a second database user). Names over 30 characters
+// show how CONVERT(VARCHAR, ...) cuts them.
+inline const QStringList kFixtureSchema{
+    "EXEC sp_addlogin 'kanri', 'Kanri-pw1'",
+    "EXEC sp_grantdbaccess 'kanri'",
+    "CREATE TABLE dbo.顧客 (コード char(6) NOT NULL CONSTRAINT PK_顧客 PRIMARY KEY,"
+    " 名前 varchar(40) NOT NULL CONSTRAINT UQ_顧客_名前 UNIQUE,"
+    " ランク int NULL CONSTRAINT CK_顧客_ランク CHECK (ランク >= 0))",
+    "CREATE TABLE dbo.受注 (番号 int NOT NULL CONSTRAINT PK_受注 PRIMARY KEY,"
+    " コード char(6) NULL CONSTRAINT FK_受注_顧客 REFERENCES dbo.顧客 (コード), 金額 money NULL)",
+    "CREATE INDEX IX_受注_コード ON dbo.受注 (コード)",
+    "CREATE TABLE dbo.abcdefghijklmnopqrstuvwxyz0123456789 (id int NOT NULL)",
+    "CREATE VIEW dbo.V_受注 AS SELECT 番号, 金額 FROM dbo.受注",
+    "CREATE PROCEDURE dbo.P_受注件数 AS SELECT COUNT(*) FROM dbo.受注",
+    "CREATE FUNCTION dbo.F_税込 (@v money) RETURNS money AS BEGIN RETURN @v * 1.1 END",
+    "CREATE TRIGGER dbo.TR_受注 ON dbo.受注 FOR INSERT AS SELECT 1",
+    "CREATE TABLE kanri.メモ (id int NOT NULL CONSTRAINT PK_メモ PRIMARY KEY, 本文 varchar(200) NULL)",
+    "CREATE VIEW kanri.V_メモ AS SELECT id FROM kanri.メモ",
+    "CREATE PROCEDURE kanri.P_メモ AS SELECT 1",
+};
+
+// One server for the whole suite; every test gets the session globals again.
+class CatalogueStandin : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ensureApplication();
+        server_ = new StandinProcess();
+        if (!server_->isRunning()) return;
+        auto connection = std::make_shared<AdoConnection>();
+        connection->Open(server_->connectionString(QStringLiteral("msdb")));
+        for (const QString& sql : kFixtureSchema) connection->Execute(sql);
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_->isRunning()) << server_->errorText().toStdString();
+        gstrConnect = server_->connectionString(QStringLiteral("msdb"));
+        gcnDB = std::make_shared<AdoConnection>();
+        gcnDB->Open(gstrConnect);
+        gstrDefaultOwner = QStringLiteral("dbo");
+    }
+    void TearDown() override { gcnDB.reset(); }
+
+    static inline StandinProcess* server_ = nullptr;
+};
