@@ -526,12 +526,14 @@ private slots:
     }
 
     void connects_to_the_standin_and_returns_after_logout() {
-        StandinProcess standin;
+        StandinOptions options;
+        options.seedDemo = true;
+        StandinProcess standin(options);
         QVERIFY2(standin.isRunning(), qPrintable(standin.errorText()));
         Rig rig;
         rig.login.show();
         const QString server = QStringLiteral("127.0.0.1,%1").arg(standin.port());
-        rig.fill(QStringLiteral("local"), server, QStringLiteral("master"), true, QStringLiteral("sa"),
+        rig.fill(QStringLiteral("local"), server, QStringLiteral("demo"), true, QStringLiteral("sa"),
                  standin.password());
         rig.click("cmdSave");
         rig.select(3);
@@ -542,8 +544,8 @@ private slots:
         QVERIFY2(rig.dialogs->calls().empty(), qPrintable(rig.dialogs->messageTexts().join(QLatin1Char('|')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         QVERIFY(gcnDB);
         QCOMPARE(gstrDefaultOwner, QStringLiteral("dbo"));
-        QCOMPARE(gstrDBName, QStringLiteral("master"));
-        QCOMPARE(gstrServerDB, server + QStringLiteral(".master"));
+        QCOMPARE(gstrDBName, QStringLiteral("demo"));
+        QCOMPARE(gstrServerDB, server + QStringLiteral(".demo"));
         QVERIFY(rig.login.mainScreen());
         QVERIFY(rig.login.mainScreen()->isVisible());
         QVERIFY(!rig.login.isVisible());
