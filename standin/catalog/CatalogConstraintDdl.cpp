@@ -73,13 +73,17 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     requireFreeName(static_cast<int16_t>(*uidOf(table.obj.owner)), name);
 
     bool clustered = c.clustered;
-    Statement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
-    cl.bind(1, int64_t(table.obj.id));
-    if (clustered && cl.step()) {
+    std::optional<std::string> existing;
+    {
+        Statement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
+        cl.bind(1, int64_t(table.obj.id));
+        if (cl.step()) existing = cl.text(0);
+    }
+    if (clustered && existing) {
         // A primary key falls back to nonclustered when a clustered index exists already.
         if (!pk)
             throwConstraintError(1902, "Cannot create more than one clustered index on table '" + table.obj.name +
-                                           "'. Drop the existing clustered index '" + cl.text(0) +
+                                           "'. Drop the existing clustered index '" + *existing +
                                            "' before creating another.");
         clustered = false;
     }

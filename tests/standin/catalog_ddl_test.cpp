@@ -309,10 +309,19 @@ TEST_F(CatalogDdl, clustered_index_takes_indid_1_and_gives_the_heap_row_back_whe
     const auto help = db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo");
     ASSERT_EQ(help.sets.size(), 1u);
     ASSERT_EQ(help.sets[0].rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(help.sets[0].rows[0][0].v), "ix_code");
     EXPECT_EQ(std::get<std::string>(help.sets[0].rows[0][1].v), "clustered located on PRIMARY");
     EXPECT_EQ(std::get<std::string>(help.sets[0].rows[0][2].v), "code(-)");
+    // a primary key added now settles for nonclustered; a clustered UNIQUE is refused
+    db_->addConstraint("dbo", "明細", key(ConstraintKind::PrimaryKey, {"id"}));
+    EXPECT_EQ(number("SELECT status FROM sysindexes WHERE indid = 2 AND id = " + child), 2 | 2048);
+    auto clusteredUnique = key(ConstraintKind::Unique, {"code"});
+    clusteredUnique.clustered = true;
+    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "明細", clusteredUnique); }), 1902);
     db_->dropIndex("dbo", "明細", "IX_CODE");
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
+    EXPECT_EQ(db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo").sets[0].rows.size(), 1u);
+    db_->dropConstraint("dbo", "明細", scalar("SELECT name FROM sysobjects WHERE xtype = 'PK' AND parent_obj = " + child));
     EXPECT_EQ(db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo").infos.size(), 1u);
 }
 
