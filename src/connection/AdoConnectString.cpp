@@ -183,13 +183,14 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
         if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
             integrated.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
             integrated.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
-            out += QStringLiteral(";Trusted_Connection=yes");
+            out += QStringLiteral(";Trusted_Connection=yes;");
             return out;
         }
     }
     out += QStringLiteral(";UID=") + quoteOdbcValue(valueOf(*pairs, {"USER ID", "UID"}));
     out += QStringLiteral(";PWD=") + quoteOdbcValue(valueOf(*pairs, {"PASSWORD", "PWD"}));
-    return out;
+    // FreeTDS keeps the closing brace of a braced value that ends the string.
+    return out + u';';
 }
 
 QString passwordOf(const QString& connectString) {

@@ -36,7 +36,7 @@ TEST(ConnectString, a_typed_password_cannot_add_a_key) {
 
     const auto odbc = toOdbcConnectString(text, QStringLiteral("FreeTDS"));
     ASSERT_TRUE(odbc);
-    EXPECT_TRUE(odbc->endsWith(QStringLiteral(";PWD={x\";DATABASE=master;PASSWORD='}}}")));
+    EXPECT_TRUE(odbc->endsWith(QStringLiteral(";PWD={x\";DATABASE=master;PASSWORD='}}};")));
     EXPECT_EQ(odbc->count(QStringLiteral("Database=")), 1);
 }
 
@@ -52,21 +52,21 @@ TEST(ConnectString, translates_the_login_string_for_the_driver_found) {
     const QString tds = QStringLiteral("FreeTDS");
     const std::vector<TranslateCase> cases = {
         {"freetds_host", "PROVIDER=SQLOLEDB;DATA SOURCE=db1;DATABASE=SALES;USER ID=sa;PASSWORD=pw", tds,
-         "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={SALES};UID={sa};PWD={pw}"},
+         "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={SALES};UID={sa};PWD={pw};"},
         {"freetds_port", "PROVIDER=SQLOLEDB;DATA SOURCE=127.0.0.1,14330;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={127.0.0.1};Port={14330};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p}"},
+         "DRIVER={FreeTDS};Server={127.0.0.1};Port={14330};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
         {"freetds_instance", "PROVIDER=SQLOLEDB;DATA SOURCE=SV01\\INST;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={SV01\\INST};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p}"},
+         "DRIVER={FreeTDS};Server={SV01\\INST};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
         {"freetds_local_dot", "PROVIDER=SQLOLEDB;DATA SOURCE=.;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={localhost};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p}"},
+         "DRIVER={FreeTDS};Server={localhost};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
         {"freetds_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=db1;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};Trusted_Connection=yes"},
+         "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};Trusted_Connection=yes;"},
         {"microsoft_port", "PROVIDER=SQLOLEDB;DATA SOURCE=db1,1500;DATABASE=d;USER ID=u;PASSWORD=p", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={db1,1500};Database={d};UID={u};PWD={p}"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={db1,1500};Database={d};UID={u};PWD={p};"},
         {"microsoft_instance_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV\\I;DATABASE=d;USER ID=;PASSWORD=", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={SV\\I};Database={d};Trusted_Connection=yes"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={SV\\I};Database={d};Trusted_Connection=yes;"},
         {"braces_doubled", "PROVIDER=SQLOLEDB;DATA SOURCE=h;DATABASE=\"a}b\";USER ID=u;PASSWORD=\"p}}\"", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={h};Database={a}}b};UID={u};PWD={p}}}}}"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={h};Database={a}}b};UID={u};PWD={p}}}}};"},
         {"raw_passes_unchanged", "DRIVER=SQLite3;Database=/tmp/x.db", ms, "DRIVER=SQLite3;Database=/tmp/x.db"},
         {"dsn_passes_unchanged", "DSN=velvane;UID=a", tds, "DSN=velvane;UID=a"},
     };
