@@ -203,6 +203,12 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
     while (idx.step())
         blockers.push_back(serverMessage(5074, "The index '" + idx.text(0) + "' is dependent on column '" +
                                                    target->def.name + "'."));
+    // Table-level checks name their columns in brackets in the stored text.
+    for (const auto& k : t.constraints)
+        if (k.def.kind == ConstraintKind::Check && k.def.onColumn.empty() &&
+            foldTsql(k.def.checkText).find("[" + foldTsql(target->def.name) + "]") != std::string::npos)
+            blockers.push_back(serverMessage(5074, "The object '" + k.obj.name + "' is dependent on column '" +
+                                                       target->def.name + "'."));
     Statement ref(db_.get(), "SELECT o.name FROM sysforeignkeys f JOIN sysobjects o ON o.id = f.constid"
                              " WHERE f.rkeyid = ? AND f.rkey = ?");
     ref.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid));

@@ -288,6 +288,19 @@ TEST_F(CatalogDdl, sysconstraints_tells_column_level_from_table_level_constraint
     db_->addConstraint("dbo", "得意先", tableCheck);
     const auto name = scalar("SELECT name FROM sysobjects WHERE xtype = 'C' ORDER BY id DESC");
     EXPECT_EQ(name.substr(0, name.size() - 8), "CK__得意先__");
+    // a column named only in a table-level check cannot go either
+    db_->addColumn("dbo", "得意先", col("extra", SqlType::Int));
+    ConstraintDef extraCheck = key(ConstraintKind::Check, {});
+    extraCheck.checkText = "([Extra] > 0)";
+    db_->addConstraint("dbo", "得意先", extraCheck);
+    try {
+        db_->dropColumn("dbo", "得意先", "EXTRA");
+        ADD_FAILURE();
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.msg.number, 5074);
+        ASSERT_EQ(e.more.size(), 1u);
+        EXPECT_EQ(e.more[0].text, "ALTER TABLE DROP COLUMN extra failed because one or more objects access this column.");
+    }
     EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.name = '" + name +
                      "'"),
               0);
