@@ -181,6 +181,12 @@ TEST_F(CatalogDdl, refuses_faults_with_sql_server_numbers) {
     EXPECT_EQ(errorNumber([&] { db_->createIndex("dbo", "得意先", ix); }), 1913);
     EXPECT_EQ(errorNumber([&] { db_->dropIndex("dbo", "得意先", "nope"); }), 3701);
 
+    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "明細", key(ConstraintKind::PrimaryKey, {"code"})); }), 8111);
+    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "明細", key(ConstraintKind::Unique, {"memo"})); }), 1919);
+    auto missingTarget = key(ConstraintKind::ForeignKey, {"code"});
+    missingTarget.refTable = "どこにもない";
+    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "明細", missingTarget); }), 1767);
+
     auto badFk = key(ConstraintKind::ForeignKey, {"memo"});
     badFk.refTable = "得意先";
     badFk.refColumns = {"rank"};
