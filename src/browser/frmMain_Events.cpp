@@ -1,0 +1,148 @@
+#include "browser/frmMain.h"
+
+#include "browser/frmMain_Kind.h"
+#include "catalogue/modDBInfo_S.h"
+#include "controls/DialogSeam.h"
+#include "controls/clsFile.h"
+#include "controls/clsListViewEX.h"
+#include "controls/clsListViewEXView.h"
+#include "core/frmOption.h"
+#include "core/modCommon.h"
+#include "core/modPlacementWidget.h"
+#include "core/modSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+constexpr int kReturnKey = 13;
+constexpr int kRightButton = 2;
+
+void enable(QAction* action, QPushButton* button, bool blnOn) {
+    action->setEnabled(blnOn);
+    if (button) button->setEnabled(blnOn);
+}
+
+}  // namespace
+
+void frmMain::S_Load() {
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    m_lv->Create();
+    m_lv->ViewStyle(1);
+    m_lv->FullRowSelect(true);
+    m_lv->GlidLine(true);
+    m_lv->NoSortHeader(true);
+    m_lv->ShowSelAlways(true);
+    m_lv->SingleSel(true);
+    m_lv->ColumnHeaderAdd(-1, QString(), 100, QStringLiteral("テーブル名"));
+    connect(m_lv.get(), &clsListViewEX::Click, m_lv.get(), &clsListViewEX::LV_SetFocus);
+    connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
+        if (Button == kRightButton) mnuTable->popup(QCursor::pos());
+    });
+
+    connect(cboKind, &QComboBox::currentIndexChanged, this, [this] { S_KindChange(); });
+    connect(cboUser, &QComboBox::currentIndexChanged, this, [this] { S_Refresh(); });
+    connect(chkSysTBL, &QCheckBox::toggled, this, [this] { S_Refresh(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuOption, &QAction::triggered, this, [this] { S_ShowOption(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { S_ShowHelp(); });
+
+    {
+        const QSignalBlocker quiet(cboKind);
+        cboKind->addItems(F_KindCaptions());
+        cboKind->setCurrentIndex(0);
+    }
+    // The owner list is still empty: this first pass lists nothing.
+    S_KindChange();
+    mnuCompile->setVisible(false);
+    S_AddUsers(cboUser);
+    S_Refresh();
+    if (m_lv->ListItemsCount() == 0)
+        F_MsgBox(this, cboKind->currentText() + QStringLiteral("が１つもありません！"));
+    else
+        m_lv->LV_SetIndex(0);
+    lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount()));
+    setWindowTitle(QStringLiteral("メイン画面　　") + gstrServerDB);
+    S_LoadWindowPlacement(this, kPlaceMain);
+}
+
+void frmMain::S_RefreshList(int intMode) {
+    if (intMode == cboKind->currentIndex()) S_KindChange();
+}
+
+void frmMain::S_KindChange() {
+    const int kind = cboKind->currentIndex();
+    const typKindTexts texts = F_KindTexts(kind);
+    mnuFileSave->setText(texts.strSaveMenu);
+    mnuTableExe[0]->setText(texts.strOpenMenu);
+    mnuTableExe[2]->setText(texts.strDropMenu);
+    cmdSave->setToolTip(texts.strSaveTip);
+    cmdTableExe[0]->setToolTip(texts.strOpenTip);
+    cmdTableExe[2]->setToolTip(texts.strDropTip);
+
+    const typKindCommands commands = F_KindCommands(kind);
+    for (size_t i = 0; i < commands.blnExe.size(); ++i) enable(mnuTableExe[i], cmdTableExe[i], commands.blnExe[i]);
+    enable(mnuTableOther[0], cmdTableOther[0], commands.blnColumnsAndOutput);
+    enable(mnuTableOther[1], cmdTableOther[1], commands.blnColumnsAndOutput);
+    enable(mnuTableOther[2], cmdTableOther[2], commands.blnImportAndClone);
+    enable(mnuTableClone, cmdTableClone, commands.blnImportAndClone);
+    enable(mnuTableRename, nullptr, commands.blnRename);
+    S_Refresh();
+}
+
+void frmMain::S_Refresh() {
+    if (!m_lv) return;
+    {
+        WaitCursor wait;
+        S_DispKind(*m_lv, cboKind->currentIndex(), F_OwnerFilter(cboUser->currentText()), chkSysTBL->isChecked());
+    }
+    lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount()));
+}
+
+void frmMain::S_ShowHelp() {
+    const QString path = gstrAppPath + QStringLiteral("Help_S.txt");
+    if (clsFile().F_ExistFile(path))
+        dialogs().openTextViewer(path);
+    else
+        F_MsgBox(this, QStringLiteral("ファイルが見つかりません。"));
+}
+
+void frmMain::S_ShowOption() {
+    frmOption option(this);
+    option.exec();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_unloaded) return;
+    m_unloaded = true;
+    S_SaveWindowPlacement(this, kPlaceMain);
+    m_lv.reset();
+    S_EndSession();
+    emit unloaded();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize && !isMinimized()) S_Layout();
+    return QMainWindow::eventFilter(watched, event);
+}
