@@ -37,7 +37,7 @@ bool F_OwnerPasses(const QString& strOwnerFilter, const QString& strOwner);
 bool F_SchemaTypePasses(bool blnViews, const QString& strType, bool blnSystem);
 // "PK/UQ", "PK/--", "--/UQ" or "--/--" from sysindexes.status.
 QString F_IndexKeyLabel(qint64 lngStatus);
-// "CK", "FK", "PK", "UQ" from sysobjects.xtype; other types come back trimmed.
+// "CK", "FK", "PK", "UQ" from sysobjects.xtype (trimmed, any case).
 QString F_ConstraintKindLabel(const QString& strType);
 // "YYYY/MM/DD HH:MM:SS"; "" for NULL.
 QString F_FormatCreated(const QVariant& value);
