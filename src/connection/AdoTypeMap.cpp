@@ -46,17 +46,19 @@ AdoTypeInfo adoTypeOf(int sqlType, const QString& typeName, qint64 columnSize, i
         return fixed(AdoType::Double, 8, 15, 255, AdoCellKind::Double);
     case SQL_DECIMAL:
     case SQL_NUMERIC:
+        // FreeTDS names a nullable smallmoney "money"; its size of 10 tells them apart.
+        if (name == QLatin1String("smallmoney") || (name == QLatin1String("money") && columnSize == 10))
+            return fixed(AdoType::Currency, 8, 10, 4, AdoCellKind::Decimal);
         if (name == QLatin1String("money"))
             return fixed(AdoType::Currency, 8, 19, 4, AdoCellKind::Decimal);
-        if (name == QLatin1String("smallmoney"))
-            return fixed(AdoType::Currency, 8, 10, 4, AdoCellKind::Decimal);
         return fixed(AdoType::Numeric, 19, int(columnSize), decimalDigits, AdoCellKind::Decimal);
     case SQL_TYPE_TIMESTAMP:
     case SQL_TIMESTAMP:
         // The old provider knows datetime2 only as text.
         if (name == QLatin1String("datetime2"))
             return variable(AdoType::VarWChar, 27, AdoCellKind::Text);
-        if (name == QLatin1String("smalldatetime"))
+        // Likewise a nullable smalldatetime comes as "datetime" of size 16.
+        if (name == QLatin1String("smalldatetime") || (name == QLatin1String("datetime") && columnSize == 16))
             return fixed(AdoType::DBTimeStamp, 16, 16, 0, AdoCellKind::DateTime);
         return fixed(AdoType::DBTimeStamp, 16, 23, 3, AdoCellKind::DateTime);
     case SQL_TYPE_DATE:
