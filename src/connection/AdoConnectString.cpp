@@ -163,33 +163,46 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
                     host.isEmpty()))
         host = QStringLiteral("localhost");
 
+    // FreeTDS 1.3 ends a braced value only at "};" and keeps every other brace
+    // as written, so "}" is not doubled for it and a value holding "};" cannot
+    // be passed without changing the keys.
+    bool representable = true;
+    const auto quote = [&](const QString& value) -> QString {
+        if (!freeTds)
+            return quoteOdbcValue(value);
+        if (value.contains(QLatin1String("};")))
+            representable = false;
+        return u'{' + value + u'}';
+    };
     QString out = QStringLiteral("DRIVER=") + quoteOdbcValue(driverName);
     if (freeTds) {
-        out += QStringLiteral(";Server=") + quoteOdbcValue(instance.isEmpty() ? host : host + u'\\' + instance);
+        out += QStringLiteral(";Server=") + quote(instance.isEmpty() ? host : host + u'\\' + instance);
         if (!port.isEmpty())
-            out += QStringLiteral(";Port=") + quoteOdbcValue(port);
+            out += QStringLiteral(";Port=") + quote(port);
         out += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
     } else {
         QString server = instance.isEmpty() ? host : host + u'\\' + instance;
         if (!port.isEmpty())
             server += u',' + port;
-        out += QStringLiteral(";Server=") + quoteOdbcValue(server);
+        out += QStringLiteral(";Server=") + quote(server);
     }
     const QString database = valueOf(*pairs, {"DATABASE", "INITIAL CATALOG"});
     if (!database.isEmpty())
-        out += QStringLiteral(";Database=") + quoteOdbcValue(database);
+        out += QStringLiteral(";Database=") + quote(database);
     const QString integrated = valueOf(*pairs, {"INTEGRATED SECURITY", "TRUSTED_CONNECTION"});
     if (hasKey(*pairs, "INTEGRATED SECURITY") || hasKey(*pairs, "TRUSTED_CONNECTION")) {
         if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
             integrated.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
             integrated.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
             out += QStringLiteral(";Trusted_Connection=yes;");
-            return out;
+            return representable ? std::optional(out) : std::nullopt;
         }
     }
-    out += QStringLiteral(";UID=") + quoteOdbcValue(valueOf(*pairs, {"USER ID", "UID"}));
-    out += QStringLiteral(";PWD=") + quoteOdbcValue(valueOf(*pairs, {"PASSWORD", "PWD"}));
+    out += QStringLiteral(";UID=") + quote(valueOf(*pairs, {"USER ID", "UID"}));
+    out += QStringLiteral(";PWD=") + quote(valueOf(*pairs, {"PASSWORD", "PWD"}));
     // FreeTDS keeps the closing brace of a braced value that ends the string.
+    if (!representable)
+        return std::nullopt;
     return out + u';';
 }
 

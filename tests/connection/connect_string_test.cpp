@@ -36,8 +36,17 @@ TEST(ConnectString, a_typed_password_cannot_add_a_key) {
 
     const auto odbc = toOdbcConnectString(text, QStringLiteral("FreeTDS"));
     ASSERT_TRUE(odbc);
-    EXPECT_TRUE(odbc->endsWith(QStringLiteral(";PWD={x\";DATABASE=master;PASSWORD='}}};")));
+    // FreeTDS reads braces as written: the value ends only at "};".
+    EXPECT_TRUE(odbc->endsWith(QStringLiteral(";PWD={x\";DATABASE=master;PASSWORD='}};")));
     EXPECT_EQ(odbc->count(QStringLiteral("Database=")), 1);
+
+    // A value holding "};" cannot be written for FreeTDS at all.
+    const QString breaking = F_MakeConnectString(1, QStringLiteral("SV"), QStringLiteral("SALES"), QStringLiteral("u"),
+                                                 QStringLiteral("a};Server=elsewhere"));
+    EXPECT_FALSE(toOdbcConnectString(breaking, QStringLiteral("FreeTDS")));
+    const auto microsoft = toOdbcConnectString(breaking, QStringLiteral("ODBC Driver 18 for SQL Server"));
+    ASSERT_TRUE(microsoft);
+    EXPECT_TRUE(microsoft->endsWith(QStringLiteral(";PWD={a}};Server=elsewhere};")));
 }
 
 struct TranslateCase {
