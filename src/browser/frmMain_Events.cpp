@@ -10,6 +10,7 @@
 #include "core/modCommon.h"
 #include "core/modPlacementWidget.h"
 #include "core/modSession.h"
+#include "controls/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +25,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 constexpr int kReturnKey = 13;
 constexpr int kRightButton = 2;

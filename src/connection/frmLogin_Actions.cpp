@@ -9,6 +9,7 @@
 #include "controls/DialogSeam.h"
 #include "core/modCommon.h"
 #include "core/modSession.h"
+#include "controls/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,13 +23,6 @@ namespace {
 const QString kStoreMissing =
     QStringLiteral("パスワードの保管場所(OSの資格情報ストア)が利用できないため、パスワードは保存しませんでした。");
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 }  // namespace
 
 typLoginFields frmLogin::F_Fields() const {
