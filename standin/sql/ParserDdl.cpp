@@ -261,6 +261,8 @@ ColumnDef Parser::columnDef(std::vector<ConstraintDef>& constraints) {
         if (!cname.empty()) fail();
         break;
     }
+    // A timestamp column is NOT NULL unless NULL is written.
+    if (col.type.type == SqlType::Timestamp && !explicitNull) col.nullable = false;
     return col;
 }
 
