@@ -1,0 +1,73 @@
+#pragma once
+// One stand-in server per test suite, reached through the real driver stack
+// (unixODBC + FreeTDS). A suite starts it in SetUpTestSuite with the
+// statements that make its schema; every test then checks that it runs.
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "support/StandinProcess.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void ensureStandinApplication() {
+    static int argc = 1;
+    static char name[] = "velvane_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);  // lives for the whole test program; screens may need it
+}
+
+class StandinSuite : public testing::Test {
+protected:
+    static inline const QString kDatabase = QStringLiteral("msdb");
+
+    // Starts a fresh server and runs the statements on the session
+    // connection; the first failure is kept for requireServer() to show.
+    static void startWith(const QStringList& schema) {
+        ensureStandinApplication();
+        server_ = std::make_unique<StandinProcess>();
+        setupError_.clear();
+        if (!server_->isRunning()) {
+            setupError_ = server_->errorText();
+            return;
+        }
+        try {
+            AdoConnection session;
+            session.Open(connectString());
+            for (const QString& sql : schema) {
+                current_ = sql;
+                session.Execute(sql);
+            }
+        } catch (const AdoError& e) {
+            setupError_ = current_ + QStringLiteral("\n") + e.text();
+        }
+    }
+    static void stop() { server_.reset(); }
+
+    static QString connectString() { return server_->connectionString(kDatabase); }
+
+    static std::shared_ptr<AdoConnection> openSession() {
+        auto session = std::make_shared<AdoConnection>();
+        session->Open(connectString());
+        return session;
+    }
+
+    static std::unique_ptr<AdoRecordset> query(const QString& sql) {
+        auto rs = std::make_unique<AdoRecordset>();
+        rs->Open(sql, connectString());
+        return rs;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server_ && server_->isRunning() && setupError_.isEmpty()) << setupError_.toStdString();
+    }
+
+    static inline std::unique_ptr<StandinProcess> server_;
+    static inline QString setupError_;
+    static inline QString current_;
+};
