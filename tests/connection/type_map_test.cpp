@@ -37,6 +37,10 @@ TEST(AdoTypeMap, gives_the_sql_server_providers_field_description) {
         {"smallmoney", SQL_DECIMAL, "smallmoney", 10, 4, 6, 8, 10, 4},
         {"datetime", SQL_TYPE_TIMESTAMP, "datetime", 23, 3, 135, 16, 23, 3},
         {"smalldatetime", SQL_TYPE_TIMESTAMP, "smalldatetime", 16, 0, 135, 16, 16, 0},
+        // FreeTDS names nullable smallmoney and smalldatetime after their wider kin.
+        {"smallmoney null (FreeTDS)", SQL_DECIMAL, "money", 10, 4, 6, 8, 10, 4},
+        {"smalldatetime null (FreeTDS)", SQL_TYPE_TIMESTAMP, "datetime", 16, 0, 135, 16, 16, 0},
+        {"decimal(10,4)", SQL_DECIMAL, "decimal", 10, 4, 131, 19, 10, 4},
         {"char(10)", SQL_CHAR, "char", 10, 0, 129, 10, 255, 255},
         {"varchar(20)", SQL_VARCHAR, "varchar", 20, 0, 200, 20, 255, 255},
         {"nchar(5)", SQL_WCHAR, "nchar", 5, 0, 130, 5, 255, 255},
