@@ -136,7 +136,10 @@ bool clsListViewEX::Create() {
 }
 
 bool clsListViewEX::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == host_ && view_ && event->type() == QEvent::Resize) view_->setGeometry(host_->contentsRect());
+    if (watched == host_ && view_ && event->type() == QEvent::Resize) {
+        view_->setGeometry(host_->contentsRect());
+        extendLastColumn();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -236,10 +239,21 @@ void clsListViewEX::ListView_AutoHeaderSize() {
         int cells = widestText(model_->columnTexts(col), cellMetrics) + kCellPadding;
         if (col == 0 && checkBox_) cells += kCheckPadding;
         width = std::max(width, cells);
-        if (col == count - 1) width = std::max(width, view_->viewport()->width() - used);
+        if (col == count - 1) {
+            lastColumnFit_ = width;
+            width = std::max(width, view_->viewport()->width() - used);
+        }
         view_->setColumnWidth(col, width);
         used += width;
     }
+}
+
+void clsListViewEX::extendLastColumn() {
+    if (!model_ || lastColumnFit_ < 0 || model_->columns() == 0) return;
+    const int last = model_->columns() - 1;
+    int used = 0;
+    for (int col = 0; col < last; ++col) used += view_->columnWidth(col);
+    view_->setColumnWidth(last, std::max(lastColumnFit_, view_->viewport()->width() - used));
 }
 
 void clsListViewEX::ListView_SortItem(int ColumnIndex, int SortKey, int SortType) {
@@ -282,6 +296,7 @@ int clsListViewEX::ColumnHeaderAdd(int Index, const QString& /*Key*/, int Width,
 
 void clsListViewEX::ColumnHeaderClear() {
     if (model_) model_->clearColumns();
+    lastColumnFit_ = -1;
 }
 
 void clsListViewEX::LV_Scroll() {

@@ -107,6 +107,8 @@ private:
     void applySelectionPalette();
     // Makes pending bulk changes known to the view before it is asked about rows.
     void settle() const;
+    // After a fit, the last column keeps reaching the right edge as the list grows.
+    void extendLastColumn();
 
     QPointer<QWidget> host_;
     QPointer<clsListViewEXView> view_;
@@ -120,4 +122,5 @@ private:
     bool redrawSuspended_ = false;
     int viewStyle_ = 1;
     int sortOrder_ = 1;
+    int lastColumnFit_ = -1;  // fitted width of the last column; -1 before a fit
 };

@@ -275,6 +275,21 @@ private slots:
         QVERIFY(used + view->columnWidth(3) >= view->viewport()->width());
     }
 
+    void the_fitted_last_column_keeps_reaching_the_right_edge_as_the_host_grows() {
+        Fixture f;
+        f.fill({"a", "b"});
+        f.host->resize(60, 300);
+        f.list.ListView_AutoHeaderSize();
+        QTableView* view = f.list.view();
+        const int fitted = view->columnWidth(2);
+        auto used = [&] { return view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2); };
+        f.host->resize(900, 300);
+        QTRY_COMPARE(used(), view->viewport()->width());
+        QVERIFY(view->columnWidth(2) > fitted);
+        f.host->resize(60, 300);
+        QTRY_COMPARE(view->columnWidth(2), fitted);
+    }
+
     void scrolls_the_selected_row_to_the_top() {
         Fixture f;
         QStringList texts;
