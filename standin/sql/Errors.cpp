@@ -1,18 +1,15 @@
 #include "sql/Errors.h"
 
+#include "catalog/CatalogErrors.h"
+
 namespace standin::sql {
 
 Message makeMessage(int32_t number, uint8_t severity, uint8_t state, std::string text) {
-    Message m;
-    m.number = number;
-    m.severity = severity;
-    m.state = state;
-    m.text = std::move(text);
-    return m;
+    return serverMessage(number, std::move(text), severity, state);
 }
 
 void raise(int32_t number, uint8_t severity, uint8_t state, std::string text) {
-    throw SqlError(makeMessage(number, severity, state, std::move(text)));
+    throwError(number, std::move(text), severity, state);
 }
 
 void syntaxErrorNear(const std::string& token) { raise(102, 15, 1, "Incorrect syntax near '" + token + "'."); }
