@@ -135,35 +135,42 @@ void Executor::insert(const Statement& s) {
     done(true, rows.size());
 }
 
-void Executor::update(const Statement& s) {
-    Database& d = db();
-    Binder b(env());
-    Scope scope;
-    std::string fromSql;
-    std::string targetAlias;
-    TableInfo t;
+Executor::DmlTarget Executor::dmlTarget(const Statement& s, Binder& b) {
+    DmlTarget out;
     if (!s.from.empty()) {
-        fromSql = b.fromClause(s.from, scope);
+        out.fromSql = b.fromClause(s.from, out.scope);
         // The target names a FROM item by alias or by table name.
-        for (const auto& src : scope.sources) {
+        for (const auto& src : out.scope.sources) {
             if (sameName(src.exposed, s.target.name) && !src.table.empty()) {
-                auto ti = d.table(src.owner, src.table, st_.user);
+                auto ti = db().table(src.owner, src.table, st_.user);
                 if (ti && !ti->isView()) {
-                    t = *ti;
-                    targetAlias = src.columns.empty() ? std::string() : src.columns[0].sql.substr(0, src.columns[0].sql.find('.'));
+                    out.table = *ti;
+                    out.alias = src.columns.empty() ? std::string()
+                                                    : src.columns[0].sql.substr(0, src.columns[0].sql.find('.'));
                 }
                 break;
             }
         }
     }
-    if (targetAlias.empty()) {
-        t = writableTable(b, s.target);
-        targetAlias = b.newAlias();
-        Scope own = b.tableScope(t, targetAlias, t.obj.name);
-        for (auto& src : scope.sources) own.sources.push_back(src);
-        scope = own;
-        fromSql = quoteIdent(t.physical) + " AS " + targetAlias + (fromSql.empty() ? "" : ", " + fromSql);
+    if (out.alias.empty()) {
+        out.table = writableTable(b, s.target);
+        out.alias = b.newAlias();
+        Scope own = b.tableScope(out.table, out.alias, s.targetAlias.empty() ? out.table.obj.name : s.targetAlias);
+        for (auto& src : out.scope.sources) own.sources.push_back(src);
+        out.scope = own;
+        out.fromSql = quoteIdent(out.table.physical) + " AS " + out.alias + (out.fromSql.empty() ? "" : ", " + out.fromSql);
     }
+    return out;
+}
+
+void Executor::update(const Statement& s) {
+    Database& d = db();
+    Binder b(env());
+    DmlTarget target = dmlTarget(s, b);
+    TableInfo& t = target.table;
+    Scope& scope = target.scope;
+    const std::string& fromSql = target.fromSql;
+    const std::string& targetAlias = target.alias;
     std::vector<std::pair<size_t, BExpr>> sets;
     for (const auto& [col, expr] : s.assignments) {
         const size_t i = columnIndex(t, col.back());
@@ -217,30 +224,11 @@ void Executor::update(const Statement& s) {
 void Executor::remove(const Statement& s) {
     Database& d = db();
     Binder b(env());
-    Scope scope;
-    std::string fromSql, targetAlias;
-    TableInfo t;
-    if (!s.from.empty()) {
-        fromSql = b.fromClause(s.from, scope);
-        for (const auto& src : scope.sources) {
-            if (sameName(src.exposed, s.target.name) && !src.table.empty()) {
-                auto ti = d.table(src.owner, src.table, st_.user);
-                if (ti && !ti->isView()) {
-                    t = *ti;
-                    targetAlias = src.columns.empty() ? std::string() : src.columns[0].sql.substr(0, src.columns[0].sql.find('.'));
-                }
-                break;
-            }
-        }
-    }
-    if (targetAlias.empty()) {
-        t = writableTable(b, s.target);
-        targetAlias = b.newAlias();
-        Scope own = b.tableScope(t, targetAlias, s.targetAlias.empty() ? t.obj.name : s.targetAlias);
-        for (auto& src : scope.sources) own.sources.push_back(src);
-        scope = own;
-        fromSql = quoteIdent(t.physical) + " AS " + targetAlias + (fromSql.empty() ? "" : ", " + fromSql);
-    }
+    DmlTarget target = dmlTarget(s, b);
+    TableInfo& t = target.table;
+    Scope& scope = target.scope;
+    const std::string& fromSql = target.fromSql;
+    const std::string& targetAlias = target.alias;
     std::string sql = "SELECT DISTINCT " + targetAlias + ".rowid FROM " + fromSql;
     if (s.where) sql += " WHERE " + b.bind(*s.where, scope).sql;
     if (s.top) sql += " LIMIT " + b.bind(*s.top, Scope{}).sql;

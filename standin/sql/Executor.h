@@ -59,6 +59,14 @@ private:
     void insert(const Statement& s);
     void update(const Statement& s);
     void remove(const Statement& s);
+    struct DmlTarget {
+        TableInfo table;
+        Scope scope;
+        std::string fromSql;
+        std::string alias;
+    };
+    // The table an UPDATE or DELETE writes and the FROM it reads.
+    DmlTarget dmlTarget(const Statement& s, Binder& b);
     void createTable(const Statement& s);
     void alterTable(const Statement& s);
     void createIndex(const Statement& s);
