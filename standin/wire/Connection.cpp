@@ -195,14 +195,7 @@ void Connection::answerAttention() {
     channel_.endMessage();
 }
 
-void Connection::serveBatch(const ClientMessage& msg) {
-    std::string sql;
-    try {
-        sql = parseSqlBatch(msg.payload, version_);
-    } catch (const ProtocolError&) {
-        answerError(protocolErrorMessage());
-        return;
-    }
+void Connection::runBatch(const std::string& sql) {
     TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Batch);
     try {
         session_->executeBatch(sql, sink);
@@ -211,6 +204,17 @@ void Connection::serveBatch(const ClientMessage& msg) {
         sink.done(false, 0, true);
     }
     sink.finish();
+}
+
+void Connection::serveBatch(const ClientMessage& msg) {
+    std::string sql;
+    try {
+        sql = parseSqlBatch(msg.payload, version_);
+    } catch (const ProtocolError&) {
+        answerError(protocolErrorMessage());
+        return;
+    }
+    runBatch(sql);
 }
 
 void Connection::serveRpc(const ClientMessage& msg) {
@@ -301,14 +305,7 @@ void Connection::serveTransaction(const ClientMessage& msg) {
         answerError(protocolErrorMessage());
         return;
     }
-    TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Batch);
-    try {
-        session_->executeBatch(sql, sink);
-    } catch (const std::exception& e) {
-        sink.error(internalErrorMessage(e.what()));
-        sink.done(false, 0, true);
-    }
-    sink.finish();
+    runBatch(sql);
 }
 
 }  // namespace standin::wire

@@ -26,6 +26,8 @@ private:
     bool login(const ClientMessage& msg);
     void refuseLogin(const Message& failure);
     void serveBatch(const ClientMessage& msg);
+    // Runs a language batch and answers it; engine failures become an error.
+    void runBatch(const std::string& sql);
     void serveRpc(const ClientMessage& msg);
     void serveTransaction(const ClientMessage& msg);
     void serveCall(RpcCall& call, TdsReplySink& sink);
