@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-velvane_build
+velvane_build velvane velvane-standin
 
 BIN="$PWD/build/bin"
 DATA="$PWD/build/standin-data"

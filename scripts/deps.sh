@@ -35,7 +35,12 @@ velvane_install_deps() {
   fi
 }
 
+# Builds the given targets, or everything when none is named.
 velvane_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(nproc)"
+  if (($#)); then
+    cmake --build build -j "$(nproc)" --target "$@"
+  else
+    cmake --build build -j "$(nproc)"
+  fi
 }

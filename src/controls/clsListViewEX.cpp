@@ -130,15 +130,17 @@ bool clsListViewEX::Create() {
     applyStyles();
     host_->setFocusProxy(view);
     host_->installEventFilter(this);
+    // The viewport gets its real width only once the list is laid out on screen.
+    view->viewport()->installEventFilter(this);
     view->setGeometry(host_->contentsRect());
     view->show();
     return true;
 }
 
 bool clsListViewEX::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == host_ && view_ && event->type() == QEvent::Resize) {
-        view_->setGeometry(host_->contentsRect());
-        extendLastColumn();
+    if (event->type() == QEvent::Resize && view_) {
+        if (watched == host_) view_->setGeometry(host_->contentsRect());
+        if (watched == host_ || watched == view_->viewport()) extendLastColumn();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -290,6 +290,22 @@ private slots:
         QTRY_COMPARE(view->columnWidth(2), fitted);
     }
 
+    void a_list_fitted_before_it_is_shown_reaches_the_right_edge_once_shown() {
+        QWidget host;
+        host.resize(500, 200);
+        clsListViewEX list;
+        list.TargetPictureBox(&host);
+        list.Create();
+        list.ColumnHeaderAdd(-1, {}, 60, "A", 0, -1);
+        list.ColumnHeaderAdd(-1, {}, 60, "B", 0, -1);
+        list.ListItemsAdd(0, {}, "x", -1, -1);
+        list.ListView_AutoHeaderSize();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTableView* view = list.view();
+        QTRY_COMPARE(view->columnWidth(0) + view->columnWidth(1), view->viewport()->width());
+    }
+
     void scrolls_the_selected_row_to_the_top() {
         Fixture f;
         QStringList texts;
