@@ -33,6 +33,23 @@ bool isReservedWord(const std::string& upper) {
 namespace {
 bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
 bool identPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80; }
+
+// Reads a quoted text or identifier from just after its opening mark; a
+// doubled closing mark stands for itself.
+std::string readDelimited(std::string_view sql, size_t& i, char close, int& line) {
+    const size_t n = sql.size();
+    std::string text;
+    while (i < n) {
+        if (sql[i] == close) {
+            if (i + 1 < n && sql[i + 1] == close) { text += close; i += 2; continue; }
+            ++i;
+            return text;
+        }
+        if (sql[i] == '\n') ++line;
+        text += sql[i++];
+    }
+    throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+}
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view sql) {
@@ -76,56 +93,13 @@ std::vector<Token> tokenize(std::string_view sql) {
         if (sql[i] == '\'') {
             const bool national = i != start;
             ++i;
-            std::string text;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == '\'') {
-                    if (i + 1 < n && sql[i + 1] == '\'') { text += '\''; i += 2; continue; }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                if (sql[i] == '\n') ++line;
-                text += sql[i++];
-            }
-            if (!closed)
-                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+            std::string text = readDelimited(sql, i, '\'', line);
             push(Tok::String, std::move(text), start)->national = national;
             continue;
         }
-        if (c == '[') {
+        if (c == '[' || c == '"') {
             ++i;
-            std::string text;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == ']') {
-                    if (i + 1 < n && sql[i + 1] == ']') { text += ']'; i += 2; continue; }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                text += sql[i++];
-            }
-            if (!closed)
-                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
-            push(Tok::QuotedIdent, std::move(text), start);
-            continue;
-        }
-        if (c == '"') {
-            ++i;
-            std::string text;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == '"') {
-                    if (i + 1 < n && sql[i + 1] == '"') { text += '"'; i += 2; continue; }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                text += sql[i++];
-            }
-            if (!closed)
-                throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
+            std::string text = readDelimited(sql, i, c == '[' ? ']' : '"', line);
             push(Tok::QuotedIdent, std::move(text), start);
             continue;
         }
