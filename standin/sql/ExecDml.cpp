@@ -166,11 +166,7 @@ Executor::DmlTarget Executor::dmlTarget(const Statement& s, Binder& b) {
 void Executor::update(const Statement& s) {
     Database& d = db();
     Binder b(env());
-    DmlTarget target = dmlTarget(s, b);
-    TableInfo& t = target.table;
-    Scope& scope = target.scope;
-    const std::string& fromSql = target.fromSql;
-    const std::string& targetAlias = target.alias;
+    auto [t, scope, fromSql, targetAlias] = dmlTarget(s, b);
     std::vector<std::pair<size_t, BExpr>> sets;
     for (const auto& [col, expr] : s.assignments) {
         const size_t i = columnIndex(t, col.back());
@@ -224,11 +220,7 @@ void Executor::update(const Statement& s) {
 void Executor::remove(const Statement& s) {
     Database& d = db();
     Binder b(env());
-    DmlTarget target = dmlTarget(s, b);
-    TableInfo& t = target.table;
-    Scope& scope = target.scope;
-    const std::string& fromSql = target.fromSql;
-    const std::string& targetAlias = target.alias;
+    auto [t, scope, fromSql, targetAlias] = dmlTarget(s, b);
     std::string sql = "SELECT DISTINCT " + targetAlias + ".rowid FROM " + fromSql;
     if (s.where) sql += " WHERE " + b.bind(*s.where, scope).sql;
     if (s.top) sql += " LIMIT " + b.bind(*s.top, Scope{}).sql;
