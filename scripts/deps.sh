@@ -4,7 +4,7 @@
 set -euo pipefail
 
 VELVANE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
   libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev
