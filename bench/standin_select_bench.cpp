@@ -6,16 +6,16 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -52,10 +52,10 @@ bool startStandin(Standin& s, const std::string& dataDir, const std::string& pas
     std::vector<char*> env;
     for (auto& e : envStore) env.push_back(e.data());
     env.push_back(nullptr);
-    std::string bin = VELVANE_STANDIN_BIN, listen = "--listen", addr = "127.0.0.1:0", data = "--data",
-                seed = "--seed", demo = "demo";
-    char* argv[] = {bin.data(), listen.data(), addr.data(), data.data(), const_cast<char*>(dataDir.c_str()),
-                    seed.data(), demo.data(), nullptr};
+    std::string bin = VELVANE_STANDIN_BIN, listen = "--listen", addr = "127.0.0.1:0", data = "--data", seed = "--seed",
+                demo = "demo";
+    char* argv[] = {bin.data(),  listen.data(), addr.data(), data.data(), const_cast<char*>(dataDir.c_str()),
+                    seed.data(), demo.data(),   nullptr};
     const int rc = posix_spawn(&s.pid, bin.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);

@@ -50,7 +50,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"), QStringLiteral("MS UI Gothic")});
+    font.setFamilies(
+        {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"), QStringLiteral("MS UI Gothic")});
     font.setPointSize(9);
     setFont(font);
     S_BuildControls();
@@ -82,8 +83,8 @@ void frmMain::S_BuildControls() {
         {QStyle::SP_FileDialogInfoView, QStringLiteral("カラム辞書編集画面を表示します")},
     }};
     for (size_t i = 0; i < subForms.size(); ++i)
-        cmdSubForm[i] = pictureButton(client, QStringLiteral("cmdSubForm%1").arg(i), subForms[i].first,
-                                      subForms[i].second);
+        cmdSubForm[i] =
+            pictureButton(client, QStringLiteral("cmdSubForm%1").arg(i), subForms[i].first, subForms[i].second);
     cmdFind = pictureButton(client, QStringLiteral("cmdFind"), QStyle::SP_FileDialogDetailedView,
                             QStringLiteral("オブジェクトを検索します"));
     cmdExit = new QPushButton(QStringLiteral("終了(切断)"), client);
@@ -136,7 +137,7 @@ void frmMain::S_BuildMenus() {
     mnuFileSave = menuEntry(file, QStringLiteral("mnuFileSave"), QStringLiteral("テーブル一覧ファイル出力(&S)"));
     file->addSeparator();
     const std::array<QString, 7> subForms{
-        QStringLiteral("テーブル作成画面の起動(&C)"),   QStringLiteral("ビュー作成画面の起動(&V)"),
+        QStringLiteral("テーブル作成画面の起動(&C)"),     QStringLiteral("ビュー作成画面の起動(&V)"),
         QStringLiteral("インデックス作成画面の起動(&I)"), QStringLiteral("ユーザ作成画面の起動(&U)"),
         QStringLiteral("一括ファイル出力画面の起動(O)"),  QStringLiteral("SQL文実行画面の起動(&E)"),
         QStringLiteral("カラム辞書編集画面の起動(&D)")};
@@ -199,7 +200,8 @@ void frmMain::S_Layout() {
     picLV->setGeometry(tw(60), listTop, tw(std::max(0, width - 165)), std::max(0, tw(height - 480 - 105) - listTop));
 
     const int bottom = tw(height - 480);
-    for (size_t i = 0; i < cmdTableExe.size(); ++i) cmdTableExe[i]->setGeometry(tw(60 + int(i) * 420), bottom, button, button);
+    for (size_t i = 0; i < cmdTableExe.size(); ++i)
+        cmdTableExe[i]->setGeometry(tw(60 + int(i) * 420), bottom, button, button);
     for (size_t i = 0; i < cmdTableOther.size(); ++i)
         cmdTableOther[i]->setGeometry(tw(2280 + int(i) * 420), bottom, button, button);
     cmdTableClone->setGeometry(tw(3660), bottom, button, button);

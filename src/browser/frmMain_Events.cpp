@@ -3,6 +3,7 @@
 #include "browser/frmMain_Kind.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
@@ -10,7 +11,6 @@
 #include "core/modCommon.h"
 #include "core/modPlacementWidget.h"
 #include "core/modSession.h"
-#include "controls/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

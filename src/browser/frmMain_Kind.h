@@ -11,7 +11,7 @@ class clsListViewEX;
 QStringList F_KindCaptions();
 
 struct typKindCommands {
-    std::array<bool, 5> blnExe{};  // open, delete all rows, drop, alter, CREATE text
+    std::array<bool, 5> blnExe{};      // open, delete all rows, drop, alter, CREATE text
     bool blnColumnsAndOutput = false;  // column information, file output
     bool blnImportAndClone = false;
     bool blnRename = false;
@@ -19,12 +19,12 @@ struct typKindCommands {
 typKindCommands F_KindCommands(int intKind);
 
 struct typKindTexts {
-    QString strSaveMenu;   // mnuFileSave
-    QString strOpenMenu;   // mnuTableExe(0)
-    QString strDropMenu;   // mnuTableExe(2)
-    QString strSaveTip;    // cmdSave
-    QString strOpenTip;    // cmdTableExe(0)
-    QString strDropTip;    // cmdTableExe(2)
+    QString strSaveMenu;  // mnuFileSave
+    QString strOpenMenu;  // mnuTableExe(0)
+    QString strDropMenu;  // mnuTableExe(2)
+    QString strSaveTip;   // cmdSave
+    QString strOpenTip;   // cmdTableExe(0)
+    QString strDropTip;   // cmdTableExe(2)
 };
 typKindTexts F_KindTexts(int intKind);
 

@@ -89,7 +89,9 @@ void S_DispIndexes(clsListViewEX& lv, const QString& strOwner, bool blnSystem) {
 }
 
 void S_DispConstraints(clsListViewEX& lv, const QString& strOwner, bool blnSystem) {
-    begin(lv, {{QStringLiteral("種類"), 100, 2}, {QStringLiteral("制約名"), 100, 0}, {QStringLiteral("テーブル名"), 100, 0}});
+    begin(
+        lv,
+        {{QStringLiteral("種類"), 100, 2}, {QStringLiteral("制約名"), 100, 0}, {QStringLiteral("テーブル名"), 100, 0}});
     fill(lv, [&] {
         S_WalkConstraints(strOwner, blnSystem, [&](const ConstraintRow& row) {
             addRow(lv, {row.kindLabel, row.owner + QLatin1Char('.') + row.name, row.tableName});
@@ -106,8 +108,9 @@ void S_DispFunctions(clsListViewEX& lv, const QString& strKind, const QString& s
         dispModules(lv, ModuleKind::Functions, QStringLiteral("ファンクション名"), strOwner, blnSystem);
         return;
     }
-    begin(lv, {{strKind == QStringLiteral("PKGHD") ? QStringLiteral("パッケージ名") : QStringLiteral("パッケージボディ名"),
-                100, 0}});
+    begin(lv,
+          {{strKind == QStringLiteral("PKGHD") ? QStringLiteral("パッケージ名") : QStringLiteral("パッケージボディ名"),
+            100, 0}});
     lv.ListView_AutoHeaderSize();
     lv.AutoRedraw(true);
     F_MsgBox(windowOf(lv), kOracleOnly);

@@ -104,18 +104,18 @@ QString F_ModuleListSQL(ModuleKind kind, const QString& strOwner, bool blnSystem
     QString column;
     QString type;
     switch (kind) {
-    case ModuleKind::Procedures:
-        column = QStringLiteral("PROC_NAME");
-        type = QStringLiteral("P");
-        break;
-    case ModuleKind::Functions:
-        column = QStringLiteral("FC_NAME");
-        type = QStringLiteral("FN");
-        break;
-    case ModuleKind::Triggers:
-        column = QStringLiteral("TRIG_NAME");
-        type = QStringLiteral("TR");
-        break;
+        case ModuleKind::Procedures:
+            column = QStringLiteral("PROC_NAME");
+            type = QStringLiteral("P");
+            break;
+        case ModuleKind::Functions:
+            column = QStringLiteral("FC_NAME");
+            type = QStringLiteral("FN");
+            break;
+        case ModuleKind::Triggers:
+            column = QStringLiteral("TRIG_NAME");
+            type = QStringLiteral("TR");
+            break;
     }
     QStringList lines{
         QStringLiteral("SELECT CONVERT(VARCHAR, U.name) AS OWNER,"),

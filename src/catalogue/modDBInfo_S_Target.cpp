@@ -23,13 +23,17 @@ void ListTarget::End() {
 }
 
 void ListTarget::Clear() {
-    if (list_) list_->clear();
-    else combo_->clear();
+    if (list_)
+        list_->clear();
+    else
+        combo_->clear();
 }
 
 void ListTarget::AddItem(const QString& strText) {
-    if (list_) list_->addItem(strText);
-    else combo_->addItem(strText);
+    if (list_)
+        list_->addItem(strText);
+    else
+        combo_->addItem(strText);
 }
 
 int ListTarget::Count() const { return list_ ? list_->count() : combo_->count(); }

@@ -17,7 +17,5 @@ QString F_GetCurrentUser() {
         }
         rs.Close();
         return user;
-    } catch (const std::exception&) {
-        return {};
-    }
+    } catch (const std::exception&) { return {}; }
 }

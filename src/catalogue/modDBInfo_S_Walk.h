@@ -39,8 +39,7 @@ struct ModuleRow {
 void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
                         const std::function<void(const SchemaRow&)>& onRow);
 void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<void(const IndexRow&)>& onRow);
-void S_WalkConstraints(const QString& strOwner, bool blnSystem,
-                       const std::function<void(const ConstraintRow&)>& onRow);
+void S_WalkConstraints(const QString& strOwner, bool blnSystem, const std::function<void(const ConstraintRow&)>& onRow);
 void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
                    const std::function<void(const ModuleRow&)>& onRow);
 

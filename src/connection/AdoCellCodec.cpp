@@ -3,9 +3,9 @@
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
 
+#include <sqlext.h>
 #include <QDateTime>
 #include <cstring>
-#include <sqlext.h>
 
 namespace {
 
@@ -30,8 +30,8 @@ struct PackedTimestamp {
 QByteArray packTimestamp(const QDateTime& value) {
     const QDate d = value.date();
     const QTime t = value.time();
-    PackedTimestamp p{qint16(d.year()), quint8(d.month()), quint8(d.day()), quint8(t.hour()), quint8(t.minute()),
-                      quint8(t.second()), quint16(t.msec())};
+    PackedTimestamp p{qint16(d.year()),   quint8(d.month()),  quint8(d.day()),  quint8(t.hour()),
+                      quint8(t.minute()), quint8(t.second()), quint16(t.msec())};
     return QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
 }
 
@@ -42,19 +42,15 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
     char buffer[8192];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement.get(), SQLUSMALLINT(column + 1), cType, buffer, sizeof buffer,
-                                        &indicator);
-        if (rc == SQL_NO_DATA)
-            return true;
-        if (!SQL_SUCCEEDED(rc))
-            link.fail(statement);
-        if (indicator == SQL_NULL_DATA)
-            return false;
+        const SQLRETURN rc =
+            SQLGetData(statement.get(), SQLUSMALLINT(column + 1), cType, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA) return true;
+        if (!SQL_SUCCEEDED(rc)) link.fail(statement);
+        if (indicator == SQL_NULL_DATA) return false;
         const qsizetype room = qsizetype(sizeof buffer) - terminator;
         const qsizetype got = (indicator == SQL_NO_TOTAL || indicator > room) ? room : qsizetype(indicator);
         out.append(buffer, got);
-        if (rc == SQL_SUCCESS)
-            return true;
+        if (rc == SQL_SUCCESS) return true;
     }
 }
 
@@ -63,17 +59,14 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
 QString normalizeDecimalText(const QString& text) {
     QString t = text.trimmed();
     if (t.contains(u'.')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
     }
     if (t.startsWith(u'.'))
         t.prepend(u'0');
     else if (t.startsWith(QLatin1String("-.")))
         t.insert(1, u'0');
-    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("-0"))
-        t = QStringLiteral("0");
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("-0")) t = QStringLiteral("0");
     return t;
 }
 
@@ -81,84 +74,84 @@ bool fetchCell(const OdbcLink& link, const OdbcHandle& statement, int column, Ad
     SQLLEN indicator = 0;
     const SQLUSMALLINT col = SQLUSMALLINT(column + 1);
     auto check = [&](SQLRETURN rc) {
-        if (!SQL_SUCCEEDED(rc))
-            link.fail(statement);
+        if (!SQL_SUCCEEDED(rc)) link.fail(statement);
         return indicator != SQL_NULL_DATA;
     };
     switch (kind) {
-    case AdoCellKind::Int: {
-        qint64 v = 0;
-        if (!check(SQLGetData(statement.get(), col, SQL_C_SBIGINT, &v, sizeof v, &indicator)))
-            return false;
-        out = bytesOf(v);
-        return true;
-    }
-    case AdoCellKind::Double:
-    case AdoCellKind::Single: {
-        double v = 0;
-        if (!check(SQLGetData(statement.get(), col, SQL_C_DOUBLE, &v, sizeof v, &indicator)))
-            return false;
-        out = bytesOf(v);
-        return true;
-    }
-    case AdoCellKind::Bool: {
-        unsigned char v = 0;
-        if (!check(SQLGetData(statement.get(), col, SQL_C_BIT, &v, sizeof v, &indicator)))
-            return false;
-        out = QByteArray(1, char(v ? 1 : 0));
-        return true;
-    }
-    case AdoCellKind::DateTime: {
-        SQL_TIMESTAMP_STRUCT ts{};
-        if (!check(SQLGetData(statement.get(), col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
-            return false;
-        PackedTimestamp p{qint16(ts.year), quint8(ts.month), quint8(ts.day), quint8(ts.hour), quint8(ts.minute),
-                          quint8(ts.second), quint16(ts.fraction / 1000000)};
-        out = QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
-        return true;
-    }
-    case AdoCellKind::Decimal: {
-        char text[80] = {};
-        if (!check(SQLGetData(statement.get(), col, SQL_C_CHAR, text, sizeof text, &indicator)))
-            return false;
-        out = normalizeDecimalText(QString::fromLatin1(text)).toLatin1();
-        return true;
-    }
-    case AdoCellKind::Binary:
-        return fetchLong(link, statement, column, SQL_C_BINARY, 0, out);
-    case AdoCellKind::Text:
-    case AdoCellKind::Guid:
-        return fetchLong(link, statement, column, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), out);
+        case AdoCellKind::Int: {
+            qint64 v = 0;
+            if (!check(SQLGetData(statement.get(), col, SQL_C_SBIGINT, &v, sizeof v, &indicator))) return false;
+            out = bytesOf(v);
+            return true;
+        }
+        case AdoCellKind::Double:
+        case AdoCellKind::Single: {
+            double v = 0;
+            if (!check(SQLGetData(statement.get(), col, SQL_C_DOUBLE, &v, sizeof v, &indicator))) return false;
+            out = bytesOf(v);
+            return true;
+        }
+        case AdoCellKind::Bool: {
+            unsigned char v = 0;
+            if (!check(SQLGetData(statement.get(), col, SQL_C_BIT, &v, sizeof v, &indicator))) return false;
+            out = QByteArray(1, char(v ? 1 : 0));
+            return true;
+        }
+        case AdoCellKind::DateTime: {
+            SQL_TIMESTAMP_STRUCT ts{};
+            if (!check(SQLGetData(statement.get(), col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
+                return false;
+            PackedTimestamp p{qint16(ts.year),
+                              quint8(ts.month),
+                              quint8(ts.day),
+                              quint8(ts.hour),
+                              quint8(ts.minute),
+                              quint8(ts.second),
+                              quint16(ts.fraction / 1000000)};
+            out = QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
+            return true;
+        }
+        case AdoCellKind::Decimal: {
+            char text[80] = {};
+            if (!check(SQLGetData(statement.get(), col, SQL_C_CHAR, text, sizeof text, &indicator))) return false;
+            out = normalizeDecimalText(QString::fromLatin1(text)).toLatin1();
+            return true;
+        }
+        case AdoCellKind::Binary:
+            return fetchLong(link, statement, column, SQL_C_BINARY, 0, out);
+        case AdoCellKind::Text:
+        case AdoCellKind::Guid:
+            return fetchLong(link, statement, column, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), out);
     }
     return false;
 }
 
 QVariant decodeCell(AdoCellKind kind, int adoType, const char* data, qsizetype size) {
     switch (kind) {
-    case AdoCellKind::Int: {
-        const qint64 v = valueOf<qint64>(data);
-        return adoType == AdoType::BigInt ? QVariant(qlonglong(v)) : QVariant(int(v));
-    }
-    case AdoCellKind::Double:
-        return valueOf<double>(data);
-    case AdoCellKind::Single:
-        return float(valueOf<double>(data));
-    case AdoCellKind::Bool:
-        return data[0] != 0;
-    case AdoCellKind::DateTime: {
-        const auto p = valueOf<PackedTimestamp>(data);
-        return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
-    }
-    case AdoCellKind::Decimal:
-        return QString::fromLatin1(data, size);
-    case AdoCellKind::Binary:
-        return QByteArray(data, size);
-    case AdoCellKind::Text:
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data), size / 2);
-    case AdoCellKind::Guid: {
-        const QString raw = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), size / 2).toUpper();
-        return raw.startsWith(u'{') ? raw : u'{' + raw + u'}';
-    }
+        case AdoCellKind::Int: {
+            const qint64 v = valueOf<qint64>(data);
+            return adoType == AdoType::BigInt ? QVariant(qlonglong(v)) : QVariant(int(v));
+        }
+        case AdoCellKind::Double:
+            return valueOf<double>(data);
+        case AdoCellKind::Single:
+            return float(valueOf<double>(data));
+        case AdoCellKind::Bool:
+            return data[0] != 0;
+        case AdoCellKind::DateTime: {
+            const auto p = valueOf<PackedTimestamp>(data);
+            return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
+        }
+        case AdoCellKind::Decimal:
+            return QString::fromLatin1(data, size);
+        case AdoCellKind::Binary:
+            return QByteArray(data, size);
+        case AdoCellKind::Text:
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(data), size / 2);
+        case AdoCellKind::Guid: {
+            const QString raw = QString::fromUtf16(reinterpret_cast<const char16_t*>(data), size / 2).toUpper();
+            return raw.startsWith(u'{') ? raw : u'{' + raw + u'}';
+        }
     }
     return {};
 }
@@ -166,30 +159,30 @@ QVariant decodeCell(AdoCellKind kind, int adoType, const char* data, qsizetype s
 std::optional<QByteArray> encodeCell(AdoCellKind kind, const QVariant& value) {
     bool ok = true;
     switch (kind) {
-    case AdoCellKind::Int: {
-        const qint64 v = value.toLongLong(&ok);
-        return ok ? std::optional(bytesOf(v)) : std::nullopt;
-    }
-    case AdoCellKind::Double:
-    case AdoCellKind::Single: {
-        const double v = value.toDouble(&ok);
-        return ok ? std::optional(bytesOf(v)) : std::nullopt;
-    }
-    case AdoCellKind::Bool:
-        return QByteArray(1, char(value.toBool() ? 1 : 0));
-    case AdoCellKind::DateTime: {
-        const QDateTime v = value.toDateTime();
-        return v.isValid() ? std::optional(packTimestamp(v)) : std::nullopt;
-    }
-    case AdoCellKind::Decimal:
-        return normalizeDecimalText(value.toString()).toLatin1();
-    case AdoCellKind::Binary:
-        return value.toByteArray();
-    case AdoCellKind::Text:
-    case AdoCellKind::Guid: {
-        const QString text = value.toString();
-        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    }
+        case AdoCellKind::Int: {
+            const qint64 v = value.toLongLong(&ok);
+            return ok ? std::optional(bytesOf(v)) : std::nullopt;
+        }
+        case AdoCellKind::Double:
+        case AdoCellKind::Single: {
+            const double v = value.toDouble(&ok);
+            return ok ? std::optional(bytesOf(v)) : std::nullopt;
+        }
+        case AdoCellKind::Bool:
+            return QByteArray(1, char(value.toBool() ? 1 : 0));
+        case AdoCellKind::DateTime: {
+            const QDateTime v = value.toDateTime();
+            return v.isValid() ? std::optional(packTimestamp(v)) : std::nullopt;
+        }
+        case AdoCellKind::Decimal:
+            return normalizeDecimalText(value.toString()).toLatin1();
+        case AdoCellKind::Binary:
+            return value.toByteArray();
+        case AdoCellKind::Text:
+        case AdoCellKind::Guid: {
+            const QString text = value.toString();
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        }
     }
     return std::nullopt;
 }

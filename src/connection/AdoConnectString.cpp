@@ -10,25 +10,22 @@ namespace {
 QString valueOf(const QList<QPair<QString, QString>>& pairs, std::initializer_list<const char*> keys) {
     for (const auto& pair : pairs)
         for (const char* key : keys)
-            if (pair.first.trimmed().compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-                return pair.second;
+            if (pair.first.trimmed().compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return pair.second;
     return {};
 }
 
 bool hasKey(const QList<QPair<QString, QString>>& pairs, const char* key) {
     for (const auto& pair : pairs)
-        if (pair.first.trimmed().compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
-            return true;
+        if (pair.first.trimmed().compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 }  // namespace
 
 QString quoteOleDbValue(const QString& value) {
-    const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') ||
-                       value.contains(u'{') || value.contains(u'}') || value != value.trimmed();
-    if (!needs)
-        return value;
+    const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value.contains(u'{') ||
+                       value.contains(u'}') || value != value.trimmed();
+    if (!needs) return value;
     QString doubled = value;
     doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + doubled + u'"';
@@ -57,14 +54,12 @@ std::optional<QList<QPair<QString, QString>>> parseOleDbString(const QString& te
     while (i < n) {
         const qsizetype eq = text.indexOf(u'=', i);
         if (eq < 0) {
-            if (!text.mid(i).trimmed().isEmpty())
-                pairs.append({text.mid(i).trimmed(), QString()});
+            if (!text.mid(i).trimmed().isEmpty()) pairs.append({text.mid(i).trimmed(), QString()});
             break;
         }
         const QString key = text.mid(i, eq - i).trimmed();
         i = eq + 1;
-        while (i < n && text[i] == u' ')
-            ++i;
+        while (i < n && text[i] == u' ') ++i;
         QString value;
         if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
             const QChar quote = text[i++];
@@ -82,19 +77,16 @@ std::optional<QList<QPair<QString, QString>>> parseOleDbString(const QString& te
                 }
                 value += text[i++];
             }
-            if (!closed)
-                return std::nullopt;
+            if (!closed) return std::nullopt;
             const qsizetype semi = text.indexOf(u';', i);
-            if (!text.mid(i, semi < 0 ? -1 : semi - i).trimmed().isEmpty())
-                return std::nullopt;
+            if (!text.mid(i, semi < 0 ? -1 : semi - i).trimmed().isEmpty()) return std::nullopt;
             i = semi < 0 ? n : semi + 1;
         } else {
             const qsizetype semi = text.indexOf(u';', i);
             value = text.mid(i, semi < 0 ? -1 : semi - i).trimmed();
             i = semi < 0 ? n : semi + 1;
         }
-        if (!key.isEmpty())
-            pairs.append({key, value});
+        if (!key.isEmpty()) pairs.append({key, value});
     }
     return pairs;
 }
@@ -113,16 +105,14 @@ QStringList sqlServerDriverPreference() {
 QString chooseSqlServerDriver(const QStringList& installed) {
     for (const QString& wanted : sqlServerDriverPreference())
         for (const QString& name : installed)
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-                return name;
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
     return {};
 }
 
 QStringList installedOdbcDrivers() {
     QStringList names;
     auto env = odbcEnvironment();
-    if (!env)
-        return names;
+    if (!env) return names;
     SQLWCHAR description[512];
     SQLWCHAR attributes[2048];
     SQLSMALLINT descriptionLength = 0;
@@ -137,15 +127,12 @@ QStringList installedOdbcDrivers() {
 }
 
 std::optional<QString> toOdbcConnectString(const QString& connectString, const QString& driverName) {
-    if (isRawOdbcString(connectString))
-        return connectString;
+    if (isRawOdbcString(connectString)) return connectString;
     const auto pairs = parseOleDbString(connectString);
-    if (!pairs)
-        return std::nullopt;
+    if (!pairs) return std::nullopt;
     const bool freeTds = driverName.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0;
     QString source = valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}).trimmed();
-    if (source.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
-        source = source.mid(4);
+    if (source.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) source = source.mid(4);
     QString host = source;
     QString port;
     const qsizetype comma = source.indexOf(u',');
@@ -168,27 +155,22 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     // be passed without changing the keys.
     bool representable = true;
     const auto quote = [&](const QString& value) -> QString {
-        if (!freeTds)
-            return quoteOdbcValue(value);
-        if (value.contains(QLatin1String("};")))
-            representable = false;
+        if (!freeTds) return quoteOdbcValue(value);
+        if (value.contains(QLatin1String("};"))) representable = false;
         return u'{' + value + u'}';
     };
     QString out = QStringLiteral("DRIVER=") + quoteOdbcValue(driverName);
     if (freeTds) {
         out += QStringLiteral(";Server=") + quote(instance.isEmpty() ? host : host + u'\\' + instance);
-        if (!port.isEmpty())
-            out += QStringLiteral(";Port=") + quote(port);
+        if (!port.isEmpty()) out += QStringLiteral(";Port=") + quote(port);
         out += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
     } else {
         QString server = instance.isEmpty() ? host : host + u'\\' + instance;
-        if (!port.isEmpty())
-            server += u',' + port;
+        if (!port.isEmpty()) server += u',' + port;
         out += QStringLiteral(";Server=") + quote(server);
     }
     const QString database = valueOf(*pairs, {"DATABASE", "INITIAL CATALOG"});
-    if (!database.isEmpty())
-        out += QStringLiteral(";Database=") + quote(database);
+    if (!database.isEmpty()) out += QStringLiteral(";Database=") + quote(database);
     const QString integrated = valueOf(*pairs, {"INTEGRATED SECURITY", "TRUSTED_CONNECTION"});
     if (hasKey(*pairs, "INTEGRATED SECURITY") || hasKey(*pairs, "TRUSTED_CONNECTION")) {
         if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
@@ -201,19 +183,18 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     out += QStringLiteral(";UID=") + quote(valueOf(*pairs, {"USER ID", "UID"}));
     out += QStringLiteral(";PWD=") + quote(valueOf(*pairs, {"PASSWORD", "PWD"}));
     // FreeTDS keeps the closing brace of a braced value that ends the string.
-    if (!representable)
-        return std::nullopt;
+    if (!representable) return std::nullopt;
     return out + u';';
 }
 
 QString passwordOf(const QString& connectString) {
     if (isRawOdbcString(connectString)) {
         // Raw strings are ours (tests, DSNs); read PWD=value or PWD={value}.
-        static const QRegularExpression pwd(QStringLiteral("(?:^|;)\\s*(?:PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression pwd(
+            QStringLiteral("(?:^|;)\\s*(?:PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+            QRegularExpression::CaseInsensitiveOption);
         const auto match = pwd.match(connectString);
-        if (!match.hasMatch())
-            return {};
+        if (!match.hasMatch()) return {};
         QString value = match.captured(1).trimmed();
         if (value.startsWith(u'{') && value.endsWith(u'}'))
             value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));

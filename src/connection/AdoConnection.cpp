@@ -13,17 +13,13 @@ void AdoConnection::Open(const QString& connectString) {
     m_connectString = connectString;
 }
 
-bool AdoConnection::IsOpen() const {
-    return m_link != nullptr;
-}
+bool AdoConnection::IsOpen() const { return m_link != nullptr; }
 
 void AdoConnection::Execute(const QString& sql, long* recordsAffected) {
-    if (!m_link)
-        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
+    if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     OdbcHandle statement = m_link->newStatement();
     SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-        m_link->fail(statement);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) m_link->fail(statement);
     // A batch reports one count per statement; the caller sees their sum.
     long total = -1;
     for (;;) {
@@ -33,18 +29,14 @@ void AdoConnection::Execute(const QString& sql, long* recordsAffected) {
         if (columns == 0 && SQL_SUCCEEDED(SQLRowCount(statement.get(), &count)) && count >= 0)
             total = (total < 0 ? 0 : total) + long(count);
         rc = SQLMoreResults(statement.get());
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            m_link->fail(statement);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);
     }
-    if (recordsAffected)
-        *recordsAffected = total;
+    if (recordsAffected) *recordsAffected = total;
 }
 
 std::unique_ptr<AdoRecordset> AdoConnection::OpenSchemaTables() {
-    if (!m_link)
-        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
+    if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     auto recordset = std::make_unique<AdoRecordset>();
     recordset->OpenOn(schemaTablesQuery(), m_link);
     return recordset;
@@ -66,8 +58,8 @@ QString AdoConnection::schemaTablesQuery() {
     return select.arg(QStringLiteral("TABLE"), QStringLiteral("U")) + QStringLiteral("UNION ALL\r\n") +
            select.arg(QStringLiteral("SYSTEM TABLE"), QStringLiteral("S")) + QStringLiteral("UNION ALL\r\n") +
            select.arg(QStringLiteral("VIEW"), QStringLiteral("V")) +
-           QStringLiteral("   AND UPPER(USR.name) NOT IN %1\r\n").arg(systemOwners) +
-           QStringLiteral("UNION ALL\r\n") + select.arg(QStringLiteral("SYSTEM VIEW"), QStringLiteral("V")) +
+           QStringLiteral("   AND UPPER(USR.name) NOT IN %1\r\n").arg(systemOwners) + QStringLiteral("UNION ALL\r\n") +
+           select.arg(QStringLiteral("SYSTEM VIEW"), QStringLiteral("V")) +
            QStringLiteral("   AND UPPER(USR.name) IN %1\r\n").arg(systemOwners) +
            QStringLiteral(" ORDER BY TABLE_TYPE, TABLE_SCHEMA, TABLE_NAME\r\n");
 }

@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 namespace AdoErrorNumber {
-inline constexpr long ConnectionFailed = -2147467259;   // E_FAIL: open, probe, lost link
-inline constexpr long StatementRejected = -2147217900;  // DB_E_ERRORSINCOMMAND
-inline constexpr long ObjectNotFound = -2147217865;     // DB_E_NOTABLE (SQLSTATE 42S02)
-inline constexpr long IntegrityViolation = -2147217873; // DB_E_INTEGRITYVIOLATION (SQLSTATE 23xxx)
-inline constexpr long ConversionFailed = -2147217913;   // DB_E_CANTCONVERTVALUE (SQLSTATE 22xxx)
-inline constexpr long NoCurrentRecord = -2146825267;    // ADO 3021: BOF or EOF
-inline constexpr long ItemNotFound = -2146825023;       // ADO 3265: no field of that name or index
-inline constexpr long NotAllowed = -2146824584;         // ADO 3219: operation not allowed now
+inline constexpr long ConnectionFailed = -2147467259;    // E_FAIL: open, probe, lost link
+inline constexpr long StatementRejected = -2147217900;   // DB_E_ERRORSINCOMMAND
+inline constexpr long ObjectNotFound = -2147217865;      // DB_E_NOTABLE (SQLSTATE 42S02)
+inline constexpr long IntegrityViolation = -2147217873;  // DB_E_INTEGRITYVIOLATION (SQLSTATE 23xxx)
+inline constexpr long ConversionFailed = -2147217913;    // DB_E_CANTCONVERTVALUE (SQLSTATE 22xxx)
+inline constexpr long NoCurrentRecord = -2146825267;     // ADO 3021: BOF or EOF
+inline constexpr long ItemNotFound = -2146825023;        // ADO 3265: no field of that name or index
+inline constexpr long NotAllowed = -2146824584;          // ADO 3219: operation not allowed now
 }  // namespace AdoErrorNumber
 
 class AdoError : public std::runtime_error {

@@ -2,9 +2,7 @@
 
 #include "connection/AdoRecordset.h"
 
-const AdoFieldInfo& AdoField::info() const {
-    return m_owner->FieldInfo(m_index);
-}
+const AdoFieldInfo& AdoField::info() const { return m_owner->FieldInfo(m_index); }
 
 QString AdoField::Name() const { return info().name; }
 int AdoField::Type() const { return info().type.type; }

@@ -12,9 +12,9 @@ struct AdoFieldInfo {
     QString name;
     AdoTypeInfo type;
     long attributes = 0;
-    int sqlType = 0;         // ODBC type, for binding NULLs of this column
-    qint64 columnSize = 0;   // ODBC column size
-    QString typeName;        // driver's type name
+    int sqlType = 0;        // ODBC type, for binding NULLs of this column
+    qint64 columnSize = 0;  // ODBC column size
+    QString typeName;       // driver's type name
     bool autoIncrement = false;
 };
 

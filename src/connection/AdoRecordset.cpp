@@ -22,8 +22,7 @@ void AdoRecordset::Open(const QString& sql, const QString& connectString) {
 }
 
 void AdoRecordset::Open(const QString& sql, const AdoConnection& connection) {
-    if (!connection.IsOpen())
-        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
+    if (!connection.IsOpen()) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     OpenOn(sql, connection.link());
 }
 
@@ -35,25 +34,19 @@ void AdoRecordset::OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link) {
         SQLSetStmtAttr(statement.get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
         SQLSetStmtAttr(statement.get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
         SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
-        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-            m_link->fail(statement);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) m_link->fail(statement);
         // Skip the counts of statements before the first result with columns.
         SQLSMALLINT columns = 0;
         for (;;) {
-            if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns)))
-                m_link->fail(statement);
-            if (columns > 0)
-                break;
+            if (!SQL_SUCCEEDED(SQLNumResultCols(statement.get(), &columns))) m_link->fail(statement);
+            if (columns > 0) break;
             rc = SQLMoreResults(statement.get());
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!SQL_SUCCEEDED(rc))
-                m_link->fail(statement);
+            if (rc == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);
         }
         describe(statement, columns);
         m_store = AdoRowStore(columns);
-        if (columns > 0)
-            fetchAll(statement);
+        if (columns > 0) fetchAll(statement);
     } catch (...) {
         Close();
         throw;
@@ -90,8 +83,7 @@ void AdoRecordset::describe(const OdbcHandle& statement, int count) {
         info.autoIncrement =
             autoUnique == SQL_TRUE || info.typeName.contains(QLatin1String("identity"), Qt::CaseInsensitive);
         long attributes = info.type.attributes;
-        if (nullable != SQL_NO_NULLS)
-            attributes |= AdoAttr::IsNullable | AdoAttr::MayBeNull;
+        if (nullable != SQL_NO_NULLS) attributes |= AdoAttr::IsNullable | AdoAttr::MayBeNull;
         if (!info.autoIncrement && !(attributes & AdoAttr::RowVersion) && updatable != SQL_ATTR_READONLY)
             attributes |= AdoAttr::Updatable;
         info.attributes = attributes;
@@ -104,10 +96,8 @@ void AdoRecordset::fetchAll(const OdbcHandle& statement) {
     const int columns = int(m_fields.size());
     for (;;) {
         const SQLRETURN rc = SQLFetch(statement.get());
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            m_link->fail(statement);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);
         for (int c = 0; c < columns; ++c) {
             if (fetchCell(*m_link, statement, c, m_fields[size_t(c)].type.kind, cell))
                 m_store.appendCell(cell.constData(), cell.size());
@@ -129,8 +119,7 @@ void AdoRecordset::Close() {
 }
 
 void AdoRecordset::requireOpen() const {
-    if (!m_open)
-        throw notOpen();
+    if (!m_open) throw notOpen();
 }
 
 void AdoRecordset::requireCurrent() const {
@@ -143,61 +132,52 @@ void AdoRecordset::requireCurrent() const {
 AdoField AdoRecordset::Field(int index) {
     requireOpen();
     if (index < 0 || index >= FieldCount())
-        throw AdoError(AdoErrorNumber::ItemNotFound,
-                       QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(index));
+        throw AdoError(
+            AdoErrorNumber::ItemNotFound,
+            QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(index));
     return AdoField(this, index);
 }
 
 AdoField AdoRecordset::Field(const QString& name) {
     requireOpen();
     for (int i = 0; i < FieldCount(); ++i)
-        if (m_fields[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
-            return AdoField(this, i);
-    throw AdoError(AdoErrorNumber::ItemNotFound,
-                   QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(name));
+        if (m_fields[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return AdoField(this, i);
+    throw AdoError(
+        AdoErrorNumber::ItemNotFound,
+        QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(name));
 }
 
-bool AdoRecordset::IsBOF() const {
-    return m_position < 0 || m_store.rows() == 0;
-}
+bool AdoRecordset::IsBOF() const { return m_position < 0 || m_store.rows() == 0; }
 
-bool AdoRecordset::IsEOF() const {
-    return m_position >= m_store.rows() || m_store.rows() == 0;
-}
+bool AdoRecordset::IsEOF() const { return m_position >= m_store.rows() || m_store.rows() == 0; }
 
 void AdoRecordset::MoveFirst() {
     requireOpen();
-    if (m_store.rows() == 0)
-        requireCurrent();
+    if (m_store.rows() == 0) requireCurrent();
     m_position = 0;
 }
 
 void AdoRecordset::MoveLast() {
     requireOpen();
-    if (m_store.rows() == 0)
-        requireCurrent();
+    if (m_store.rows() == 0) requireCurrent();
     m_position = m_store.rows() - 1;
 }
 
 void AdoRecordset::MoveNext() {
     requireOpen();
-    if (IsEOF())
-        requireCurrent();
+    if (IsEOF()) requireCurrent();
     ++m_position;
 }
 
 void AdoRecordset::MovePrevious() {
     requireOpen();
-    if (IsBOF())
-        requireCurrent();
+    if (IsBOF()) requireCurrent();
     --m_position;
 }
 
 qsizetype AdoRecordset::AbsolutePosition() const {
-    if (IsEOF() && m_store.rows() > 0)
-        return -3;
-    if (IsBOF())
-        return m_store.rows() == 0 ? -3 : -2;
+    if (IsEOF() && m_store.rows() > 0) return -3;
+    if (IsBOF()) return m_store.rows() == 0 ? -3 : -2;
     return m_position + 1;
 }
 
@@ -206,11 +186,11 @@ QVariant AdoRecordset::Value(int index) const {
         return m_pending[size_t(index)].value_or(QVariant());
     requireCurrent();
     if (index < 0 || index >= FieldCount())
-        throw AdoError(AdoErrorNumber::ItemNotFound,
-                       QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(index));
+        throw AdoError(
+            AdoErrorNumber::ItemNotFound,
+            QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(index));
     const auto cell = m_store.cell(m_position, index);
-    if (cell.null)
-        return {};
+    if (cell.null) return {};
     const AdoFieldInfo& f = m_fields[size_t(index)];
     return decodeCell(f.type.kind, f.type.type, cell.data, cell.size);
 }
@@ -219,8 +199,7 @@ QString AdoRecordset::GetString() {
     requireCurrent();
     QString row;
     for (int i = 0; i < FieldCount(); ++i) {
-        if (i > 0)
-            row += u'\t';
+        if (i > 0) row += u'\t';
         row += F_ValueText(Value(i));
     }
     row += u'\r';
@@ -230,8 +209,9 @@ QString AdoRecordset::GetString() {
 
 QString AdoRecordset::tableOfQuery(const QString& sql) {
     // FROM, then dotted parts that are [bracketed] (]] inside), "quoted" or plain words.
-    static const QRegularExpression from(QStringLiteral(
-        R"((?:^|\s)FROM\s+((?:\[(?:[^\]]|\]\])*\]|"(?:[^"]|"")*"|[^\s\[\]".,;()]+)(?:\s*\.\s*(?:\[(?:[^\]]|\]\])*\]|"(?:[^"]|"")*"|[^\s\[\]".,;()]+))*))"),
+    static const QRegularExpression from(
+        QStringLiteral(
+            R"((?:^|\s)FROM\s+((?:\[(?:[^\]]|\]\])*\]|"(?:[^"]|"")*"|[^\s\[\]".,;()]+)(?:\s*\.\s*(?:\[(?:[^\]]|\]\])*\]|"(?:[^"]|"")*"|[^\s\[\]".,;()]+))*))"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = from.match(sql);
     return match.hasMatch() ? match.captured(1) : QString();

@@ -1,11 +1,10 @@
 #include "connection/OdbcDiag.h"
 
-#include <QStringList>
 #include <sqlext.h>
+#include <QStringList>
 
 QString scrubSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("****"));
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("****"));
     return text;
 }
 
@@ -14,16 +13,13 @@ QString formatDiagnostic(const QString& message, long nativeError) {
     QString component;
     while (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
-        if (close < 0)
-            break;
+        if (close < 0) break;
         component = rest.mid(1, close - 1);
         rest = rest.mid(close + 1);
     }
     rest = rest.trimmed();
-    if (component.isEmpty())
-        return nativeError != 0 ? QStringLiteral("[%1] %2").arg(nativeError).arg(rest) : rest;
-    if (nativeError != 0)
-        return QStringLiteral("[%1 %2] %3").arg(component).arg(nativeError).arg(rest);
+    if (component.isEmpty()) return nativeError != 0 ? QStringLiteral("[%1] %2").arg(nativeError).arg(rest) : rest;
+    if (nativeError != 0) return QStringLiteral("[%1 %2] %3").arg(component).arg(nativeError).arg(rest);
     return QStringLiteral("[%1] %2").arg(component, rest);
 }
 
@@ -31,12 +27,9 @@ long errorNumberForState(const QString& sqlState, OdbcContext context) {
     if (context == OdbcContext::Connect || sqlState.startsWith(QLatin1String("08")) ||
         sqlState.startsWith(QLatin1String("28")) || sqlState.startsWith(QLatin1String("IM")))
         return AdoErrorNumber::ConnectionFailed;
-    if (sqlState == QLatin1String("42S02"))
-        return AdoErrorNumber::ObjectNotFound;
-    if (sqlState.startsWith(QLatin1String("23")))
-        return AdoErrorNumber::IntegrityViolation;
-    if (sqlState.startsWith(QLatin1String("22")))
-        return AdoErrorNumber::ConversionFailed;
+    if (sqlState == QLatin1String("42S02")) return AdoErrorNumber::ObjectNotFound;
+    if (sqlState.startsWith(QLatin1String("23"))) return AdoErrorNumber::IntegrityViolation;
+    if (sqlState.startsWith(QLatin1String("22"))) return AdoErrorNumber::ConversionFailed;
     return AdoErrorNumber::StatementRejected;
 }
 
@@ -49,25 +42,21 @@ AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
         SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, nullptr, 0, &length);
-        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
-            break;
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) break;
         QVector<SQLWCHAR> message(length + 1);
-        SQLGetDiagRecW(handleType, handle, i, state, &native, message.data(), SQLSMALLINT(message.size()),
-                       &length);
+        SQLGetDiagRecW(handleType, handle, i, state, &native, message.data(), SQLSMALLINT(message.size()), &length);
         const QString stateText = fromSqlText(state, 5);
-        const QString line = formatDiagnostic(fromSqlText(message.data(), qMin<qsizetype>(length, message.size() - 1)),
-                                              native);
+        const QString line =
+            formatDiagnostic(fromSqlText(message.data(), qMin<qsizetype>(length, message.size() - 1)), native);
         if (stateText.startsWith(QLatin1String("01"))) {
             warnings << line;
         } else {
-            if (firstState.isEmpty())
-                firstState = stateText;
+            if (firstState.isEmpty()) firstState = stateText;
             errors << line;
         }
     }
     QStringList& shown = errors.isEmpty() ? warnings : errors;
     QString description = shown.join(QStringLiteral("\r\n"));
-    if (description.isEmpty())
-        description = QStringLiteral("データベース操作に失敗しました。");
+    if (description.isEmpty()) description = QStringLiteral("データベース操作に失敗しました。");
     return AdoError(errorNumberForState(firstState, context), scrubSecret(description, secret));
 }

@@ -2,8 +2,8 @@
 // Turns ODBC diagnostic records into the layer's AdoError.
 #include "connection/AdoError.h"
 
-#include <QString>
 #include <sql.h>
+#include <QString>
 
 enum class OdbcContext { Connect, Statement };
 

@@ -1,9 +1,9 @@
 #pragma once
 // RAII owner of one ODBC handle. A connection handle is disconnected before it
 // is freed; the process-wide environment outlives every connection that uses it.
-#include <memory>
 #include <sql.h>
 #include <sqlext.h>
+#include <memory>
 
 class OdbcHandle {
 public:

@@ -30,10 +30,8 @@ std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
 
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(sqlText(odbcString)),
-                                           SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength,
-                                           SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc))
-        throw odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect, link->m_secret);
+                                           SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) throw odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect, link->m_secret);
     link->m_dbc.markConnected();
     return link;
 }

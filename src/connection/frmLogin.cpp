@@ -49,24 +49,24 @@ QIcon drawIcon(Glyph glyph) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
     switch (glyph) {
-    case Glyph::Copy:
-        painter.setBrush(Qt::white);
-        painter.drawRect(1, 1, 8, 10);
-        painter.drawRect(6, 4, 8, 10);
-        break;
-    case Glyph::Paste:
-        painter.setBrush(QColor(200, 160, 90));
-        painter.drawRect(1, 2, 10, 12);
-        painter.setBrush(Qt::white);
-        painter.drawRect(6, 6, 8, 9);
-        painter.setBrush(Qt::gray);
-        painter.drawRect(4, 0, 4, 3);
-        break;
-    case Glyph::Delete:
-        painter.setPen(QPen(QColor(200, 0, 0), 2));
-        painter.drawLine(3, 3, 12, 12);
-        painter.drawLine(12, 3, 3, 12);
-        break;
+        case Glyph::Copy:
+            painter.setBrush(Qt::white);
+            painter.drawRect(1, 1, 8, 10);
+            painter.drawRect(6, 4, 8, 10);
+            break;
+        case Glyph::Paste:
+            painter.setBrush(QColor(200, 160, 90));
+            painter.drawRect(1, 2, 10, 12);
+            painter.setBrush(Qt::white);
+            painter.drawRect(6, 6, 8, 9);
+            painter.setBrush(Qt::gray);
+            painter.drawRect(4, 0, 4, 3);
+            break;
+        case Glyph::Delete:
+            painter.setPen(QPen(QColor(200, 0, 0), 2));
+            painter.drawLine(3, 3, 12, 12);
+            painter.drawLine(12, 3, 3, 12);
+            break;
     }
     return QIcon(pixmap);
 }
@@ -107,8 +107,7 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     lstLogin->setMinimumWidth(200);
 
     cmdUp = makeButton(central, "cmdUp", QStringLiteral("▲"), QStringLiteral("選択中の接続情報を上に移動します。"));
-    cmdDown =
-        makeButton(central, "cmdDown", QStringLiteral("▼"), QStringLiteral("選択中の接続情報を下に移動します。"));
+    cmdDown = makeButton(central, "cmdDown", QStringLiteral("▼"), QStringLiteral("選択中の接続情報を下に移動します。"));
     cmdCopy = makeButton(central, "cmdCopy", QString(), QStringLiteral("選択中の接続情報をコピーします。"));
     cmdPaste = makeButton(central, "cmdPaste", QString(), QStringLiteral("接続情報を貼り付けます。"));
     cmdDelete = makeButton(central, "cmdDelete", QString(), QStringLiteral("接続情報を削除します。"));
@@ -195,10 +194,9 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
         box->installEventFilter(this);
     }
 
-    const std::initializer_list<QWidget*> tabOrder = {lstLogin,   cmdUp,       cmdDown,    cmdCopy,     cmdPaste,
-                                                      cmdDelete,  txtName,     txtServer,  txtDB,       optMode[0],
-                                                      optMode[1], txtUser,     txtPass,    chkSavePass, chkShowPass,
-                                                      cmdSave,    cmdOK};
+    const std::initializer_list<QWidget*> tabOrder = {
+        lstLogin,   cmdUp,      cmdDown, cmdCopy, cmdPaste,    cmdDelete,   txtName, txtServer, txtDB,
+        optMode[0], optMode[1], txtUser, txtPass, chkSavePass, chkShowPass, cmdSave, cmdOK};
     for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it) setTabOrder(*it, *(it + 1));
 
     S_BuildMenus();
@@ -217,9 +215,8 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     connect(cmdSave, &QPushButton::clicked, this, &frmLogin::S_Save);
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::S_Connect);
     for (QRadioButton* option : optMode) connect(option, &QRadioButton::clicked, this, &frmLogin::S_ApplyMode);
-    connect(chkShowPass, &QCheckBox::toggled, this, [this](bool blnShow) {
-        txtPass->setEchoMode(blnShow ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    connect(chkShowPass, &QCheckBox::toggled, this,
+            [this](bool blnShow) { txtPass->setEchoMode(blnShow ? QLineEdit::Normal : QLineEdit::Password); });
     connect(chkSavePass, &QCheckBox::clicked, this, [](bool blnChecked) {
         F_WriteIni(kIniSectionOption, QStringLiteral("SavePass"),
                    blnChecked ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gstrIniPath);
@@ -230,9 +227,7 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     S_ApplyMode();
 }
 
-frmLogin::~frmLogin() {
-    delete m_main.data();
-}
+frmLogin::~frmLogin() { delete m_main.data(); }
 
 void frmLogin::S_BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));

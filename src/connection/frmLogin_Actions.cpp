@@ -7,9 +7,9 @@
 #include "connection/AdoError.h"
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
 #include "core/modCommon.h"
 #include "core/modSession.h"
-#include "controls/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,16 +26,20 @@ const QString kStoreMissing =
 }  // namespace
 
 typLoginFields frmLogin::F_Fields() const {
-    return {txtName->text(), txtServer->text(), txtDB->text(), txtUser->text(), txtPass->text(),
-            optMode[1]->isChecked()};
+    return {txtName->text(), txtServer->text(), txtDB->text(),
+            txtUser->text(), txtPass->text(),   optMode[1]->isChecked()};
 }
 
 QLineEdit* frmLogin::F_FieldBox(LoginField field) const {
     switch (field) {
-    case LoginField::Name: return txtName;
-    case LoginField::Server: return txtServer;
-    case LoginField::DB: return txtDB;
-    case LoginField::User: return txtUser;
+        case LoginField::Name:
+            return txtName;
+        case LoginField::Server:
+            return txtServer;
+        case LoginField::DB:
+            return txtDB;
+        case LoginField::User:
+            return txtUser;
     }
     return txtName;
 }
@@ -148,8 +152,8 @@ void frmLogin::S_Connect() {
         F_FieldBox(problem->field)->setFocus();
         return;
     }
-    gstrConnect = F_MakeConnectString(fields.blnSqlAuth ? 1 : 0, fields.strServer, fields.strDB, fields.strUser,
-                                      fields.strPass);
+    gstrConnect =
+        F_MakeConnectString(fields.blnSqlAuth ? 1 : 0, fields.strServer, fields.strDB, fields.strUser, fields.strPass);
     bool blnFailed = false;
     long number = 0;
     QString description;
@@ -187,6 +191,4 @@ void frmLogin::S_MainUnloaded() {
     show();
 }
 
-frmMain* frmLogin::mainScreen() const {
-    return m_main;
-}
+frmMain* frmLogin::mainScreen() const { return m_main; }

@@ -7,16 +7,14 @@
 
 namespace {
 const std::array<QString, 6> kKeys = {QStringLiteral("Name"), QStringLiteral("Server"), QStringLiteral("DB"),
-                                      QStringLiteral("User"), QStringLiteral("Pass"), QStringLiteral("LoginMode")};
+                                      QStringLiteral("User"), QStringLiteral("Pass"),   QStringLiteral("LoginMode")};
 
 QString readKey(int intIndex, const QString& strKey, const QString& strDefault = QString()) {
     return F_ReadIni(F_ProfileSection(intIndex), strKey, strDefault, gstrIniPath);
 }
 }  // namespace
 
-QString F_ProfileSection(int intIndex) {
-    return QStringLiteral("DataBase_") + QString::number(intIndex);
-}
+QString F_ProfileSection(int intIndex) { return QStringLiteral("DataBase_") + QString::number(intIndex); }
 
 QStringList F_ProfileNames() {
     QStringList names;
@@ -32,15 +30,12 @@ typProfile F_ReadProfile(int intIndex) {
             readKey(intIndex, kKeys[3]), readKey(intIndex, kKeys[4]), readKey(intIndex, kKeys[5])};
 }
 
-QString F_ProfileLoginMode(int intIndex) {
-    return readKey(intIndex, kKeys[5], QStringLiteral("0"));
-}
+QString F_ProfileLoginMode(int intIndex) { return readKey(intIndex, kKeys[5], QStringLiteral("0")); }
 
 void S_WriteProfile(int intIndex, const typProfile& profile) {
     const std::array<QString, 6> values = {profile.strName, profile.strServer, profile.strDB,
                                            profile.strUser, profile.strPass,   profile.strLoginMode};
-    for (size_t k = 0; k < kKeys.size(); ++k)
-        F_WriteIni(F_ProfileSection(intIndex), kKeys[k], values[k], gstrIniPath);
+    for (size_t k = 0; k < kKeys.size(); ++k) F_WriteIni(F_ProfileSection(intIndex), kKeys[k], values[k], gstrIniPath);
 }
 
 void S_SwapProfiles(int intA, int intB) {

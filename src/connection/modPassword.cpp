@@ -15,8 +15,8 @@ std::optional<int> cp932Code(char32_t ch) {
     if (fromCp932(bytes) != text) return std::nullopt;
     if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
     if (bytes.size() == 2) {
-        const auto word = static_cast<quint16>((static_cast<unsigned char>(bytes[0]) << 8) |
-                                               static_cast<unsigned char>(bytes[1]));
+        const auto word =
+            static_cast<quint16>((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
         return static_cast<qint16>(word);
     }
     return std::nullopt;

@@ -2,8 +2,8 @@
 // Saved passwords. A profile's Pass key holds either "" , a reference into the
 // desktop's secret store ("keychain:<id>"), or the old reversible encoding
 // that earlier settings files carry; the old form is only ever read.
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -49,7 +49,7 @@ bool F_IsPassReference(const QString& strStored);
 QString F_LoadPass(const QString& strStored);
 
 struct PassSaveResult {
-    QString strStored;       // the value for the Pass key
+    QString strStored;             // the value for the Pass key
     bool blnStoreMissing = false;  // a password was to be kept but no store took it
 };
 // Puts a password into the secret store under a fresh reference ("" for an

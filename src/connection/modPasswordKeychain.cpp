@@ -23,11 +23,15 @@ struct JobOutcome {
 
 SecretResult toResult(QKeychain::Error error) {
     switch (error) {
-    case QKeychain::NoError: return SecretResult::Ok;
-    case QKeychain::EntryNotFound: return SecretResult::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented: return SecretResult::NoStore;
-    default: return SecretResult::Failed;
+        case QKeychain::NoError:
+            return SecretResult::Ok;
+        case QKeychain::EntryNotFound:
+            return SecretResult::NotFound;
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return SecretResult::NoStore;
+        default:
+            return SecretResult::Failed;
     }
 }
 
@@ -38,8 +42,7 @@ SecretResult runJob(QKeychain::Job* job, QString* strText = nullptr) {
     QObject::connect(job, &QKeychain::Job::finished, job, [outcome](QKeychain::Job* finished) {
         outcome->blnDone = true;
         outcome->error = finished->error();
-        if (auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-            outcome->strText = reader->textData();
+        if (auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(finished)) outcome->strText = reader->textData();
         if (outcome->loop) outcome->loop->quit();
     });
     job->setAutoDelete(true);
@@ -96,6 +99,4 @@ SecretStore& secretStore() {
     return *store;
 }
 
-void setSecretStore(std::unique_ptr<SecretStore> store) {
-    activeStore() = std::move(store);
-}
+void setSecretStore(std::unique_ptr<SecretStore> store) { activeStore() = std::move(store); }

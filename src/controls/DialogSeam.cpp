@@ -14,21 +14,30 @@ namespace {
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::None: break;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButton qtButton(MsgResult result) {
     switch (result) {
-    case MsgResult::OK: return QMessageBox::Ok;
-    case MsgResult::Cancel: return QMessageBox::Cancel;
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
+        case MsgResult::OK:
+            return QMessageBox::Ok;
+        case MsgResult::Cancel:
+            return QMessageBox::Cancel;
+        case MsgResult::Yes:
+            return QMessageBox::Yes;
+        case MsgResult::No:
+            return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -40,25 +49,32 @@ public:
         QMessageBox box(qtIcon(icon), gstrTitle, text, QMessageBox::NoButton, parent);
         MsgResult closed = MsgResult::OK;  // what closing the box by its frame means
         switch (buttons) {
-        case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-        case MsgButtons::OKCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            closed = MsgResult::Cancel;
-            break;
-        case MsgButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setEscapeButton(QMessageBox::No);
-            closed = MsgResult::No;
-            break;
+            case MsgButtons::OK:
+                box.setStandardButtons(QMessageBox::Ok);
+                break;
+            case MsgButtons::OKCancel:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                closed = MsgResult::Cancel;
+                break;
+            case MsgButtons::YesNo:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                box.setEscapeButton(QMessageBox::No);
+                closed = MsgResult::No;
+                break;
         }
         if (box.button(qtButton(defaultButton))) box.setDefaultButton(qtButton(defaultButton));
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Ok: return MsgResult::OK;
-        case QMessageBox::Cancel: return MsgResult::Cancel;
-        case QMessageBox::Yes: return MsgResult::Yes;
-        case QMessageBox::No: return MsgResult::No;
-        default: return closed;
+            case QMessageBox::Ok:
+                return MsgResult::OK;
+            case QMessageBox::Cancel:
+                return MsgResult::Cancel;
+            case QMessageBox::Yes:
+                return MsgResult::Yes;
+            case QMessageBox::No:
+                return MsgResult::No;
+            default:
+                return closed;
         }
     }
 
@@ -100,9 +116,7 @@ public:
         return clipboard ? clipboard->text() : QString();
     }
 
-    bool openTextViewer(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool openTextViewer(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
 std::unique_ptr<DialogSeam>& activeSeam() {

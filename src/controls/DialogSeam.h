@@ -13,11 +13,11 @@ enum class MsgButtons { OK, OKCancel, YesNo };
 enum class MsgResult { OK, Cancel, Yes, No };
 
 struct FileDialogRequest {
-    bool open = true;          // open dialog (file must exist) or save dialog (asks before overwriting)
-    QString filter;            // Qt filter text, first entry selected
+    bool open = true;  // open dialog (file must exist) or save dialog (asks before overwriting)
+    QString filter;    // Qt filter text, first entry selected
     QString startDir;
     QString title;
-    QString defaultSuffix;     // save dialog: added to a name typed without extension
+    QString defaultSuffix;  // save dialog: added to a name typed without extension
 };
 
 class DialogSeam {

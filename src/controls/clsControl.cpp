@@ -12,8 +12,8 @@ clsControl::~clsControl() {
     for (auto& [handle, upDown] : upDowns_) delete upDown.data();
 }
 
-long clsControl::F_UpDownCreate(QWidget* /*frmHwnd*/, QLineEdit* txtHwnd, long lngMax, long lngMin,
-                                long lngDefault, bool blnDispErr) {
+long clsControl::F_UpDownCreate(QWidget* /*frmHwnd*/, QLineEdit* txtHwnd, long lngMax, long lngMin, long lngDefault,
+                                bool blnDispErr) {
     if (!txtHwnd) {
         if (blnDispErr) S_ShowError(nullptr, kErrNoObject, kErrNoObjectText);
         return 0;

@@ -25,24 +25,22 @@ QString withoutZone(QString format) {
 
 QString F_DTPickerFormat(int style, const QLocale& locale) {
     switch (style) {
-    case 0:
-    case 2:
-        return withoutZone(locale.dateFormat(QLocale::LongFormat));
-    case 1:
-    case 3:
-        return withoutZone(locale.dateFormat(QLocale::ShortFormat));
-    case 4:
-        return QStringLiteral("HH:mm:ss");
-    default:
-        return withoutZone(locale.dateFormat(QLocale::ShortFormat));
+        case 0:
+        case 2:
+            return withoutZone(locale.dateFormat(QLocale::LongFormat));
+        case 1:
+        case 3:
+            return withoutZone(locale.dateFormat(QLocale::ShortFormat));
+        case 4:
+            return QStringLiteral("HH:mm:ss");
+        default:
+            return withoutZone(locale.dateFormat(QLocale::ShortFormat));
     }
 }
 
 clsDTPicker::clsDTPicker() : value_(wholeSeconds(QDateTime::currentDateTime())) {}
 
-clsDTPicker::~clsDTPicker() {
-    delete editor_.data();
-}
+clsDTPicker::~clsDTPicker() { delete editor_.data(); }
 
 void clsDTPicker::PictureBox(QWidget* host) {
     host_ = host;
@@ -64,8 +62,10 @@ bool clsDTPicker::Create() {
     editor->setDisplayFormat(F_DTPickerFormat(style_, QLocale::system()));
     editor->setCalendarPopup(style_ == 0 || style_ == 1);
     editor->setDateTime(value_);
-    if (layout) layout->addWidget(editor);
-    else editor->setGeometry(host_->contentsRect());
+    if (layout)
+        layout->addWidget(editor);
+    else
+        editor->setGeometry(host_->contentsRect());
     host_->setFocusProxy(editor);
     editor->show();
     editor_ = editor;
@@ -77,10 +77,6 @@ void clsDTPicker::Value(const QDateTime& value) {
     if (editor_) editor_->setDateTime(value_);
 }
 
-QDateTime clsDTPicker::Value() const {
-    return editor_ ? wholeSeconds(editor_->dateTime()) : value_;
-}
+QDateTime clsDTPicker::Value() const { return editor_ ? wholeSeconds(editor_->dateTime()) : value_; }
 
-QDateTimeEdit* clsDTPicker::editor() const {
-    return editor_;
-}
+QDateTimeEdit* clsDTPicker::editor() const { return editor_; }

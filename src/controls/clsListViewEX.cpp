@@ -42,9 +42,12 @@ public:
         int width = 0;
         for (const QChar ch : text) {
             const char16_t code = ch.unicode();
-            if (code < 128) width += ascii_[code];
-            else if (ch.isLowSurrogate()) continue;
-            else width += cp932CharWidth(code) == 1 ? narrow_ : wide_;
+            if (code < 128)
+                width += ascii_[code];
+            else if (ch.isLowSurrogate())
+                continue;
+            else
+                width += cp932CharWidth(code) == 1 ? narrow_ : wide_;
         }
         return width;
     }
@@ -63,9 +66,11 @@ int widestText(const QVector<QString>& texts, const QFontMetrics& metrics) {
     for (int row = 0; row < texts.size(); ++row) widths.append({estimate.of(texts[row]), row});
     constexpr int kMeasured = 8;
     const auto cut = widths.size() > kMeasured ? widths.begin() + kMeasured : widths.end();
-    std::partial_sort(widths.begin(), cut, widths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::partial_sort(widths.begin(), cut, widths.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
     int widest = 0;
-    for (auto it = widths.begin(); it != cut; ++it) widest = std::max(widest, metrics.horizontalAdvance(texts[it->second]));
+    for (auto it = widths.begin(); it != cut; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance(texts[it->second]));
     return widest;
 }
 
@@ -77,9 +82,7 @@ constexpr int kCheckPadding = 20;
 
 clsListViewEX::clsListViewEX(QObject* parent) : QObject(parent) {}
 
-clsListViewEX::~clsListViewEX() {
-    destroyList();
-}
+clsListViewEX::~clsListViewEX() { destroyList(); }
 
 void clsListViewEX::TargetPictureBox(QWidget* host) {
     if (host_ == host) return;
@@ -177,9 +180,7 @@ void clsListViewEX::settle() const {
     if (model_) model_->flush();
 }
 
-int clsListViewEX::ColumnHeaderCount() const {
-    return model_ ? model_->columns() : -1;
-}
+int clsListViewEX::ColumnHeaderCount() const { return model_ ? model_->columns() : -1; }
 
 int clsListViewEX::ListItemsAdd(int Index, const QString& /*Key*/, const QString& Text, int /*SmallIcon*/,
                                 int /*Icon*/) {
@@ -210,9 +211,7 @@ void clsListViewEX::ListItemsClear() {
     model_->clearRows();
 }
 
-int clsListViewEX::ListItemsCount() const {
-    return model_ ? model_->rows() : 0;
-}
+int clsListViewEX::ListItemsCount() const { return model_ ? model_->rows() : 0; }
 
 int clsListViewEX::ListItemsSelectIndex() const {
     if (!model_ || model_->rows() == 0) return -1;
@@ -276,8 +275,8 @@ void clsListViewEX::LV_SetIndex(int row) {
     settle();
     const QModelIndex index = model_->index(row, 0);
     if (!index.isValid()) return;
-    const auto command = QItemSelectionModel::Rows |
-                         (singleSel_ ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    const auto command =
+        QItemSelectionModel::Rows | (singleSel_ ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
     view_->selectionModel()->setCurrentIndex(index, command);
     view_->viewport()->update();
 }
@@ -288,8 +287,8 @@ int clsListViewEX::ItemTopIndex() const {
     return std::max(0, view_->rowAt(0));
 }
 
-int clsListViewEX::ColumnHeaderAdd(int Index, const QString& /*Key*/, int Width, const QString& Text,
-                                   int TextAlign, int /*Icon*/) {
+int clsListViewEX::ColumnHeaderAdd(int Index, const QString& /*Key*/, int Width, const QString& Text, int TextAlign,
+                                   int /*Icon*/) {
     if (!model_) return -1;
     const int col = model_->insertColumn(Index, Text, TextAlign);
     view_->setColumnWidth(col, Width);
@@ -312,9 +311,7 @@ void clsListViewEX::GlidLine(bool value) {
     if (view_) view_->setShowGrid(value);
 }
 
-void clsListViewEX::FullRowSelect(bool value) {
-    fullRowSelect_ = value;
-}
+void clsListViewEX::FullRowSelect(bool value) { fullRowSelect_ = value; }
 
 void clsListViewEX::SingleSel(bool value) {
     singleSel_ = value;
@@ -350,6 +347,4 @@ void clsListViewEX::AutoRedraw(bool value) {
     }
 }
 
-clsListViewEXView* clsListViewEX::view() const {
-    return view_;
-}
+clsListViewEXView* clsListViewEX::view() const { return view_; }

@@ -2,21 +2,20 @@
 
 clsListViewEXModel::clsListViewEXModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int clsListViewEXModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_.size();
-}
+int clsListViewEXModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 
-int clsListViewEXModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columns_.size();
-}
+int clsListViewEXModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_.size(); }
 
 namespace {
 
 Qt::Alignment alignmentOf(int align) {
     switch (align) {
-    case 1: return Qt::AlignRight | Qt::AlignVCenter;
-    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case 1:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case 2:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -25,15 +24,15 @@ Qt::Alignment alignmentOf(int align) {
 QVariant clsListViewEXModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_.size()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(columns_[index.column()].align));
-    case Qt::CheckStateRole:
-        if (checkable_ && index.column() == 0) return checked(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return {};
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return text(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignmentOf(columns_[index.column()].align));
+        case Qt::CheckStateRole:
+            if (checkable_ && index.column() == 0) return checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
     }
 }
 

@@ -22,11 +22,11 @@ namespace {
 
 QStringList dateTimeFormats() {
     const QLocale locale = QLocale::system();
-    QStringList formats = {QStringLiteral("yyyy/MM/dd HH:mm:ss"), QStringLiteral("yyyy/M/d H:mm:ss"),
+    QStringList formats = {QStringLiteral("yyyy/MM/dd HH:mm:ss"),     QStringLiteral("yyyy/M/d H:mm:ss"),
                            QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz"), QStringLiteral("yyyy/MM/dd HH:mm"),
-                           QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
-                           QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                           locale.dateTimeFormat(QLocale::ShortFormat), locale.dateTimeFormat(QLocale::LongFormat)};
+                           QStringLiteral("yyyy-MM-dd HH:mm:ss"),     QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+                           QStringLiteral("yyyy-MM-ddTHH:mm:ss"),     locale.dateTimeFormat(QLocale::ShortFormat),
+                           locale.dateTimeFormat(QLocale::LongFormat)};
     return formats;
 }
 
@@ -42,9 +42,7 @@ QStringList timeFormats() {
             locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat)};
 }
 
-qint64 scaleOf(const QDate& date, const QTime& time) {
-    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-}
+qint64 scaleOf(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch(); }
 
 }  // namespace
 
@@ -97,18 +95,18 @@ QVector<int> orderBy(const QVector<QString>& texts, bool descending, Reader read
 QVector<int> F_LvSortOrder(const QVector<QString>& texts, int sortKey, int sortType) {
     const bool descending = sortKey != 0;
     switch (sortType) {
-    case kLvSortNumber:
-        return orderBy<double>(texts, descending, F_LvSortNumber);
-    case kLvSortDate:
-        return orderBy<qint64>(texts, descending, F_LvSortDateTime);
-    default: {
-        QVector<int> order(texts.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int cmp = QString::compare(texts[a], texts[b], Qt::CaseSensitive);
-            return descending ? cmp > 0 : cmp < 0;
-        });
-        return order;
-    }
+        case kLvSortNumber:
+            return orderBy<double>(texts, descending, F_LvSortNumber);
+        case kLvSortDate:
+            return orderBy<qint64>(texts, descending, F_LvSortDateTime);
+        default: {
+            QVector<int> order(texts.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const int cmp = QString::compare(texts[a], texts[b], Qt::CaseSensitive);
+                return descending ? cmp > 0 : cmp < 0;
+            });
+            return order;
+        }
     }
 }

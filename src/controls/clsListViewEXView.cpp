@@ -25,9 +25,7 @@ clsListViewEXView::clsListViewEXView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSortIndicatorShown(false);
 }
 
-int clsListViewEXView::twips(int pixels) const {
-    return F_LvTwips(pixels, logicalDpiX());
-}
+int clsListViewEXView::twips(int pixels) const { return F_LvTwips(pixels, logicalDpiX()); }
 
 void clsListViewEXView::mousePressEvent(QMouseEvent* event) {
     afterDoubleClick_ = false;
@@ -46,15 +44,17 @@ void clsListViewEXView::mouseMoveEvent(QMouseEvent* event) {
 void clsListViewEXView::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
-    emit mouseUp(F_LvMouseButton(event->button()), F_LvMouseShift(event->buttons(), event->modifiers()),
-                 twips(pos.x()), twips(pos.y()));
+    emit mouseUp(F_LvMouseButton(event->button()), F_LvMouseShift(event->buttons(), event->modifiers()), twips(pos.x()),
+                 twips(pos.y()));
     // The release that ends a double click is not another click.
     if (afterDoubleClick_) {
         afterDoubleClick_ = false;
         return;
     }
-    if (event->button() == Qt::LeftButton) emit click();
-    else if (event->button() == Qt::RightButton) emit rightClick();
+    if (event->button() == Qt::LeftButton)
+        emit click();
+    else if (event->button() == Qt::RightButton)
+        emit rightClick();
 }
 
 void clsListViewEXView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -110,8 +110,10 @@ bool clsListViewEXView::viewportEvent(QEvent* event) {
         const QModelIndex index = indexAt(help->pos());
         QString tip;
         if (index.isValid()) emit infoTip(index.row(), &tip);
-        if (tip.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(help->globalPos(), tip, viewport());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
         return true;
     }
     return QTableView::viewportEvent(event);

@@ -15,9 +15,7 @@ QString colourName(long rgb) {
 }
 
 // Anything outside plain RGB (the platform's "default colour" included) means the style's own colour.
-bool isColour(long rgb) {
-    return rgb >= 0 && rgb <= 0xFFFFFF;
-}
+bool isColour(long rgb) { return rgb >= 0 && rgb <= 0xFFFFFF; }
 
 }  // namespace
 
@@ -28,13 +26,9 @@ PrgBarScale F_PrgBarScale(long min, long max, long value) {
     return {0, int(kScaleTop), int(share * kScaleTop + 0.5)};
 }
 
-clsPrgBar::~clsPrgBar() {
-    Destroy();
-}
+clsPrgBar::~clsPrgBar() { Destroy(); }
 
-void clsPrgBar::SetParentObject(QWidget* Frm) {
-    parent_ = Frm;
-}
+void clsPrgBar::SetParentObject(QWidget* Frm) { parent_ = Frm; }
 
 bool clsPrgBar::Create(int Left, int Top, int Width, int Height, bool blnSmooth, bool blnBarVector) {
     if (!parent_) return false;
@@ -85,21 +79,20 @@ void clsPrgBar::SetBarColor(long lngBarColor) {
 void clsPrgBar::applyColours() {
     if (!bar_) return;
     QString sheet;
-    if (isColour(backColor_)) sheet += QStringLiteral("QProgressBar { background-color: %1; }").arg(colourName(backColor_));
+    if (isColour(backColor_))
+        sheet += QStringLiteral("QProgressBar { background-color: %1; }").arg(colourName(backColor_));
     if (isColour(barColor_) || !smooth_) {
         sheet += QStringLiteral("QProgressBar::chunk {");
         if (isColour(barColor_)) sheet += QStringLiteral(" background-color: %1;").arg(colourName(barColor_));
         // Block-style bar when not continuous.
-        if (!smooth_) sheet += vertical_ ? QStringLiteral(" height: 8px; margin: 1px;") : QStringLiteral(" width: 8px; margin: 1px;");
+        if (!smooth_)
+            sheet +=
+                vertical_ ? QStringLiteral(" height: 8px; margin: 1px;") : QStringLiteral(" width: 8px; margin: 1px;");
         sheet += QStringLiteral(" }");
     }
     bar_->setStyleSheet(sheet);
 }
 
-void clsPrgBar::Destroy() {
-    delete bar_.data();
-}
+void clsPrgBar::Destroy() { delete bar_.data(); }
 
-QProgressBar* clsPrgBar::bar() const {
-    return bar_;
-}
+QProgressBar* clsPrgBar::bar() const { return bar_; }

@@ -39,6 +39,4 @@ void clsStatusBar::S_ReSizeStatusBar(QWidget* lngFormHwnd) {
     bar_->raise();
 }
 
-QStatusBar* clsStatusBar::bar() const {
-    return bar_;
-}
+QStatusBar* clsStatusBar::bar() const { return bar_; }

@@ -21,8 +21,7 @@ QString clsText::F_WriteText(const QString& strTxtPath, const QString& strText, 
     if (isReadOnly(QFileInfo(strTxtPath))) return QStringLiteral("読取専用ファイルです。");
 
     QFile file(strTxtPath);
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (intMode != 0 ? QIODevice::Append : QIODevice::Truncate);
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (intMode != 0 ? QIODevice::Append : QIODevice::Truncate);
     if (!file.open(mode)) return errorText(file);
 
     QByteArray bytes = toCp932(strText);

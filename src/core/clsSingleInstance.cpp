@@ -8,8 +8,7 @@ namespace {
 const QString kLockName = QStringLiteral("VLVN_S.lock");
 }
 
-clsSingleInstance::clsSingleInstance(const QString& strLockFolder)
-    : m_lock(QDir(strLockFolder).filePath(kLockName)) {
+clsSingleInstance::clsSingleInstance(const QString& strLockFolder) : m_lock(QDir(strLockFolder).filePath(kLockName)) {
     // Only a dead owner makes the lock stale: a long session must never lose it.
     m_lock.setStaleLockTime(0);
 }

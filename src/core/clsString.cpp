@@ -21,8 +21,7 @@ QString clsString::F_GetLRData(const QString& strStr, const QString& strSep, int
     return intMode == 0 ? left : right;
 }
 
-void clsString::S_GetLRData2(const QString& strStr, const QString& strSep, QString& strLeft,
-                             QString& strRight) const {
+void clsString::S_GetLRData2(const QString& strStr, const QString& strSep, QString& strLeft, QString& strRight) const {
     const qsizetype pos = strStr.indexOf(strSep);
     if (pos < 0 || strStr.isEmpty()) {
         strLeft = strStr;

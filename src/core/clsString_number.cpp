@@ -9,18 +9,19 @@
 
 namespace {
 
-bool isBlank(QChar ch) {
-    return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n');
-}
+bool isBlank(QChar ch) { return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n'); }
 
 bool isDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
 int digitValue(QChar ch, int base) {
     int value = -1;
     const char16_t c = ch.unicode();
-    if (c >= u'0' && c <= u'9') value = c - u'0';
-    else if (c >= u'a' && c <= u'f') value = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F') value = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        value = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+        value = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        value = c - u'A' + 10;
     return value < base ? value : -1;
 }
 
@@ -110,9 +111,12 @@ NumberOrText clsString::F_StrToNumber(const QString& strStr) const {
     }
 
     std::optional<double> value;
-    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) value = readRadix(text, 2, 16);
-    else if (text.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) value = readRadix(text, 2, 8);
-    else value = readDecimal(text);
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        value = readRadix(text, 2, 16);
+    else if (text.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
+        value = readRadix(text, 2, 8);
+    else
+        value = readDecimal(text);
 
     if (!value) return NumberOrText{std::nullopt, trimmed};
     return NumberOrText{*value, QString()};

@@ -14,20 +14,17 @@
 #include <QVBoxLayout>
 
 namespace {
-const std::array<QString, 4> kPathKeys = {QStringLiteral("PATHA"), QStringLiteral("PATHB"),
-                                          QStringLiteral("PATHC"), QStringLiteral("PATHD")};
+const std::array<QString, 4> kPathKeys = {QStringLiteral("PATHA"), QStringLiteral("PATHB"), QStringLiteral("PATHC"),
+                                          QStringLiteral("PATHD")};
 
 const clsFolder& folders() {
     static const clsFolder fallback;
     return gclsFolder ? *gclsFolder : fallback;
 }
 
-QString boolText(bool blnValue) {
-    return blnValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
+QString boolText(bool blnValue) { return blnValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, const QString& tip,
-                     bool blnChecked) {
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, const QString& tip, bool blnChecked) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(tip);
@@ -82,9 +79,9 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent) {
                          QStringLiteral("数値型のカラムはカンマ付表示する場合はチェックを入れてください"), gblnComma);
     chkTrace = makeCheck(this, "chkTrace", QStringLiteral("SQL文トレース機能をオン"),
                          QStringLiteral("SQLトレース機能をオンにする場合はチェックを入れてください"), gblnTrace);
-    chkSavePos = makeCheck(this, "chkSavePos", QStringLiteral("一部画面の位置とサイズを保存する"),
-                           QStringLiteral("一部画面の位置とサイズを保存する場合はチェックを入れてください"),
-                           gblnSavePos);
+    chkSavePos =
+        makeCheck(this, "chkSavePos", QStringLiteral("一部画面の位置とサイズを保存する"),
+                  QStringLiteral("一部画面の位置とサイズを保存する場合はチェックを入れてください"), gblnSavePos);
 
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : {chkNoMSG, chkComma, chkTrace, chkSavePos}) layout->addWidget(box);

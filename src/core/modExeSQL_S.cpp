@@ -7,22 +7,18 @@
 
 namespace {
 
-AdoError noConnection() {
-    return AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
-}
+AdoError noConnection() { return AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。")); }
 
 }  // namespace
 
 bool F_ExecuteSQL(const QString& strSQL, QString& strErr, bool blnQuiet, long& lngRecords) {
     try {
-        if (!gcnDB || !gcnDB->IsOpen())
-            throw noConnection();
+        if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
         gcnDB->Execute(strSQL, &lngRecords);
         return true;
     } catch (const AdoError& error) {
         strErr = error.text();
-        if (!blnQuiet)
-            F_MsgBox(nullptr, strErr + QStringLiteral("\r\n\r\n") + strSQL, MsgIcon::Exclamation);
+        if (!blnQuiet) F_MsgBox(nullptr, strErr + QStringLiteral("\r\n\r\n") + strSQL, MsgIcon::Exclamation);
         S_WriteErrorLog(QString::number(error.number()), error.description());
         return false;
     }
@@ -30,8 +26,7 @@ bool F_ExecuteSQL(const QString& strSQL, QString& strErr, bool blnQuiet, long& l
 
 void S_ExecuteUse(const QString& strDBName) {
     try {
-        if (!gcnDB || !gcnDB->IsOpen())
-            throw noConnection();
+        if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
         gcnDB->Execute(QStringLiteral("USE ") + strDBName);
     } catch (const AdoError& error) {
         S_ShowError(nullptr, error.number(), error.description());

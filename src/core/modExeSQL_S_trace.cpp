@@ -14,26 +14,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kStars = QString(50, u'*');
 const QString kDashes = QString(50, u'-');
 
-QString stamp(const QDateTime& when) {
-    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString stamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }
 
 QString collapseEmptyLines(QString text, int times) {
-    for (int i = 0; i < times; ++i)
-        text.replace(kCrLf + kCrLf, kCrLf);
+    for (int i = 0; i < times; ++i) text.replace(kCrLf + kCrLf, kCrLf);
     return text;
 }
 
-bool folderExists(const QString& path) {
-    return !path.isEmpty() && clsFolder().F_ExistFolder(path);
-}
+bool folderExists(const QString& path) { return !path.isEmpty() && clsFolder().F_ExistFolder(path); }
 
 }  // namespace
 
 QString F_TraceRecord(const QString& strSQL, const QString& strPlace, const QDateTime& when) {
     const QString record = kStars + kCrLf + QStringLiteral("実行日時　") + stamp(when) + kCrLf +
-                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf + strSQL + kCrLf +
-                           kStars + kCrLf;
+                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf + strSQL + kCrLf + kStars +
+                           kCrLf;
     return collapseEmptyLines(record, 2);
 }
 
@@ -53,28 +48,25 @@ void S_AppendTraceRecord(const QString& strRecord, const QDateTime& when) {
     const QString base = folderExists(gstrPathC) ? gstrPathC : gstrAppPath;
     if (!folderExists(base)) {
         F_MsgBox(nullptr,
-                 QStringLiteral("Trace ファイル出力先フォルダ[") + base + QStringLiteral("]が見つかりません。") + kCrLf +
-                     QStringLiteral("オプション画面で設定を見直して下さい！"),
+                 QStringLiteral("Trace ファイル出力先フォルダ[") + base + QStringLiteral("]が見つかりません。") +
+                     kCrLf + QStringLiteral("オプション画面で設定を見直して下さい！"),
                  MsgIcon::Exclamation);
         return;
     }
     const QString folder = base + F_ServerDBPath() + u'/';
-    if (!folderExists(folder) && !QDir().mkdir(folder))
-        return;
+    if (!folderExists(folder) && !QDir().mkdir(folder)) return;
     // A read-only or locked file is skipped without a word.
     clsText().F_WriteText(F_TraceFilePath(base, when.date()), strRecord, 1, true);
 }
 
 void S_WriteTrace(const QString& strSQL, const QString& strPlace) {
-    if (!gblnTrace)
-        return;
+    if (!gblnTrace) return;
     const QDateTime now = QDateTime::currentDateTime();
     S_AppendTraceRecord(F_TraceRecord(strSQL, strPlace, now), now);
 }
 
 void S_WriteErrorLog(const QString& strErrNumber, const QString& strErrDescription) {
-    if (!gblnTrace)
-        return;
+    if (!gblnTrace) return;
     const QDateTime now = QDateTime::currentDateTime();
     S_AppendTraceRecord(F_ErrorRecord(strErrNumber, strErrDescription, now), now);
 }

@@ -14,9 +14,7 @@ namespace {
 // The reader's buffer holds 512 characters including the closing NUL.
 constexpr qsizetype kMaxValueBytes = 511;
 
-bool isCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool isCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Keeps at most limit bytes without splitting a double-byte character.
 QByteArray cutWholeCharacters(const QByteArray& bytes, qsizetype limit) {
@@ -44,8 +42,7 @@ QString loadOptionFolder(const QString& key) {
 
 }  // namespace
 
-QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault,
-                  const QString& strFile) {
+QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault, const QString& strFile) {
     QByteArray content;
     if (strFile.isEmpty() || !readWholeFile(strFile, content)) return strDefault;
     const std::optional<QByteArray> stored = F_IniTextValue(content, strSection, strKey);
@@ -56,13 +53,11 @@ QString F_ReadIni(const QString& strSection, const QString& strKey, const QStrin
     return trimSpaces(fromCp932(value));
 }
 
-bool F_WriteIni(const QString& strSection, const QString& strKey, const QString& strValue,
-                const QString& strFile) {
+bool F_WriteIni(const QString& strSection, const QString& strKey, const QString& strValue, const QString& strFile) {
     if (strFile.isEmpty()) return false;
     QByteArray content;
     if (QFile::exists(strFile) && !readWholeFile(strFile, content)) return false;
-    const std::optional<QByteArray> updated =
-        F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
+    const std::optional<QByteArray> updated = F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
     if (!updated) return false;
     QSaveFile file(strFile);
     // Unbuffered, so that a short write is seen here rather than lost in the

@@ -9,12 +9,12 @@ namespace {
 enum class LineKind { Other, Section, Key };
 
 struct IniLine {
-    qsizetype begin = 0;      // first byte of the line
-    qsizetype bodyEnd = 0;    // end of the text, before CR LF / LF
-    qsizetype end = 0;        // after the line end
+    qsizetype begin = 0;    // first byte of the line
+    qsizetype bodyEnd = 0;  // end of the text, before CR LF / LF
+    qsizetype end = 0;      // after the line end
     LineKind kind = LineKind::Other;
-    QByteArray name;          // section or key name, trimmed
-    QByteArray value;         // key value, trimmed
+    QByteArray name;   // section or key name, trimmed
+    QByteArray value;  // key value, trimmed
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -66,8 +66,7 @@ bool sameName(const QByteArray& stored, const QString& wanted) {
 // Index of the first line of the first section called section, or -1.
 qsizetype findSection(const std::vector<IniLine>& lines, const QString& section) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section))
-            return static_cast<qsizetype>(i);
+        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) return static_cast<qsizetype>(i);
     }
     return -1;
 }
@@ -86,8 +85,7 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 }  // namespace
 
-std::optional<QByteArray> F_IniTextValue(const QByteArray& content, const QString& section,
-                                         const QString& key) {
+std::optional<QByteArray> F_IniTextValue(const QByteArray& content, const QString& section, const QString& key) {
     const std::vector<IniLine> lines = splitLines(content);
     const qsizetype header = findSection(lines, section);
     if (header < 0) return std::nullopt;
@@ -98,8 +96,8 @@ std::optional<QByteArray> F_IniTextValue(const QByteArray& content, const QStrin
     return std::nullopt;
 }
 
-std::optional<QByteArray> F_IniTextAssign(const QByteArray& content, const QString& section,
-                                          const QString& key, const QByteArray& value) {
+std::optional<QByteArray> F_IniTextAssign(const QByteArray& content, const QString& section, const QString& key,
+                                          const QByteArray& value) {
     const QByteArray sectionBytes = toCp932(section);
     const QByteArray keyBytes = toCp932(key);
     if (trimBlanks(sectionBytes).isEmpty() || breaksLine(sectionBytes) || sectionBytes.contains(']'))

@@ -6,15 +6,27 @@
 #include <cmath>
 
 const PlacementKeys kPlaceLogin{QStringLiteral("LOGIN_LEFT"), QStringLiteral("LOGIN_TOP"), {}, {}, 0, 0, true};
-const PlacementKeys kPlaceMain{QStringLiteral("MAIN_LEFT"), QStringLiteral("MAIN_TOP"),
-                               QStringLiteral("MAIN_WIDTH"), QStringLiteral("MAIN_HEIGHT"), 8820, 5970, false};
-const PlacementKeys kPlaceMasterA{QStringLiteral("MASTER_A_LEFT"), QStringLiteral("MASTER_A_TOP"),
-                                  QStringLiteral("MASTER_A_WIDTH"), QStringLiteral("MASTER_A_HEIGHT"),
-                                  11025, 6990, false};
-const PlacementKeys kPlaceMasterB{QStringLiteral("MASTER_B_LEFT"), QStringLiteral("MASTER_B_TOP"), {}, {}, 0, 0,
+const PlacementKeys kPlaceMain{QStringLiteral("MAIN_LEFT"),
+                               QStringLiteral("MAIN_TOP"),
+                               QStringLiteral("MAIN_WIDTH"),
+                               QStringLiteral("MAIN_HEIGHT"),
+                               8820,
+                               5970,
+                               false};
+const PlacementKeys kPlaceMasterA{QStringLiteral("MASTER_A_LEFT"),
+                                  QStringLiteral("MASTER_A_TOP"),
+                                  QStringLiteral("MASTER_A_WIDTH"),
+                                  QStringLiteral("MASTER_A_HEIGHT"),
+                                  11025,
+                                  6990,
                                   false};
-const PlacementKeys kPlaceExeSQL{QStringLiteral("EXE_SQL_LEFT"), QStringLiteral("EXE_SQL_TOP"),
-                                 QStringLiteral("EXE_SQL_WIDTH"), QStringLiteral("EXE_SQL_HEIGHT"), 10995, 7050,
+const PlacementKeys kPlaceMasterB{QStringLiteral("MASTER_B_LEFT"), QStringLiteral("MASTER_B_TOP"), {}, {}, 0, 0, false};
+const PlacementKeys kPlaceExeSQL{QStringLiteral("EXE_SQL_LEFT"),
+                                 QStringLiteral("EXE_SQL_TOP"),
+                                 QStringLiteral("EXE_SQL_WIDTH"),
+                                 QStringLiteral("EXE_SQL_HEIGHT"),
+                                 10995,
+                                 7050,
                                  false};
 
 namespace {
@@ -38,8 +50,8 @@ int F_TwipsFromText(const QString& text) {
     return static_cast<int>(std::nearbyint(clamped));
 }
 
-TwipRect F_ComputePlacement(const PlacementKeys& keys, bool savePos, const StoredPlacement& stored,
-                            TwipSize screen, TwipSize design) {
+TwipRect F_ComputePlacement(const PlacementKeys& keys, bool savePos, const StoredPlacement& stored, TwipSize screen,
+                            TwipSize design) {
     TwipRect rect{centred(screen.width, design.width), centred(screen.height, design.height), design.width,
                   design.height};
     if (!savePos) return rect;

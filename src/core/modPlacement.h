@@ -7,7 +7,7 @@
 struct PlacementKeys {
     QString left;
     QString top;
-    QString width;   // empty for screens that store no size
+    QString width;  // empty for screens that store no size
     QString height;
     int defaultWidth = 0;  // twips, for screens that store a size
     int defaultHeight = 0;
@@ -50,16 +50,16 @@ int F_TwipsFromText(const QString& text);
 
 // Where the window goes. design is the window's size before any stored size
 // is applied; stored is read only when savePos is true.
-TwipRect F_ComputePlacement(const PlacementKeys& keys, bool savePos, const StoredPlacement& stored,
-                            TwipSize screen, TwipSize design);
+TwipRect F_ComputePlacement(const PlacementKeys& keys, bool savePos, const StoredPlacement& stored, TwipSize screen,
+                            TwipSize design);
 
 // The texts to write on close, or nothing (placements off, or minimised).
 // current is the window as it is, maximised or not.
-std::optional<StoredPlacement> F_PlacementToSave(const PlacementKeys& keys, bool savePos,
-                                                 bool minimised, const TwipRect& current);
+std::optional<StoredPlacement> F_PlacementToSave(const PlacementKeys& keys, bool savePos, bool minimised,
+                                                 const TwipRect& current);
 
 // The same two steps against a settings file.
-TwipRect F_LoadPlacement(const PlacementKeys& keys, bool savePos, const QString& iniFile,
-                         TwipSize screen, TwipSize design);
+TwipRect F_LoadPlacement(const PlacementKeys& keys, bool savePos, const QString& iniFile, TwipSize screen,
+                         TwipSize design);
 void S_SavePlacement(const PlacementKeys& keys, bool savePos, bool minimised, const TwipRect& current,
                      const QString& iniFile);

@@ -23,9 +23,8 @@ void S_LoadWindowPlacement(QWidget* window, const PlacementKeys& keys) {
     const double tpp = F_TwipsPerPixel(screen->logicalDotsPerInch());
     const QRect area = screen->geometry();
     const TwipSize screenSize{toTwips(area.width(), tpp), toTwips(area.height(), tpp)};
-    const TwipSize design = keys.storesSize()
-                                ? TwipSize{keys.defaultWidth, keys.defaultHeight}
-                                : TwipSize{toTwips(window->width(), tpp), toTwips(window->height(), tpp)};
+    const TwipSize design = keys.storesSize() ? TwipSize{keys.defaultWidth, keys.defaultHeight}
+                                              : TwipSize{toTwips(window->width(), tpp), toTwips(window->height(), tpp)};
     const TwipRect rect = F_LoadPlacement(keys, gblnSavePos, gstrIniPath, screenSize, design);
     if (keys.storesSize()) window->resize(toPixels(rect.width, tpp), toPixels(rect.height, tpp));
     window->move(area.left() + toPixels(rect.left, tpp), area.top() + toPixels(rect.top, tpp));

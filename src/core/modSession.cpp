@@ -18,8 +18,8 @@ bool F_MakeServerFolder() {
     return QDir().mkdir(folder);
 }
 
-void S_CompleteLogin(std::shared_ptr<AdoConnection> cnDB, const QString& strDefaultOwner,
-                     const QString& strServer, const QString& strDBName) {
+void S_CompleteLogin(std::shared_ptr<AdoConnection> cnDB, const QString& strDefaultOwner, const QString& strServer,
+                     const QString& strDBName) {
     gcnDB = std::move(cnDB);
     gstrDefaultOwner = strDefaultOwner;
     gstrDBName = strDBName;

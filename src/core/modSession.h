@@ -16,8 +16,8 @@ bool F_MakeServerFolder();
 
 // Sets gcnDB, gstrDefaultOwner, gstrDBName, gstrServerDB (server "." database,
 // as typed), the per-connection folder and gstrHistoryPath.
-void S_CompleteLogin(std::shared_ptr<AdoConnection> cnDB, const QString& strDefaultOwner,
-                     const QString& strServer, const QString& strDBName);
+void S_CompleteLogin(std::shared_ptr<AdoConnection> cnDB, const QString& strDefaultOwner, const QString& strServer,
+                     const QString& strDBName);
 
 // Releases gcnDB; every other session global keeps its value until the next login.
 void S_EndSession();

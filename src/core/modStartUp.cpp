@@ -50,9 +50,7 @@ bool runRemainingSteps(const StartUpSettings& settings) {
         if (!runHook(settings.prepareLoginScreen)) return false;
         S_LoadOption();
         return runHook(settings.placeLoginScreen);
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 enum class StartUpResult {
     Started,
-    AlreadyRunning,    // "二重起動はできません。" was shown
+    AlreadyRunning,  // "二重起動はできません。" was shown
     DataAccessBroken,  // "お使いのマシンにはMDACが正しくインストールされていません！" was shown
 };
 

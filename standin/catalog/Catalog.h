@@ -67,14 +67,14 @@ struct KeyColumn {
 
 struct ConstraintDef {
     ConstraintKind kind = ConstraintKind::PrimaryKey;
-    std::string name;  // empty: SQL Server-style generated name
-    bool clustered = false;  // PK defaults to clustered, UNIQUE to nonclustered
-    std::vector<KeyColumn> columns;             // PK, UNIQUE, FOREIGN KEY (referencing side)
-    std::string refOwner, refTable;             // FOREIGN KEY
-    std::vector<std::string> refColumns;        // empty: the referenced table's primary key
+    std::string name;                     // empty: SQL Server-style generated name
+    bool clustered = false;               // PK defaults to clustered, UNIQUE to nonclustered
+    std::vector<KeyColumn> columns;       // PK, UNIQUE, FOREIGN KEY (referencing side)
+    std::string refOwner, refTable;       // FOREIGN KEY
+    std::vector<std::string> refColumns;  // empty: the referenced table's primary key
     bool cascadeDelete = false, cascadeUpdate = false;
-    std::string checkText;                      // CHECK as stored: "([price] >= 0)"
-    std::string defaultColumn, defaultText;     // DEFAULT added by ALTER TABLE ... ADD CONSTRAINT
+    std::string checkText;                   // CHECK as stored: "([price] >= 0)"
+    std::string defaultColumn, defaultText;  // DEFAULT added by ALTER TABLE ... ADD CONSTRAINT
     // Written as part of a column definition: that column's name. Empty for a
     // table-level constraint. Decides sysconstraints.colid and the generated name.
     std::string onColumn;
@@ -109,7 +109,7 @@ struct ColumnInfo {
 
 struct ConstraintInfo {
     ObjectRef obj;
-    ConstraintDef def;     // columns and references resolved to names
+    ConstraintDef def;  // columns and references resolved to names
 };
 
 struct TableInfo {
@@ -140,10 +140,10 @@ struct ProcResult {
 
 // The constraint or unique index behind a failed SQLite uniqueness check.
 struct UniqueViolation {
-    std::string name;        // constraint or index name
-    bool constraint = false; // PRIMARY KEY / UNIQUE constraint (2627); false: unique index (2601)
-    std::string kind;        // "PRIMARY KEY" or "UNIQUE KEY" for constraints
-    std::string object;      // "owner.table"
+    std::string name;         // constraint or index name
+    bool constraint = false;  // PRIMARY KEY / UNIQUE constraint (2627); false: unique index (2601)
+    std::string kind;         // "PRIMARY KEY" or "UNIQUE KEY" for constraints
+    std::string object;       // "owner.table"
 };
 
 class Database {

@@ -22,9 +22,7 @@ int32_t levelStatus(const ConstraintDef& c, int kind) {
     return kind | (c.onColumn.empty() ? kTableLevel : kColumnLevel);
 }
 
-bool isLob(SqlType t) {
-    return t == SqlType::Text || t == SqlType::NText || t == SqlType::Image;
-}
+bool isLob(SqlType t) { return t == SqlType::Text || t == SqlType::NText || t == SqlType::Image; }
 }  // namespace
 
 void CatalogDatabase::addConstraint(const std::string& owner, const std::string& tableName, const ConstraintDef& c) {
@@ -37,22 +35,29 @@ void CatalogDatabase::addConstraint(const std::string& owner, const std::string&
 
 void CatalogDatabase::addConstraintTo(const TableInfo& table, const ConstraintDef& c, bool creating) {
     switch (c.kind) {
-    case ConstraintKind::PrimaryKey:
-    case ConstraintKind::Unique: addKeyConstraint(table, c, creating); break;
-    case ConstraintKind::ForeignKey: addForeignKey(table, c); break;
-    case ConstraintKind::Check: addCheck(table, c); break;
-    case ConstraintKind::Default: {
-        const std::string column = c.defaultColumn.empty() ? c.onColumn : c.defaultColumn;
-        addDefault(table, column, c.defaultText, c.name);
-        break;
-    }
+        case ConstraintKind::PrimaryKey:
+        case ConstraintKind::Unique:
+            addKeyConstraint(table, c, creating);
+            break;
+        case ConstraintKind::ForeignKey:
+            addForeignKey(table, c);
+            break;
+        case ConstraintKind::Check:
+            addCheck(table, c);
+            break;
+        case ConstraintKind::Default: {
+            const std::string column = c.defaultColumn.empty() ? c.onColumn : c.defaultColumn;
+            addDefault(table, column, c.defaultText, c.name);
+            break;
+        }
     }
 }
 
 void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintDef& c, bool creating) {
     const bool pk = c.kind == ConstraintKind::PrimaryKey;
     const int32_t id = newObjectId();
-    const std::string name = c.name.empty() ? generatedConstraintName(pk ? "PK" : "UQ", table.obj.name, "", id) : c.name;
+    const std::string name =
+        c.name.empty() ? generatedConstraintName(pk ? "PK" : "UQ", table.obj.name, "", id) : c.name;
     if (pk) {
         for (const auto& k : table.constraints)
             if (k.def.kind == ConstraintKind::PrimaryKey)
@@ -61,13 +66,14 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     std::vector<KeyColumn> keys;
     for (const auto& k : c.columns) {
         const auto* col = findColumn(table, k.name);
-        if (!col) throwConstraintError(1911, "Column name '" + k.name + "' does not exist in the target table or view.");
+        if (!col)
+            throwConstraintError(1911, "Column name '" + k.name + "' does not exist in the target table or view.");
         if (isLob(col->def.type.type))
             throwConstraintError(1919, "Column '" + col->def.name + "' in table '" + table.obj.name +
                                            "' is of a type that is invalid for use as a key column in an index.");
         if (pk && col->def.nullable && !creating)
-            throwConstraintError(8111, "Cannot define PRIMARY KEY constraint on nullable column in table '" +
-                                           table.obj.name + "'.");
+            throwConstraintError(
+                8111, "Cannot define PRIMARY KEY constraint on nullable column in table '" + table.obj.name + "'.");
         keys.push_back({col->def.name, k.descending});
     }
     requireFreeName(static_cast<int16_t>(*uidOf(table.obj.owner)), name);
@@ -87,8 +93,8 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
                                            "' before creating another.");
         clustered = false;
     }
-    insertSysobject(db_.get(), ObjectRow{name, id, pk ? "PK" : "UQ", static_cast<int16_t>(*uidOf(table.obj.owner)),
-                                         0, table.obj.id, nowDatetime()});
+    insertSysobject(db_.get(), ObjectRow{name, id, pk ? "PK" : "UQ", static_cast<int16_t>(*uidOf(table.obj.owner)), 0,
+                                         table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, levelColid(table, c), levelStatus(c, pk ? kPk : kUq));
     int16_t indid;
     if (clustered) {
@@ -107,13 +113,12 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
 void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef& c) {
     const int32_t id = newObjectId();
     const std::string firstColumn = c.columns.empty() ? std::string() : c.columns.front().name;
-    const std::string name =
-        c.name.empty() ? generatedConstraintName("FK", table.obj.name, c.onColumn.empty() ? firstColumn : c.onColumn, id)
-                       : c.name;
+    const std::string name = c.name.empty() ? generatedConstraintName("FK", table.obj.name,
+                                                                      c.onColumn.empty() ? firstColumn : c.onColumn, id)
+                                            : c.name;
     // The referenced table: as written, else the table's own owner, else dbo.
     std::optional<TableInfo> target;
-    if (equalTsql(c.refTable, table.obj.name) &&
-        (c.refOwner.empty() || equalTsql(c.refOwner, table.obj.owner))) {
+    if (equalTsql(c.refTable, table.obj.name) && (c.refOwner.empty() || equalTsql(c.refOwner, table.obj.owner))) {
         target = tableById(table.obj.id);
     } else {
         auto ref = findObject(c.refOwner, c.refTable, table.obj.owner);
@@ -132,8 +137,10 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
                                            target->obj.name + "' which does not have a primary key defined on it.");
     }
     if (refColumns.size() != c.columns.size())
-        throwConstraintError(8139, "Number of referencing columns in foreign key differs from number of referenced "
-                                   "columns, table '" + table.obj.name + "'.");
+        throwConstraintError(8139,
+                             "Number of referencing columns in foreign key differs from number of referenced "
+                             "columns, table '" +
+                                 table.obj.name + "'.");
     std::vector<const ColumnInfo*> from, to;
     for (const auto& k : c.columns) {
         const auto* col = findColumn(table, k.name);
@@ -166,8 +173,8 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     }
     if (rkeyindid < 0)
         throwConstraintError(1776, "There are no primary or candidate keys in the referenced table '" +
-                                       target->obj.name + "' that match the referencing column list in the foreign key '" +
-                                       name + "'.");
+                                       target->obj.name +
+                                       "' that match the referencing column list in the foreign key '" + name + "'.");
     for (size_t i = 0; i < from.size(); ++i) {
         const auto& a = from[i]->def.type;
         const auto& b = to[i]->def.type;
@@ -205,7 +212,8 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     const int32_t status = (c.cascadeDelete ? 0x1000 : 0) | (c.cascadeUpdate ? 0x2000 : 0);
     insertSysobject(db_.get(), ObjectRow{name, id, "F", uid, status, table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, levelColid(table, c), levelStatus(c, kFk));
-    Statement fk(db_.get(), "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
+    Statement fk(db_.get(),
+                 "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
     std::vector<uint8_t> forkeys(32, 0), refkeys(32, 0);
     for (size_t i = 0; i < from.size(); ++i) {
         fk.bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(target->obj.id));
@@ -219,8 +227,9 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
             refkeys[2 * i + 1] = static_cast<uint8_t>(to[i]->colid >> 8);
         }
     }
-    std::string sql = "INSERT INTO sysreferences (constid, fkeyid, rkeyid, rkeyindid, keycnt, forkeys, refkeys,"
-                      " fkeydbid, rkeydbid";
+    std::string sql =
+        "INSERT INTO sysreferences (constid, fkeyid, rkeyid, rkeyindid, keycnt, forkeys, refkeys,"
+        " fkeydbid, rkeydbid";
     for (int i = 1; i <= 16; ++i) sql += ", fkey" + std::to_string(i);
     for (int i = 1; i <= 16; ++i) sql += ", rkey" + std::to_string(i);
     sql += ") VALUES (?,?,?,?,?,?,?,0,0";
@@ -246,7 +255,10 @@ void CatalogDatabase::addCheck(const TableInfo& table, const ConstraintDef& c) {
     insertComments(db_.get(), id, c.checkText);
     if (colid)
         Statement(db_.get(), "UPDATE syscolumns SET domain = ? WHERE id = ? AND colid = ?")
-            .bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(colid)).run();
+            .bind(1, int64_t(id))
+            .bind(2, int64_t(table.obj.id))
+            .bind(3, int64_t(colid))
+            .run();
 }
 
 int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& column, const std::string& text,
@@ -261,18 +273,20 @@ int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& c
     if (col->def.type.type == SqlType::Timestamp)
         throwConstraintError(1755, "Defaults cannot be created on columns of data type timestamp. Table '" +
                                        table.obj.name + "', column '" + col->def.name + "'.");
-    if (col->def.defaultText)
-        throwConstraintError(1781, "Column already has a DEFAULT bound to it.");
+    if (col->def.defaultText) throwConstraintError(1781, "Column already has a DEFAULT bound to it.");
     const int32_t id = newObjectId();
-    const std::string name = givenName.empty() ? generatedConstraintName("DF", table.obj.name, col->def.name, id)
-                                               : givenName;
+    const std::string name =
+        givenName.empty() ? generatedConstraintName("DF", table.obj.name, col->def.name, id) : givenName;
     const int16_t uid = static_cast<int16_t>(*uidOf(table.obj.owner));
     requireFreeName(uid, name);
     insertSysobject(db_.get(), ObjectRow{name, id, "D", uid, 0, table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, col->colid, kDf | kColumnLevel);
     insertComments(db_.get(), id, text);
     Statement(db_.get(), "UPDATE syscolumns SET cdefault = ? WHERE id = ? AND colid = ?")
-        .bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(col->colid)).run();
+        .bind(1, int64_t(id))
+        .bind(2, int64_t(table.obj.id))
+        .bind(3, int64_t(col->colid))
+        .run();
     return id;
 }
 
@@ -287,41 +301,46 @@ void CatalogDatabase::dropConstraint(const std::string& owner, const std::string
                        {serverMessage(3727, "Could not drop constraint. See previous errors.", 16, 0)});
     const int32_t id = target->obj.id;
     switch (target->def.kind) {
-    case ConstraintKind::PrimaryKey:
-    case ConstraintKind::Unique: {
-        std::optional<int16_t> found;
-        {
-            Statement idx(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
-            idx.bind(1, int64_t(t.obj.id)).bind(2, target->obj.name);
-            if (idx.step()) found = static_cast<int16_t>(idx.integer(0));
-        }
-        if (found) {
-            const int16_t indid = *found;
+        case ConstraintKind::PrimaryKey:
+        case ConstraintKind::Unique: {
+            std::optional<int16_t> found;
             {
-                Statement users(db_.get(),
-                                "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
-                                " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
-                users.bind(1, int64_t(t.obj.id)).bind(2, int64_t(indid));
-                if (users.step())
-                    throw SqlError(serverMessage(3725, "The constraint '" + target->obj.name +
-                                                           "' is being referenced by table '" + users.text(1) +
-                                                           "', foreign key constraint '" + users.text(0) + "'."),
-                                   {serverMessage(3727, "Could not drop constraint. See previous errors.", 16, 0)});
+                Statement idx(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
+                idx.bind(1, int64_t(t.obj.id)).bind(2, target->obj.name);
+                if (idx.step()) found = static_cast<int16_t>(idx.integer(0));
             }
-            dropIndexRows(t.obj.id, indid);
-            if (indid == 1) restoreHeapRow(t);
+            if (found) {
+                const int16_t indid = *found;
+                {
+                    Statement users(db_.get(),
+                                    "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
+                                    " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
+                    users.bind(1, int64_t(t.obj.id)).bind(2, int64_t(indid));
+                    if (users.step())
+                        throw SqlError(serverMessage(3725, "The constraint '" + target->obj.name +
+                                                               "' is being referenced by table '" + users.text(1) +
+                                                               "', foreign key constraint '" + users.text(0) + "'."),
+                                       {serverMessage(3727, "Could not drop constraint. See previous errors.", 16, 0)});
+                }
+                dropIndexRows(t.obj.id, indid);
+                if (indid == 1) restoreHeapRow(t);
+            }
+            break;
         }
-        break;
-    }
-    case ConstraintKind::Check:
-        Statement(db_.get(), "UPDATE syscolumns SET domain = 0 WHERE id = ? AND domain = ?")
-            .bind(1, int64_t(t.obj.id)).bind(2, int64_t(id)).run();
-        break;
-    case ConstraintKind::Default:
-        Statement(db_.get(), "UPDATE syscolumns SET cdefault = 0 WHERE id = ? AND cdefault = ?")
-            .bind(1, int64_t(t.obj.id)).bind(2, int64_t(id)).run();
-        break;
-    case ConstraintKind::ForeignKey: break;
+        case ConstraintKind::Check:
+            Statement(db_.get(), "UPDATE syscolumns SET domain = 0 WHERE id = ? AND domain = ?")
+                .bind(1, int64_t(t.obj.id))
+                .bind(2, int64_t(id))
+                .run();
+            break;
+        case ConstraintKind::Default:
+            Statement(db_.get(), "UPDATE syscolumns SET cdefault = 0 WHERE id = ? AND cdefault = ?")
+                .bind(1, int64_t(t.obj.id))
+                .bind(2, int64_t(id))
+                .run();
+            break;
+        case ConstraintKind::ForeignKey:
+            break;
     }
     deleteObjectRows(db_.get(), id);
     touched();

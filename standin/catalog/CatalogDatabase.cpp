@@ -122,11 +122,14 @@ int64_t CatalogDatabase::generation() {
 void CatalogDatabase::touched() {
     // Never reuse a value: a rolled-back change must not look current again.
     if (nextGeneration_ == 0)
-        nextGeneration_ = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
-    Statement(db_.get(), "INSERT INTO standin_meta (key, value) VALUES ('gen', ?)"
-                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
-        .bind(1, ++nextGeneration_).run();
+        nextGeneration_ =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+    Statement(db_.get(),
+              "INSERT INTO standin_meta (key, value) VALUES ('gen', ?)"
+              " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        .bind(1, ++nextGeneration_)
+        .run();
 }
 
 std::optional<TableInfo> CatalogDatabase::table(const std::string& owner, const std::string& name,
@@ -189,18 +192,23 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         t.type = typeOfXtype(static_cast<int>(cols.integer(1)));
         const int32_t length = static_cast<int32_t>(cols.integer(2));
         switch (t.type) {
-        case SqlType::Char:
-        case SqlType::VarChar:
-        case SqlType::Binary:
-        case SqlType::VarBinary: t.length = length; break;
-        case SqlType::NChar:
-        case SqlType::NVarChar: t.length = length / 2; break;
-        case SqlType::Decimal:
-        case SqlType::Numeric:
-            t.precision = static_cast<uint8_t>(cols.integer(3));
-            t.scale = static_cast<uint8_t>(cols.integer(4));
-            break;
-        default: break;
+            case SqlType::Char:
+            case SqlType::VarChar:
+            case SqlType::Binary:
+            case SqlType::VarBinary:
+                t.length = length;
+                break;
+            case SqlType::NChar:
+            case SqlType::NVarChar:
+                t.length = length / 2;
+                break;
+            case SqlType::Decimal:
+            case SqlType::Numeric:
+                t.precision = static_cast<uint8_t>(cols.integer(3));
+                t.scale = static_cast<uint8_t>(cols.integer(4));
+                break;
+            default:
+                break;
         }
         c.colid = static_cast<int16_t>(cols.integer(5));
         c.def.nullable = cols.integer(6) != 0;
@@ -314,8 +322,9 @@ TableInfo CatalogDatabase::requireTable(const std::string& owner, const std::str
 }
 
 TableInfo CatalogDatabase::requireAlterTarget(const std::string& owner, const std::string& name, int32_t number) {
-    return requireTable(owner, name, number,
-                        "Cannot find the object \"" + name + "\" because it does not exist or you do not have permissions.");
+    return requireTable(
+        owner, name, number,
+        "Cannot find the object \"" + name + "\" because it does not exist or you do not have permissions.");
 }
 
 const ColumnInfo* findColumn(const TableInfo& table, const std::string& name) {

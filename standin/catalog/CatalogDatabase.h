@@ -27,8 +27,7 @@ public:
 
     std::optional<ObjectRef> findObject(const std::string& owner, const std::string& name,
                                         const std::string& user) override;
-    std::optional<TableInfo> table(const std::string& owner, const std::string& name,
-                                   const std::string& user) override;
+    std::optional<TableInfo> table(const std::string& owner, const std::string& name, const std::string& user) override;
     std::optional<std::string> userOfLogin(const std::string& login) override;
 
     void createTable(const TableDef& def) override;
@@ -42,8 +41,7 @@ public:
     void createView(const std::string& owner, const std::string& name, const std::string& text,
                     const std::vector<ColumnDef>& columns) override;
     void createModule(const std::string& kind, const std::string& owner, const std::string& name,
-                      const std::string& text, const std::string& parentOwner,
-                      const std::string& parentTable) override;
+                      const std::string& text, const std::string& parentOwner, const std::string& parentTable) override;
     void dropModule(const std::string& kind, const std::string& owner, const std::string& name) override;
     void truncate(const std::string& owner, const std::string& table) override;
 

@@ -39,8 +39,10 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
             plain += ", ";
         }
         // SQL Server lets a unique key hold NULL once; SQLite would let it repeat.
-        if (unique && col->def.nullable) cols += "ifnull(" + col->physical + ", X'00') COLLATE TSQL";
-        else cols += col->physical;
+        if (unique && col->def.nullable)
+            cols += "ifnull(" + col->physical + ", X'00') COLLATE TSQL";
+        else
+            cols += col->physical;
         if (keys[i].descending) cols += " DESC";
         plain += col->physical;
     }
@@ -53,12 +55,13 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
                                      " HAVING COUNT(*) > 1 LIMIT 1");
         if (dup.step())
             for (size_t i = 0; i < keys.size(); ++i)
-                value += (i ? ", " : "") + (dup.isNull(static_cast<int>(i)) ? std::string("<NULL>")
-                                                                             : dup.text(static_cast<int>(i)));
-        throw SqlError(serverMessage(1505, "The CREATE UNIQUE INDEX statement terminated because a duplicate key "
-                                           "was found for the object name '" + table.obj.owner + "." +
-                                               table.obj.name + "' and the index name '" + name +
-                                               "'. The duplicate key value is (" + value + ")."),
+                value += (i ? ", " : "") +
+                         (dup.isNull(static_cast<int>(i)) ? std::string("<NULL>") : dup.text(static_cast<int>(i)));
+        throw SqlError(serverMessage(1505,
+                                     "The CREATE UNIQUE INDEX statement terminated because a duplicate key "
+                                     "was found for the object name '" +
+                                         table.obj.owner + "." + table.obj.name + "' and the index name '" + name +
+                                         "'. The duplicate key value is (" + value + ")."),
                        {serverMessage(1750, "Could not create constraint. See previous errors.", 16, 0),
                         serverMessage(3621, "The statement has been terminated.", 0, 0)});
     }
@@ -66,8 +69,8 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
 
 void CatalogDatabase::createIndex(const std::string& owner, const std::string& tableName, const IndexDef& idx) {
     Savepoint sp(db_.get());
-    const std::string missing = "Cannot find the object \"" + tableName +
-                                "\" because it does not exist or you do not have permissions.";
+    const std::string missing =
+        "Cannot find the object \"" + tableName + "\" because it does not exist or you do not have permissions.";
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
     const auto ref = uid ? objectNamed(*uid, tableName) : std::nullopt;
     if (!ref || (ref->type != "U" && ref->type != "V")) throwError(1088, missing);
@@ -123,8 +126,9 @@ void CatalogDatabase::dropIndex(const std::string& owner, const std::string& tab
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
     const auto ref = uid ? objectNamed(*uid, tableName) : std::nullopt;
     if (!ref || ref->type != "U") throwError(3701, missing, 11);
-    Statement st(db_.get(), "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0"
-                            " AND indid < 255");
+    Statement st(db_.get(),
+                 "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0"
+                 " AND indid < 255");
     st.bind(1, int64_t(ref->id)).bind(2, index);
     if (!st.step()) throwError(3701, missing, 11);
     const auto indid = static_cast<int16_t>(st.integer(0));

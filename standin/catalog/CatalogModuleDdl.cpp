@@ -58,8 +58,9 @@ void CatalogDatabase::dropModule(const std::string& kind, const std::string& own
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
     const auto ref = uid ? objectNamed(*uid, name) : std::nullopt;
     if (!ref || ref->type != kind)
-        throwError(3701, "Cannot drop the " + kindWord(kind) + " '" + name +
-                             "', because it does not exist or you do not have permission.",
+        throwError(3701,
+                   "Cannot drop the " + kindWord(kind) + " '" + name +
+                       "', because it does not exist or you do not have permission.",
                    11);
     if (kind == "V") {
         // Triggers on the view go with it.

@@ -22,8 +22,8 @@ std::string nowDatetime() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -41,27 +41,39 @@ int sysstatOf(const std::string& xtype) {
 // Old-style type codes of syscolumns.type; nullable fixed types use the "n" variants.
 int oldTypeCode(const ColumnDef& c) {
     switch (c.type.type) {
-    case SqlType::TinyInt:
-    case SqlType::SmallInt:
-    case SqlType::Int:
-    case SqlType::BigInt: return c.nullable ? 38 : typeXtype(c.type.type);
-    case SqlType::Real:
-    case SqlType::Float: return c.nullable ? 109 : typeXtype(c.type.type);
-    case SqlType::Money:
-    case SqlType::SmallMoney: return c.nullable ? 110 : typeXtype(c.type.type);
-    case SqlType::DateTime:
-    case SqlType::SmallDateTime: return c.nullable ? 111 : typeXtype(c.type.type);
-    case SqlType::Decimal: return 106;
-    case SqlType::Numeric: return 108;
-    case SqlType::Char:
-    case SqlType::NChar: return 47;
-    case SqlType::VarChar:
-    case SqlType::NVarChar: return 39;
-    case SqlType::Binary:
-    case SqlType::Timestamp: return 45;
-    case SqlType::VarBinary: return 37;
-    case SqlType::Bit: return 50;
-    default: return typeXtype(c.type.type);
+        case SqlType::TinyInt:
+        case SqlType::SmallInt:
+        case SqlType::Int:
+        case SqlType::BigInt:
+            return c.nullable ? 38 : typeXtype(c.type.type);
+        case SqlType::Real:
+        case SqlType::Float:
+            return c.nullable ? 109 : typeXtype(c.type.type);
+        case SqlType::Money:
+        case SqlType::SmallMoney:
+            return c.nullable ? 110 : typeXtype(c.type.type);
+        case SqlType::DateTime:
+        case SqlType::SmallDateTime:
+            return c.nullable ? 111 : typeXtype(c.type.type);
+        case SqlType::Decimal:
+            return 106;
+        case SqlType::Numeric:
+            return 108;
+        case SqlType::Char:
+        case SqlType::NChar:
+            return 47;
+        case SqlType::VarChar:
+        case SqlType::NVarChar:
+            return 39;
+        case SqlType::Binary:
+        case SqlType::Timestamp:
+            return 45;
+        case SqlType::VarBinary:
+            return 37;
+        case SqlType::Bit:
+            return 50;
+        default:
+            return typeXtype(c.type.type);
     }
 }
 }  // namespace
@@ -95,23 +107,34 @@ void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDe
     st.bind(6, int64_t(columnXprec(t))).bind(7, int64_t(columnXscale(t))).bind(8, int64_t(colid));
     st.bind(9, int64_t(col.identity ? 1 : 0)).bind(10, int64_t(cdefault)).bind(11, int64_t(domain));
     st.bind(12, int64_t(colid));
-    if (chars) st.bind(13, int64_t(53264)); else st.bindNull(13);
+    if (chars)
+        st.bind(13, int64_t(53264));
+    else
+        st.bindNull(13);
     st.bind(14, int64_t((col.nullable ? 0x08 : 0) | (col.identity ? 0x80 : 0)));
     st.bind(15, int64_t(oldTypeCode(col)));
     // prec: characters for character types (-1 for text), precision for numbers
     int64_t prec = columnXprec(t);
-    if (chars) prec = (t.type == SqlType::Text || t.type == SqlType::NText) ? -1 : t.length;
-    else if (t.type == SqlType::Binary || t.type == SqlType::VarBinary) prec = t.length;
-    else if (t.type == SqlType::Image) prec = -1;
+    if (chars)
+        prec = (t.type == SqlType::Text || t.type == SqlType::NText) ? -1 : t.length;
+    else if (t.type == SqlType::Binary || t.type == SqlType::VarBinary)
+        prec = t.length;
+    else if (t.type == SqlType::Image)
+        prec = -1;
     st.bind(16, prec);
     const bool scaled = t.type == SqlType::Decimal || t.type == SqlType::Numeric || t.type == SqlType::Money ||
                         t.type == SqlType::SmallMoney || t.type == SqlType::DateTime ||
-                        t.type == SqlType::SmallDateTime || t.type == SqlType::TinyInt ||
-                        t.type == SqlType::SmallInt || t.type == SqlType::Int || t.type == SqlType::BigInt ||
-                        t.type == SqlType::Bit;
-    if (scaled) st.bind(17, int64_t(columnXscale(t))); else st.bindNull(17);
+                        t.type == SqlType::SmallDateTime || t.type == SqlType::TinyInt || t.type == SqlType::SmallInt ||
+                        t.type == SqlType::Int || t.type == SqlType::BigInt || t.type == SqlType::Bit;
+    if (scaled)
+        st.bind(17, int64_t(columnXscale(t)));
+    else
+        st.bindNull(17);
     st.bind(18, int64_t(col.nullable ? 1 : 0));
-    if (chars) st.bind(19, "Japanese_CI_AS"); else st.bindNull(19);
+    if (chars)
+        st.bind(19, "Japanese_CI_AS");
+    else
+        st.bindNull(19);
     st.run();
 }
 
@@ -166,13 +189,26 @@ std::vector<uint8_t> utf16le(const std::string& s) {
         const auto c = static_cast<unsigned char>(s[i]);
         uint32_t cp;
         size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if (c < 0xE0) { cp = c & 0x1F; len = 2; }
-        else if (c < 0xF0) { cp = c & 0x0F; len = 3; }
-        else { cp = c & 0x07; len = 4; }
-        for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if (c < 0xE0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if (c < 0xF0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else {
+            cp = c & 0x07;
+            len = 4;
+        }
+        for (size_t k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         i += len;
-        auto put = [&](uint32_t u) { out.push_back(uint8_t(u & 0xFF)); out.push_back(uint8_t(u >> 8)); };
+        auto put = [&](uint32_t u) {
+            out.push_back(uint8_t(u & 0xFF));
+            out.push_back(uint8_t(u >> 8));
+        };
         if (cp >= 0x10000) {
             cp -= 0x10000;
             put(0xD800 + (cp >> 10));
@@ -243,9 +279,15 @@ void insertShippedUsers(sqlite3* db, const std::string& crdate) {
                  " isapprole) VALUES (?,?,?,?,NULL,?,?,?,NULL,?,NULL,?,?,0,0,0,?,0,?,0)");
     for (const auto& u : users) {
         st.bind(1, int64_t(u.uid)).bind(2, int64_t(u.status)).bind(3, u.name);
-        if (u.sid.empty()) st.bindNull(4); else st.bindBlob(4, u.sid);
+        if (u.sid.empty())
+            st.bindNull(4);
+        else
+            st.bindBlob(4, u.sid);
         st.bind(5, crdate).bind(6, crdate);
-        if (u.issqlrole) st.bind(7, int64_t(1)); else st.bindNull(7);
+        if (u.issqlrole)
+            st.bind(7, int64_t(1));
+        else
+            st.bindNull(7);
         st.bind(8, int64_t(u.uid >= 16384 ? u.uid : 0));
         st.bind(9, int64_t(u.hasdbaccess)).bind(10, int64_t(u.islogin)).bind(11, int64_t(u.issqluser));
         st.bind(12, int64_t(u.issqlrole));

@@ -16,8 +16,8 @@ constexpr const char* kExtension = ".sqlite";
 bool isValidDatabaseName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name[0] == '.' || name[0] == ' ') return false;
     for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-            c == '>' || c == '|')
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
             return false;
     return true;
 }
@@ -36,7 +36,10 @@ CatalogServer::CatalogServer(std::filesystem::path dataDir, const std::string& s
                  " ON CONFLICT(name) DO UPDATE SET salt = excluded.salt, hash = excluded.hash");
     const std::string salt = newSalt();
     sa.bind(1, salt);
-    if (saPassword.empty()) sa.bindNull(2); else sa.bind(2, passwordHash(salt, saPassword));
+    if (saPassword.empty())
+        sa.bindNull(2);
+    else
+        sa.bind(2, passwordHash(salt, saPassword));
     sa.bind(3, nowDatetime()).run();
 }
 
@@ -51,8 +54,8 @@ Database* CatalogServer::database(const std::string& name) {
         if (entry.path().extension() != kExtension) continue;
         const std::string stem = entry.path().stem().string();
         if (foldTsql(stem) != key) continue;
-        auto db = std::make_unique<CatalogDatabase>(entry.path(), stem,
-                                                    [this](const std::string& l) { return login(l); });
+        auto db =
+            std::make_unique<CatalogDatabase>(entry.path(), stem, [this](const std::string& l) { return login(l); });
         return (open_[key] = std::move(db)).get();
     }
     return nullptr;
@@ -60,8 +63,7 @@ Database* CatalogServer::database(const std::string& name) {
 
 Database& CatalogServer::createDatabase(const std::string& name) {
     if (!isValidDatabaseName(name)) throwError(102, "Incorrect syntax near '" + name + "'.", 15);
-    if (database(name))
-        throwError(1801, "Database '" + name + "' already exists. Choose a different database name.");
+    if (database(name)) throwError(1801, "Database '" + name + "' already exists. Choose a different database name.");
     auto db = std::make_unique<CatalogDatabase>(dir_ / (name + kExtension), name,
                                                 [this](const std::string& l) { return login(l); });
     return *(open_[foldTsql(name)] = std::move(db));

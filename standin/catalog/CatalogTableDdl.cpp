@@ -15,25 +15,29 @@ constexpr int32_t kUserObjectStatus = 0x60000000;  // created with ANSI_NULLS an
 
 bool identityCapable(const ColumnType& t) {
     switch (t.type) {
-    case SqlType::TinyInt:
-    case SqlType::SmallInt:
-    case SqlType::Int:
-    case SqlType::BigInt: return true;
-    case SqlType::Decimal:
-    case SqlType::Numeric: return t.scale == 0;
-    default: return false;
+        case SqlType::TinyInt:
+        case SqlType::SmallInt:
+        case SqlType::Int:
+        case SqlType::BigInt:
+            return true;
+        case SqlType::Decimal:
+        case SqlType::Numeric:
+            return t.scale == 0;
+        default:
+            return false;
     }
 }
 
 void checkColumn(const ColumnDef& c) {
     const auto& t = c.type;
     const bool unicode = t.type == SqlType::NChar || t.type == SqlType::NVarChar;
-    const bool sized = unicode || t.type == SqlType::Char || t.type == SqlType::VarChar ||
-                       t.type == SqlType::Binary || t.type == SqlType::VarBinary;
+    const bool sized = unicode || t.type == SqlType::Char || t.type == SqlType::VarChar || t.type == SqlType::Binary ||
+                       t.type == SqlType::VarBinary;
     const int32_t max = unicode ? 4000 : 8000;
     if (sized && t.length > max)
-        throwError(131, "The size (" + std::to_string(t.length) + ") given to the column '" + c.name +
-                            "' exceeds the maximum allowed for any data type (" + std::to_string(max) + ").",
+        throwError(131,
+                   "The size (" + std::to_string(t.length) + ") given to the column '" + c.name +
+                       "' exceeds the maximum allowed for any data type (" + std::to_string(max) + ").",
                    15);
     if (c.identity && (!identityCapable(t) || c.nullable))
         throwError(2749, "Identity column '" + c.name +
@@ -104,12 +108,12 @@ void CatalogDatabase::requireNotReferenced(const TableInfo& table, int32_t numbe
 
 void CatalogDatabase::dropTable(const std::string& owner, const std::string& name) {
     Savepoint sp(db_.get());
-    const TableInfo t = requireTable(owner, name, 3701,
-                                     "Cannot drop the table '" + name +
-                                         "', because it does not exist or you do not have permission.",
-                                     11);
-    requireNotReferenced(t, 3726, "Could not drop object '" + t.obj.owner + "." + t.obj.name +
-                                      "' because it is referenced by a FOREIGN KEY constraint.");
+    const TableInfo t = requireTable(
+        owner, name, 3701,
+        "Cannot drop the table '" + name + "', because it does not exist or you do not have permission.", 11);
+    requireNotReferenced(t, 3726,
+                         "Could not drop object '" + t.obj.owner + "." + t.obj.name +
+                             "' because it is referenced by a FOREIGN KEY constraint.");
     Statement children(db_.get(), "SELECT id FROM sysobjects WHERE parent_obj = ?");
     children.bind(1, int64_t(t.obj.id));
     std::vector<int32_t> ids;
@@ -125,8 +129,8 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
     Savepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     if (findColumn(t, col.name))
-        throwError(2705, "Column names in each table must be unique. Column name '" + col.name +
-                                 "' in table '" + t.obj.name + "' is specified more than once.");
+        throwError(2705, "Column names in each table must be unique. Column name '" + col.name + "' in table '" +
+                             t.obj.name + "' is specified more than once.");
     checkColumn(col);
     if (col.identity) {
         for (const auto& c : t.columns)
@@ -138,12 +142,13 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
     count.step();
     const bool empty = count.integer(0) == 0;
     if (!col.nullable && !col.defaultText && !col.identity && col.type.type != SqlType::Timestamp && !empty)
-        throwError(4901, "ALTER TABLE only allows columns to be added that can contain nulls, or have a DEFAULT "
-                         "definition specified, or the column being added is an identity or timestamp column, or "
-                         "alternatively if none of the previous conditions are satisfied the table must be empty to "
-                         "allow addition of this column. Column '" + col.name +
-                             "' cannot be added to non-empty table '" + t.obj.name +
-                             "' because it does not satisfy these conditions.");
+        throwError(4901,
+                   "ALTER TABLE only allows columns to be added that can contain nulls, or have a DEFAULT "
+                   "definition specified, or the column being added is an identity or timestamp column, or "
+                   "alternatively if none of the previous conditions are satisfied the table must be empty to "
+                   "allow addition of this column. Column '" +
+                       col.name + "' cannot be added to non-empty table '" + t.obj.name +
+                       "' because it does not satisfy these conditions.");
     int16_t colid = 0;
     for (const auto& c : t.columns) colid = std::max(colid, c.colid);
     ++colid;
@@ -182,8 +187,8 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
     if (!target)
         throwError(4924, "ALTER TABLE DROP COLUMN failed because column '" + column + "' does not exist in table '" +
                              t.obj.name + "'.");
-    const std::string objectText = "ALTER TABLE DROP COLUMN " + target->def.name +
-                                   " failed because one or more objects access this column.";
+    const std::string objectText =
+        "ALTER TABLE DROP COLUMN " + target->def.name + " failed because one or more objects access this column.";
     Statement used(db_.get(),
                    "SELECT o.name FROM sysobjects o WHERE o.parent_obj = ?1 AND ("
                    " EXISTS (SELECT 1 FROM sysconstraints k WHERE k.constid = o.id AND k.colid = ?2) OR"
@@ -193,28 +198,29 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
     used.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid)).bind(3, int64_t(t.obj.id));
     std::vector<Message> blockers;
     while (used.step()) {
- blockers.push_back(serverMessage(5074, "The object '" + used.text(0) + "' is dependent on column '" +
-                                                   target->def.name + "'."));
+        blockers.push_back(serverMessage(
+            5074, "The object '" + used.text(0) + "' is dependent on column '" + target->def.name + "'."));
     }
     Statement idx(db_.get(),
                   "SELECT i.name FROM sysindexes i JOIN sysindexkeys k ON k.id = i.id AND k.indid = i.indid"
                   " WHERE i.id = ? AND k.colid = ? AND (i.status & 6144) = 0");
     idx.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid));
     while (idx.step())
-        blockers.push_back(serverMessage(5074, "The index '" + idx.text(0) + "' is dependent on column '" +
-                                                   target->def.name + "'."));
+        blockers.push_back(
+            serverMessage(5074, "The index '" + idx.text(0) + "' is dependent on column '" + target->def.name + "'."));
     // Table-level checks name their columns in brackets in the stored text.
     for (const auto& k : t.constraints)
         if (k.def.kind == ConstraintKind::Check && k.def.onColumn.empty() &&
             foldTsql(k.def.checkText).find("[" + foldTsql(target->def.name) + "]") != std::string::npos)
-            blockers.push_back(serverMessage(5074, "The object '" + k.obj.name + "' is dependent on column '" +
-                                                       target->def.name + "'."));
-    Statement ref(db_.get(), "SELECT o.name FROM sysforeignkeys f JOIN sysobjects o ON o.id = f.constid"
-                             " WHERE f.rkeyid = ? AND f.rkey = ?");
+            blockers.push_back(serverMessage(
+                5074, "The object '" + k.obj.name + "' is dependent on column '" + target->def.name + "'."));
+    Statement ref(db_.get(),
+                  "SELECT o.name FROM sysforeignkeys f JOIN sysobjects o ON o.id = f.constid"
+                  " WHERE f.rkeyid = ? AND f.rkey = ?");
     ref.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid));
     while (ref.step())
-        blockers.push_back(serverMessage(5074, "The object '" + ref.text(0) + "' is dependent on column '" +
-                                                   target->def.name + "'."));
+        blockers.push_back(
+            serverMessage(5074, "The object '" + ref.text(0) + "' is dependent on column '" + target->def.name + "'."));
     if (!blockers.empty()) {
         Message first = blockers.front();
         blockers.erase(blockers.begin());
@@ -222,7 +228,10 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
         throw SqlError(first, blockers);
     }
     const int64_t colid = target->colid;
-    Statement(db_.get(), "DELETE FROM syscolumns WHERE id = ? AND colid = ?").bind(1, int64_t(t.obj.id)).bind(2, colid).run();
+    Statement(db_.get(), "DELETE FROM syscolumns WHERE id = ? AND colid = ?")
+        .bind(1, int64_t(t.obj.id))
+        .bind(2, colid)
+        .run();
     if (target->def.identity)
         Statement(db_.get(), "DELETE FROM standin_identity WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
     execSql(db_.get(), "ALTER TABLE " + t.physical + " DROP COLUMN c" + std::to_string(colid));
@@ -233,8 +242,9 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
 void CatalogDatabase::truncate(const std::string& owner, const std::string& tableName) {
     Savepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName, 4701);
-    requireNotReferenced(t, 4712, "Cannot truncate table '" + t.obj.owner + "." + t.obj.name +
-                                      "' because it is being referenced by a FOREIGN KEY constraint.");
+    requireNotReferenced(t, 4712,
+                         "Cannot truncate table '" + t.obj.owner + "." + t.obj.name +
+                             "' because it is being referenced by a FOREIGN KEY constraint.");
     execSql(db_.get(), "DELETE FROM " + t.physical);
     Statement(db_.get(), "UPDATE standin_identity SET last = NULL WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
     touched();

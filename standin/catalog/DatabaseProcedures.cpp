@@ -25,7 +25,8 @@ ProcResult CatalogDatabase::spGrantDbAccess(const std::vector<std::pair<std::str
     const auto rec = loginName && logins_ ? logins_(*loginName) : std::nullopt;
     if (!rec) throwError(15007, "'" + loginName.value_or("") + "' is not a valid login or you do not have permission.");
     const std::string userName = a.text("@name_in_db").value_or(rec->name);
-    if (uidOf(userName)) throwError(15023, "User, group, or role '" + userName + "' already exists in the current database.");
+    if (uidOf(userName))
+        throwError(15023, "User, group, or role '" + userName + "' already exists in the current database.");
     Statement mapped(db_.get(), "SELECT 1 FROM sysusers WHERE sid = ? AND issqlrole = 0");
     mapped.bindBlob(1, rec->sid);
     if (mapped.step()) throwError(15063, "The login already has an account under a different user name.");
@@ -39,7 +40,8 @@ ProcResult CatalogDatabase::spGrantDbAccess(const std::vector<std::pair<std::str
     return {};
 }
 
-ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string, Value>>& args, const std::string& user) {
+ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string, Value>>& args,
+                                        const std::string& user) {
     const ProcArgs a(args, {"@objname"});
     const std::string objname = a.text("@objname").value_or("");
     const auto dot = objname.find('.');
@@ -47,23 +49,28 @@ ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string,
     const std::string bare = dot == std::string::npos ? objname : objname.substr(dot + 1);
     const auto ref = findObject(own, bare, user);
     if (!ref || (ref->type != "U" && ref->type != "V" && ref->type != "S"))
-        throwError(15009, "The object '" + objname + "' does not exist in database '" + name_ +
-                              "' or is invalid for this operation.", 16);
+        throwError(
+            15009,
+            "The object '" + objname + "' does not exist in database '" + name_ + "' or is invalid for this operation.",
+            16);
     ProcResult r;
     ProcResultSet set;
     set.columns = {resultColumn("index_name", SqlType::NVarChar, 128, false),
                    resultColumn("index_description", SqlType::VarChar, 210),
                    resultColumn("index_keys", SqlType::NVarChar, 2078)};
     const auto t = tableById(ref->id);
-    Statement idx(db_.get(), "SELECT indid, name, status FROM sysindexes WHERE id = ? AND indid > 0 AND indid < 255"
-                             " ORDER BY name");
+    Statement idx(db_.get(),
+                  "SELECT indid, name, status FROM sysindexes WHERE id = ? AND indid > 0 AND indid < 255"
+                  " ORDER BY name");
     idx.bind(1, int64_t(ref->id));
     while (idx.step()) {
         const int64_t status = idx.integer(2);
         std::string desc = (status & 16) ? "clustered" : "nonclustered";
         if (status & 2) desc += ", unique";
-        if (status & 2048) desc += ", primary key";
-        else if (status & 4096) desc += ", unique key";
+        if (status & 2048)
+            desc += ", primary key";
+        else if (status & 4096)
+            desc += ", unique key";
         desc += " located on PRIMARY";
         Statement keys(db_.get(),
                        "SELECT c.name, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND s.indid = k.indid"
@@ -75,9 +82,8 @@ ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string,
         set.rows.push_back({textValue(idx.text(1)), textValue(desc), textValue(list)});
     }
     if (set.rows.empty()) {
-        r.infos.push_back(serverMessage(15472, "The object '" + objname +
-                                                   "' does not have any indexes, or you do not have permission.",
-                                        10));
+        r.infos.push_back(serverMessage(
+            15472, "The object '" + objname + "' does not have any indexes, or you do not have permission.", 10));
         return r;
     }
     r.sets.push_back(std::move(set));

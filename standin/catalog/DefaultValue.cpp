@@ -12,8 +12,10 @@ std::string stripParens(std::string s) {
     for (;;) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-        if (s.size() >= 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
-        else return s;
+        if (s.size() >= 2 && s.front() == '(' && s.back() == ')')
+            s = s.substr(1, s.size() - 2);
+        else
+            return s;
     }
 }
 

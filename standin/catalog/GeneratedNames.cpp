@@ -23,8 +23,8 @@ std::string leftChars(const std::string& utf8, size_t n) {
     return utf8.substr(0, i);
 }
 
-std::string generatedConstraintName(const std::string& prefix, const std::string& table,
-                                    const std::string& column, int32_t id) {
+std::string generatedConstraintName(const std::string& prefix, const std::string& table, const std::string& column,
+                                    int32_t id) {
     // Table and column share 14 characters; the table keeps at most 9 of them
     // when a column follows.
     constexpr size_t kBudget = 14, kTableWithColumn = 9;

@@ -9,7 +9,6 @@
 
 namespace standin {
 
-
 ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, Value>>& args) {
     const ProcArgs a(args, {"@LoginNamePattern"});
     const auto pattern = a.text("@LoginNamePattern");
@@ -37,10 +36,9 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
                      resultColumn("DefLangName", SqlType::NVarChar, 128),
                      resultColumn("AUser", SqlType::Char, 5),
                      resultColumn("ARemote", SqlType::Char, 7)};
-    second.columns = {resultColumn("LoginName", SqlType::NVarChar, 128, false),
-                      resultColumn("DBName", SqlType::NVarChar, 128, false),
-                      resultColumn("UserName", SqlType::NVarChar, 128, false),
-                      resultColumn("UserOrAlias", SqlType::Char, 8)};
+    second.columns = {
+        resultColumn("LoginName", SqlType::NVarChar, 128, false), resultColumn("DBName", SqlType::NVarChar, 128, false),
+        resultColumn("UserName", SqlType::NVarChar, 128, false), resultColumn("UserOrAlias", SqlType::Char, 8)};
     const auto dbNames = databaseNames();
     for (const auto& l : logins) {
         bool hasUser = false;
@@ -59,8 +57,8 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
             if (user.empty()) continue;
             hasUser = true;
             if (user == "dbo")
-                second.rows.push_back({textValue(l.name), textValue(db->name()), textValue("db_owner"),
-                                       charValue("MemberOf", 8)});
+                second.rows.push_back(
+                    {textValue(l.name), textValue(db->name()), textValue("db_owner"), charValue("MemberOf", 8)});
             second.rows.push_back({textValue(l.name), textValue(db->name()), textValue(user), charValue("User", 8)});
         }
         first.rows.push_back({textValue(l.name), Value{Bytes{l.sid}}, textValue(l.defdb), textValue(l.deflang),
@@ -74,8 +72,7 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
 ProcResult CatalogServer::spDatabases() {
     ProcResultSet set;
     set.columns = {resultColumn("DATABASE_NAME", SqlType::NVarChar, 128, false),
-                   resultColumn("DATABASE_SIZE", SqlType::Int),
-                   resultColumn("REMARKS", SqlType::VarChar, 254)};
+                   resultColumn("DATABASE_SIZE", SqlType::Int), resultColumn("REMARKS", SqlType::VarChar, 254)};
     for (const auto& name : databaseNames()) {
         std::error_code ec;
         auto size = std::filesystem::file_size(dir_ / (name + ".sqlite"), ec);

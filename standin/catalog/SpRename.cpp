@@ -38,8 +38,9 @@ std::vector<std::string> splitName(const std::string& s) {
 }
 
 [[noreturn]] void inUse(const std::string& name, const std::string& kind) {
-    throwError(15335, "Error: The new name '" + name + "' is already in use as a " + kind +
-                          " name and would cause a duplicate that is not permitted.",
+    throwError(15335,
+               "Error: The new name '" + name + "' is already in use as a " + kind +
+                   " name and would cause a duplicate that is not permitted.",
                11);
 }
 }  // namespace
@@ -50,8 +51,9 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
     const auto newname = a.text("@newname");
     const std::string objtype = a.text("@objtype").value_or("");
     if (!objname || !newname || newname->empty())
-        throwError(15223, "Error: The input parameter '" + std::string(objname ? "@newname" : "@objname") +
-                              "' is not allowed to be null.",
+        throwError(15223,
+                   "Error: The input parameter '" + std::string(objname ? "@newname" : "@objname") +
+                       "' is not allowed to be null.",
                    11);
     const std::string kind = foldTsql(objtype);
     auto parts = splitName(*objname);
@@ -69,29 +71,41 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
             has.bind(1, int64_t(ref->id)).bind(2, item);
             if (!has.step()) ambiguous(objtype);
             const int64_t colid = has.integer(0);
-            Statement clash(db_.get(), "SELECT 1 FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL AND colid <> ?");
+            Statement clash(db_.get(),
+                            "SELECT 1 FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL AND colid <> ?");
             clash.bind(1, int64_t(ref->id)).bind(2, *newname).bind(3, colid);
             if (clash.step()) inUse(*newname, "COLUMN");
             Statement(db_.get(), "UPDATE syscolumns SET name = ? WHERE id = ? AND colid = ?")
-                .bind(1, *newname).bind(2, int64_t(ref->id)).bind(3, colid).run();
+                .bind(1, *newname)
+                .bind(2, int64_t(ref->id))
+                .bind(3, colid)
+                .run();
         } else {
-            Statement has(db_.get(), "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL"
-                                     " AND indid > 0 AND indid < 255");
+            Statement has(db_.get(),
+                          "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL"
+                          " AND indid > 0 AND indid < 255");
             has.bind(1, int64_t(ref->id)).bind(2, item);
             if (!has.step()) ambiguous(objtype);
             const int64_t indid = has.integer(0);
             const bool constraint = (has.integer(1) & (2048 | 4096)) != 0;
-            Statement clash(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid <> ?");
+            Statement clash(db_.get(),
+                            "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid <> ?");
             clash.bind(1, int64_t(ref->id)).bind(2, *newname).bind(3, indid);
             if (clash.step()) inUse(*newname, "INDEX");
             if (constraint) {
                 const auto uid = *uidOf(ref->owner);
                 if (objectNamed(uid, *newname)) inUse(*newname, "OBJECT");
                 Statement(db_.get(), "UPDATE sysobjects SET name = ? WHERE parent_obj = ? AND name = ? COLLATE TSQL")
-                    .bind(1, *newname).bind(2, int64_t(ref->id)).bind(3, item).run();
+                    .bind(1, *newname)
+                    .bind(2, int64_t(ref->id))
+                    .bind(3, item)
+                    .run();
             }
             Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = ?")
-                .bind(1, *newname).bind(2, int64_t(ref->id)).bind(3, indid).run();
+                .bind(1, *newname)
+                .bind(2, int64_t(ref->id))
+                .bind(3, indid)
+                .run();
         }
     } else if (kind.empty() || kind == "object") {
         if (parts.size() > 2) ambiguous(objtype);
@@ -100,21 +114,30 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
         if (!ref || ref->type == "S") ambiguous(objtype);
         const auto uid = *uidOf(ref->owner);
         if (auto other = objectNamed(uid, *newname); other && other->id != ref->id) inUse(*newname, "OBJECT");
-        Statement(db_.get(), "UPDATE sysobjects SET name = ? WHERE id = ?").bind(1, *newname).bind(2, int64_t(ref->id)).run();
+        Statement(db_.get(), "UPDATE sysobjects SET name = ? WHERE id = ?")
+            .bind(1, *newname)
+            .bind(2, int64_t(ref->id))
+            .run();
         if (ref->type == "PK" || ref->type == "UQ")
             Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND name = ? COLLATE TSQL")
-                .bind(1, *newname).bind(2, int64_t(ref->parentId)).bind(3, ref->name).run();
+                .bind(1, *newname)
+                .bind(2, int64_t(ref->parentId))
+                .bind(3, ref->name)
+                .run();
         if (ref->type == "U")
             Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = 0")
-                .bind(1, *newname).bind(2, int64_t(ref->id)).run();
+                .bind(1, *newname)
+                .bind(2, int64_t(ref->id))
+                .run();
     } else {
         ambiguous(objtype);
     }
     touched();
     sp.commit();
     ProcResult r;
-    r.infos.push_back(serverMessage(15477, "Caution: Changing any part of an object name could break scripts and "
-                                           "stored procedures.",
+    r.infos.push_back(serverMessage(15477,
+                                    "Caution: Changing any part of an object name could break scripts and "
+                                    "stored procedures.",
                                     10));
     return r;
 }

@@ -11,9 +11,7 @@ namespace standin {
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 namespace {
-[[noreturn]] void fail(sqlite3* db, int rc) {
-    throw SqliteFailure(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-}
+[[noreturn]] void fail(sqlite3* db, int rc) { throw SqliteFailure(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
 }  // namespace
 
 SqliteConnection openSqlite(const std::filesystem::path& file) {
@@ -117,8 +115,7 @@ Savepoint::~Savepoint() {
     if (done_) return;
     try {
         execSql(db_, "ROLLBACK TO " + name_ + "; RELEASE " + name_);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Savepoint::commit() {

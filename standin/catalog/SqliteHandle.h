@@ -49,7 +49,9 @@ public:
 
     // true: a row is ready.
     bool step();
-    void run() { while (step()) {} }
+    void run() {
+        while (step()) {}
+    }
     void reset();
 
     bool isNull(int col) const;

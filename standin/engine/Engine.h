@@ -56,8 +56,8 @@ public:
 
 struct EngineOptions {
     std::filesystem::path dataDir;
-    int compatLevel = 80;      // 80 accepts =* and *=; 100 refuses them with 4147
-    std::string saPassword;    // from VELVANE_STANDIN_PASSWORD
+    int compatLevel = 80;    // 80 accepts =* and *=; 100 refuses them with 4147
+    std::string saPassword;  // from VELVANE_STANDIN_PASSWORD
 };
 
 class Engine {

@@ -96,8 +96,8 @@ public:
         Database* db = server_->database(dbName);
         std::optional<std::string> dbUser = db ? db->userOfLogin(user) : std::nullopt;
         if (!db || !dbUser) {
-            failure = sql::makeMessage(4060, 11, 1, "Cannot open database \"" + dbName +
-                                                        "\" requested by the login. The login failed.");
+            failure = sql::makeMessage(
+                4060, 11, 1, "Cannot open database \"" + dbName + "\" requested by the login. The login failed.");
             return nullptr;
         }
         sql::SessionState st;

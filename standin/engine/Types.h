@@ -9,12 +9,31 @@
 namespace standin {
 
 enum class SqlType : uint8_t {
-    Bit, TinyInt, SmallInt, Int, BigInt,
-    Decimal, Numeric, SmallMoney, Money, Real, Float,
-    SmallDateTime, DateTime,
-    Char, VarChar, NChar, NVarChar, Text, NText,
-    Binary, VarBinary, Image,
-    UniqueIdentifier, SqlVariant, Timestamp,
+    Bit,
+    TinyInt,
+    SmallInt,
+    Int,
+    BigInt,
+    Decimal,
+    Numeric,
+    SmallMoney,
+    Money,
+    Real,
+    Float,
+    SmallDateTime,
+    DateTime,
+    Char,
+    VarChar,
+    NChar,
+    NVarChar,
+    Text,
+    NText,
+    Binary,
+    VarBinary,
+    Image,
+    UniqueIdentifier,
+    SqlVariant,
+    Timestamp,
 };
 
 struct ColumnType {

@@ -18,8 +18,8 @@ struct DemoModule {
     std::string kind;  // "V", "P", "FN", "TR"
     std::string owner, name;
     std::string text;
-    std::string parentTable;          // triggers
-    std::vector<ColumnDef> columns;   // views
+    std::string parentTable;         // triggers
+    std::vector<ColumnDef> columns;  // views
 };
 std::vector<DemoModule> demoModules();
 

@@ -50,8 +50,10 @@ void seedDemoDatabase(Server& server, const SeedSqlRunner& runSql) {
                 if (!failure) failure = e;
             }
         }
-        if (m.kind == "V") db.createView(m.owner, m.name, m.text, m.columns);
-        else db.createModule(m.kind, m.owner, m.name, m.text, m.owner, m.parentTable);
+        if (m.kind == "V")
+            db.createView(m.owner, m.name, m.text, m.columns);
+        else
+            db.createModule(m.kind, m.owner, m.name, m.text, m.owner, m.parentTable);
     }
     if (failure) throw *failure;
 }

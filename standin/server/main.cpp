@@ -3,11 +3,11 @@
 #include "wire/Server.h"
 #include "wire/ServerOptions.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

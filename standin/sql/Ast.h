@@ -23,20 +23,33 @@ enum class LiteralKind { Null, Int, Decimal, Float, Money, String, NString, Hex 
 
 struct Expr {
     enum Kind {
-        Literal, Column, Variable, Unary, Binary, Func, Convert, Case, In, Between, Like, IsNull,
-        Exists, Subquery, Star,
+        Literal,
+        Column,
+        Variable,
+        Unary,
+        Binary,
+        Func,
+        Convert,
+        Case,
+        In,
+        Between,
+        Like,
+        IsNull,
+        Exists,
+        Subquery,
+        Star,
     } kind = Literal;
-    std::string op;                  // operator, function name (upper case)
+    std::string op;  // operator, function name (upper case)
     LiteralKind lit = LiteralKind::Null;
     std::string text;                // literal text, variable name
     std::vector<std::string> names;  // column: qualifier parts then column
     std::vector<ExprPtr> args;
     std::shared_ptr<SelectStmt> sub;
-    ColumnType castType;             // Convert
+    ColumnType castType;  // Convert
     bool castHasLength = false;
-    bool negate = false;             // NOT IN / NOT LIKE / NOT BETWEEN / IS NOT NULL / NOT EXISTS
-    bool distinct = false;           // COUNT(DISTINCT x)
-    bool isCast = false;             // CAST(x AS t) rather than CONVERT(t, x)
+    bool negate = false;    // NOT IN / NOT LIKE / NOT BETWEEN / IS NOT NULL / NOT EXISTS
+    bool distinct = false;  // COUNT(DISTINCT x)
+    bool isCast = false;    // CAST(x AS t) rather than CONVERT(t, x)
     // Case: args = [operand or null], then WHEN/THEN pairs, then ELSE (or null).
 };
 
@@ -83,8 +96,27 @@ struct SelectStmt {
 
 struct Statement {
     enum Kind {
-        Select, Insert, Update, Delete, CreateTable, AlterTable, CreateIndex, CreateView, CreateModule,
-        Drop, DropIndex, Truncate, Exec, Use, Set, Begin, Commit, Rollback, Print, Declare, Empty,
+        Select,
+        Insert,
+        Update,
+        Delete,
+        CreateTable,
+        AlterTable,
+        CreateIndex,
+        CreateView,
+        CreateModule,
+        Drop,
+        DropIndex,
+        Truncate,
+        Exec,
+        Use,
+        Set,
+        Begin,
+        Commit,
+        Rollback,
+        Print,
+        Declare,
+        Empty,
     } kind = Empty;
     std::string text;  // the statement's source text
     int line = 1;
@@ -111,7 +143,7 @@ struct Statement {
     std::string moduleKind;  // "V", "P", "FN", "TR", or for DROP "U" too
     std::vector<ObjectName> dropNames;
     std::vector<std::pair<ObjectName, std::string>> dropIndexes;  // table, index
-    ObjectName parent;  // trigger's table
+    ObjectName parent;                                            // trigger's table
 
     // EXEC
     std::string procName;

@@ -36,14 +36,22 @@ bool isAggregateName(const std::string& u) {
 namespace {
 ColumnType asDecimal(const ColumnType& t) {
     switch (t.type) {
-    case SqlType::Bit: return {SqlType::Numeric, 0, 1, 0};
-    case SqlType::TinyInt: return {SqlType::Numeric, 0, 3, 0};
-    case SqlType::SmallInt: return {SqlType::Numeric, 0, 5, 0};
-    case SqlType::Int: return {SqlType::Numeric, 0, 10, 0};
-    case SqlType::BigInt: return {SqlType::Numeric, 0, 19, 0};
-    case SqlType::SmallMoney: return {SqlType::Numeric, 0, 10, 4};
-    case SqlType::Money: return {SqlType::Numeric, 0, 19, 4};
-    default: return t;
+        case SqlType::Bit:
+            return {SqlType::Numeric, 0, 1, 0};
+        case SqlType::TinyInt:
+            return {SqlType::Numeric, 0, 3, 0};
+        case SqlType::SmallInt:
+            return {SqlType::Numeric, 0, 5, 0};
+        case SqlType::Int:
+            return {SqlType::Numeric, 0, 10, 0};
+        case SqlType::BigInt:
+            return {SqlType::Numeric, 0, 19, 0};
+        case SqlType::SmallMoney:
+            return {SqlType::Numeric, 0, 10, 4};
+        case SqlType::Money:
+            return {SqlType::Numeric, 0, 19, 4};
+        default:
+            return t;
     }
 }
 
@@ -103,9 +111,12 @@ BExpr Binder::constantExpr(const Value& v, const ColumnType& t) {
     b.type = t;
     b.constant = v;
     b.nullable = v.isNull();
-    if (auto s = std::get_if<std::string>(&v.v); s && s->size() > 200) b.sql = param(v);
-    else if (std::holds_alternative<Bytes>(v.v)) b.sql = param(v);
-    else b.sql = storageLiteral(v, t);
+    if (auto s = std::get_if<std::string>(&v.v); s && s->size() > 200)
+        b.sql = param(v);
+    else if (std::holds_alternative<Bytes>(v.v))
+        b.sql = param(v);
+    else
+        b.sql = storageLiteral(v, t);
     return b;
 }
 
@@ -148,69 +159,74 @@ BExpr Binder::literal(const Expr& e) {
     Value v;
     ColumnType t;
     switch (e.lit) {
-    case LiteralKind::Null: {
-        BExpr b;
-        b.sql = "NULL";
-        b.type = {SqlType::Int};
-        b.constant = Value{};
-        return b;
-    }
-    case LiteralKind::Int: {
-        const std::string digits = e.text[0] == '-' ? e.text.substr(1) : e.text;
-        if (digits.size() < 10 || (digits.size() == 10 && digits <= (e.text[0] == '-' ? "2147483648" : "2147483647"))) {
-            v.v = static_cast<int64_t>(std::stoll(e.text));
-            t = {SqlType::Int};
-        } else {
-            __int128 u = 0;
-            for (char c : digits) u = u * 10 + (c - '0');
-            if (digits.size() > 38) raise(1007, 15, 1, "The number '" + e.text + "' is out of the range for numeric representation (maximum precision 38).");
-            v.v = Decimal{e.text[0] == '-' ? -u : u, 0};
-            t = {SqlType::Numeric, 0, static_cast<uint8_t>(digits.size()), 0};
+        case LiteralKind::Null: {
+            BExpr b;
+            b.sql = "NULL";
+            b.type = {SqlType::Int};
+            b.constant = Value{};
+            return b;
         }
-        break;
-    }
-    case LiteralKind::Decimal: {
-        std::string s = e.text[0] == '-' ? e.text.substr(1) : e.text;
-        const size_t dot = s.find('.');
-        std::string intPart = s.substr(0, dot), frac = s.substr(dot + 1);
-        while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
-        if (intPart == "0" || intPart.empty()) intPart.clear();
-        __int128 u = 0;
-        for (char c : intPart + frac) u = u * 10 + (c - '0');
-        const int scale = static_cast<int>(frac.size());
-        const int prec = std::max(static_cast<int>(intPart.size() + frac.size()), std::max(scale, 1));
-        v.v = Decimal{e.text[0] == '-' ? -u : u, static_cast<uint8_t>(scale)};
-        t = {SqlType::Numeric, 0, static_cast<uint8_t>(std::min(prec, 38)), static_cast<uint8_t>(scale)};
-        break;
-    }
-    case LiteralKind::Float:
-        v.v = std::stod(e.text);
-        t = {SqlType::Float};
-        break;
-    case LiteralKind::Money: {
-        Value s;
-        s.v = e.text;
-        t = {SqlType::Money};
-        v = convertValue(s, {SqlType::VarChar, -1}, t);
-        break;
-    }
-    case LiteralKind::String:
-        v.v = e.text;
-        t = {SqlType::VarChar, static_cast<int32_t>(std::max<size_t>(ansiLength(e.text), 1))};
-        break;
-    case LiteralKind::NString:
-        v.v = e.text;
-        t = {SqlType::NVarChar, static_cast<int32_t>(std::max<size_t>(charLength(e.text), 1))};
-        break;
-    case LiteralKind::Hex: {
-        Bytes b;
-        std::string h = e.text;
-        if (h.size() % 2) h = "0" + h;
-        for (size_t i = 0; i < h.size(); i += 2) b.data.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
-        t = {SqlType::VarBinary, static_cast<int32_t>(std::max<size_t>(b.data.size(), 1))};
-        v.v = std::move(b);
-        break;
-    }
+        case LiteralKind::Int: {
+            const std::string digits = e.text[0] == '-' ? e.text.substr(1) : e.text;
+            if (digits.size() < 10 ||
+                (digits.size() == 10 && digits <= (e.text[0] == '-' ? "2147483648" : "2147483647"))) {
+                v.v = static_cast<int64_t>(std::stoll(e.text));
+                t = {SqlType::Int};
+            } else {
+                __int128 u = 0;
+                for (char c : digits) u = u * 10 + (c - '0');
+                if (digits.size() > 38)
+                    raise(1007, 15, 1,
+                          "The number '" + e.text +
+                              "' is out of the range for numeric representation (maximum precision 38).");
+                v.v = Decimal{e.text[0] == '-' ? -u : u, 0};
+                t = {SqlType::Numeric, 0, static_cast<uint8_t>(digits.size()), 0};
+            }
+            break;
+        }
+        case LiteralKind::Decimal: {
+            std::string s = e.text[0] == '-' ? e.text.substr(1) : e.text;
+            const size_t dot = s.find('.');
+            std::string intPart = s.substr(0, dot), frac = s.substr(dot + 1);
+            while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
+            if (intPart == "0" || intPart.empty()) intPart.clear();
+            __int128 u = 0;
+            for (char c : intPart + frac) u = u * 10 + (c - '0');
+            const int scale = static_cast<int>(frac.size());
+            const int prec = std::max(static_cast<int>(intPart.size() + frac.size()), std::max(scale, 1));
+            v.v = Decimal{e.text[0] == '-' ? -u : u, static_cast<uint8_t>(scale)};
+            t = {SqlType::Numeric, 0, static_cast<uint8_t>(std::min(prec, 38)), static_cast<uint8_t>(scale)};
+            break;
+        }
+        case LiteralKind::Float:
+            v.v = std::stod(e.text);
+            t = {SqlType::Float};
+            break;
+        case LiteralKind::Money: {
+            Value s;
+            s.v = e.text;
+            t = {SqlType::Money};
+            v = convertValue(s, {SqlType::VarChar, -1}, t);
+            break;
+        }
+        case LiteralKind::String:
+            v.v = e.text;
+            t = {SqlType::VarChar, static_cast<int32_t>(std::max<size_t>(ansiLength(e.text), 1))};
+            break;
+        case LiteralKind::NString:
+            v.v = e.text;
+            t = {SqlType::NVarChar, static_cast<int32_t>(std::max<size_t>(charLength(e.text), 1))};
+            break;
+        case LiteralKind::Hex: {
+            Bytes b;
+            std::string h = e.text;
+            if (h.size() % 2) h = "0" + h;
+            for (size_t i = 0; i < h.size(); i += 2)
+                b.data.push_back(static_cast<uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+            t = {SqlType::VarBinary, static_cast<int32_t>(std::max<size_t>(b.data.size(), 1))};
+            v.v = std::move(b);
+            break;
+        }
     }
     return constantExpr(v, t);
 }
@@ -243,7 +259,8 @@ BExpr Binder::column(const Expr& e, const Scope& scope) {
             if (e.names.size() >= 2) {
                 const std::string& q = e.names[e.names.size() - 2];
                 bool match = sameName(src.exposed, q);
-                if (!src.aliased && e.names.size() >= 3 && !sameName(src.owner, e.names[e.names.size() - 3])) match = false;
+                if (!src.aliased && e.names.size() >= 3 && !sameName(src.owner, e.names[e.names.size() - 3]))
+                    match = false;
                 if (src.aliased && e.names.size() >= 3) match = false;
                 if (!match) continue;
                 qualifierMatched = true;
@@ -267,8 +284,7 @@ BExpr Binder::column(const Expr& e, const Scope& scope) {
         }
         if (qualifierMatched) invalidColumn(colName);
     }
-    if (e.names.size() >= 2)
-        raise(4104, 16, 1, "The multi-part identifier \"" + full + "\" could not be bound.");
+    if (e.names.size() >= 2) raise(4104, 16, 1, "The multi-part identifier \"" + full + "\" could not be bound.");
     invalidColumn(colName);
 }
 
@@ -282,10 +298,11 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
     const uint64_t srcs = a.sources | b.sources;
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=" || op == "=*" || op == "*=") {
         if ((op == "=*" || op == "*=") && env_.compatLevel >= 90)
-            raise(4147, 16, 1, "The query uses non-ANSI outer join operators (\"*=\" or \"=*\"). To run this query "
-                               "without modification, please set the compatibility level for current database to 80, "
-                               "using the SET COMPATIBILITY_LEVEL option of ALTER DATABASE. It is strongly recommended "
-                               "to rewrite the query using ANSI outer join operators (LEFT OUTER JOIN, RIGHT OUTER JOIN).");
+            raise(4147, 16, 1,
+                  "The query uses non-ANSI outer join operators (\"*=\" or \"=*\"). To run this query "
+                  "without modification, please set the compatibility level for current database to 80, "
+                  "using the SET COMPATIBILITY_LEVEL option of ALTER DATABASE. It is strongly recommended "
+                  "to rewrite the query using ANSI outer join operators (LEFT OUTER JOIN, RIGHT OUTER JOIN).");
         auto [x, y] = comparable(a, b);
         const std::string sqlOp = (op == "=*" || op == "*=") ? "=" : op;
         std::string coll = isStringType(x.type.type) && isStringType(y.type.type) ? " COLLATE TSQL" : "";
@@ -305,12 +322,19 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         return r;
     }
     if (familyOf(ta) == Family::DateTime || familyOf(tb) == Family::DateTime) {
-        if (op != "+" && op != "-") raise(8117, 16, 1, "Operand data type datetime is invalid for " + std::string(op == "*" ? "multiply" : op == "/" ? "divide" : "modulo") + " operator.");
+        if (op != "+" && op != "-")
+            raise(8117, 16, 1,
+                  "Operand data type datetime is invalid for " +
+                      std::string(op == "*"   ? "multiply"
+                                  : op == "/" ? "divide"
+                                              : "modulo") +
+                      " operator.");
         const BExpr& d = familyOf(ta) == Family::DateTime ? a : b;
         const BExpr& n = familyOf(ta) == Family::DateTime ? b : a;
         const ColumnType fl{SqlType::Float};
         BExpr nd = coerce(n, fl);
-        if (familyOf(n.type.type) == Family::DateTime) nd.sql = "tsql_convert(" + n.sql + ", " + typeArg(n.type) + ", " + typeArg(fl) + ")";
+        if (familyOf(n.type.type) == Family::DateTime)
+            nd.sql = "tsql_convert(" + n.sql + ", " + typeArg(n.type) + ", " + typeArg(fl) + ")";
         r.type = d.type;
         r.sql = "tsql_convert((tsql_convert(" + d.sql + ", " + typeArg(d.type) + ", " + typeArg(fl) + ") " + op + " " +
                 nd.sql + "), " + typeArg(fl) + ", " + typeArg(d.type) + ")";
@@ -330,9 +354,12 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
     if (isInt(x.type) && isInt(y.type)) {
         r.type = higherType(x, y);
         if (r.type.type == SqlType::Bit) r.type = {SqlType::Int};
-        if (op == "/") r.sql = "tsql_div(" + a.sql + ", " + b.sql + ")";
-        else if (op == "%") r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
-        else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+        if (op == "/")
+            r.sql = "tsql_div(" + a.sql + ", " + b.sql + ")";
+        else if (op == "%")
+            r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
+        else
+            r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
         return r;
     }
     if (familyOf(x.type) == Family::Approx || familyOf(y.type) == Family::Approx) {
@@ -356,9 +383,12 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
     } else {
         r.type = higherType(x, y);  // money
     }
-    if (op == "/") r.sql = "tsql_div(" + a.sql + ", " + b.sql + ")";
-    else if (op == "%") r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
-    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (op == "/")
+        r.sql = "tsql_div(" + a.sql + ", " + b.sql + ")";
+    else if (op == "%")
+        r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
+    else
+        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     return r;
 }
 
@@ -383,8 +413,11 @@ BExpr Binder::convert(const Expr& e, const Scope& scope) {
     r.aggregate = a.aggregate;
     const bool sameKind = familyOf(a.type.type) == familyOf(to.type) &&
                           (familyOf(to.type) == Family::Int || familyOf(to.type) == Family::Approx);
-    if (sameKind && precedence(to.type) >= precedence(a.type.type)) r.sql = a.sql;
-    else r.sql = "tsql_convert(" + a.sql + ", " + typeArg(a.type) + ", " + typeArg(to) + ", " + std::to_string(style) + ")";
+    if (sameKind && precedence(to.type) >= precedence(a.type.type))
+        r.sql = a.sql;
+    else
+        r.sql =
+            "tsql_convert(" + a.sql + ", " + typeArg(a.type) + ", " + typeArg(to) + ", " + std::to_string(style) + ")";
     return r;
 }
 
@@ -413,7 +446,10 @@ BExpr Binder::caseExpr(const Expr& e, const Scope& scope) {
     bool first = true;
     bool nullable = !elseExpr;
     auto consider = [&](const BExpr& b) {
-        if (b.constant && b.constant->isNull()) { nullable = true; return; }
+        if (b.constant && b.constant->isNull()) {
+            nullable = true;
+            return;
+        }
         t = first ? b.type : higherType(t, b.type);
         first = false;
         nullable = nullable || b.nullable;
@@ -435,7 +471,9 @@ BExpr Binder::subquery(const Expr& e, const Scope& scope) {
     std::vector<ResultColumn> cols;
     std::string sql = compileSelectSql(*e.sub, &scope, cols);
     if (cols.size() != 1)
-        raise(116, 16, 1, "Only one expression can be specified in the select list when the subquery is not introduced with EXISTS.");
+        raise(
+            116, 16, 1,
+            "Only one expression can be specified in the select list when the subquery is not introduced with EXISTS.");
     BExpr r;
     r.sql = "(" + sql + ")";
     r.type = cols[0].type;
@@ -445,89 +483,103 @@ BExpr Binder::subquery(const Expr& e, const Scope& scope) {
 
 BExpr Binder::bind(const Expr& e, const Scope& scope) {
     switch (e.kind) {
-    case Expr::Literal: return literal(e);
-    case Expr::Column: return column(e, scope);
-    case Expr::Variable: return variable(e);
-    case Expr::Star: raise(102, 15, 1, "Incorrect syntax near '*'.");
-    case Expr::Unary: {
-        BExpr a = bind(*e.args[0], scope);
-        if (e.op == "NOT") return boolExpr("(NOT " + a.sql + ")", a.sources);
-        BExpr r = a;
-        r.constant.reset();
-        r.columnName.clear();
-        r.identity = false;
-        r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
-        return r;
-    }
-    case Expr::Binary: return binary(e, scope);
-    case Expr::Func: return function(e, scope);
-    case Expr::Convert: return convert(e, scope);
-    case Expr::Case: return caseExpr(e, scope);
-    case Expr::Subquery: return subquery(e, scope);
-    case Expr::Exists: {
-        std::vector<ResultColumn> cols;
-        std::string sql = compileSelectSql(*e.sub, &scope, cols);
-        return boolExpr("(EXISTS (" + sql + "))", 0);
-    }
-    case Expr::IsNull: {
-        BExpr a = bind(*e.args[0], scope);
-        return boolExpr("(" + a.sql + (e.negate ? " IS NOT NULL)" : " IS NULL)"), a.sources);
-    }
-    case Expr::Between: {
-        BExpr v = bind(*e.args[0], scope);
-        BExpr lo = bind(*e.args[1], scope), hi = bind(*e.args[2], scope);
-        auto [v1, lo1] = comparable(v, lo);
-        auto [v2, hi1] = comparable(v, hi);
-        const bool str = isStringType(v1.type.type) && isStringType(lo1.type.type);
-        const std::string coll = str ? " COLLATE TSQL" : "";
-        return boolExpr("(" + v1.sql + coll + (e.negate ? " NOT" : "") + " BETWEEN " + lo1.sql + " AND " + hi1.sql + ")",
-                        v.sources | lo.sources | hi.sources);
-    }
-    case Expr::Like: {
-        BExpr v = bind(*e.args[0], scope);
-        BExpr p = bind(*e.args[1], scope);
-        if (!isStringType(v.type.type)) v = coerce(v, {SqlType::VarChar, -1});
-        if (!isStringType(p.type.type)) p = coerce(p, {SqlType::VarChar, -1});
-        std::string sql = "tsql_like(" + v.sql + ", " + p.sql;
-        if (e.args.size() > 2) sql += ", " + bind(*e.args[2], scope).sql;
-        sql += ")";
-        return boolExpr(e.negate ? "(NOT " + sql + ")" : sql, v.sources | p.sources);
-    }
-    case Expr::In: {
-        BExpr v = bind(*e.args[0], scope);
-        if (!e.op.empty()) {
-            // = ANY / > ALL (subquery)
+        case Expr::Literal:
+            return literal(e);
+        case Expr::Column:
+            return column(e, scope);
+        case Expr::Variable:
+            return variable(e);
+        case Expr::Star:
+            raise(102, 15, 1, "Incorrect syntax near '*'.");
+        case Expr::Unary: {
+            BExpr a = bind(*e.args[0], scope);
+            if (e.op == "NOT") return boolExpr("(NOT " + a.sql + ")", a.sources);
+            BExpr r = a;
+            r.constant.reset();
+            r.columnName.clear();
+            r.identity = false;
+            r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
+            return r;
+        }
+        case Expr::Binary:
+            return binary(e, scope);
+        case Expr::Func:
+            return function(e, scope);
+        case Expr::Convert:
+            return convert(e, scope);
+        case Expr::Case:
+            return caseExpr(e, scope);
+        case Expr::Subquery:
+            return subquery(e, scope);
+        case Expr::Exists: {
             std::vector<ResultColumn> cols;
-            const std::string sub = compileSelectSql(*e.sub, &scope, cols);
-            const std::string cmp = e.op.substr(0, e.op.find(' '));
-            const bool all = e.op.find("ALL") != std::string::npos;
-            const std::string cond = v.sql + " " + cmp + " q.r0";
-            if (all) return boolExpr("(NOT EXISTS (SELECT 1 FROM (" + sub + ") q WHERE NOT (" + cond + ")))", v.sources);
-            return boolExpr("(EXISTS (SELECT 1 FROM (" + sub + ") q WHERE " + cond + "))", v.sources);
+            std::string sql = compileSelectSql(*e.sub, &scope, cols);
+            return boolExpr("(EXISTS (" + sql + "))", 0);
         }
-        const std::string coll = isStringType(v.type.type) ? " COLLATE TSQL" : "";
-        if (e.sub) {
-            std::vector<ResultColumn> cols;
-            const std::string sub = compileSelectSql(*e.sub, &scope, cols);
-            if (cols.size() != 1)
-                raise(116, 16, 1, "Only one expression can be specified in the select list when the subquery is not introduced with EXISTS.");
-            BExpr lhs = v;
-            if (familyOf(cols[0].type.type) != familyOf(v.type.type) && precedence(cols[0].type.type) > precedence(v.type.type) &&
-                !(isNumericType(v.type.type) && isNumericType(cols[0].type.type)))
-                lhs = coerce(v, cols[0].type);
-            return boolExpr("(" + lhs.sql + coll + (e.negate ? " NOT IN (" : " IN (") + sub + "))", v.sources);
+        case Expr::IsNull: {
+            BExpr a = bind(*e.args[0], scope);
+            return boolExpr("(" + a.sql + (e.negate ? " IS NOT NULL)" : " IS NULL)"), a.sources);
         }
-        std::string list;
-        uint64_t srcs = v.sources;
-        for (size_t i = 1; i < e.args.size(); ++i) {
-            BExpr item = bind(*e.args[i], scope);
-            auto [x, y] = comparable(v, item);
-            (void)x;
-            list += (i > 1 ? ", " : "") + y.sql;
-            srcs |= item.sources;
+        case Expr::Between: {
+            BExpr v = bind(*e.args[0], scope);
+            BExpr lo = bind(*e.args[1], scope), hi = bind(*e.args[2], scope);
+            auto [v1, lo1] = comparable(v, lo);
+            auto [v2, hi1] = comparable(v, hi);
+            const bool str = isStringType(v1.type.type) && isStringType(lo1.type.type);
+            const std::string coll = str ? " COLLATE TSQL" : "";
+            return boolExpr(
+                "(" + v1.sql + coll + (e.negate ? " NOT" : "") + " BETWEEN " + lo1.sql + " AND " + hi1.sql + ")",
+                v.sources | lo.sources | hi.sources);
         }
-        return boolExpr("(" + v.sql + coll + (e.negate ? " NOT IN (" : " IN (") + list + "))", srcs);
-    }
+        case Expr::Like: {
+            BExpr v = bind(*e.args[0], scope);
+            BExpr p = bind(*e.args[1], scope);
+            if (!isStringType(v.type.type)) v = coerce(v, {SqlType::VarChar, -1});
+            if (!isStringType(p.type.type)) p = coerce(p, {SqlType::VarChar, -1});
+            std::string sql = "tsql_like(" + v.sql + ", " + p.sql;
+            if (e.args.size() > 2) sql += ", " + bind(*e.args[2], scope).sql;
+            sql += ")";
+            return boolExpr(e.negate ? "(NOT " + sql + ")" : sql, v.sources | p.sources);
+        }
+        case Expr::In: {
+            BExpr v = bind(*e.args[0], scope);
+            if (!e.op.empty()) {
+                // = ANY / > ALL (subquery)
+                std::vector<ResultColumn> cols;
+                const std::string sub = compileSelectSql(*e.sub, &scope, cols);
+                const std::string cmp = e.op.substr(0, e.op.find(' '));
+                const bool all = e.op.find("ALL") != std::string::npos;
+                const std::string cond = v.sql + " " + cmp + " q.r0";
+                if (all)
+                    return boolExpr("(NOT EXISTS (SELECT 1 FROM (" + sub + ") q WHERE NOT (" + cond + ")))", v.sources);
+                return boolExpr("(EXISTS (SELECT 1 FROM (" + sub + ") q WHERE " + cond + "))", v.sources);
+            }
+            const std::string coll = isStringType(v.type.type) ? " COLLATE TSQL" : "";
+            if (e.sub) {
+                std::vector<ResultColumn> cols;
+                const std::string sub = compileSelectSql(*e.sub, &scope, cols);
+                if (cols.size() != 1)
+                    raise(116, 16, 1,
+                          "Only one expression can be specified in the select list when the subquery is not introduced "
+                          "with EXISTS.");
+                BExpr lhs = v;
+                if (familyOf(cols[0].type.type) != familyOf(v.type.type) &&
+                    precedence(cols[0].type.type) > precedence(v.type.type) &&
+                    !(isNumericType(v.type.type) && isNumericType(cols[0].type.type)))
+                    lhs = coerce(v, cols[0].type);
+                return boolExpr("(" + lhs.sql + coll + (e.negate ? " NOT IN (" : " IN (") + sub + "))", v.sources);
+            }
+            std::string list;
+            uint64_t srcs = v.sources;
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                BExpr item = bind(*e.args[i], scope);
+                auto [x, y] = comparable(v, item);
+                (void)x;
+                list += (i > 1 ? ", " : "") + y.sql;
+                srcs |= item.sources;
+            }
+            return boolExpr("(" + v.sql + coll + (e.negate ? " NOT IN (" : " IN (") + list + "))", srcs);
+        }
     }
     raise(102, 15, 1, "Incorrect syntax near '" + e.op + "'.");
 }

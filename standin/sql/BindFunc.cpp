@@ -31,8 +31,15 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
     auto arg = [&](size_t i) { return bind(*e.args[i], scope); };
     auto need = [&](size_t lo, size_t hi) {
         if (argc < lo || argc > hi)
-            raise(174, 15, 1, "The " + [&] { std::string l = f; for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); return l; }() +
-                                  " function requires " + std::to_string(lo) + " argument(s).");
+            raise(
+                174, 15, 1,
+                "The " +
+                    [&] {
+                        std::string l = f;
+                        for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        return l;
+                    }() +
+                    " function requires " + std::to_string(lo) + " argument(s).");
     };
     auto constText = [&](const std::string& s, const ColumnType& t) {
         Value v;
@@ -67,20 +74,29 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         const Family fam = familyOf(a.type.type);
         if (f == "MIN" || f == "MAX") {
             r.type = a.type;
-            r.sql = (f == "MIN" ? "min(" : "max(") + dist + a.sql + (isStringType(a.type.type) ? " COLLATE TSQL" : "") + ")";
+            r.sql = (f == "MIN" ? "min(" : "max(") + dist + a.sql + (isStringType(a.type.type) ? " COLLATE TSQL" : "") +
+                    ")";
             return r;
         }
         if (!isNumericType(a.type.type))
-            raise(8117, 16, 1, "Operand data type " + typeName(a.type.type) + " is invalid for " +
-                                   (f == "SUM" ? std::string("sum") : std::string("avg")) + " operator.");
-        if (fam == Family::Int) r.type = {a.type.type == SqlType::BigInt ? SqlType::BigInt : SqlType::Int};
+            raise(8117, 16, 1,
+                  "Operand data type " + typeName(a.type.type) + " is invalid for " +
+                      (f == "SUM" ? std::string("sum") : std::string("avg")) + " operator.");
+        if (fam == Family::Int)
+            r.type = {a.type.type == SqlType::BigInt ? SqlType::BigInt : SqlType::Int};
         else if (fam == Family::Exact)
-            r.type = {SqlType::Numeric, 0, 38, f == "AVG" ? static_cast<uint8_t>(std::max<int>(a.type.scale, 6)) : a.type.scale};
-        else if (fam == Family::Money) r.type = {SqlType::Money};
-        else r.type = {SqlType::Float};
-        if (f == "SUM") r.sql = "sum(" + dist + a.sql + ")";
-        else if (fam == Family::Int) r.sql = "CAST(avg(" + dist + a.sql + ") AS INTEGER)";
-        else r.sql = "avg(" + dist + a.sql + ")";
+            r.type = {SqlType::Numeric, 0, 38,
+                      f == "AVG" ? static_cast<uint8_t>(std::max<int>(a.type.scale, 6)) : a.type.scale};
+        else if (fam == Family::Money)
+            r.type = {SqlType::Money};
+        else
+            r.type = {SqlType::Float};
+        if (f == "SUM")
+            r.sql = "sum(" + dist + a.sql + ")";
+        else if (fam == Family::Int)
+            r.sql = "CAST(avg(" + dist + a.sql + ") AS INTEGER)";
+        else
+            r.sql = "avg(" + dist + a.sql + ")";
         return r;
     }
     if (f == "DEFAULT") raise(156, 15, 1, "Incorrect syntax near the keyword 'DEFAULT'.");
@@ -130,18 +146,26 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         r.nullable = a.nullable;
         r.sources = a.sources;
         r.aggregate = a.aggregate;
-        if (f == "UPPER") r.sql = "upper(" + s.sql + ")";
-        else if (f == "LOWER") r.sql = "lower(" + s.sql + ")";
-        else if (f == "LTRIM") r.sql = "ltrim(" + s.sql + ", ' ')";
-        else r.sql = "rtrim(" + s.sql + ", ' ')";
+        if (f == "UPPER")
+            r.sql = "upper(" + s.sql + ")";
+        else if (f == "LOWER")
+            r.sql = "lower(" + s.sql + ")";
+        else if (f == "LTRIM")
+            r.sql = "ltrim(" + s.sql + ", ' ')";
+        else
+            r.sql = "rtrim(" + s.sql + ", ' ')";
         if (a.constant) {
             Value v = *s.constant;
             if (auto p = std::get_if<std::string>(&v.v)) {
                 std::string x = *p;
-                if (f == "UPPER") x = upperAscii(x);
-                else if (f == "LOWER") for (auto& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                else if (f == "LTRIM") x.erase(0, x.find_first_not_of(' ') == std::string::npos ? x.size() : x.find_first_not_of(' '));
-                else while (!x.empty() && x.back() == ' ') x.pop_back();
+                if (f == "UPPER")
+                    x = upperAscii(x);
+                else if (f == "LOWER")
+                    for (auto& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                else if (f == "LTRIM")
+                    x.erase(0, x.find_first_not_of(' ') == std::string::npos ? x.size() : x.find_first_not_of(' '));
+                else
+                    while (!x.empty() && x.back() == ' ') x.pop_back();
                 v.v = x;
                 return constantExpr(v, r.type);
             }
@@ -153,8 +177,10 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         BExpr a = arg(0);
         r.type = {SqlType::Int};
         r.nullable = a.nullable;
-        if (f == "LEN") r.sql = "tsql_len(" + coerce(a, stringResult(a.type)).sql + ")";
-        else r.sql = "length(CAST(" + a.sql + " AS BLOB))";
+        if (f == "LEN")
+            r.sql = "tsql_len(" + coerce(a, stringResult(a.type)).sql + ")";
+        else
+            r.sql = "length(CAST(" + a.sql + " AS BLOB))";
         return r;
     }
     if (f == "SUBSTRING" || f == "LEFT" || f == "RIGHT") {
@@ -187,8 +213,8 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         BExpr a = arg(0), b = arg(1), c = arg(2);
         const bool uni = isUnicode(a.type.type) || isUnicode(b.type.type) || isUnicode(c.type.type);
         r.type = {uni ? SqlType::NVarChar : SqlType::VarChar, uni ? 4000 : 8000};
-        r.sql = "tsql_replace(" + coerce(a, stringResult(a.type)).sql + ", " + coerce(b, stringResult(b.type)).sql + ", " +
-                coerce(c, stringResult(c.type)).sql + ")";
+        r.sql = "tsql_replace(" + coerce(a, stringResult(a.type)).sql + ", " + coerce(b, stringResult(b.type)).sql +
+                ", " + coerce(c, stringResult(c.type)).sql + ")";
         return r;
     }
     if (f == "CHARINDEX" || f == "PATINDEX") {
@@ -219,7 +245,8 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         std::string sql = "tsql_str(" + a.sql;
         if (argc > 1) {
             BExpr l = arg(1);
-            if (l.constant) if (auto p = std::get_if<int64_t>(&l.constant->v)) len = static_cast<int>(*p);
+            if (l.constant)
+                if (auto p = std::get_if<int64_t>(&l.constant->v)) len = static_cast<int>(*p);
             sql += ", " + l.sql;
         }
         if (argc > 2) sql += ", " + arg(2).sql;
@@ -231,8 +258,10 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         BExpr a = arg(0);
         r.type = a.type;
         r.nullable = a.nullable;
-        if (f == "ABS") { need(1, 1); r.sql = "abs(" + a.sql + ")"; }
-        else if (f == "ROUND") {
+        if (f == "ABS") {
+            need(1, 1);
+            r.sql = "abs(" + a.sql + ")";
+        } else if (f == "ROUND") {
             need(2, 3);
             r.sql = "tsql_round(" + a.sql + ", " + arg(1).sql + (argc > 2 ? ", " + arg(2).sql : std::string()) + ")";
         } else if (f == "SIGN") {
@@ -254,11 +283,15 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         r.sql = "tsql_getdate()";
         return r;
     }
-    if (f == "DATEADD" || f == "DATEDIFF" || f == "DATEPART" || f == "DATENAME" || f == "YEAR" || f == "MONTH" || f == "DAY") {
+    if (f == "DATEADD" || f == "DATEDIFF" || f == "DATEPART" || f == "DATENAME" || f == "YEAR" || f == "MONTH" ||
+        f == "DAY") {
         const bool single = f == "YEAR" || f == "MONTH" || f == "DAY";
-        if (single) need(1, 1);
-        else if (f == "DATEADD" || f == "DATEDIFF") need(3, 3);
-        else need(2, 2);
+        if (single)
+            need(1, 1);
+        else if (f == "DATEADD" || f == "DATEDIFF")
+            need(3, 3);
+        else
+            need(2, 2);
         const std::string part = single ? f : e.args[0]->text;
         auto dateOf = [&](size_t i) {
             BExpr d = arg(i);
@@ -299,9 +332,12 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         const ColumnType t{SqlType::NVarChar, 128};
         if (argc == 0) {
             std::string v;
-            if (f == "USER_NAME" || f == "CURRENT_USER" || f == "SCHEMA_NAME") v = env_.user;
-            else if (f == "SUSER_SNAME" || f == "SUSER_NAME" || f == "ORIGINAL_LOGIN") v = env_.login;
-            else if (f == "DB_NAME") v = env_.db ? env_.db->name() : "master";
+            if (f == "USER_NAME" || f == "CURRENT_USER" || f == "SCHEMA_NAME")
+                v = env_.user;
+            else if (f == "SUSER_SNAME" || f == "SUSER_NAME" || f == "ORIGINAL_LOGIN")
+                v = env_.login;
+            else if (f == "DB_NAME")
+                v = env_.db ? env_.db->name() : "master";
             BExpr c = constText(v, t);
             c.nullable = f == "USER_NAME" || f == "DB_NAME";
             return c;
@@ -309,9 +345,12 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         need(1, 1);
         BExpr a = arg(0);
         r.type = t;
-        if (f == "USER_NAME") r.sql = "(SELECT name FROM sysusers WHERE uid = " + a.sql + ")";
-        else if (f == "DB_NAME") r.sql = constText(env_.db ? env_.db->name() : "master", t).sql;
-        else r.sql = a.sql;
+        if (f == "USER_NAME")
+            r.sql = "(SELECT name FROM sysusers WHERE uid = " + a.sql + ")";
+        else if (f == "DB_NAME")
+            r.sql = constText(env_.db ? env_.db->name() : "master", t).sql;
+        else
+            r.sql = a.sql;
         return r;
     }
     if (f == "USER_ID" || f == "DB_ID" || f == "SUSER_ID" || f == "SUSER_SID") {
@@ -340,9 +379,7 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
                     if (t.kind == Tok::Ident || t.kind == Tok::QuotedIdent) parts.push_back(t.text);
                 if (!parts.empty()) on.name = parts.back();
                 if (parts.size() >= 2) on.owner = parts[parts.size() - 2];
-            } catch (const SqlError&) {
-                return constantExpr(Value{}, r.type);
-            }
+            } catch (const SqlError&) { return constantExpr(Value{}, r.type); }
             auto obj = env_.db->findObject(on.owner, on.name, env_.user);
             if (!obj) return constantExpr(Value{}, r.type);
             return constInt(obj->id);
@@ -374,15 +411,35 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
         if (prop == "PRODUCTVERSION") return text("10.50.1600.1");
         if (prop == "PRODUCTLEVEL") return text("RTM");
         if (prop == "EDITION") return text("Developer Edition (64-bit)");
-        if (prop == "ENGINEEDITION") return constantExpr([] { Value v; v.v = int64_t{3}; return v; }(), variant);
+        if (prop == "ENGINEEDITION")
+            return constantExpr(
+                [] {
+                    Value v;
+                    v.v = int64_t{3};
+                    return v;
+                }(),
+                variant);
         if (prop == "MACHINENAME" || prop == "SERVERNAME" || prop == "INSTANCENAME") return text("localhost");
         if (prop == "COLLATION") return text("Japanese_CI_AS");
         if (prop == "ISINTEGRATEDSECURITYONLY" || prop == "ISCLUSTERED" || prop == "ISFULLTEXTINSTALLED")
-            return constantExpr([] { Value v; v.v = int64_t{0}; return v; }(), variant);
+            return constantExpr(
+                [] {
+                    Value v;
+                    v.v = int64_t{0};
+                    return v;
+                }(),
+                variant);
         if (prop == "STATUS") return text("ONLINE");
         if (prop == "UPDATEABILITY") return text("READ_WRITE");
         if (prop == "USERACCESS") return text("MULTI_USER");
-        if (prop == "VERSION") return constantExpr([] { Value v; v.v = int64_t{661}; return v; }(), variant);
+        if (prop == "VERSION")
+            return constantExpr(
+                [] {
+                    Value v;
+                    v.v = int64_t{661};
+                    return v;
+                }(),
+                variant);
         return constantExpr(Value{}, variant);
     }
     if (f == "IS_SRVROLEMEMBER" || f == "IS_MEMBER" || f == "HAS_DBACCESS" || f == "HAS_PERMS_BY_NAME") {
@@ -400,8 +457,12 @@ BExpr Binder::function(const Expr& e, const Scope& scope) {
                     ") GLOB '*[0-9]*' AND trim(" + a.sql + ") NOT GLOB '*[^0-9.+-]*') THEN 1 ELSE 0 END)";
         return r;
     }
-    raise(195, 15, 10, "'" + [&] { std::string l = f; for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); return l; }() +
-                           "' is not a recognized built-in function name.");
+    raise(
+        195, 15, 10, "'" + [&] {
+            std::string l = f;
+            for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return l;
+        }() + "' is not a recognized built-in function name.");
 }
 
 }  // namespace standin::sql

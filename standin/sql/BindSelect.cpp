@@ -43,8 +43,8 @@ Scope Binder::tableScope(const TableInfo& t, const std::string& sqlAlias, const 
     src.owner = t.obj.owner;
     src.table = t.obj.name;
     for (const auto& c : t.columns)
-        src.columns.push_back({c.def.name, c.def.type, c.def.nullable, c.def.identity,
-                               sqlAlias + "." + quoteIdent(c.physical)});
+        src.columns.push_back(
+            {c.def.name, c.def.type, c.def.nullable, c.def.identity, sqlAlias + "." + quoteIdent(c.physical)});
     s.sources.push_back(std::move(src));
     return s;
 }
@@ -52,8 +52,9 @@ Scope Binder::tableScope(const TableInfo& t, const std::string& sqlAlias, const 
 void Binder::addSource(Scope& scope, Source src) {
     for (const auto& s : scope.sources)
         if (sameName(s.exposed, src.exposed) && (s.aliased || src.aliased || sameName(s.owner, src.owner)))
-            raise(1013, 16, 1, "The objects \"" + s.exposed + "\" and \"" + src.exposed +
-                                   "\" in the FROM clause have the same exposed names. Use correlation names to distinguish them.");
+            raise(1013, 16, 1,
+                  "The objects \"" + s.exposed + "\" and \"" + src.exposed +
+                      "\" in the FROM clause have the same exposed names. Use correlation names to distinguish them.");
     scope.sources.push_back(std::move(src));
 }
 
@@ -78,7 +79,8 @@ std::string Binder::tableRef(const TableRef& r, Scope& scope, int item, bool nul
         src.aliased = true;
         for (size_t i = 0; i < cols.size(); ++i) {
             if (cols[i].name.empty())
-                raise(8155, 16, 2, "No column name was specified for column " + std::to_string(i + 1) + " of '" + r.alias + "'.");
+                raise(8155, 16, 2,
+                      "No column name was specified for column " + std::to_string(i + 1) + " of '" + r.alias + "'.");
             src.columns.push_back({cols[i].name, cols[i].type, cols[i].nullable || nullableSide, false,
                                    alias + ".r" + std::to_string(i)});
         }
@@ -121,16 +123,19 @@ std::string Binder::tableRef(const TableRef& r, Scope& scope, int item, bool nul
 
 std::string Binder::fromClause(const std::vector<TableRef>& from, Scope& scope) {
     std::string sql;
-    for (size_t i = 0; i < from.size(); ++i) sql += (i ? ", " : "") + tableRef(from[i], scope, static_cast<int>(i), false);
+    for (size_t i = 0; i < from.size(); ++i)
+        sql += (i ? ", " : "") + tableRef(from[i], scope, static_cast<int>(i), false);
     return sql;
 }
 
-Binder::Part Binder::compileSpec(const QuerySpec& q, const Scope* parent, std::vector<BExpr>* itemsOut, Scope* outScope) {
+Binder::Part Binder::compileSpec(const QuerySpec& q, const Scope* parent, std::vector<BExpr>* itemsOut,
+                                 Scope* outScope) {
     Part part;
     Scope scope;
     scope.parent = parent;
     std::vector<std::string> itemSql;
-    for (size_t i = 0; i < q.from.size(); ++i) itemSql.push_back(tableRef(q.from[i], scope, static_cast<int>(i), false));
+    for (size_t i = 0; i < q.from.size(); ++i)
+        itemSql.push_back(tableRef(q.from[i], scope, static_cast<int>(i), false));
 
     // Old-style outer joins: each optional item gets its =* / *= conditions as one LEFT JOIN ... ON.
     std::vector<ExprPtr> where;
@@ -270,20 +275,25 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
                 bool str = false;
                 if (const int64_t k = ordinalOf(*o.expr)) {
                     if (k < 1 || k > static_cast<int64_t>(cols.size()))
-                        raise(108, 15, 1, "The ORDER BY position number " + std::to_string(k) +
-                                              " is out of range of the number of items in the select list.");
+                        raise(108, 15, 1,
+                              "The ORDER BY position number " + std::to_string(k) +
+                                  " is out of range of the number of items in the select list.");
                     term = std::to_string(k);
                     str = isStringType(cols[k - 1].type.type);
                 } else {
                     int match = -1;
                     if (o.expr->kind == Expr::Column && o.expr->names.size() == 1)
                         for (size_t c = 0; c < s.parts[0].items.size() && match < 0; ++c)
-                            if (!s.parts[0].items[c].alias.empty() && sameName(s.parts[0].items[c].alias, o.expr->names[0]))
+                            if (!s.parts[0].items[c].alias.empty() &&
+                                sameName(s.parts[0].items[c].alias, o.expr->names[0]))
                                 match = static_cast<int>(c);
                     if (match >= 0 && match < static_cast<int>(cols.size())) {
                         // Aliases count in items before star expansion; find by name in the result instead.
                         for (size_t c = 0; c < cols.size(); ++c)
-                            if (sameName(cols[c].name, o.expr->names[0])) { match = static_cast<int>(c); break; }
+                            if (sameName(cols[c].name, o.expr->names[0])) {
+                                match = static_cast<int>(c);
+                                break;
+                            }
                         term = std::to_string(match + 1);
                         str = isStringType(cols[match].type.type);
                     } else {
@@ -302,8 +312,9 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
     cols = parts[0].columns;
     for (size_t i = 1; i < parts.size(); ++i) {
         if (parts[i].columns.size() != cols.size())
-            raise(205, 16, 1, "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal "
-                              "number of expressions in their target lists.");
+            raise(205, 16, 1,
+                  "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal "
+                  "number of expressions in their target lists.");
         for (size_t c = 0; c < cols.size(); ++c) {
             cols[c].type = higherType(cols[c].type, parts[i].columns[c].type);
             cols[c].nullable = cols[c].nullable || parts[i].columns[c].nullable;
@@ -328,8 +339,9 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
                     if (sameName(cols[c].name, o.expr->names.back())) k = static_cast<int64_t>(c) + 1;
             }
             if (k < 1 || k > static_cast<int64_t>(cols.size()))
-                raise(104, 16, 1, "ORDER BY items must appear in the select list if the statement contains a UNION, "
-                                  "INTERSECT or EXCEPT operator.");
+                raise(104, 16, 1,
+                      "ORDER BY items must appear in the select list if the statement contains a UNION, "
+                      "INTERSECT or EXCEPT operator.");
             sql += (i ? ", " : "") + std::to_string(k) + (isStringType(cols[k - 1].type.type) ? " COLLATE TSQL" : "") +
                    (o.desc ? " DESC" : "");
         }

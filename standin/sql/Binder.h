@@ -36,8 +36,8 @@ struct BExpr {
     std::string columnName;  // a plain column reference: its name
     bool identity = false;
     bool aggregate = false;
-    bool boolean = false;    // a predicate, not a value
-    uint64_t sources = 0;    // bit per FROM source of the current scope
+    bool boolean = false;  // a predicate, not a value
+    uint64_t sources = 0;  // bit per FROM source of the current scope
 };
 
 struct SourceColumn {
@@ -53,7 +53,7 @@ struct Source {
     std::string owner, table;
     bool aliased = false;
     std::vector<SourceColumn> columns;
-    int item = 0;         // index of the FROM item holding it
+    int item = 0;  // index of the FROM item holding it
 };
 
 struct Scope {

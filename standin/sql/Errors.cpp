@@ -14,9 +14,7 @@ void raise(int32_t number, uint8_t severity, uint8_t state, std::string text) {
 
 void syntaxErrorNear(const std::string& token) { raise(102, 15, 1, "Incorrect syntax near '" + token + "'."); }
 
-void syntaxErrorKeyword(const std::string& kw) {
-    raise(156, 15, 1, "Incorrect syntax near the keyword '" + kw + "'.");
-}
+void syntaxErrorKeyword(const std::string& kw) { raise(156, 15, 1, "Incorrect syntax near the keyword '" + kw + "'."); }
 
 void invalidObject(const std::string& name) { raise(208, 16, 1, "Invalid object name '" + name + "'."); }
 
@@ -27,8 +25,8 @@ void ambiguousColumn(const std::string& name) { raise(209, 16, 1, "Ambiguous col
 void divideByZero() { raise(8134, 16, 1, "Divide by zero error encountered."); }
 
 void conversionFailed(const std::string& fromType, const std::string& value, const std::string& toType) {
-    raise(245, 16, 1, "Conversion failed when converting the " + fromType + " value '" + value + "' to data type " +
-                          toType + ".");
+    raise(245, 16, 1,
+          "Conversion failed when converting the " + fromType + " value '" + value + "' to data type " + toType + ".");
 }
 
 void dateConversionFailed() {

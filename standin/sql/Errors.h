@@ -8,12 +8,12 @@ namespace standin::sql {
 
 Message makeMessage(int32_t number, uint8_t severity, uint8_t state, std::string text);
 
-[[noreturn]] void syntaxErrorNear(const std::string& token);   // 102
-[[noreturn]] void syntaxErrorKeyword(const std::string& kw);   // 156
-[[noreturn]] void invalidObject(const std::string& name);       // 208
-[[noreturn]] void invalidColumn(const std::string& name);       // 207
-[[noreturn]] void ambiguousColumn(const std::string& name);     // 209
-[[noreturn]] void divideByZero();                               // 8134
+[[noreturn]] void syntaxErrorNear(const std::string& token);  // 102
+[[noreturn]] void syntaxErrorKeyword(const std::string& kw);  // 156
+[[noreturn]] void invalidObject(const std::string& name);     // 208
+[[noreturn]] void invalidColumn(const std::string& name);     // 207
+[[noreturn]] void ambiguousColumn(const std::string& name);   // 209
+[[noreturn]] void divideByZero();                             // 8134
 [[noreturn]] void conversionFailed(const std::string& fromType, const std::string& value,
                                    const std::string& toType);  // 245
 [[noreturn]] void dateConversionFailed();                       // 241

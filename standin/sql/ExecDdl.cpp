@@ -11,7 +11,9 @@ namespace standin::sql {
 namespace {
 void checkDatabasePart(const ObjectName& n, Database& d) {
     if (!n.db.empty() && !sameName(n.db, d.name()))
-        raise(2760, 16, 1, "The specified schema name \"" + n.db + "\" either does not exist or you do not have permission to use it.");
+        raise(2760, 16, 1,
+              "The specified schema name \"" + n.db +
+                  "\" either does not exist or you do not have permission to use it.");
 }
 }  // namespace
 
@@ -61,12 +63,14 @@ void Executor::createView(const Statement& s) {
         ColumnDef c;
         c.name = s.columns.empty() ? q.columns[i].name : s.columns[i];
         if (c.name.empty())
-            raise(4511, 16, 1, "Create View or Function failed because no column name was specified for column " +
-                                   std::to_string(i + 1) + ".");
+            raise(4511, 16, 1,
+                  "Create View or Function failed because no column name was specified for column " +
+                      std::to_string(i + 1) + ".");
         for (size_t k = 0; k < i; ++k)
             if (sameName(cols[k].name, c.name))
-                raise(4506, 16, 1, "Column names in each view or function must be unique. Column name '" + c.name +
-                                       "' in view or function '" + s.target.name + "' is specified more than once.");
+                raise(4506, 16, 1,
+                      "Column names in each view or function must be unique. Column name '" + c.name +
+                          "' in view or function '" + s.target.name + "' is specified more than once.");
         c.type = q.columns[i].type;
         if (c.type.type == SqlType::SqlVariant) c.type = {SqlType::NVarChar, 128};
         c.nullable = q.columns[i].nullable;
@@ -100,8 +104,10 @@ void Executor::drop(const Statement& s) {
         auto obj = d.findObject(n.owner, n.name, st_.user);
         const std::string owner = obj ? obj->owner : ownerFor(n);
         StatementSavepoint sp(d.handle());
-        if (s.moduleKind == "U") d.dropTable(owner, n.name);
-        else d.dropModule(s.moduleKind, owner, n.name);
+        if (s.moduleKind == "U")
+            d.dropTable(owner, n.name);
+        else
+            d.dropModule(s.moduleKind, owner, n.name);
         sp.commit();
         if (obj && obj->id == st_.identityInsertTable) st_.identityInsertTable = 0;
     }
@@ -170,7 +176,8 @@ void Executor::executeSql(const std::string& text, const std::string& paramDefs,
     }
     size_t pos = 0;
     for (const auto& [name, value] : args) {
-        std::string key = name.empty() ? (pos < decls.size() ? upperAscii(decls[pos].first) : std::string()) : upperAscii(name);
+        std::string key =
+            name.empty() ? (pos < decls.size() ? upperAscii(decls[pos].first) : std::string()) : upperAscii(name);
         ++pos;
         auto it = vars.find(key);
         if (it == vars.end()) continue;
@@ -185,9 +192,12 @@ void Executor::executeSql(const std::string& text, const std::string& paramDefs,
 void Executor::callProcedure(const std::string& name, const std::vector<std::pair<std::string, Value>>& args) {
     const std::string upper = upperAscii(name);
     if (upper == "SP_EXECUTESQL") {
-        if (args.empty()) raise(201, 16, 4, "Procedure or function 'sp_executesql' expects parameter '@statement', which was not supplied.");
+        if (args.empty())
+            raise(201, 16, 4,
+                  "Procedure or function 'sp_executesql' expects parameter '@statement', which was not supplied.");
         const std::string text = args[0].second.isNull() ? "" : valueText(args[0].second, {SqlType::NVarChar, -1});
-        const std::string defs = args.size() > 1 && !args[1].second.isNull() ? valueText(args[1].second, {SqlType::NVarChar, -1}) : "";
+        const std::string defs =
+            args.size() > 1 && !args[1].second.isNull() ? valueText(args[1].second, {SqlType::NVarChar, -1}) : "";
         std::vector<std::pair<std::string, Value>> rest(args.begin() + std::min<size_t>(2, args.size()), args.end());
         executeSql(text, defs, rest);
         sink_.returnStatus(0);

@@ -13,8 +13,9 @@ namespace {
 TableInfo writableTable(Binder& b, const ObjectName& n) {
     TableInfo t = b.resolveTable(n);
     if (t.isView())
-        raise(4406, 16, 1, "Update or insert of view or function '" + n.text() +
-                               "' failed because it contains a derived or constant field.");
+        raise(4406, 16, 1,
+              "Update or insert of view or function '" + n.text() +
+                  "' failed because it contains a derived or constant field.");
     return t;
 }
 
@@ -37,12 +38,13 @@ void Executor::insert(const Statement& s) {
         for (const auto& c : s.columns) {
             const size_t i = columnIndex(t, c);
             if (std::find(targets.begin(), targets.end(), i) != targets.end())
-                raise(264, 16, 1, "The column name '" + t.columns[i].def.name +
-                                      "' is specified more than once in the SET clause or column list of an INSERT. A "
-                                      "column cannot be assigned more than one value in the same clause. Modify the "
-                                      "clause to make sure that a column is updated only once. If this statement "
-                                      "updates or inserts columns into a view, column aliasing can conceal the "
-                                      "duplication in your code.");
+                raise(264, 16, 1,
+                      "The column name '" + t.columns[i].def.name +
+                          "' is specified more than once in the SET clause or column list of an INSERT. A "
+                          "column cannot be assigned more than one value in the same clause. Modify the "
+                          "clause to make sure that a column is updated only once. If this statement "
+                          "updates or inserts columns into a view, column aliasing can conceal the "
+                          "duplication in your code.");
             targets.push_back(i);
         }
     } else {
@@ -50,9 +52,10 @@ void Executor::insert(const Statement& s) {
             const auto& def = t.columns[i].def;
             if (def.identity) {
                 if (identityInsert)
-                    raise(8101, 16, 1, "An explicit value for the identity column in table '" + d.name() + "." +
-                                           t.obj.owner + "." + t.obj.name +
-                                           "' can only be specified when a column list is used and IDENTITY_INSERT is ON.");
+                    raise(8101, 16, 1,
+                          "An explicit value for the identity column in table '" + d.name() + "." + t.obj.owner + "." +
+                              t.obj.name +
+                              "' can only be specified when a column list is used and IDENTITY_INSERT is ON.");
                 continue;
             }
             if (def.type.type == SqlType::Timestamp) continue;
@@ -62,19 +65,22 @@ void Executor::insert(const Statement& s) {
     for (size_t i : targets) {
         const auto& def = t.columns[i].def;
         if (def.identity && !identityInsert)
-            raise(544, 16, 1, "Cannot insert explicit value for identity column in table '" + t.obj.name +
-                                  "' when IDENTITY_INSERT is set to OFF.");
+            raise(544, 16, 1,
+                  "Cannot insert explicit value for identity column in table '" + t.obj.name +
+                      "' when IDENTITY_INSERT is set to OFF.");
         if (def.type.type == SqlType::Timestamp)
-            raise(273, 16, 1, "Cannot insert an explicit value into a timestamp column. Use INSERT with a column list to "
-                              "exclude the timestamp column, or insert a DEFAULT into the timestamp column.");
+            raise(273, 16, 1,
+                  "Cannot insert an explicit value into a timestamp column. Use INSERT with a column list to "
+                  "exclude the timestamp column, or insert a DEFAULT into the timestamp column.");
     }
     if (identityInsert && !s.defaultValues) {
         bool listed = false;
         for (size_t i : targets) listed = listed || t.columns[i].def.identity;
         if (!listed)
-            raise(545, 16, 1, "Explicit value must be specified for identity column in table '" + t.obj.name +
-                                  "' either when IDENTITY_INSERT is set to ON or when a replication user is inserting "
-                                  "into a NOT FOR REPLICATION identity column.");
+            raise(545, 16, 1,
+                  "Explicit value must be specified for identity column in table '" + t.obj.name +
+                      "' either when IDENTITY_INSERT is set to ON or when a replication user is inserting "
+                      "into a NOT FOR REPLICATION identity column.");
     }
 
     // Gather the source rows first: an INSERT ... SELECT may read the table it fills.
@@ -82,12 +88,14 @@ void Executor::insert(const Statement& s) {
     auto countMismatch = [&](size_t got) {
         if (!s.columns.empty()) {
             if (got > targets.size())
-                raise(110, 15, 1, "There are fewer columns in the INSERT statement than values specified in the VALUES "
-                                  "clause. The number of values in the VALUES clause must match the number of columns "
-                                  "specified in the INSERT statement.");
-            raise(109, 15, 1, "There are more columns in the INSERT statement than values specified in the VALUES clause. "
-                              "The number of values in the VALUES clause must match the number of columns specified in "
-                              "the INSERT statement.");
+                raise(110, 15, 1,
+                      "There are fewer columns in the INSERT statement than values specified in the VALUES "
+                      "clause. The number of values in the VALUES clause must match the number of columns "
+                      "specified in the INSERT statement.");
+            raise(109, 15, 1,
+                  "There are more columns in the INSERT statement than values specified in the VALUES clause. "
+                  "The number of values in the VALUES clause must match the number of columns specified in "
+                  "the INSERT statement.");
         }
         raise(213, 16, 1, "Column name or number of supplied values does not match table definition.");
     };
@@ -98,8 +106,10 @@ void Executor::insert(const Statement& s) {
             if (vals.size() != targets.size()) countMismatch(vals.size());
             std::vector<std::optional<std::pair<Value, ColumnType>>> row;
             for (const auto& e : vals) {
-                if (isDefaultMarker(*e)) row.emplace_back(std::nullopt);
-                else row.emplace_back(evaluate(*e));
+                if (isDefaultMarker(*e))
+                    row.emplace_back(std::nullopt);
+                else
+                    row.emplace_back(evaluate(*e));
             }
             rows.push_back(std::move(row));
         }
@@ -112,7 +122,8 @@ void Executor::insert(const Statement& s) {
         while (stmt.step()) {
             std::vector<std::optional<std::pair<Value, ColumnType>>> row;
             for (size_t c = 0; c < q.columns.size(); ++c)
-                row.emplace_back(std::make_pair(columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type), q.columns[c].type));
+                row.emplace_back(
+                    std::make_pair(columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type), q.columns[c].type));
             rows.push_back(std::move(row));
         }
     }
@@ -124,8 +135,10 @@ void Executor::insert(const Statement& s) {
         std::vector<std::optional<Value>> full(t.columns.size());
         for (size_t k = 0; k < src.size(); ++k) {
             const size_t col = targets[k];
-            if (!src[k]) full[col] = w.defaultValue(col);
-            else full[col] = w.assign(src[k]->first, src[k]->second, col, "INSERT");
+            if (!src[k])
+                full[col] = w.defaultValue(col);
+            else
+                full[col] = w.assign(src[k]->first, src[k]->second, col, "INSERT");
         }
         w.insert(std::move(full), identity);
     }
@@ -158,7 +171,8 @@ Executor::DmlTarget Executor::dmlTarget(const Statement& s, Binder& b) {
         Scope own = b.tableScope(out.table, out.alias, s.targetAlias.empty() ? out.table.obj.name : s.targetAlias);
         for (auto& src : out.scope.sources) own.sources.push_back(src);
         out.scope = own;
-        out.fromSql = quoteIdent(out.table.physical) + " AS " + out.alias + (out.fromSql.empty() ? "" : ", " + out.fromSql);
+        out.fromSql =
+            quoteIdent(out.table.physical) + " AS " + out.alias + (out.fromSql.empty() ? "" : ", " + out.fromSql);
     }
     return out;
 }
@@ -170,9 +184,9 @@ void Executor::update(const Statement& s) {
     std::vector<std::pair<size_t, BExpr>> sets;
     for (const auto& [col, expr] : s.assignments) {
         const size_t i = columnIndex(t, col.back());
-        if (t.columns[i].def.identity) raise(8102, 16, 1, "Cannot update identity column '" + t.columns[i].def.name + "'.");
-        if (t.columns[i].def.type.type == SqlType::Timestamp)
-            raise(272, 16, 1, "Cannot update a timestamp column.");
+        if (t.columns[i].def.identity)
+            raise(8102, 16, 1, "Cannot update identity column '" + t.columns[i].def.name + "'.");
+        if (t.columns[i].def.type.type == SqlType::Timestamp) raise(272, 16, 1, "Cannot update a timestamp column.");
         if (expr->kind == Expr::Func && expr->op == "DEFAULT") {
             BExpr nul;
             nul.sql = "NULL";
@@ -194,7 +208,8 @@ void Executor::update(const Statement& s) {
         for (size_t i = 0; i < b.params().size(); ++i) q.bind(static_cast<int>(i + 1), b.params()[i]);
         while (q.step()) {
             std::vector<Value> vals;
-            for (size_t k = 0; k < sets.size(); ++k) vals.push_back(columnValue(q.get(), static_cast<int>(k + 1), sets[k].second.type));
+            for (size_t k = 0; k < sets.size(); ++k)
+                vals.push_back(columnValue(q.get(), static_cast<int>(k + 1), sets[k].second.type));
             rows.emplace_back(sqlite3_column_int64(q.get(), 0), std::move(vals));
         }
     }
@@ -206,8 +221,10 @@ void Executor::update(const Statement& s) {
         std::vector<std::pair<size_t, Value>> conv;
         for (size_t k = 0; k < sets.size(); ++k) {
             const size_t col = sets[k].first;
-            const bool isDefault = s.assignments[k].second->kind == Expr::Func && s.assignments[k].second->op == "DEFAULT";
-            conv.emplace_back(col, isDefault ? w.defaultValue(col) : w.assign(vals[k], sets[k].second.type, col, "UPDATE"));
+            const bool isDefault =
+                s.assignments[k].second->kind == Expr::Func && s.assignments[k].second->op == "DEFAULT";
+            conv.emplace_back(col,
+                              isDefault ? w.defaultValue(col) : w.assign(vals[k], sets[k].second.type, col, "UPDATE"));
         }
         w.update(rowid, conv);
     }
@@ -246,9 +263,10 @@ void Executor::selectInto(const CompiledQuery& q) {
     for (size_t i = 0; i < q.columns.size(); ++i) {
         const auto& c = q.columns[i];
         if (c.name.empty())
-            raise(1038, 15, 5, "An object or column name is missing or empty. For SELECT INTO statements, verify each "
-                               "column has a name. For other statements, look for empty alias names. Aliases defined as "
-                               "\"\" or [] are not allowed. Change the alias to a valid name.");
+            raise(1038, 15, 5,
+                  "An object or column name is missing or empty. For SELECT INTO statements, verify each "
+                  "column has a name. For other statements, look for empty alias names. Aliases defined as "
+                  "\"\" or [] are not allowed. Change the alias to a valid name.");
         ColumnDef col;
         col.name = c.name;
         col.type = c.type;
@@ -276,7 +294,10 @@ void Executor::selectInto(const CompiledQuery& q) {
             for (size_t c = 0; c < q.columns.size(); ++c) {
                 Value v = columnValue(src.get(), static_cast<int>(c), t->columns[c].def.type);
                 if (t->columns[c].def.identity)
-                    if (auto p = std::get_if<int64_t>(&v.v)) { maxIdentity = std::max(maxIdentity, *p); anyIdentity = true; }
+                    if (auto p = std::get_if<int64_t>(&v.v)) {
+                        maxIdentity = std::max(maxIdentity, *p);
+                        anyIdentity = true;
+                    }
                 ins.bind(static_cast<int>(c + 1), v);
             }
             ins.step();

@@ -39,7 +39,9 @@ Value textValue(const std::string& s) {
 
 Database& Executor::db() {
     Database* d = st_.server->database(st_.database);
-    if (!d) raise(911, 16, 1, "Database '" + st_.database + "' does not exist. Make sure that the name is entered correctly.");
+    if (!d)
+        raise(911, 16, 1,
+              "Database '" + st_.database + "' does not exist. Make sure that the name is entered correctly.");
     if (d != functionsReady_) {
         ensureFunctions(d->handle());
         functionsReady_ = d;
@@ -77,7 +79,14 @@ void Executor::refreshGlobals() {
     v["@@OPTIONS"] = var(SqlType::Int, intValue(5496));
     v["@@MICROSOFTVERSION"] = var(SqlType::Int, intValue(171050560));
     v["@@MAX_CONNECTIONS"] = var(SqlType::Int, intValue(32767));
-    v["@@DBTS"] = var(SqlType::VarBinary, [] { Value b; b.v = Bytes{{0, 0, 0, 0, 0, 0, 0x07, 0xD1}}; return b; }(), 8);
+    v["@@DBTS"] = var(
+        SqlType::VarBinary,
+        [] {
+            Value b;
+            b.v = Bytes{{0, 0, 0, 0, 0, 0, 0x07, 0xD1}};
+            return b;
+        }(),
+        8);
     if (!v.count("@@ERROR")) v["@@ERROR"] = var(SqlType::Int, intValue(0));
 }
 
@@ -85,10 +94,25 @@ void Executor::done(bool countValid, uint64_t rows) { sink_.done(countValid && !
 
 bool Executor::abortsBatch(int32_t number) const {
     switch (number) {
-    case 102: case 105: case 156: case 137: case 195: case 207: case 208: case 209: case 4104: case 245: case 241:
-    case 8114: case 4147: case 8180: case 911: case 3617:
-        return true;
-    default: return false;
+        case 102:
+        case 105:
+        case 156:
+        case 137:
+        case 195:
+        case 207:
+        case 208:
+        case 209:
+        case 4104:
+        case 245:
+        case 241:
+        case 8114:
+        case 4147:
+        case 8180:
+        case 911:
+        case 3617:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -98,8 +122,10 @@ void Executor::reportError(const SqlError& e, const Statement* s) {
     sink_.error(m);
     for (Message more : e.more) {
         if (s && more.line <= 1) more.line = s->line;
-        if (more.severity <= 10) sink_.info(more);
-        else sink_.error(more);
+        if (more.severity <= 10)
+            sink_.info(more);
+        else
+            sink_.error(more);
     }
     st_.variables["@@ERROR"] = var(SqlType::Int, intValue(m.number));
 }
@@ -128,39 +154,74 @@ void Executor::runBatch(std::string_view sql) {
 
 void Executor::runStatement(const Statement& s) {
     switch (s.kind) {
-    case Statement::Select: select(s); return;
-    case Statement::Insert: insert(s); return;
-    case Statement::Update: update(s); return;
-    case Statement::Delete: remove(s); return;
-    case Statement::CreateTable: createTable(s); return;
-    case Statement::AlterTable: alterTable(s); return;
-    case Statement::CreateIndex: createIndex(s); return;
-    case Statement::CreateView: createView(s); return;
-    case Statement::CreateModule: createModule(s); return;
-    case Statement::Drop: drop(s); return;
-    case Statement::DropIndex: dropIndex(s); return;
-    case Statement::Truncate: truncate(s); return;
-    case Statement::Exec: exec(s); return;
-    case Statement::Use: use(s); return;
-    case Statement::Set: set(s); return;
-    case Statement::Begin: case Statement::Commit: case Statement::Rollback: transaction(s); return;
-    case Statement::Print: {
-        auto [v, t] = evaluate(*s.expr);
-        Message m = makeMessage(0, 0, 1, v.isNull() ? std::string() : valueText(v, t));
-        m.line = s.line;
-        sink_.info(m);
-        done(false, 0);
-        return;
-    }
-    case Statement::Declare:
-        for (const auto& [name, type] : s.declarations) {
-            Variable v;
-            v.type = type;
-            st_.variables[upperAscii(name)] = v;
+        case Statement::Select:
+            select(s);
+            return;
+        case Statement::Insert:
+            insert(s);
+            return;
+        case Statement::Update:
+            update(s);
+            return;
+        case Statement::Delete:
+            remove(s);
+            return;
+        case Statement::CreateTable:
+            createTable(s);
+            return;
+        case Statement::AlterTable:
+            alterTable(s);
+            return;
+        case Statement::CreateIndex:
+            createIndex(s);
+            return;
+        case Statement::CreateView:
+            createView(s);
+            return;
+        case Statement::CreateModule:
+            createModule(s);
+            return;
+        case Statement::Drop:
+            drop(s);
+            return;
+        case Statement::DropIndex:
+            dropIndex(s);
+            return;
+        case Statement::Truncate:
+            truncate(s);
+            return;
+        case Statement::Exec:
+            exec(s);
+            return;
+        case Statement::Use:
+            use(s);
+            return;
+        case Statement::Set:
+            set(s);
+            return;
+        case Statement::Begin:
+        case Statement::Commit:
+        case Statement::Rollback:
+            transaction(s);
+            return;
+        case Statement::Print: {
+            auto [v, t] = evaluate(*s.expr);
+            Message m = makeMessage(0, 0, 1, v.isNull() ? std::string() : valueText(v, t));
+            m.line = s.line;
+            sink_.info(m);
+            done(false, 0);
+            return;
         }
-        done(false, 0);
-        return;
-    case Statement::Empty: return;
+        case Statement::Declare:
+            for (const auto& [name, type] : s.declarations) {
+                Variable v;
+                v.type = type;
+                st_.variables[upperAscii(name)] = v;
+            }
+            done(false, 0);
+            return;
+        case Statement::Empty:
+            return;
     }
 }
 
@@ -192,7 +253,8 @@ void Executor::select(const Statement& s) {
     uint64_t rows = 0;
     std::vector<Value> values(q.columns.size());
     while (stmt.step()) {
-        for (size_t c = 0; c < q.columns.size(); ++c) values[c] = columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type);
+        for (size_t c = 0; c < q.columns.size(); ++c)
+            values[c] = columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type);
         ++rows;
         if (!sink_.row(values)) break;
     }
@@ -206,8 +268,9 @@ void Executor::use(const Statement& s) {
     if (!d) raise(911, 16, 1, "Database '" + name + "' does not exist. Make sure that the name is entered correctly.");
     auto user = d->userOfLogin(st_.login);
     if (!user)
-        raise(916, 14, 1, "The server principal \"" + st_.login + "\" is not able to access the database \"" + d->name() +
-                              "\" under the current security context.");
+        raise(916, 14, 1,
+              "The server principal \"" + st_.login + "\" is not able to access the database \"" + d->name() +
+                  "\" under the current security context.");
     const std::string from = st_.database;
     st_.database = d->name();
     st_.user = *user;
@@ -233,17 +296,20 @@ void Executor::set(const Statement& s) {
         Binder b(env());
         auto t = db().table(s.target.owner, s.target.name, st_.user);
         if (!t || t->isView())
-            raise(1088, 16, 11, "Cannot find the object \"" + s.target.text() +
-                                    "\" because it does not exist or you do not have permissions.");
+            raise(1088, 16, 11,
+                  "Cannot find the object \"" + s.target.text() +
+                      "\" because it does not exist or you do not have permissions.");
         bool hasIdentity = false;
         for (const auto& c : t->columns) hasIdentity = hasIdentity || c.def.identity;
         if (!hasIdentity)
-            raise(8106, 16, 1, "Table '" + t->obj.owner + "." + t->obj.name +
-                                   "' does not have the identity property. Cannot perform SET operation.");
+            raise(8106, 16, 1,
+                  "Table '" + t->obj.owner + "." + t->obj.name +
+                      "' does not have the identity property. Cannot perform SET operation.");
         if (value == "ON") {
             if (st_.identityInsertTable && st_.identityInsertTable != t->obj.id)
-                raise(8107, 16, 1, "IDENTITY_INSERT is already ON for table '" + st_.identityInsertName +
-                                       "'. Cannot perform SET operation for table '" + t->obj.owner + "." + t->obj.name + "'.");
+                raise(8107, 16, 1,
+                      "IDENTITY_INSERT is already ON for table '" + st_.identityInsertName +
+                          "'. Cannot perform SET operation for table '" + t->obj.owner + "." + t->obj.name + "'.");
             st_.identityInsertTable = t->obj.id;
             st_.identityInsertName = db().name() + "." + t->obj.owner + "." + t->obj.name;
         } else if (st_.identityInsertTable == t->obj.id) {
@@ -253,12 +319,39 @@ void Executor::set(const Statement& s) {
         return;
     }
     static const char* const known[] = {
-        "ANSI_NULLS", "QUOTED_IDENTIFIER", "TEXTSIZE", "DATEFORMAT", "NOCOUNT", "LANGUAGE", "CONCAT_NULL_YIELDS_NULL",
-        "ANSI_WARNINGS", "ANSI_PADDING", "ARITHABORT", "IMPLICIT_TRANSACTIONS", "LOCK_TIMEOUT", "TRANSACTION",
-        "ANSI_NULL_DFLT_ON", "ANSI_NULL_DFLT_OFF", "ANSI_DEFAULTS", "CURSOR_CLOSE_ON_COMMIT", "DATEFIRST", "ROWCOUNT",
-        "NUMERIC_ROUNDABORT", "XACT_ABORT", "FMTONLY", "NOEXEC", "PARSEONLY", "SHOWPLAN_TEXT", "STATISTICS",
-        "DEADLOCK_PRIORITY", "ARITHIGNORE", "FORCEPLAN", "QUERY_GOVERNOR_COST_LIMIT", "REMOTE_PROC_TRANSACTIONS",
-        "CONTEXT_INFO", "NO_BROWSETABLE",
+        "ANSI_NULLS",
+        "QUOTED_IDENTIFIER",
+        "TEXTSIZE",
+        "DATEFORMAT",
+        "NOCOUNT",
+        "LANGUAGE",
+        "CONCAT_NULL_YIELDS_NULL",
+        "ANSI_WARNINGS",
+        "ANSI_PADDING",
+        "ARITHABORT",
+        "IMPLICIT_TRANSACTIONS",
+        "LOCK_TIMEOUT",
+        "TRANSACTION",
+        "ANSI_NULL_DFLT_ON",
+        "ANSI_NULL_DFLT_OFF",
+        "ANSI_DEFAULTS",
+        "CURSOR_CLOSE_ON_COMMIT",
+        "DATEFIRST",
+        "ROWCOUNT",
+        "NUMERIC_ROUNDABORT",
+        "XACT_ABORT",
+        "FMTONLY",
+        "NOEXEC",
+        "PARSEONLY",
+        "SHOWPLAN_TEXT",
+        "STATISTICS",
+        "DEADLOCK_PRIORITY",
+        "ARITHIGNORE",
+        "FORCEPLAN",
+        "QUERY_GOVERNOR_COST_LIMIT",
+        "REMOTE_PROC_TRANSACTIONS",
+        "CONTEXT_INFO",
+        "NO_BROWSETABLE",
     };
     std::vector<std::string> options{opt};
     for (size_t i = 1; i < s.setWords.size(); ++i)

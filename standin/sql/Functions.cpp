@@ -41,9 +41,7 @@ template <class F>
 void guarded(sqlite3_context* ctx, F&& f) {
     try {
         f();
-    } catch (const SqlError& e) {
-        fail(ctx, e);
-    }
+    } catch (const SqlError& e) { fail(ctx, e); }
 }
 
 std::string text(sqlite3_value* v) {
@@ -54,7 +52,10 @@ std::string text(sqlite3_value* v) {
 // tsql_convert(value, fromType, toType, style)
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
         const ColumnType from = decodeType(sqlite3_value_int64(argv[1]));
         const ColumnType to = decodeType(sqlite3_value_int64(argv[2]));
         const int style = argc > 3 ? sqlite3_value_int(argv[3]) : 0;
@@ -104,7 +105,10 @@ bool likeAt(const std::string& v, size_t vi, const std::string& p, size_t pi, in
             if (close != std::string::npos) {
                 size_t k = pi + 1;
                 bool neg = false;
-                if (p[k] == '^') { neg = true; ++k; }
+                if (p[k] == '^') {
+                    neg = true;
+                    ++k;
+                }
                 bool match = false;
                 const std::string ch = v.substr(vi, vlen);
                 while (k < close) {
@@ -164,15 +168,25 @@ void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     const bool mod = sqlite3_user_data(ctx) != nullptr;
-    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER) {
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER) {
         const int64_t a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
-        if (b == 0) { guarded(ctx, [] { divideByZero(); }); return; }
-        if (b == -1) { sqlite3_result_int64(ctx, mod ? 0 : -a); return; }
+        if (b == 0) {
+            guarded(ctx, [] { divideByZero(); });
+            return;
+        }
+        if (b == -1) {
+            sqlite3_result_int64(ctx, mod ? 0 : -a);
+            return;
+        }
         sqlite3_result_int64(ctx, mod ? a % b : a / b);
         return;
     }
     const double a = sqlite3_value_double(argv[0]), b = sqlite3_value_double(argv[1]);
-    if (b == 0) { guarded(ctx, [] { divideByZero(); }); return; }
+    if (b == 0) {
+        guarded(ctx, [] { divideByZero(); });
+        return;
+    }
     sqlite3_result_double(ctx, mod ? std::fmod(a, b) : a / b);
 }
 
@@ -183,10 +197,10 @@ DateTime dateArg(sqlite3_value* v) {
 
 std::string partName(const std::string& p) {
     static const std::pair<const char*, const char*> alias[] = {
-        {"YY", "YEAR"}, {"YYYY", "YEAR"}, {"QQ", "QUARTER"}, {"Q", "QUARTER"}, {"MM", "MONTH"}, {"M", "MONTH"},
-        {"DY", "DAYOFYEAR"}, {"Y", "DAYOFYEAR"}, {"DD", "DAY"}, {"D", "DAY"}, {"WK", "WEEK"}, {"WW", "WEEK"},
-        {"DW", "WEEKDAY"}, {"W", "WEEKDAY"}, {"HH", "HOUR"}, {"MI", "MINUTE"}, {"N", "MINUTE"}, {"SS", "SECOND"},
-        {"S", "SECOND"}, {"MS", "MILLISECOND"},
+        {"YY", "YEAR"},   {"YYYY", "YEAR"},    {"QQ", "QUARTER"},  {"Q", "QUARTER"}, {"MM", "MONTH"},
+        {"M", "MONTH"},   {"DY", "DAYOFYEAR"}, {"Y", "DAYOFYEAR"}, {"DD", "DAY"},    {"D", "DAY"},
+        {"WK", "WEEK"},   {"WW", "WEEK"},      {"DW", "WEEKDAY"},  {"W", "WEEKDAY"}, {"HH", "HOUR"},
+        {"MI", "MINUTE"}, {"N", "MINUTE"},     {"SS", "SECOND"},   {"S", "SECOND"},  {"MS", "MILLISECOND"},
     };
     for (const auto& [a, full] : alias)
         if (p == a) return full;
@@ -222,7 +236,10 @@ int64_t datePart(const std::string& part, const DateTime& dt) {
 
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[1]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
         sqlite3_result_int64(ctx, datePart(partName(text(argv[0])), dateArg(argv[1])));
     });
 }
@@ -248,16 +265,26 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             dt.days = daysFromCivil(y, m, d);
         };
         int64_t ticks = 0;
-        if (part == "YEAR") addMonths(n * 12);
-        else if (part == "QUARTER") addMonths(n * 3);
-        else if (part == "MONTH") addMonths(n);
-        else if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY") dt.days += static_cast<int32_t>(n);
-        else if (part == "WEEK") dt.days += static_cast<int32_t>(n * 7);
-        else if (part == "HOUR") ticks = n * 3600 * 300;
-        else if (part == "MINUTE") ticks = n * 60 * 300;
-        else if (part == "SECOND") ticks = n * 300;
-        else if (part == "MILLISECOND") ticks = (n * 3 + (n >= 0 ? 5 : -5)) / 10;
-        else badPart("dateadd", part);
+        if (part == "YEAR")
+            addMonths(n * 12);
+        else if (part == "QUARTER")
+            addMonths(n * 3);
+        else if (part == "MONTH")
+            addMonths(n);
+        else if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY")
+            dt.days += static_cast<int32_t>(n);
+        else if (part == "WEEK")
+            dt.days += static_cast<int32_t>(n * 7);
+        else if (part == "HOUR")
+            ticks = n * 3600 * 300;
+        else if (part == "MINUTE")
+            ticks = n * 60 * 300;
+        else if (part == "SECOND")
+            ticks = n * 300;
+        else if (part == "MILLISECOND")
+            ticks = (n * 3 + (n >= 0 ? 5 : -5)) / 10;
+        else
+            badPart("dateadd", part);
         int64_t all = static_cast<int64_t>(dt.days) * 86400 * 300 + dt.ticks + ticks;
         int64_t days = all >= 0 ? all / (86400LL * 300) : -((-all + 86400LL * 300 - 1) / (86400LL * 300));
         dt.days = static_cast<int32_t>(days);
@@ -285,19 +312,30 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
         const int64_t tb = static_cast<int64_t>(b.days) * 86400 * 300 + b.ticks;
         auto floorDiv = [](int64_t x, int64_t y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
         int64_t r = 0;
-        if (part == "YEAR") r = yb - ya;
-        else if (part == "QUARTER") r = (yb * 4 + (mb - 1) / 3) - (ya * 4 + (ma - 1) / 3);
-        else if (part == "MONTH") r = (yb * 12 + mb) - (ya * 12 + ma);
-        else if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY") r = b.days - a.days;
-        else if (part == "WEEK") r = floorDiv(b.days + 1, 7) - floorDiv(a.days + 1, 7);
-        else if (part == "HOUR") r = floorDiv(tb, 3600 * 300) - floorDiv(ta, 3600 * 300);
-        else if (part == "MINUTE") r = floorDiv(tb, 60 * 300) - floorDiv(ta, 60 * 300);
-        else if (part == "SECOND") r = floorDiv(tb, 300) - floorDiv(ta, 300);
-        else if (part == "MILLISECOND") r = ((tb - ta) * 10) / 3;
-        else badPart("datediff", part);
+        if (part == "YEAR")
+            r = yb - ya;
+        else if (part == "QUARTER")
+            r = (yb * 4 + (mb - 1) / 3) - (ya * 4 + (ma - 1) / 3);
+        else if (part == "MONTH")
+            r = (yb * 12 + mb) - (ya * 12 + ma);
+        else if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY")
+            r = b.days - a.days;
+        else if (part == "WEEK")
+            r = floorDiv(b.days + 1, 7) - floorDiv(a.days + 1, 7);
+        else if (part == "HOUR")
+            r = floorDiv(tb, 3600 * 300) - floorDiv(ta, 3600 * 300);
+        else if (part == "MINUTE")
+            r = floorDiv(tb, 60 * 300) - floorDiv(ta, 60 * 300);
+        else if (part == "SECOND")
+            r = floorDiv(tb, 300) - floorDiv(ta, 300);
+        else if (part == "MILLISECOND")
+            r = ((tb - ta) * 10) / 3;
+        else
+            badPart("datediff", part);
         if (r > 2147483647LL || r < -2147483648LL)
-            raise(535, 16, 0, "The datediff function resulted in an overflow. The number of dateparts separating two "
-                              "date/time instances is too large. Try to use datediff with a less precise datepart.");
+            raise(535, 16, 0,
+                  "The datediff function resulted in an overflow. The number of dateparts separating two "
+                  "date/time instances is too large. Try to use datediff with a less precise datepart.");
         sqlite3_result_int64(ctx, r);
     });
 }
@@ -321,7 +359,10 @@ void fnNewId(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     std::string s = text(argv[0]);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     sqlite3_result_int64(ctx, static_cast<int64_t>(charLength(s)));
@@ -336,7 +377,10 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string needle = text(argv[0]), hay = text(argv[1]);
     int64_t start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
     if (start < 1) start = 1;
-    auto lower = [](std::string s) { for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); return s; };
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
     needle = lower(needle);
     hay = lower(hay);
     // Walk characters so the answer counts characters, not bytes.
@@ -352,15 +396,24 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const int64_t n = sqlite3_value_int64(argv[0]);
-    if (n < 0) { sqlite3_result_null(ctx); return; }
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const std::string s(static_cast<size_t>(std::min<int64_t>(n, 8000)), ' ');
     sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const double v = sqlite3_value_double(argv[0]);
     const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
     const int dec = argc > 2 ? std::min(sqlite3_value_int(argv[2]), 16) : 0;
@@ -372,12 +425,18 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
     if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER) {
         int64_t v = sqlite3_value_int64(argv[0]);
-        if (n >= 0) { sqlite3_result_int64(ctx, v); return; }
+        if (n >= 0) {
+            sqlite3_result_int64(ctx, v);
+            return;
+        }
         int64_t p = 1;
         for (int k = 0; k < -n && k < 18; ++k) p *= 10;
         int64_t q = v / p * p;
@@ -393,10 +452,19 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (int k = 0; k < 3; ++k)
-        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
     const std::string s = text(argv[0]), from = text(argv[1]), to = text(argv[2]);
-    if (from.empty()) { sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT); return; }
-    auto lower = [](std::string x) { for (auto& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c))); return x; };
+    if (from.empty()) {
+        sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT);
+        return;
+    }
+    auto lower = [](std::string x) {
+        for (auto& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return x;
+    };
     const std::string ls = lower(s), lf = lower(from);
     std::string out;
     size_t i = 0;

@@ -16,16 +16,54 @@ std::string upperAscii(std::string_view s) {
 
 bool isReservedWord(const std::string& upper) {
     static const std::set<std::string> words = {
-        "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE",
-        "CHECK", "CLUSTERED", "COLLATE", "COLUMN", "COMMIT", "CONSTRAINT", "CONVERT", "CREATE", "CROSS",
-        "CURRENT_TIMESTAMP", "CURRENT_USER", "DECLARE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP",
-        "ELSE", "END", "ESCAPE", "EXEC", "EXECUTE", "EXISTS", "FOREIGN", "FROM", "FULL", "FUNCTION", "GOTO",
-        "GROUP", "HAVING", "IDENTITY", "IDENTITY_INSERT", "IF", "IN", "INDEX", "INNER", "INSERT", "INTO",
-        "IS", "JOIN", "KEY", "LEFT", "LIKE", "NOCHECK", "NONCLUSTERED", "NOT", "NULL", "OF", "OFF", "ON",
-        "OR", "ORDER", "OUTER", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "REFERENCES", "RETURN", "RIGHT",
-        "ROLLBACK", "SELECT", "SESSION_USER", "SET", "SOME", "SYSTEM_USER", "TABLE", "THEN", "TOP", "TRAN",
-        "TRANSACTION", "TRIGGER", "TRUNCATE", "UNION", "UNIQUE", "UPDATE", "USE", "USER", "VALUES", "VIEW",
-        "WHEN", "WHERE", "WHILE", "WITH",
+        "ADD",          "ALL",
+        "ALTER",        "AND",
+        "ANY",          "AS",
+        "ASC",          "BEGIN",
+        "BETWEEN",      "BY",
+        "CASCADE",      "CASE",
+        "CHECK",        "CLUSTERED",
+        "COLLATE",      "COLUMN",
+        "COMMIT",       "CONSTRAINT",
+        "CONVERT",      "CREATE",
+        "CROSS",        "CURRENT_TIMESTAMP",
+        "CURRENT_USER", "DECLARE",
+        "DEFAULT",      "DELETE",
+        "DESC",         "DISTINCT",
+        "DROP",         "ELSE",
+        "END",          "ESCAPE",
+        "EXEC",         "EXECUTE",
+        "EXISTS",       "FOREIGN",
+        "FROM",         "FULL",
+        "FUNCTION",     "GOTO",
+        "GROUP",        "HAVING",
+        "IDENTITY",     "IDENTITY_INSERT",
+        "IF",           "IN",
+        "INDEX",        "INNER",
+        "INSERT",       "INTO",
+        "IS",           "JOIN",
+        "KEY",          "LEFT",
+        "LIKE",         "NOCHECK",
+        "NONCLUSTERED", "NOT",
+        "NULL",         "OF",
+        "OFF",          "ON",
+        "OR",           "ORDER",
+        "OUTER",        "PRIMARY",
+        "PRINT",        "PROC",
+        "PROCEDURE",    "REFERENCES",
+        "RETURN",       "RIGHT",
+        "ROLLBACK",     "SELECT",
+        "SESSION_USER", "SET",
+        "SOME",         "SYSTEM_USER",
+        "TABLE",        "THEN",
+        "TOP",          "TRAN",
+        "TRANSACTION",  "TRIGGER",
+        "TRUNCATE",     "UNION",
+        "UNIQUE",       "UPDATE",
+        "USE",          "USER",
+        "VALUES",       "VIEW",
+        "WHEN",         "WHERE",
+        "WHILE",        "WITH",
     };
     return words.count(upper) > 0;
 }
@@ -41,7 +79,11 @@ std::string readDelimited(std::string_view sql, size_t& i, char close, int& line
     std::string text;
     while (i < n) {
         if (sql[i] == close) {
-            if (i + 1 < n && sql[i + 1] == close) { text += close; i += 2; continue; }
+            if (i + 1 < n && sql[i + 1] == close) {
+                text += close;
+                i += 2;
+                continue;
+            }
             ++i;
             return text;
         }
@@ -69,8 +111,15 @@ std::vector<Token> tokenize(std::string_view sql) {
     };
     while (i < n) {
         const unsigned char c = sql[i];
-        if (c == '\n') { ++line; ++i; continue; }
-        if (std::isspace(c)) { ++i; continue; }
+        if (c == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
         if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             while (i < n && sql[i] != '\n') ++i;
             continue;
@@ -79,17 +128,22 @@ std::vector<Token> tokenize(std::string_view sql) {
             // Block comments nest in T-SQL.
             int depth = 0;
             do {
-                if (sql.compare(i, 2, "/*") == 0) { ++depth; i += 2; }
-                else if (sql.compare(i, 2, "*/") == 0) { --depth; i += 2; }
-                else { if (sql[i] == '\n') ++line; ++i; }
+                if (sql.compare(i, 2, "/*") == 0) {
+                    ++depth;
+                    i += 2;
+                } else if (sql.compare(i, 2, "*/") == 0) {
+                    --depth;
+                    i += 2;
+                } else {
+                    if (sql[i] == '\n') ++line;
+                    ++i;
+                }
             } while (i < n && depth > 0);
             if (depth > 0) throw SqlError(makeMessage(113, 15, 1, "Missing end comment mark '*/'."));
             continue;
         }
         const size_t start = i;
-        if ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'') {
-            ++i;
-        }
+        if ((c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'') { ++i; }
         if (sql[i] == '\'') {
             const bool national = i != start;
             ++i;
@@ -162,7 +216,8 @@ std::vector<Token> tokenize(std::string_view sql) {
             ++i;
             continue;
         }
-        throw SqlError(makeMessage(102, 15, 1, "Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'."));
+        throw SqlError(
+            makeMessage(102, 15, 1, "Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'."));
     }
     Token end;
     end.kind = Tok::End;

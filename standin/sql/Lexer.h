@@ -10,9 +10,13 @@ enum class Tok {
     Ident,        // plain identifier or keyword (text as written)
     QuotedIdent,  // [name] or "name", text without the quotes
     String,       // 'x' (national: N'x'), text without the quotes, '' folded
-    Integer, Decimal, Float, Money, Hex,
-    Variable,     // @name or @@name, text with the @ signs
-    Op,           // punctuation and operators
+    Integer,
+    Decimal,
+    Float,
+    Money,
+    Hex,
+    Variable,  // @name or @@name, text with the @ signs
+    Op,        // punctuation and operators
     End,
 };
 

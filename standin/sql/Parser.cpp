@@ -20,12 +20,18 @@ const Token& Parser::next() {
 }
 
 bool Parser::accept(std::string_view kw) {
-    if (peek().is(kw)) { next(); return true; }
+    if (peek().is(kw)) {
+        next();
+        return true;
+    }
     return false;
 }
 
 bool Parser::acceptOp(std::string_view op) {
-    if (peek().isOp(op)) { next(); return true; }
+    if (peek().isOp(op)) {
+        next();
+        return true;
+    }
     return false;
 }
 
@@ -66,7 +72,10 @@ ObjectName Parser::objectName() {
     parts.push_back(name());
     while (peek().isOp(".")) {
         next();
-        if (peek().isOp(".")) { parts.emplace_back(); continue; }  // db..name
+        if (peek().isOp(".")) {
+            parts.emplace_back();
+            continue;
+        }  // db..name
         parts.push_back(name());
     }
     if (parts.size() > 4) fail();
@@ -169,8 +178,8 @@ StmtPtr Parser::statement(bool first) {
     }
     const size_t end = peek().pos;
     st->text = std::string(sql_.substr(start, end - start));
-    while (!st->text.empty() && (st->text.back() == ' ' || st->text.back() == '\n' || st->text.back() == '\r' ||
-                                 st->text.back() == '\t'))
+    while (!st->text.empty() &&
+           (st->text.back() == ' ' || st->text.back() == '\n' || st->text.back() == '\r' || st->text.back() == '\t'))
         st->text.pop_back();
     return st;
 }
@@ -204,8 +213,10 @@ void Parser::orderBy(SelectStmt& s) {
     do {
         OrderItem item;
         item.expr = expression();
-        if (accept("DESC")) item.desc = true;
-        else accept("ASC");
+        if (accept("DESC"))
+            item.desc = true;
+        else
+            accept("ASC");
         s.orderBy.push_back(item);
     } while (acceptOp(","));
 }
@@ -213,8 +224,10 @@ void Parser::orderBy(SelectStmt& s) {
 QuerySpec Parser::querySpec() {
     expect("SELECT");
     QuerySpec q;
-    if (accept("DISTINCT")) q.distinct = true;
-    else accept("ALL");
+    if (accept("DISTINCT"))
+        q.distinct = true;
+    else
+        accept("ALL");
     if (accept("TOP")) {
         if (acceptOp("(")) {
             q.top = expression();
@@ -253,8 +266,10 @@ QuerySpec Parser::querySpec() {
                 item.expr = expression();
             } else {
                 item.expr = expression();
-                if (auto a = optionalAlias()) item.alias = *a;
-                else if (peek().kind == Tok::String) item.alias = next().text;
+                if (auto a = optionalAlias())
+                    item.alias = *a;
+                else if (peek().kind == Tok::String)
+                    item.alias = next().text;
             }
         }
         q.items.push_back(std::move(item));
@@ -294,10 +309,17 @@ TableRef Parser::tableSource() {
     TableRef left = tablePrimary();
     while (true) {
         std::string type;
-        if (accept("JOIN")) type = "INNER";
-        else if (peek().is("INNER") && peek(1).is("JOIN")) { next(); next(); type = "INNER"; }
-        else if (peek().is("CROSS") && peek(1).is("JOIN")) { next(); next(); type = "CROSS"; }
-        else if (peek().is("LEFT") || peek().is("RIGHT") || peek().is("FULL")) {
+        if (accept("JOIN"))
+            type = "INNER";
+        else if (peek().is("INNER") && peek(1).is("JOIN")) {
+            next();
+            next();
+            type = "INNER";
+        } else if (peek().is("CROSS") && peek(1).is("JOIN")) {
+            next();
+            next();
+            type = "CROSS";
+        } else if (peek().is("LEFT") || peek().is("RIGHT") || peek().is("FULL")) {
             type = next().upper;
             accept("OUTER");
             expect("JOIN");
@@ -325,7 +347,7 @@ void Parser::tableHints() {
         while (!peek().isOp(")") && !atEnd()) next();
         expectOp(")");
     } else if (peek().isOp("(") && (peek(1).is("NOLOCK") || peek(1).is("READUNCOMMITTED") || peek(1).is("HOLDLOCK") ||
-                                      peek(1).is("UPDLOCK") || peek(1).is("ROWLOCK") || peek(1).is("TABLOCK"))) {
+                                    peek(1).is("UPDLOCK") || peek(1).is("ROWLOCK") || peek(1).is("TABLOCK"))) {
         next();
         while (!peek().isOp(")") && !atEnd()) next();
         expectOp(")");
@@ -494,9 +516,12 @@ void Parser::setStmt(Statement& st) {
     st.setOption = next().upper;
     if (st.setOption == "IDENTITY_INSERT") {
         st.target = objectName();
-        if (accept("ON")) st.setWords.push_back("ON");
-        else if (accept("OFF")) st.setWords.push_back("OFF");
-        else fail();
+        if (accept("ON"))
+            st.setWords.push_back("ON");
+        else if (accept("OFF"))
+            st.setWords.push_back("OFF");
+        else
+            fail();
         return;
     }
     if (st.setOption == "TRANSACTION") {

@@ -12,8 +12,10 @@ void Parser::createStmt(Statement& st, size_t startPos) {
     }
     bool unique = false, clustered = false;
     if (accept("UNIQUE")) unique = true;
-    if (accept("CLUSTERED")) clustered = true;
-    else accept("NONCLUSTERED");
+    if (accept("CLUSTERED"))
+        clustered = true;
+    else
+        accept("NONCLUSTERED");
     if (accept("INDEX")) {
         st.kind = Statement::CreateIndex;
         st.index.unique = unique;
@@ -49,10 +51,14 @@ void Parser::createStmt(Statement& st, size_t startPos) {
         return;
     }
     st.kind = Statement::CreateModule;
-    if (accept("PROC") || accept("PROCEDURE")) st.moduleKind = "P";
-    else if (accept("FUNCTION")) st.moduleKind = "FN";
-    else if (accept("TRIGGER")) st.moduleKind = "TR";
-    else fail();
+    if (accept("PROC") || accept("PROCEDURE"))
+        st.moduleKind = "P";
+    else if (accept("FUNCTION"))
+        st.moduleKind = "FN";
+    else if (accept("TRIGGER"))
+        st.moduleKind = "TR";
+    else
+        fail();
     st.target = objectName();
     if (st.moduleKind == "TR") {
         expect("ON");
@@ -104,8 +110,10 @@ std::vector<KeyColumn> Parser::keyColumns() {
     do {
         KeyColumn k;
         k.name = name();
-        if (accept("DESC")) k.descending = true;
-        else accept("ASC");
+        if (accept("DESC"))
+            k.descending = true;
+        else
+            accept("ASC");
         cols.push_back(k);
     } while (acceptOp(","));
     expectOp(")");
@@ -126,9 +134,12 @@ void Parser::references(ConstraintDef& c) {
         next();
         const bool del = next().upper == "DELETE";
         bool cascade = false;
-        if (accept("CASCADE")) cascade = true;
-        else if (accept("NO")) expect("ACTION");
-        else fail();
+        if (accept("CASCADE"))
+            cascade = true;
+        else if (accept("NO"))
+            expect("ACTION");
+        else
+            fail();
         (del ? c.cascadeDelete : c.cascadeUpdate) = cascade;
     }
     if (accept("NOT")) expect("FOR");
@@ -141,14 +152,18 @@ ConstraintDef Parser::tableConstraint(const std::string& cname) {
         expect("KEY");
         c.kind = ConstraintKind::PrimaryKey;
         c.clustered = true;
-        if (accept("NONCLUSTERED")) c.clustered = false;
-        else accept("CLUSTERED");
+        if (accept("NONCLUSTERED"))
+            c.clustered = false;
+        else
+            accept("CLUSTERED");
         c.columns = keyColumns();
         skipFilegroupAndOptions();
     } else if (accept("UNIQUE")) {
         c.kind = ConstraintKind::Unique;
-        if (accept("CLUSTERED")) c.clustered = true;
-        else accept("NONCLUSTERED");
+        if (accept("CLUSTERED"))
+            c.clustered = true;
+        else
+            accept("NONCLUSTERED");
         c.columns = keyColumns();
         skipFilegroupAndOptions();
     } else if (accept("FOREIGN")) {
@@ -184,7 +199,10 @@ ColumnDef Parser::columnDef(std::vector<ConstraintDef>& constraints) {
     col.type = dataType(false);
     bool explicitNull = false;
     while (true) {
-        if (accept("COLLATE")) { name(); continue; }
+        if (accept("COLLATE")) {
+            name();
+            continue;
+        }
         if (accept("IDENTITY")) {
             col.identity = true;
             col.nullable = false;
@@ -200,7 +218,10 @@ ColumnDef Parser::columnDef(std::vector<ConstraintDef>& constraints) {
             continue;
         }
         if (accept("NOT")) {
-            if (accept("FOR")) { expect("REPLICATION"); continue; }
+            if (accept("FOR")) {
+                expect("REPLICATION");
+                continue;
+            }
             expect("NULL");
             col.nullable = false;
             explicitNull = true;
@@ -335,11 +356,16 @@ void Parser::alterStmt(Statement& st) {
 void Parser::dropStmt(Statement& st) {
     expect("DROP");
     st.kind = Statement::Drop;
-    if (accept("TABLE")) st.moduleKind = "U";
-    else if (accept("VIEW")) st.moduleKind = "V";
-    else if (accept("PROC") || accept("PROCEDURE")) st.moduleKind = "P";
-    else if (accept("FUNCTION")) st.moduleKind = "FN";
-    else if (accept("TRIGGER")) st.moduleKind = "TR";
+    if (accept("TABLE"))
+        st.moduleKind = "U";
+    else if (accept("VIEW"))
+        st.moduleKind = "V";
+    else if (accept("PROC") || accept("PROCEDURE"))
+        st.moduleKind = "P";
+    else if (accept("FUNCTION"))
+        st.moduleKind = "FN";
+    else if (accept("TRIGGER"))
+        st.moduleKind = "TR";
     else if (accept("INDEX")) {
         st.kind = Statement::DropIndex;
         do {

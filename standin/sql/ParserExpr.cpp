@@ -23,16 +23,35 @@ struct TypeWord {
 };
 
 const TypeWord kTypes[] = {
-    {"BIT", SqlType::Bit}, {"TINYINT", SqlType::TinyInt}, {"SMALLINT", SqlType::SmallInt},
-    {"INT", SqlType::Int}, {"INTEGER", SqlType::Int}, {"BIGINT", SqlType::BigInt},
-    {"DECIMAL", SqlType::Decimal}, {"DEC", SqlType::Decimal}, {"NUMERIC", SqlType::Numeric},
-    {"SMALLMONEY", SqlType::SmallMoney}, {"MONEY", SqlType::Money}, {"REAL", SqlType::Real},
-    {"FLOAT", SqlType::Float}, {"SMALLDATETIME", SqlType::SmallDateTime}, {"DATETIME", SqlType::DateTime},
-    {"CHAR", SqlType::Char}, {"CHARACTER", SqlType::Char}, {"VARCHAR", SqlType::VarChar},
-    {"NCHAR", SqlType::NChar}, {"NVARCHAR", SqlType::NVarChar}, {"TEXT", SqlType::Text},
-    {"NTEXT", SqlType::NText}, {"BINARY", SqlType::Binary}, {"VARBINARY", SqlType::VarBinary},
-    {"IMAGE", SqlType::Image}, {"UNIQUEIDENTIFIER", SqlType::UniqueIdentifier},
-    {"SQL_VARIANT", SqlType::SqlVariant}, {"TIMESTAMP", SqlType::Timestamp}, {"ROWVERSION", SqlType::Timestamp},
+    {"BIT", SqlType::Bit},
+    {"TINYINT", SqlType::TinyInt},
+    {"SMALLINT", SqlType::SmallInt},
+    {"INT", SqlType::Int},
+    {"INTEGER", SqlType::Int},
+    {"BIGINT", SqlType::BigInt},
+    {"DECIMAL", SqlType::Decimal},
+    {"DEC", SqlType::Decimal},
+    {"NUMERIC", SqlType::Numeric},
+    {"SMALLMONEY", SqlType::SmallMoney},
+    {"MONEY", SqlType::Money},
+    {"REAL", SqlType::Real},
+    {"FLOAT", SqlType::Float},
+    {"SMALLDATETIME", SqlType::SmallDateTime},
+    {"DATETIME", SqlType::DateTime},
+    {"CHAR", SqlType::Char},
+    {"CHARACTER", SqlType::Char},
+    {"VARCHAR", SqlType::VarChar},
+    {"NCHAR", SqlType::NChar},
+    {"NVARCHAR", SqlType::NVarChar},
+    {"TEXT", SqlType::Text},
+    {"NTEXT", SqlType::NText},
+    {"BINARY", SqlType::Binary},
+    {"VARBINARY", SqlType::VarBinary},
+    {"IMAGE", SqlType::Image},
+    {"UNIQUEIDENTIFIER", SqlType::UniqueIdentifier},
+    {"SQL_VARIANT", SqlType::SqlVariant},
+    {"TIMESTAMP", SqlType::Timestamp},
+    {"ROWVERSION", SqlType::Timestamp},
     {"SYSNAME", SqlType::NVarChar},
 };
 }  // namespace
@@ -60,40 +79,48 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
         ct.type = word == "NCHAR" ? SqlType::NVarChar : SqlType::VarChar;
     bool len = false;
     switch (ct.type) {
-    case SqlType::Char: case SqlType::VarChar: case SqlType::NChar: case SqlType::NVarChar:
-    case SqlType::Binary: case SqlType::VarBinary:
-        ct.length = forCast ? 30 : 1;
-        if (acceptOp("(")) {
-            if (accept("MAX")) ct.length = -1;
-            else if (peek().kind == Tok::Integer) ct.length = std::stoi(next().text);
-            else fail();
-            expectOp(")");
-            len = true;
-        }
-        break;
-    case SqlType::Decimal: case SqlType::Numeric:
-        ct.precision = 18;
-        ct.scale = 0;
-        if (acceptOp("(")) {
-            if (peek().kind != Tok::Integer) fail();
-            ct.precision = static_cast<uint8_t>(std::stoi(next().text));
-            if (acceptOp(",")) {
-                if (peek().kind != Tok::Integer) fail();
-                ct.scale = static_cast<uint8_t>(std::stoi(next().text));
+        case SqlType::Char:
+        case SqlType::VarChar:
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+        case SqlType::Binary:
+        case SqlType::VarBinary:
+            ct.length = forCast ? 30 : 1;
+            if (acceptOp("(")) {
+                if (accept("MAX"))
+                    ct.length = -1;
+                else if (peek().kind == Tok::Integer)
+                    ct.length = std::stoi(next().text);
+                else
+                    fail();
+                expectOp(")");
+                len = true;
             }
-            expectOp(")");
-            len = true;
-        }
-        break;
-    case SqlType::Float:
-        if (acceptOp("(")) {
-            if (peek().kind != Tok::Integer) fail();
-            if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
-            expectOp(")");
-        }
-        break;
-    default:
-        break;
+            break;
+        case SqlType::Decimal:
+        case SqlType::Numeric:
+            ct.precision = 18;
+            ct.scale = 0;
+            if (acceptOp("(")) {
+                if (peek().kind != Tok::Integer) fail();
+                ct.precision = static_cast<uint8_t>(std::stoi(next().text));
+                if (acceptOp(",")) {
+                    if (peek().kind != Tok::Integer) fail();
+                    ct.scale = static_cast<uint8_t>(std::stoi(next().text));
+                }
+                expectOp(")");
+                len = true;
+            }
+            break;
+        case SqlType::Float:
+            if (acceptOp("(")) {
+                if (peek().kind != Tok::Integer) fail();
+                if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
+                expectOp(")");
+            }
+            break;
+        default:
+            break;
     }
     if (hasLength) *hasLength = len;
     return ct;
@@ -226,8 +253,8 @@ ExprPtr Parser::unaryExpr() {
         auto inner = unaryExpr();
         if (op == "+") return inner;
         if (op == "-" && inner->kind == Expr::Literal &&
-            (inner->lit == LiteralKind::Int || inner->lit == LiteralKind::Decimal ||
-             inner->lit == LiteralKind::Float || inner->lit == LiteralKind::Money) &&
+            (inner->lit == LiteralKind::Int || inner->lit == LiteralKind::Decimal || inner->lit == LiteralKind::Float ||
+             inner->lit == LiteralKind::Money) &&
             inner->text[0] != '-') {
             inner->text = "-" + inner->text;
             return inner;
@@ -241,16 +268,20 @@ ExprPtr Parser::unaryExpr() {
 
 ExprPtr Parser::caseExpr() {
     auto e = make(Expr::Case);
-    if (peek().is("WHEN")) e->args.push_back(nullptr);
-    else e->args.push_back(expression());
+    if (peek().is("WHEN"))
+        e->args.push_back(nullptr);
+    else
+        e->args.push_back(expression());
     if (!peek().is("WHEN")) fail();
     while (accept("WHEN")) {
         e->args.push_back(expression());
         expect("THEN");
         e->args.push_back(expression());
     }
-    if (accept("ELSE")) e->args.push_back(expression());
-    else e->args.push_back(nullptr);
+    if (accept("ELSE"))
+        e->args.push_back(expression());
+    else
+        e->args.push_back(nullptr);
     expect("END");
     return e;
 }
@@ -266,8 +297,10 @@ ExprPtr Parser::functionCall(const std::string& fname) {
             return e;
         }
     }
-    if (accept("DISTINCT")) e->distinct = true;
-    else accept("ALL");
+    if (accept("DISTINCT"))
+        e->distinct = true;
+    else
+        accept("ALL");
     if (fname == "DATEADD" || fname == "DATEDIFF" || fname == "DATEPART" || fname == "DATENAME") {
         // The first argument is a date part word, not a column.
         if (peek().kind != Tok::Ident && peek().kind != Tok::String) fail();
@@ -286,99 +319,117 @@ ExprPtr Parser::functionCall(const std::string& fname) {
 ExprPtr Parser::primary() {
     const Token& t = peek();
     switch (t.kind) {
-    case Tok::Integer: case Tok::Decimal: case Tok::Float: case Tok::Money: case Tok::Hex: case Tok::String: {
-        auto e = make(Expr::Literal);
-        e->text = t.text;
-        e->lit = t.kind == Tok::Integer ? LiteralKind::Int
-                 : t.kind == Tok::Decimal ? LiteralKind::Decimal
-                 : t.kind == Tok::Float ? LiteralKind::Float
-                 : t.kind == Tok::Money ? LiteralKind::Money
-                 : t.kind == Tok::Hex ? LiteralKind::Hex
-                 : t.national ? LiteralKind::NString : LiteralKind::String;
-        next();
-        return e;
-    }
-    case Tok::Variable: {
-        auto e = make(Expr::Variable);
-        e->text = t.text;
-        next();
-        if (upperAscii(e->text).rfind("@@", 0) == 0) e->text = upperAscii(e->text);
-        return e;
-    }
-    case Tok::Op:
-        if (t.isOp("(")) {
+        case Tok::Integer:
+        case Tok::Decimal:
+        case Tok::Float:
+        case Tok::Money:
+        case Tok::Hex:
+        case Tok::String: {
+            auto e = make(Expr::Literal);
+            e->text = t.text;
+            e->lit = t.kind == Tok::Integer   ? LiteralKind::Int
+                     : t.kind == Tok::Decimal ? LiteralKind::Decimal
+                     : t.kind == Tok::Float   ? LiteralKind::Float
+                     : t.kind == Tok::Money   ? LiteralKind::Money
+                     : t.kind == Tok::Hex     ? LiteralKind::Hex
+                     : t.national             ? LiteralKind::NString
+                                              : LiteralKind::String;
             next();
-            if (peek().is("SELECT")) {
-                auto e = make(Expr::Subquery);
-                e->sub = selectStatement();
-                expectOp(")");
-                return e;
-            }
-            auto e = expression();
-            expectOp(")");
             return e;
         }
-        fail();
-    case Tok::QuotedIdent:
-    case Tok::Ident: {
-        if (t.kind == Tok::Ident) {
-            const std::string& u = t.upper;
-            if (u == "NULL") { next(); return make(Expr::Literal); }
-            if (u == "CASE") { next(); return caseExpr(); }
-            if (u == "CAST") {
+        case Tok::Variable: {
+            auto e = make(Expr::Variable);
+            e->text = t.text;
+            next();
+            if (upperAscii(e->text).rfind("@@", 0) == 0) e->text = upperAscii(e->text);
+            return e;
+        }
+        case Tok::Op:
+            if (t.isOp("(")) {
                 next();
-                expectOp("(");
-                auto e = make(Expr::Convert);
-                e->isCast = true;
-                e->args.push_back(expression());
-                expect("AS");
-                e->castType = dataType(true, &e->castHasLength);
+                if (peek().is("SELECT")) {
+                    auto e = make(Expr::Subquery);
+                    e->sub = selectStatement();
+                    expectOp(")");
+                    return e;
+                }
+                auto e = expression();
                 expectOp(")");
                 return e;
             }
-            if (u == "CONVERT") {
-                next();
-                expectOp("(");
-                auto e = make(Expr::Convert);
-                e->castType = dataType(true, &e->castHasLength);
-                expectOp(",");
-                e->args.push_back(expression());
-                if (acceptOp(",")) e->args.push_back(expression());
-                expectOp(")");
-                return e;
-            }
-            if (u == "USER" || u == "CURRENT_USER" || u == "SESSION_USER") {
-                next();
-                return make(Expr::Func, "USER_NAME");
-            }
-            if (u == "SYSTEM_USER") { next(); return make(Expr::Func, "SUSER_SNAME"); }
-            if (u == "CURRENT_TIMESTAMP") { next(); return make(Expr::Func, "GETDATE"); }
-            if ((u == "LEFT" || u == "RIGHT") && peek(1).isOp("(")) {
-                next();
-                return functionCall(u);
-            }
-            if (isReservedWord(u)) fail();
-            if (peek(1).isOp("(")) {
-                next();
-                return functionCall(u);
-            }
-        }
-        auto e = make(Expr::Column);
-        e->names.push_back(next().text);
-        while (peek().isOp(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
-            next();
-            if (!isNameToken(peek())) fail();
-            e->names.push_back(next().text);
-        }
-        if (peek().isOp(".") && peek(1).isOp("(")) {
-            // owner.function(...)
-            next();
             fail();
+        case Tok::QuotedIdent:
+        case Tok::Ident: {
+            if (t.kind == Tok::Ident) {
+                const std::string& u = t.upper;
+                if (u == "NULL") {
+                    next();
+                    return make(Expr::Literal);
+                }
+                if (u == "CASE") {
+                    next();
+                    return caseExpr();
+                }
+                if (u == "CAST") {
+                    next();
+                    expectOp("(");
+                    auto e = make(Expr::Convert);
+                    e->isCast = true;
+                    e->args.push_back(expression());
+                    expect("AS");
+                    e->castType = dataType(true, &e->castHasLength);
+                    expectOp(")");
+                    return e;
+                }
+                if (u == "CONVERT") {
+                    next();
+                    expectOp("(");
+                    auto e = make(Expr::Convert);
+                    e->castType = dataType(true, &e->castHasLength);
+                    expectOp(",");
+                    e->args.push_back(expression());
+                    if (acceptOp(",")) e->args.push_back(expression());
+                    expectOp(")");
+                    return e;
+                }
+                if (u == "USER" || u == "CURRENT_USER" || u == "SESSION_USER") {
+                    next();
+                    return make(Expr::Func, "USER_NAME");
+                }
+                if (u == "SYSTEM_USER") {
+                    next();
+                    return make(Expr::Func, "SUSER_SNAME");
+                }
+                if (u == "CURRENT_TIMESTAMP") {
+                    next();
+                    return make(Expr::Func, "GETDATE");
+                }
+                if ((u == "LEFT" || u == "RIGHT") && peek(1).isOp("(")) {
+                    next();
+                    return functionCall(u);
+                }
+                if (isReservedWord(u)) fail();
+                if (peek(1).isOp("(")) {
+                    next();
+                    return functionCall(u);
+                }
+            }
+            auto e = make(Expr::Column);
+            e->names.push_back(next().text);
+            while (peek().isOp(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
+                next();
+                if (!isNameToken(peek())) fail();
+                e->names.push_back(next().text);
+            }
+            if (peek().isOp(".") && peek(1).isOp("(")) {
+                // owner.function(...)
+                next();
+                fail();
+            }
+            return e;
         }
-        return e;
-    }
-    case Tok::End:
-        fail();
+        case Tok::End:
+            fail();
     }
     fail();
 }

@@ -34,7 +34,8 @@ std::vector<std::string> referencedColumns(const ConstraintInfo& fk, const Table
 
 Value timestampValue() {
     static std::atomic<uint64_t> counter{static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count())};
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count())};
     const uint64_t n = ++counter;
     Bytes b;
     for (int k = 7; k >= 0; --k) b.data.push_back(static_cast<uint8_t>(n >> (8 * k)));
@@ -56,7 +57,8 @@ std::vector<std::pair<TableInfo, ConstraintInfo>> referencingKeys(Database& db, 
     q.bind(1, id);
     std::vector<std::tuple<int64_t, std::string, std::string>> rows;
     while (q.step())
-        rows.emplace_back(sqlite3_column_int64(q.get(), 0), reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1)),
+        rows.emplace_back(sqlite3_column_int64(q.get(), 0),
+                          reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1)),
                           reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 2)));
     for (const auto& [constid, tname, owner] : rows) {
         auto child = db.table(owner, tname, owner);
@@ -96,20 +98,26 @@ void TableWriter::checkNulls(const std::vector<std::optional<Value>>& row, const
         const auto& def = t_.columns[i].def;
         if (def.nullable || def.identity) continue;
         if (!row[i] || row[i]->isNull())
-            statementError(makeMessage(515, 16, 2, "Cannot insert the value NULL into column '" + def.name + "', table '" +
-                                                       db_.name() + "." + tableText() + "'; column does not allow nulls. " +
-                                                       verb + " fails."));
+            statementError(makeMessage(515, 16, 2,
+                                       "Cannot insert the value NULL into column '" + def.name + "', table '" +
+                                           db_.name() + "." + tableText() + "'; column does not allow nulls. " + verb +
+                                           " fails."));
     }
 }
 
 void TableWriter::uniqueFailure(const std::string& sqliteMessage) {
     auto u = db_.uniqueViolation(sqliteMessage);
-    if (!u) statementError(makeMessage(2627, 14, 1, "Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object '" + tableText() + "'."));
+    if (!u)
+        statementError(makeMessage(
+            2627, 14, 1,
+            "Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object '" + tableText() + "'."));
     if (u->constraint)
-        statementError(makeMessage(2627, 14, 1, "Violation of " + u->kind + " constraint '" + u->name +
-                                                    "'. Cannot insert duplicate key in object '" + u->object + "'."));
-    statementError(makeMessage(2601, 14, 1, "Cannot insert duplicate key row in object '" + u->object +
-                                                "' with unique index '" + u->name + "'."));
+        statementError(makeMessage(2627, 14, 1,
+                                   "Violation of " + u->kind + " constraint '" + u->name +
+                                       "'. Cannot insert duplicate key in object '" + u->object + "'."));
+    statementError(makeMessage(
+        2601, 14, 1,
+        "Cannot insert duplicate key row in object '" + u->object + "' with unique index '" + u->name + "'."));
 }
 
 void TableWriter::prepareChecks() {
@@ -136,8 +144,8 @@ void TableWriter::checkRow(int64_t rowid, const char* verb) {
         q.bind(static_cast<int>(ck.params.size() + 1), id);
         if (q.step() && sqlite3_column_type(q.get(), 0) != SQLITE_NULL && sqlite3_column_int(q.get(), 0) == 1) {
             std::string text = std::string("The ") + verb + " statement conflicted with the CHECK constraint \"" +
-                               ck.c->obj.name + "\". The conflict occurred in database \"" + db_.name() + "\", table \"" +
-                               tableText() + "\"";
+                               ck.c->obj.name + "\". The conflict occurred in database \"" + db_.name() +
+                               "\", table \"" + tableText() + "\"";
             if (!ck.c->def.onColumn.empty()) text += ", column '" + ck.c->def.onColumn + "'";
             statementError(makeMessage(547, 16, 0, text + "."));
         }
@@ -203,8 +211,10 @@ int64_t TableWriter::insert(std::vector<std::optional<Value>> row, std::optional
                 for (int k = 0; k < d->scale; ++k) u /= 10;
                 db_.noteIdentityValue(t_.obj.id, static_cast<int64_t>(u));
             }
-            if (auto p = std::get_if<int64_t>(&row[i]->v)) identityOut = *p;
-            else if (auto d = std::get_if<Decimal>(&row[i]->v)) identityOut = static_cast<int64_t>(d->unscaled);
+            if (auto p = std::get_if<int64_t>(&row[i]->v))
+                identityOut = *p;
+            else if (auto d = std::get_if<Decimal>(&row[i]->v))
+                identityOut = static_cast<int64_t>(d->unscaled);
             continue;
         }
         if (!row[i]) row[i] = defaultValue(i);
@@ -219,9 +229,7 @@ int64_t TableWriter::insert(std::vector<std::optional<Value>> row, std::optional
     for (size_t i = 0; i < t_.columns.size(); ++i) ins.bind(static_cast<int>(i + 1), *row[i]);
     try {
         ins.step();
-    } catch (const ConstraintFailure& f) {
-        uniqueFailure(f.what());
-    }
+    } catch (const ConstraintFailure& f) { uniqueFailure(f.what()); }
     const int64_t rowid = sqlite3_last_insert_rowid(db_.handle());
     checkForeignKeys(rowid, "INSERT", nullptr);
     checkRow(rowid, "INSERT");
@@ -235,9 +243,10 @@ void TableWriter::update(int64_t rowid, const std::vector<std::pair<size_t, Valu
         const auto& [col, v] = values[k];
         const auto& def = t_.columns[col].def;
         if (!def.nullable && v.isNull())
-            statementError(makeMessage(515, 16, 2, "Cannot insert the value NULL into column '" + def.name + "', table '" +
-                                                       db_.name() + "." + tableText() +
-                                                       "'; column does not allow nulls. UPDATE fails."));
+            statementError(makeMessage(515, 16, 2,
+                                       "Cannot insert the value NULL into column '" + def.name + "', table '" +
+                                           db_.name() + "." + tableText() +
+                                           "'; column does not allow nulls. UPDATE fails."));
         sets += (k ? ", " : "") + quoteIdent(t_.columns[col].physical) + " = ?" + std::to_string(k + 1);
         changed.push_back(col);
     }
@@ -254,9 +263,7 @@ void TableWriter::update(int64_t rowid, const std::vector<std::pair<size_t, Valu
     up.bind(static_cast<int>(values.size() + 1), id);
     try {
         up.step();
-    } catch (const ConstraintFailure& f) {
-        uniqueFailure(f.what());
-    }
+    } catch (const ConstraintFailure& f) { uniqueFailure(f.what()); }
     checkForeignKeys(rowid, "UPDATE", &changed);
     checkRow(rowid, "UPDATE");
 }
@@ -274,15 +281,17 @@ void TableWriter::checkReferencesAfterUpdate(const std::vector<size_t>& changedC
             const ColumnInfo* cc = columnNamed(child, fk.def.columns[k].name);
             const ColumnInfo* pc = columnNamed(t_, refCols[k]);
             if (!cc || !pc) continue;
-            cond += (cond.empty() ? "" : " AND ") + std::string("p.") + quoteIdent(pc->physical) + " = c." + quoteIdent(cc->physical);
+            cond += (cond.empty() ? "" : " AND ") + std::string("p.") + quoteIdent(pc->physical) + " = c." +
+                    quoteIdent(cc->physical);
             notNull += " AND c." + quoteIdent(cc->physical) + " IS NOT NULL";
         }
         Stmt q(db_.handle(), "SELECT 1 FROM " + quoteIdent(child.physical) + " AS c WHERE 1" + notNull +
-                                 " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(t_.physical) + " AS p WHERE " + cond + ") LIMIT 1");
+                                 " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(t_.physical) + " AS p WHERE " + cond +
+                                 ") LIMIT 1");
         if (q.step()) {
             std::string text = "The UPDATE statement conflicted with the REFERENCE constraint \"" + fk.obj.name +
-                               "\". The conflict occurred in database \"" + db_.name() + "\", table \"" + child.obj.owner +
-                               "." + child.obj.name + "\"";
+                               "\". The conflict occurred in database \"" + db_.name() + "\", table \"" +
+                               child.obj.owner + "." + child.obj.name + "\"";
             if (fk.def.columns.size() == 1) text += ", column '" + fk.def.columns[0].name + "'";
             statementError(makeMessage(547, 16, 0, text + "."));
         }
@@ -298,7 +307,8 @@ void TableWriter::remove(const std::vector<int64_t>& rowids) {
             const ColumnInfo* cc = columnNamed(child, fk.def.columns[k].name);
             const ColumnInfo* pc = columnNamed(t_, refCols[k]);
             if (!cc || !pc) continue;
-            cond += (cond.empty() ? "" : " AND ") + std::string("p.") + quoteIdent(pc->physical) + " = c." + quoteIdent(cc->physical);
+            cond += (cond.empty() ? "" : " AND ") + std::string("p.") + quoteIdent(pc->physical) + " = c." +
+                    quoteIdent(cc->physical);
         }
         if (cond.empty()) continue;
         Stmt q(db_.handle(), "SELECT c.rowid FROM " + quoteIdent(child.physical) + " AS c, " + quoteIdent(t_.physical) +
@@ -314,8 +324,8 @@ void TableWriter::remove(const std::vector<int64_t>& rowids) {
         if (childRows.empty()) continue;
         if (!fk.def.cascadeDelete) {
             std::string text = "The DELETE statement conflicted with the REFERENCE constraint \"" + fk.obj.name +
-                               "\". The conflict occurred in database \"" + db_.name() + "\", table \"" + child.obj.owner +
-                               "." + child.obj.name + "\"";
+                               "\". The conflict occurred in database \"" + db_.name() + "\", table \"" +
+                               child.obj.owner + "." + child.obj.name + "\"";
             if (fk.def.columns.size() == 1) text += ", column '" + fk.def.columns[0].name + "'";
             statementError(makeMessage(547, 16, 0, text + "."));
         }

@@ -13,17 +13,40 @@ namespace standin::sql {
 
 Family familyOf(SqlType t) {
     switch (t) {
-    case SqlType::Bit: case SqlType::TinyInt: case SqlType::SmallInt: case SqlType::Int: case SqlType::BigInt:
-        return Family::Int;
-    case SqlType::Decimal: case SqlType::Numeric: return Family::Exact;
-    case SqlType::SmallMoney: case SqlType::Money: return Family::Money;
-    case SqlType::Real: case SqlType::Float: return Family::Approx;
-    case SqlType::SmallDateTime: case SqlType::DateTime: return Family::DateTime;
-    case SqlType::Char: case SqlType::VarChar: case SqlType::NChar: case SqlType::NVarChar: case SqlType::Text:
-    case SqlType::NText: return Family::String;
-    case SqlType::Binary: case SqlType::VarBinary: case SqlType::Image: case SqlType::Timestamp: return Family::Binary;
-    case SqlType::UniqueIdentifier: return Family::Guid;
-    case SqlType::SqlVariant: return Family::Variant;
+        case SqlType::Bit:
+        case SqlType::TinyInt:
+        case SqlType::SmallInt:
+        case SqlType::Int:
+        case SqlType::BigInt:
+            return Family::Int;
+        case SqlType::Decimal:
+        case SqlType::Numeric:
+            return Family::Exact;
+        case SqlType::SmallMoney:
+        case SqlType::Money:
+            return Family::Money;
+        case SqlType::Real:
+        case SqlType::Float:
+            return Family::Approx;
+        case SqlType::SmallDateTime:
+        case SqlType::DateTime:
+            return Family::DateTime;
+        case SqlType::Char:
+        case SqlType::VarChar:
+        case SqlType::NChar:
+        case SqlType::NVarChar:
+        case SqlType::Text:
+        case SqlType::NText:
+            return Family::String;
+        case SqlType::Binary:
+        case SqlType::VarBinary:
+        case SqlType::Image:
+        case SqlType::Timestamp:
+            return Family::Binary;
+        case SqlType::UniqueIdentifier:
+            return Family::Guid;
+        case SqlType::SqlVariant:
+            return Family::Variant;
     }
     return Family::Variant;
 }
@@ -39,30 +62,55 @@ bool isUnicode(SqlType t) { return t == SqlType::NChar || t == SqlType::NVarChar
 
 int precedence(SqlType t) {
     switch (t) {
-    case SqlType::SqlVariant: return 30;
-    case SqlType::DateTime: return 28;
-    case SqlType::SmallDateTime: return 27;
-    case SqlType::Float: return 26;
-    case SqlType::Real: return 25;
-    case SqlType::Decimal: case SqlType::Numeric: return 24;
-    case SqlType::Money: return 23;
-    case SqlType::SmallMoney: return 22;
-    case SqlType::BigInt: return 21;
-    case SqlType::Int: return 20;
-    case SqlType::SmallInt: return 19;
-    case SqlType::TinyInt: return 18;
-    case SqlType::Bit: return 17;
-    case SqlType::NText: return 16;
-    case SqlType::Text: return 15;
-    case SqlType::Image: return 14;
-    case SqlType::Timestamp: return 13;
-    case SqlType::UniqueIdentifier: return 12;
-    case SqlType::NVarChar: return 11;
-    case SqlType::NChar: return 10;
-    case SqlType::VarChar: return 9;
-    case SqlType::Char: return 8;
-    case SqlType::VarBinary: return 7;
-    case SqlType::Binary: return 6;
+        case SqlType::SqlVariant:
+            return 30;
+        case SqlType::DateTime:
+            return 28;
+        case SqlType::SmallDateTime:
+            return 27;
+        case SqlType::Float:
+            return 26;
+        case SqlType::Real:
+            return 25;
+        case SqlType::Decimal:
+        case SqlType::Numeric:
+            return 24;
+        case SqlType::Money:
+            return 23;
+        case SqlType::SmallMoney:
+            return 22;
+        case SqlType::BigInt:
+            return 21;
+        case SqlType::Int:
+            return 20;
+        case SqlType::SmallInt:
+            return 19;
+        case SqlType::TinyInt:
+            return 18;
+        case SqlType::Bit:
+            return 17;
+        case SqlType::NText:
+            return 16;
+        case SqlType::Text:
+            return 15;
+        case SqlType::Image:
+            return 14;
+        case SqlType::Timestamp:
+            return 13;
+        case SqlType::UniqueIdentifier:
+            return 12;
+        case SqlType::NVarChar:
+            return 11;
+        case SqlType::NChar:
+            return 10;
+        case SqlType::VarChar:
+            return 9;
+        case SqlType::Char:
+            return 8;
+        case SqlType::VarBinary:
+            return 7;
+        case SqlType::Binary:
+            return 6;
     }
     return 0;
 }
@@ -103,8 +151,13 @@ int daysInMonth(int y, int m) {
 struct Cursor {
     const std::string& s;
     size_t i = 0;
-    void ws() { while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i; }
-    bool end() { ws(); return i >= s.size(); }
+    void ws() {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    }
+    bool end() {
+        ws();
+        return i >= s.size();
+    }
     int digits(int& count) {
         int v = 0;
         count = 0;
@@ -116,7 +169,10 @@ struct Cursor {
         return v;
     }
     bool ch(char c) {
-        if (i < s.size() && s[i] == c) { ++i; return true; }
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
         return false;
     }
 };
@@ -124,10 +180,11 @@ struct Cursor {
 int monthWord(Cursor& c) {
     size_t j = c.i;
     std::string w;
-    while (j < c.s.size() && std::isalpha(static_cast<unsigned char>(c.s[j]))) w += static_cast<char>(std::tolower(c.s[j++]));
+    while (j < c.s.size() && std::isalpha(static_cast<unsigned char>(c.s[j])))
+        w += static_cast<char>(std::tolower(c.s[j++]));
     if (w.size() < 3) return 0;
-    static const char* const full[] = {"january", "february", "march", "april", "may", "june", "july",
-                                       "august", "september", "october", "november", "december"};
+    static const char* const full[] = {"january", "february", "march",     "april",   "may",      "june",
+                                       "july",    "august",   "september", "october", "november", "december"};
     for (int m = 0; m < 12; ++m) {
         if (std::string(full[m]).rfind(w, 0) == 0 || (w.size() == 3 && std::string(full[m]).substr(0, 3) == w)) {
             c.i = j;
@@ -169,8 +226,13 @@ bool parseTime(Cursor& c, int32_t& ticks) {
     if (c.i + 1 < c.s.size() + 0 && c.i < c.s.size()) {
         std::string w = c.s.substr(c.i, 2);
         for (auto& ch : w) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if (w == "AM") { am = true; c.i += 2; }
-        else if (w == "PM") { pm = true; c.i += 2; }
+        if (w == "AM") {
+            am = true;
+            c.i += 2;
+        } else if (w == "PM") {
+            pm = true;
+            c.i += 2;
+        }
     }
     if (!hasColon && !am && !pm) return false;
     if (am || pm) {
@@ -184,7 +246,9 @@ bool parseTime(Cursor& c, int32_t& ticks) {
     return true;
 }
 
-bool validDate(int y, int m, int d) { return m >= 1 && m <= 12 && d >= 1 && y >= 1 && y <= 9999 && d <= daysInMonth(y, m); }
+bool validDate(int y, int m, int d) {
+    return m >= 1 && m <= 12 && d >= 1 && y >= 1 && y <= 9999 && d <= daysInMonth(y, m);
+}
 
 int fullYear(int y, int digits) {
     if (digits <= 2) return y < 50 ? 2000 + y : 1900 + y;
@@ -225,9 +289,13 @@ std::optional<DateTime> parseDateTime(const std::string& text) {
             int cc = c.digits(n3);
             if (n3 == 0) return std::nullopt;
             if (n1 == 4) {
-                y = a; m = b; d = cc;
+                y = a;
+                m = b;
+                d = cc;
             } else {
-                m = a; d = b; y = fullYear(cc, n3);
+                m = a;
+                d = b;
+                y = fullYear(cc, n3);
             }
             haveDate = true;
             if (c.i < text.size() && text[c.i] == 'T') {
@@ -246,7 +314,9 @@ std::optional<DateTime> parseDateTime(const std::string& text) {
             int n3 = 0;
             int yy = c.digits(n3);
             if (!n3) return std::nullopt;
-            d = a; m = mw; y = fullYear(yy, n3);
+            d = a;
+            m = mw;
+            y = fullYear(yy, n3);
             haveDate = true;
         }
     } else {
@@ -260,7 +330,9 @@ std::optional<DateTime> parseDateTime(const std::string& text) {
             c.ws();
             int yy = c.digits(n3);
             if (!n3) return std::nullopt;
-            m = mw; d = dd; y = fullYear(yy, n3);
+            m = mw;
+            d = dd;
+            y = fullYear(yy, n3);
             haveDate = true;
         }
     }
@@ -330,8 +402,8 @@ DateTime nowDateTime() {
     localtime_r(&secs, &local);
     DateTime dt;
     dt.days = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    dt.ticks = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 300 +
-               static_cast<int32_t>((ms % 1000) * 3 / 10);
+    dt.ticks =
+        (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 300 + static_cast<int32_t>((ms % 1000) * 3 / 10);
     return dt;
 }
 
@@ -346,38 +418,85 @@ std::string formatDateTime(const DateTime& dt, int style, bool small) {
     const int yy = y % 100;
     char buf[64];
     switch (style) {
-    case 1: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", m, d, yy); break;
-    case 101: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y); break;
-    case 2: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", yy, m, d); break;
-    case 102: std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", y, m, d); break;
-    case 3: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d, m, yy); break;
-    case 103: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y); break;
-    case 4: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", d, m, yy); break;
-    case 104: std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y); break;
-    case 5: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d, m, yy); break;
-    case 105: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y); break;
-    case 8: case 108: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hh, mi, ss); break;
-    case 9: case 109:
-        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d:%02d:%03d%s", kMonths[m - 1], d, y, h12, mi, ss, ms, ampm);
-        break;
-    case 10: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", m, d, yy); break;
-    case 110: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", m, d, y); break;
-    case 11: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", yy, m, d); break;
-    case 111: std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d); break;
-    case 12: std::snprintf(buf, sizeof buf, "%02d%02d%02d", yy, m, d); break;
-    case 112: std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d); break;
-    case 20: case 120: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss); break;
-    case 21: case 25: case 121:
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, hh, mi, ss, ms);
-        break;
-    case 23: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d); break;
-    case 126: case 127:
-        if (ms) std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, hh, mi, ss, ms);
-        else std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, hh, mi, ss);
-        break;
-    default:
-        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", kMonths[m - 1], d, y, h12, mi, ampm);
-        break;
+        case 1:
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", m, d, yy);
+            break;
+        case 101:
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", yy, m, d);
+            break;
+        case 102:
+            std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", y, m, d);
+            break;
+        case 3:
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d, m, yy);
+            break;
+        case 103:
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+            break;
+        case 4:
+            std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", d, m, yy);
+            break;
+        case 104:
+            std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
+            break;
+        case 5:
+            std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d, m, yy);
+            break;
+        case 105:
+            std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y);
+            break;
+        case 8:
+        case 108:
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hh, mi, ss);
+            break;
+        case 9:
+        case 109:
+            std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d:%02d:%03d%s", kMonths[m - 1], d, y, h12, mi, ss, ms,
+                          ampm);
+            break;
+        case 10:
+            std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", m, d, yy);
+            break;
+        case 110:
+            std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", m, d, y);
+            break;
+        case 11:
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", yy, m, d);
+            break;
+        case 111:
+            std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
+            break;
+        case 12:
+            std::snprintf(buf, sizeof buf, "%02d%02d%02d", yy, m, d);
+            break;
+        case 112:
+            std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+            break;
+        case 20:
+        case 120:
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
+            break;
+        case 21:
+        case 25:
+        case 121:
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, hh, mi, ss, ms);
+            break;
+        case 23:
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+            break;
+        case 126:
+        case 127:
+            if (ms)
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, hh, mi, ss, ms);
+            else
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, hh, mi, ss);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", kMonths[m - 1], d, y, h12, mi, ampm);
+            break;
     }
     (void)small;
     return buf;
@@ -466,9 +585,7 @@ std::string decimalText(const Decimal& d) {
     return (neg ? "-" : "") + digits;
 }
 
-double decimalToDouble(const Decimal& d) {
-    return static_cast<double>(d.unscaled) / std::pow(10.0, d.scale);
-}
+double decimalToDouble(const Decimal& d) { return static_cast<double>(d.unscaled) / std::pow(10.0, d.scale); }
 
 Decimal decimalFromDouble(double v, int scale) {
     Decimal d;
@@ -537,17 +654,31 @@ bool parseExactNumber(const std::string& text, __int128& unscaled, int& scale, b
 int64_t intRangeCheck(long double v, const ColumnType& to, bool assignment) {
     long double lo, hi;
     switch (to.type) {
-    case SqlType::TinyInt: lo = 0; hi = 255; break;
-    case SqlType::SmallInt: lo = -32768; hi = 32767; break;
-    case SqlType::Int: lo = -2147483648.0L; hi = 2147483647.0L; break;
-    case SqlType::Bit: return v != 0 ? 1 : 0;
-    default: lo = -9223372036854775808.0L; hi = 9223372036854775807.0L; break;
+        case SqlType::TinyInt:
+            lo = 0;
+            hi = 255;
+            break;
+        case SqlType::SmallInt:
+            lo = -32768;
+            hi = 32767;
+            break;
+        case SqlType::Int:
+            lo = -2147483648.0L;
+            hi = 2147483647.0L;
+            break;
+        case SqlType::Bit:
+            return v != 0 ? 1 : 0;
+        default:
+            lo = -9223372036854775808.0L;
+            hi = 9223372036854775807.0L;
+            break;
     }
     if (v < lo || v > hi) {
         if (assignment && (to.type == SqlType::TinyInt || to.type == SqlType::SmallInt)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.0Lf", v);
-            raise(220, 16, 2, "Arithmetic overflow error for data type " + typeName(to.type) + ", value = " + buf + ".");
+            raise(220, 16, 2,
+                  "Arithmetic overflow error for data type " + typeName(to.type) + ", value = " + buf + ".");
         }
         overflow(typeName(to.type));
     }
@@ -574,7 +705,8 @@ Decimal fitDecimal(__int128 unscaled, int scale, const ColumnType& to, const std
     for (int k = 0; k < toPrec; ++k) limit *= 10;
     if (unscaled >= limit || unscaled <= -limit) {
         if (to.type == SqlType::Money || to.type == SqlType::SmallMoney)
-            raise(8115, 16, 4, "Arithmetic overflow error converting expression to data type " + typeName(to.type) + ".");
+            raise(8115, 16, 4,
+                  "Arithmetic overflow error converting expression to data type " + typeName(to.type) + ".");
         raise(8115, 16, 8, "Arithmetic overflow error converting " + fromName + " to data type numeric.");
     }
     return Decimal{unscaled, static_cast<uint8_t>(scale)};
@@ -585,8 +717,10 @@ std::string guidCanonical(const std::string& text, bool& ok) {
     if (s.size() == 38 && s.front() == '{' && s.back() == '}') s = s.substr(1, 36);
     ok = s.size() == 36;
     for (size_t i = 0; ok && i < s.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) ok = s[i] == '-';
-        else ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            ok = s[i] == '-';
+        else
+            ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
     }
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -643,191 +777,254 @@ Value convertValue(const Value& v, const ColumnType& from, const ColumnType& to,
     const Family ff = familyOf(from.type);
     Value out;
     switch (tf) {
-    case Family::Variant: return v;
-    case Family::Int: {
-        if (auto p = std::get_if<int64_t>(&v.v)) { out.v = intRangeCheck(static_cast<long double>(*p), to, assignment); return out; }
-        if (auto p = std::get_if<double>(&v.v)) { out.v = intRangeCheck(std::trunc(static_cast<long double>(*p)), to, assignment); return out; }
-        if (auto p = std::get_if<Decimal>(&v.v)) {
-            __int128 u = p->unscaled;
-            for (int k = 0; k < p->scale; ++k) u /= 10;
-            out.v = intRangeCheck(static_cast<long double>(u), to, assignment);
-            return out;
-        }
-        if (auto p = std::get_if<DateTime>(&v.v)) { out.v = static_cast<int64_t>(p->days + (p->ticks >= 150 * 86400 ? 1 : 0)); return out; }
-        if (auto p = std::get_if<std::string>(&v.v)) {
-            const std::string s = trimmed(*p);
-            if (to.type == SqlType::Bit) {
-                const std::string u = [&] { std::string x = s; for (auto& c : x) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c))); return x; }();
-                if (u == "TRUE") { out.v = int64_t{1}; return out; }
-                if (u == "FALSE") { out.v = int64_t{0}; return out; }
+        case Family::Variant:
+            return v;
+        case Family::Int: {
+            if (auto p = std::get_if<int64_t>(&v.v)) {
+                out.v = intRangeCheck(static_cast<long double>(*p), to, assignment);
+                return out;
             }
-            __int128 un = 0;
-            int sc = 0;
-            if (s.empty()) { out.v = int64_t{0}; return out; }
-            const bool plain = s.find('.') == std::string::npos && parseExactNumber(s, un, sc, false);
-            if (!plain) conversionFailed(sourceName(from), *p, typeName(to.type));
-            out.v = intRangeCheck(static_cast<long double>(un), to, assignment);
-            return out;
-        }
-        if (auto p = std::get_if<Bytes>(&v.v)) {
-            int64_t x = 0;
-            for (uint8_t b : p->data) x = (x << 8) | b;
-            out.v = intRangeCheck(static_cast<long double>(x), to, false);
-            return out;
-        }
-        break;
-    }
-    case Family::Exact: case Family::Money: {
-        const std::string fromName = ff == Family::Int ? typeName(from.type) : ff == Family::Approx ? "float"
-                                   : ff == Family::Money ? "money" : "numeric";
-        if (auto p = std::get_if<int64_t>(&v.v)) { out.v = fitDecimal(*p, 0, to, fromName); return out; }
-        if (auto p = std::get_if<double>(&v.v)) {
-            if (!std::isfinite(*p)) overflow(typeName(to.type));
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.17g", *p);
-            __int128 un;
-            int sc;
-            std::string s = buf;
-            if (s.find('e') != std::string::npos) std::snprintf(buf, sizeof buf, "%.20f", *p), s = buf;
-            if (!parseExactNumber(s, un, sc, false)) overflow(typeName(to.type));
-            // Round a double to 15 significant digits first, as SQL Server does on float->numeric.
-            Decimal d = decimalFromDouble(*p, std::min(tf == Family::Money ? 4 : to.scale, 15));
-            if (std::fabs(*p) < 1e15) { out.v = fitDecimal(d.unscaled, d.scale, to, fromName); return out; }
-            out.v = fitDecimal(un, sc, to, fromName);
-            return out;
-        }
-        if (auto p = std::get_if<Decimal>(&v.v)) { out.v = fitDecimal(p->unscaled, p->scale, to, fromName); return out; }
-        if (auto p = std::get_if<std::string>(&v.v)) {
-            __int128 un;
-            int sc;
-            if (!parseExactNumber(*p, un, sc, tf == Family::Money)) {
-                if (tf == Family::Money) raise(235, 16, 0, "Cannot convert a char value to money. The char value has incorrect syntax.");
-                raise(8114, 16, 5, "Error converting data type " + sourceName(from) + " to numeric.");
+            if (auto p = std::get_if<double>(&v.v)) {
+                out.v = intRangeCheck(std::trunc(static_cast<long double>(*p)), to, assignment);
+                return out;
             }
-            out.v = fitDecimal(un, sc, to, "numeric");
-            return out;
-        }
-        if (auto p = std::get_if<DateTime>(&v.v)) {
-            out.v = fitDecimal(p->days, 0, to, "datetime");
-            return out;
-        }
-        break;
-    }
-    case Family::Approx: {
-        double d = 0;
-        if (auto p = std::get_if<int64_t>(&v.v)) d = static_cast<double>(*p);
-        else if (auto p = std::get_if<double>(&v.v)) d = *p;
-        else if (auto p = std::get_if<Decimal>(&v.v)) d = decimalToDouble(*p);
-        else if (auto p = std::get_if<DateTime>(&v.v)) d = p->days + p->ticks / (300.0 * 86400.0);
-        else if (auto p = std::get_if<std::string>(&v.v)) {
-            const std::string s = trimmed(*p);
-            char* end = nullptr;
-            d = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end != '\0')
-                raise(8114, 16, 5, "Error converting data type " + sourceName(from) + " to float.");
-        } else break;
-        if (to.type == SqlType::Real) d = static_cast<float>(d);
-        out.v = d;
-        return out;
-    }
-    case Family::DateTime: {
-        DateTime dt;
-        if (auto p = std::get_if<DateTime>(&v.v)) dt = *p;
-        else if (auto p = std::get_if<std::string>(&v.v)) {
-            auto parsed = parseDateTime(*p);
-            if (!parsed) dateConversionFailed();
-            dt = *parsed;
-        } else if (auto p = std::get_if<int64_t>(&v.v)) dt = DateTime{static_cast<int32_t>(*p), 0};
-        else if (auto p = std::get_if<double>(&v.v)) {
-            const double days = std::floor(*p);
-            dt = DateTime{static_cast<int32_t>(days), static_cast<int32_t>(std::lround((*p - days) * 300.0 * 86400.0))};
-        } else if (auto p = std::get_if<Decimal>(&v.v)) {
-            const double x = decimalToDouble(*p);
-            const double days = std::floor(x);
-            dt = DateTime{static_cast<int32_t>(days), static_cast<int32_t>(std::lround((x - days) * 300.0 * 86400.0))};
-        } else break;
-        if (to.type == SqlType::SmallDateTime) {
-            dt = roundSmallDateTime(dt);
-            if (dt.days < 0 || dt.days > daysFromCivil(2079, 6, 6))
-                raise(296, 16, 3, "The conversion of a " + sourceName(from) +
-                                      " data type to a smalldatetime data type resulted in an out-of-range value.");
-        } else if (dt.days < daysFromCivil(1753, 1, 1) || dt.days > daysFromCivil(9999, 12, 31)) {
-            raise(242, 16, 3, "The conversion of a " + sourceName(from) +
-                                  " data type to a datetime data type resulted in an out-of-range value.");
-        }
-        out.v = dt;
-        return out;
-    }
-    case Family::String: {
-        std::string s;
-        if (auto p = std::get_if<std::string>(&v.v)) s = *p;
-        else s = valueText(v, from, style);
-        const bool fixed = to.type == SqlType::Char || to.type == SqlType::NChar;
-        if (to.length > 0 && to.type != SqlType::Text && to.type != SqlType::NText) {
-            const bool unicode = isUnicode(to.type);
-            const size_t len = unicode ? charLength(s) : ansiLength(s);
-            if (len > static_cast<size_t>(to.length)) {
-                std::string cut = unicode ? cutChars(s, to.length) : cutAnsi(s, to.length);
-                if (assignment) {
-                    // Trailing blanks beyond the length are dropped silently.
-                    if (s.find_first_not_of(' ', cut.size()) != std::string::npos) truncated();
-                } else if (ff != Family::String && ff != Family::Guid && ff != Family::Binary && ff != Family::Variant &&
-                           ff != Family::DateTime) {
-                    // A number too long for the target: SQL Server gives '*' or an error.
-                    if (ff == Family::Int) raise(8115, 16, 2, "Arithmetic overflow error converting expression to data type " + typeName(to.type) + ".");
+            if (auto p = std::get_if<Decimal>(&v.v)) {
+                __int128 u = p->unscaled;
+                for (int k = 0; k < p->scale; ++k) u /= 10;
+                out.v = intRangeCheck(static_cast<long double>(u), to, assignment);
+                return out;
+            }
+            if (auto p = std::get_if<DateTime>(&v.v)) {
+                out.v = static_cast<int64_t>(p->days + (p->ticks >= 150 * 86400 ? 1 : 0));
+                return out;
+            }
+            if (auto p = std::get_if<std::string>(&v.v)) {
+                const std::string s = trimmed(*p);
+                if (to.type == SqlType::Bit) {
+                    const std::string u = [&] {
+                        std::string x = s;
+                        for (auto& c : x) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        return x;
+                    }();
+                    if (u == "TRUE") {
+                        out.v = int64_t{1};
+                        return out;
+                    }
+                    if (u == "FALSE") {
+                        out.v = int64_t{0};
+                        return out;
+                    }
                 }
-                s = cut;
+                __int128 un = 0;
+                int sc = 0;
+                if (s.empty()) {
+                    out.v = int64_t{0};
+                    return out;
+                }
+                const bool plain = s.find('.') == std::string::npos && parseExactNumber(s, un, sc, false);
+                if (!plain) conversionFailed(sourceName(from), *p, typeName(to.type));
+                out.v = intRangeCheck(static_cast<long double>(un), to, assignment);
+                return out;
             }
-            if (fixed) {
-                const size_t len2 = unicode ? charLength(s) : ansiLength(s);
-                if (len2 < static_cast<size_t>(to.length)) s.append(to.length - len2, ' ');
+            if (auto p = std::get_if<Bytes>(&v.v)) {
+                int64_t x = 0;
+                for (uint8_t b : p->data) x = (x << 8) | b;
+                out.v = intRangeCheck(static_cast<long double>(x), to, false);
+                return out;
             }
+            break;
         }
-        out.v = std::move(s);
-        return out;
-    }
-    case Family::Binary: {
-        Bytes b;
-        if (auto p = std::get_if<Bytes>(&v.v)) b = *p;
-        else if (auto p = std::get_if<std::string>(&v.v)) b.data.assign(p->begin(), p->end());
-        else if (auto p = std::get_if<int64_t>(&v.v)) {
-            const int width = ff == Family::Int && from.type == SqlType::BigInt ? 8
-                            : from.type == SqlType::SmallInt ? 2 : from.type == SqlType::TinyInt || from.type == SqlType::Bit ? 1 : 4;
-            for (int k = width - 1; k >= 0; --k) b.data.push_back(static_cast<uint8_t>((*p >> (8 * k)) & 0xFF));
-        } else break;
-        if (to.type == SqlType::Timestamp) b.data.resize(8, 0);
-        else if (to.length > 0 && to.type != SqlType::Image) {
-            if (b.data.size() > static_cast<size_t>(to.length)) {
-                if (assignment) truncated();
-                b.data.resize(to.length);
+        case Family::Exact:
+        case Family::Money: {
+            const std::string fromName = ff == Family::Int      ? typeName(from.type)
+                                         : ff == Family::Approx ? "float"
+                                         : ff == Family::Money  ? "money"
+                                                                : "numeric";
+            if (auto p = std::get_if<int64_t>(&v.v)) {
+                out.v = fitDecimal(*p, 0, to, fromName);
+                return out;
             }
-            if (to.type == SqlType::Binary) b.data.resize(to.length, 0);
+            if (auto p = std::get_if<double>(&v.v)) {
+                if (!std::isfinite(*p)) overflow(typeName(to.type));
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.17g", *p);
+                __int128 un;
+                int sc;
+                std::string s = buf;
+                if (s.find('e') != std::string::npos) std::snprintf(buf, sizeof buf, "%.20f", *p), s = buf;
+                if (!parseExactNumber(s, un, sc, false)) overflow(typeName(to.type));
+                // Round a double to 15 significant digits first, as SQL Server does on float->numeric.
+                Decimal d = decimalFromDouble(*p, std::min(tf == Family::Money ? 4 : to.scale, 15));
+                if (std::fabs(*p) < 1e15) {
+                    out.v = fitDecimal(d.unscaled, d.scale, to, fromName);
+                    return out;
+                }
+                out.v = fitDecimal(un, sc, to, fromName);
+                return out;
+            }
+            if (auto p = std::get_if<Decimal>(&v.v)) {
+                out.v = fitDecimal(p->unscaled, p->scale, to, fromName);
+                return out;
+            }
+            if (auto p = std::get_if<std::string>(&v.v)) {
+                __int128 un;
+                int sc;
+                if (!parseExactNumber(*p, un, sc, tf == Family::Money)) {
+                    if (tf == Family::Money)
+                        raise(235, 16, 0, "Cannot convert a char value to money. The char value has incorrect syntax.");
+                    raise(8114, 16, 5, "Error converting data type " + sourceName(from) + " to numeric.");
+                }
+                out.v = fitDecimal(un, sc, to, "numeric");
+                return out;
+            }
+            if (auto p = std::get_if<DateTime>(&v.v)) {
+                out.v = fitDecimal(p->days, 0, to, "datetime");
+                return out;
+            }
+            break;
         }
-        out.v = std::move(b);
-        return out;
-    }
-    case Family::Guid: {
-        if (auto p = std::get_if<std::string>(&v.v)) {
-            bool ok = false;
-            std::string g = guidCanonical(*p, ok);
-            if (!ok) raise(8169, 16, 2, "Conversion failed when converting from a character string to uniqueidentifier.");
-            out.v = g;
+        case Family::Approx: {
+            double d = 0;
+            if (auto p = std::get_if<int64_t>(&v.v))
+                d = static_cast<double>(*p);
+            else if (auto p = std::get_if<double>(&v.v))
+                d = *p;
+            else if (auto p = std::get_if<Decimal>(&v.v))
+                d = decimalToDouble(*p);
+            else if (auto p = std::get_if<DateTime>(&v.v))
+                d = p->days + p->ticks / (300.0 * 86400.0);
+            else if (auto p = std::get_if<std::string>(&v.v)) {
+                const std::string s = trimmed(*p);
+                char* end = nullptr;
+                d = std::strtod(s.c_str(), &end);
+                if (s.empty() || *end != '\0')
+                    raise(8114, 16, 5, "Error converting data type " + sourceName(from) + " to float.");
+            } else
+                break;
+            if (to.type == SqlType::Real) d = static_cast<float>(d);
+            out.v = d;
             return out;
         }
-        if (auto p = std::get_if<Bytes>(&v.v)) {
-            if (p->data.size() < 16) break;
-            const auto& d = p->data;
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                          d[3], d[2], d[1], d[0], d[5], d[4], d[7], d[6], d[8], d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
-            out.v = std::string(buf);
+        case Family::DateTime: {
+            DateTime dt;
+            if (auto p = std::get_if<DateTime>(&v.v))
+                dt = *p;
+            else if (auto p = std::get_if<std::string>(&v.v)) {
+                auto parsed = parseDateTime(*p);
+                if (!parsed) dateConversionFailed();
+                dt = *parsed;
+            } else if (auto p = std::get_if<int64_t>(&v.v))
+                dt = DateTime{static_cast<int32_t>(*p), 0};
+            else if (auto p = std::get_if<double>(&v.v)) {
+                const double days = std::floor(*p);
+                dt = DateTime{static_cast<int32_t>(days),
+                              static_cast<int32_t>(std::lround((*p - days) * 300.0 * 86400.0))};
+            } else if (auto p = std::get_if<Decimal>(&v.v)) {
+                const double x = decimalToDouble(*p);
+                const double days = std::floor(x);
+                dt = DateTime{static_cast<int32_t>(days),
+                              static_cast<int32_t>(std::lround((x - days) * 300.0 * 86400.0))};
+            } else
+                break;
+            if (to.type == SqlType::SmallDateTime) {
+                dt = roundSmallDateTime(dt);
+                if (dt.days < 0 || dt.days > daysFromCivil(2079, 6, 6))
+                    raise(296, 16, 3,
+                          "The conversion of a " + sourceName(from) +
+                              " data type to a smalldatetime data type resulted in an out-of-range value.");
+            } else if (dt.days < daysFromCivil(1753, 1, 1) || dt.days > daysFromCivil(9999, 12, 31)) {
+                raise(242, 16, 3,
+                      "The conversion of a " + sourceName(from) +
+                          " data type to a datetime data type resulted in an out-of-range value.");
+            }
+            out.v = dt;
             return out;
         }
-        break;
+        case Family::String: {
+            std::string s;
+            if (auto p = std::get_if<std::string>(&v.v))
+                s = *p;
+            else
+                s = valueText(v, from, style);
+            const bool fixed = to.type == SqlType::Char || to.type == SqlType::NChar;
+            if (to.length > 0 && to.type != SqlType::Text && to.type != SqlType::NText) {
+                const bool unicode = isUnicode(to.type);
+                const size_t len = unicode ? charLength(s) : ansiLength(s);
+                if (len > static_cast<size_t>(to.length)) {
+                    std::string cut = unicode ? cutChars(s, to.length) : cutAnsi(s, to.length);
+                    if (assignment) {
+                        // Trailing blanks beyond the length are dropped silently.
+                        if (s.find_first_not_of(' ', cut.size()) != std::string::npos) truncated();
+                    } else if (ff != Family::String && ff != Family::Guid && ff != Family::Binary &&
+                               ff != Family::Variant && ff != Family::DateTime) {
+                        // A number too long for the target: SQL Server gives '*' or an error.
+                        if (ff == Family::Int)
+                            raise(8115, 16, 2,
+                                  "Arithmetic overflow error converting expression to data type " + typeName(to.type) +
+                                      ".");
+                    }
+                    s = cut;
+                }
+                if (fixed) {
+                    const size_t len2 = unicode ? charLength(s) : ansiLength(s);
+                    if (len2 < static_cast<size_t>(to.length)) s.append(to.length - len2, ' ');
+                }
+            }
+            out.v = std::move(s);
+            return out;
+        }
+        case Family::Binary: {
+            Bytes b;
+            if (auto p = std::get_if<Bytes>(&v.v))
+                b = *p;
+            else if (auto p = std::get_if<std::string>(&v.v))
+                b.data.assign(p->begin(), p->end());
+            else if (auto p = std::get_if<int64_t>(&v.v)) {
+                const int width = ff == Family::Int && from.type == SqlType::BigInt            ? 8
+                                  : from.type == SqlType::SmallInt                             ? 2
+                                  : from.type == SqlType::TinyInt || from.type == SqlType::Bit ? 1
+                                                                                               : 4;
+                for (int k = width - 1; k >= 0; --k) b.data.push_back(static_cast<uint8_t>((*p >> (8 * k)) & 0xFF));
+            } else
+                break;
+            if (to.type == SqlType::Timestamp)
+                b.data.resize(8, 0);
+            else if (to.length > 0 && to.type != SqlType::Image) {
+                if (b.data.size() > static_cast<size_t>(to.length)) {
+                    if (assignment) truncated();
+                    b.data.resize(to.length);
+                }
+                if (to.type == SqlType::Binary) b.data.resize(to.length, 0);
+            }
+            out.v = std::move(b);
+            return out;
+        }
+        case Family::Guid: {
+            if (auto p = std::get_if<std::string>(&v.v)) {
+                bool ok = false;
+                std::string g = guidCanonical(*p, ok);
+                if (!ok)
+                    raise(8169, 16, 2,
+                          "Conversion failed when converting from a character string to uniqueidentifier.");
+                out.v = g;
+                return out;
+            }
+            if (auto p = std::get_if<Bytes>(&v.v)) {
+                if (p->data.size() < 16) break;
+                const auto& d = p->data;
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+                              d[3], d[2], d[1], d[0], d[5], d[4], d[7], d[6], d[8], d[9], d[10], d[11], d[12], d[13],
+                              d[14], d[15]);
+                out.v = std::string(buf);
+                return out;
+            }
+            break;
+        }
     }
-    }
-    raise(529, 16, 2, "Explicit conversion from data type " + typeName(from.type) + " to " + typeName(to.type) +
-                          " is not allowed.");
+    raise(
+        529, 16, 2,
+        "Explicit conversion from data type " + typeName(from.type) + " to " + typeName(to.type) + " is not allowed.");
 }
 
 // ---- storage ------------------------------------------------------------------
@@ -837,104 +1034,161 @@ Value fromText(const char* p, int n, const ColumnType& type) {
     std::string s(p, static_cast<size_t>(n));
     Value v;
     switch (familyOf(type.type)) {
-    case Family::String: case Family::Guid: case Family::Variant: v.v = std::move(s); return v;
-    case Family::DateTime: v.v = fromStorageText(s); return v;
-    case Family::Binary: v.v = Bytes{std::vector<uint8_t>(s.begin(), s.end())}; return v;
-    default: {
-        Value t;
-        t.v = std::move(s);
-        return convertValue(t, ColumnType{SqlType::VarChar, -1, 0, 0}, type);
-    }
+        case Family::String:
+        case Family::Guid:
+        case Family::Variant:
+            v.v = std::move(s);
+            return v;
+        case Family::DateTime:
+            v.v = fromStorageText(s);
+            return v;
+        case Family::Binary:
+            v.v = Bytes{std::vector<uint8_t>(s.begin(), s.end())};
+            return v;
+        default: {
+            Value t;
+            t.v = std::move(s);
+            return convertValue(t, ColumnType{SqlType::VarChar, -1, 0, 0}, type);
+        }
     }
 }
 
 Value fromInt(int64_t x, const ColumnType& type) {
     Value v;
     switch (familyOf(type.type)) {
-    case Family::Int: case Family::Variant: v.v = x; return v;
-    case Family::Approx: v.v = static_cast<double>(x); return v;
-    case Family::Exact: v.v = Decimal{static_cast<__int128>(x) * [&] { __int128 m = 1; for (int k = 0; k < type.scale; ++k) m *= 10; return m; }(), type.scale}; return v;
-    case Family::Money: v.v = Decimal{static_cast<__int128>(x) * 10000, 4}; return v;
-    default: {
-        Value t;
-        t.v = x;
-        return convertValue(t, ColumnType{SqlType::BigInt}, type);
-    }
+        case Family::Int:
+        case Family::Variant:
+            v.v = x;
+            return v;
+        case Family::Approx:
+            v.v = static_cast<double>(x);
+            return v;
+        case Family::Exact:
+            v.v = Decimal{static_cast<__int128>(x) *
+                              [&] {
+                                  __int128 m = 1;
+                                  for (int k = 0; k < type.scale; ++k) m *= 10;
+                                  return m;
+                              }(),
+                          type.scale};
+            return v;
+        case Family::Money:
+            v.v = Decimal{static_cast<__int128>(x) * 10000, 4};
+            return v;
+        default: {
+            Value t;
+            t.v = x;
+            return convertValue(t, ColumnType{SqlType::BigInt}, type);
+        }
     }
 }
 
 Value fromDouble(double x, const ColumnType& type) {
     Value v;
     switch (familyOf(type.type)) {
-    case Family::Approx: case Family::Variant: v.v = x; return v;
-    case Family::Int: v.v = static_cast<int64_t>(x); return v;
-    case Family::Exact: v.v = decimalFromDouble(x, type.scale); return v;
-    case Family::Money: v.v = decimalFromDouble(x, 4); return v;
-    default: {
-        Value t;
-        t.v = x;
-        return convertValue(t, ColumnType{SqlType::Float}, type);
-    }
+        case Family::Approx:
+        case Family::Variant:
+            v.v = x;
+            return v;
+        case Family::Int:
+            v.v = static_cast<int64_t>(x);
+            return v;
+        case Family::Exact:
+            v.v = decimalFromDouble(x, type.scale);
+            return v;
+        case Family::Money:
+            v.v = decimalFromDouble(x, 4);
+            return v;
+        default: {
+            Value t;
+            t.v = x;
+            return convertValue(t, ColumnType{SqlType::Float}, type);
+        }
     }
 }
 }  // namespace
 
 Value columnValue(sqlite3_stmt* st, int col, const ColumnType& type) {
     switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return fromInt(sqlite3_column_int64(st, col), type);
-    case SQLITE_FLOAT: return fromDouble(sqlite3_column_double(st, col), type);
-    case SQLITE_TEXT:
-        return fromText(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col), type);
-    default: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, col));
-        const int n = sqlite3_column_bytes(st, col);
-        Value v;
-        if (familyOf(type.type) == Family::String) v.v = std::string(reinterpret_cast<const char*>(p), n);
-        else v.v = Bytes{std::vector<uint8_t>(p, p + n)};
-        return v;
-    }
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return fromInt(sqlite3_column_int64(st, col), type);
+        case SQLITE_FLOAT:
+            return fromDouble(sqlite3_column_double(st, col), type);
+        case SQLITE_TEXT:
+            return fromText(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col),
+                            type);
+        default: {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, col));
+            const int n = sqlite3_column_bytes(st, col);
+            Value v;
+            if (familyOf(type.type) == Family::String)
+                v.v = std::string(reinterpret_cast<const char*>(p), n);
+            else
+                v.v = Bytes{std::vector<uint8_t>(p, p + n)};
+            return v;
+        }
     }
 }
 
 Value sqliteValue(sqlite3_value* val, const ColumnType& type) {
     switch (sqlite3_value_type(val)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return fromInt(sqlite3_value_int64(val), type);
-    case SQLITE_FLOAT: return fromDouble(sqlite3_value_double(val), type);
-    case SQLITE_TEXT:
-        return fromText(reinterpret_cast<const char*>(sqlite3_value_text(val)), sqlite3_value_bytes(val), type);
-    default: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(val));
-        const int n = sqlite3_value_bytes(val);
-        Value v;
-        if (familyOf(type.type) == Family::String) v.v = std::string(reinterpret_cast<const char*>(p), n);
-        else v.v = Bytes{std::vector<uint8_t>(p, p + n)};
-        return v;
-    }
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return fromInt(sqlite3_value_int64(val), type);
+        case SQLITE_FLOAT:
+            return fromDouble(sqlite3_value_double(val), type);
+        case SQLITE_TEXT:
+            return fromText(reinterpret_cast<const char*>(sqlite3_value_text(val)), sqlite3_value_bytes(val), type);
+        default: {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(val));
+            const int n = sqlite3_value_bytes(val);
+            Value v;
+            if (familyOf(type.type) == Family::String)
+                v.v = std::string(reinterpret_cast<const char*>(p), n);
+            else
+                v.v = Bytes{std::vector<uint8_t>(p, p + n)};
+            return v;
+        }
     }
 }
 
 void bindValue(sqlite3_stmt* st, int idx, const Value& v, const ColumnType& type) {
     (void)type;
-    if (v.isNull()) sqlite3_bind_null(st, idx);
-    else if (auto p = std::get_if<int64_t>(&v.v)) sqlite3_bind_int64(st, idx, *p);
-    else if (auto p = std::get_if<double>(&v.v)) sqlite3_bind_double(st, idx, *p);
-    else if (auto p = std::get_if<Decimal>(&v.v)) sqlite3_bind_double(st, idx, decimalToDouble(*p));
-    else if (auto p = std::get_if<DateTime>(&v.v)) sqlite3_bind_text(st, idx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
-    else if (auto p = std::get_if<std::string>(&v.v)) sqlite3_bind_text(st, idx, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
-    else if (auto p = std::get_if<Bytes>(&v.v)) sqlite3_bind_blob(st, idx, p->data.data(), static_cast<int>(p->data.size()), SQLITE_TRANSIENT);
+    if (v.isNull())
+        sqlite3_bind_null(st, idx);
+    else if (auto p = std::get_if<int64_t>(&v.v))
+        sqlite3_bind_int64(st, idx, *p);
+    else if (auto p = std::get_if<double>(&v.v))
+        sqlite3_bind_double(st, idx, *p);
+    else if (auto p = std::get_if<Decimal>(&v.v))
+        sqlite3_bind_double(st, idx, decimalToDouble(*p));
+    else if (auto p = std::get_if<DateTime>(&v.v))
+        sqlite3_bind_text(st, idx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
+    else if (auto p = std::get_if<std::string>(&v.v))
+        sqlite3_bind_text(st, idx, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
+    else if (auto p = std::get_if<Bytes>(&v.v))
+        sqlite3_bind_blob(st, idx, p->data.data(), static_cast<int>(p->data.size()), SQLITE_TRANSIENT);
 }
 
 void resultValue(sqlite3_context* ctx, const Value& v, const ColumnType& type) {
     (void)type;
-    if (v.isNull()) sqlite3_result_null(ctx);
-    else if (auto p = std::get_if<int64_t>(&v.v)) sqlite3_result_int64(ctx, *p);
-    else if (auto p = std::get_if<double>(&v.v)) sqlite3_result_double(ctx, *p);
-    else if (auto p = std::get_if<Decimal>(&v.v)) sqlite3_result_double(ctx, decimalToDouble(*p));
-    else if (auto p = std::get_if<DateTime>(&v.v)) sqlite3_result_text(ctx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
-    else if (auto p = std::get_if<std::string>(&v.v)) sqlite3_result_text(ctx, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
-    else if (auto p = std::get_if<Bytes>(&v.v)) sqlite3_result_blob(ctx, p->data.data(), static_cast<int>(p->data.size()), SQLITE_TRANSIENT);
+    if (v.isNull())
+        sqlite3_result_null(ctx);
+    else if (auto p = std::get_if<int64_t>(&v.v))
+        sqlite3_result_int64(ctx, *p);
+    else if (auto p = std::get_if<double>(&v.v))
+        sqlite3_result_double(ctx, *p);
+    else if (auto p = std::get_if<Decimal>(&v.v))
+        sqlite3_result_double(ctx, decimalToDouble(*p));
+    else if (auto p = std::get_if<DateTime>(&v.v))
+        sqlite3_result_text(ctx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
+    else if (auto p = std::get_if<std::string>(&v.v))
+        sqlite3_result_text(ctx, p->data(), static_cast<int>(p->size()), SQLITE_TRANSIENT);
+    else if (auto p = std::get_if<Bytes>(&v.v))
+        sqlite3_result_blob(ctx, p->data.data(), static_cast<int>(p->data.size()), SQLITE_TRANSIENT);
 }
 
 std::string storageLiteral(const Value& v, const ColumnType& type) {
@@ -966,7 +1220,10 @@ std::string storageLiteral(const Value& v, const ColumnType& type) {
     if (auto p = std::get_if<Bytes>(&v.v)) {
         static const char* hex = "0123456789ABCDEF";
         std::string s = "X'";
-        for (uint8_t b : p->data) { s += hex[b >> 4]; s += hex[b & 15]; }
+        for (uint8_t b : p->data) {
+            s += hex[b >> 4];
+            s += hex[b & 15];
+        }
         return s + "'";
     }
     return "NULL";

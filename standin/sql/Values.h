@@ -25,7 +25,7 @@ int32_t daysFromCivil(int y, int m, int d);
 void civilFromDays(int32_t days, int& y, int& m, int& d);
 // Accepts the forms SQL Server takes for datetime under us_english / mdy.
 std::optional<DateTime> parseDateTime(const std::string& text);
-std::string storageText(const DateTime& dt);    // "YYYY-MM-DD HH:MM:SS.mmm"
+std::string storageText(const DateTime& dt);  // "YYYY-MM-DD HH:MM:SS.mmm"
 DateTime fromStorageText(const std::string& s);
 std::string formatDateTime(const DateTime& dt, int style, bool smalldatetime = false);
 DateTime roundSmallDateTime(const DateTime& dt);

@@ -1,11 +1,11 @@
 #include "wire/Channel.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 namespace standin::wire {
 
@@ -37,9 +37,12 @@ bool Channel::readSome(bool block) {
 Channel::Receive Channel::receive(ClientMessage& msg) {
     for (;;) {
         switch (in_.next(msg)) {
-        case PacketAssembler::Result::Ready: return Receive::Message;
-        case PacketAssembler::Result::Malformed: return Receive::Malformed;
-        case PacketAssembler::Result::NeedMore: break;
+            case PacketAssembler::Result::Ready:
+                return Receive::Message;
+            case PacketAssembler::Result::Malformed:
+                return Receive::Malformed;
+            case PacketAssembler::Result::NeedMore:
+                break;
         }
         if (closed_ || !readSome(true)) return Receive::Closed;
     }
@@ -48,8 +51,7 @@ Channel::Receive Channel::receive(ClientMessage& msg) {
 bool Channel::attentionPending() {
     if (!closed_) {
         pollfd p{fd_, POLLIN, 0};
-        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && readSome(false)) {
-        }
+        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && readSome(false)) {}
     }
     return in_.takeAttention();
 }
@@ -57,8 +59,14 @@ bool Channel::attentionPending() {
 void Channel::sendPacket(const uint8_t* data, size_t n, bool last) {
     if (broken_) return;
     const size_t length = n + kHeaderSize;
-    const uint8_t header[kHeaderSize] = {uint8_t(PacketType::Reply), uint8_t(last ? kStatusEom : 0),
-                                         uint8_t(length >> 8), uint8_t(length), 0, 0, packetId_++, 0};
+    const uint8_t header[kHeaderSize] = {uint8_t(PacketType::Reply),
+                                         uint8_t(last ? kStatusEom : 0),
+                                         uint8_t(length >> 8),
+                                         uint8_t(length),
+                                         0,
+                                         0,
+                                         packetId_++,
+                                         0};
     struct iovec iov[2] = {{const_cast<uint8_t*>(header), kHeaderSize}, {const_cast<uint8_t*>(data), n}};
     msghdr mh{};
     mh.msg_iov = iov;

@@ -49,9 +49,7 @@ std::string procName(uint16_t id) {
     return id < std::size(names) ? names[id] : "sp_unknown";
 }
 
-Param toParam(RpcParam& p, std::string name) {
-    return Param{std::move(name), p.type, std::move(p.value), p.output};
-}
+Param toParam(RpcParam& p, std::string name) { return Param{std::move(name), p.type, std::move(p.value), p.output}; }
 
 // Values after the statement parts, named from the declaration when the
 // client sent them positionally.
@@ -78,9 +76,9 @@ int32_t intParam(const std::vector<RpcParam>& params, size_t i) {
 }
 
 Message missingParam(const std::string& proc, const char* param) {
-    return Message{201, 4, 16,
-                   "Procedure or function '" + proc + "' expects parameter '" + param + "', which was not supplied.",
-                   proc, 1};
+    return Message{
+        201,  4, 16, "Procedure or function '" + proc + "' expects parameter '" + param + "', which was not supplied.",
+        proc, 1};
 }
 
 }  // namespace
@@ -94,11 +92,21 @@ void Connection::run() {
         ClientMessage msg;
         while (!channel_.broken() && channel_.receive(msg) == Channel::Receive::Message) {
             switch (PacketType(msg.type)) {
-            case PacketType::SqlBatch: serveBatch(msg); break;
-            case PacketType::Rpc: serveRpc(msg); break;
-            case PacketType::Attention: answerAttention(); break;
-            case PacketType::TransactionManager: serveTransaction(msg); break;
-            default: answerError(protocolErrorMessage()); break;
+                case PacketType::SqlBatch:
+                    serveBatch(msg);
+                    break;
+                case PacketType::Rpc:
+                    serveRpc(msg);
+                    break;
+                case PacketType::Attention:
+                    answerAttention();
+                    break;
+                case PacketType::TransactionManager:
+                    serveTransaction(msg);
+                    break;
+                default:
+                    answerError(protocolErrorMessage());
+                    break;
             }
         }
     } catch (const std::exception&) {
@@ -112,9 +120,7 @@ bool Connection::handshake() {
     if (msg.type == uint8_t(PacketType::PreLogin)) {
         try {
             parsePrelogin(msg.payload);
-        } catch (const ProtocolError&) {
-            return false;
-        }
+        } catch (const ProtocolError&) { return false; }
         // Whatever the client asked, the answer is "not supported": a client
         // that insists on encryption ends the connection itself.
         channel_.append(preloginResponse());
@@ -129,9 +135,7 @@ bool Connection::login(const ClientMessage& msg) {
     Login7 request;
     try {
         request = parseLogin7(msg.payload);
-    } catch (const ProtocolError&) {
-        return false;
-    }
+    } catch (const ProtocolError&) { return false; }
     version_ = negotiateTdsVersion(request.tdsVersion);
     if (version_ == 0) {
         version_ = kTds71;
@@ -266,10 +270,9 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
     } else if (key == "sp_execute") {
         const auto it = prepared_.find(intParam(params, 0));
         if (params.empty() || it == prepared_.end()) {
-            sink.error(Message{8179, 4, 16,
-                               "Could not find prepared statement with handle " +
-                                   std::to_string(intParam(params, 0)) + ".",
-                               "", 1});
+            sink.error(Message{
+                8179, 4, 16,
+                "Could not find prepared statement with handle " + std::to_string(intParam(params, 0)) + ".", "", 1});
             sink.returnStatus(-1);
             return;
         }
@@ -299,8 +302,10 @@ void Connection::serveTransaction(const ClientMessage& msg) {
         answerError(protocolErrorMessage());
         return;
     }
-    const char* sql = request == 5 ? "BEGIN TRANSACTION" : request == 7 ? "COMMIT TRANSACTION"
-                    : request == 8 ? "ROLLBACK TRANSACTION" : nullptr;
+    const char* sql = request == 5   ? "BEGIN TRANSACTION"
+                      : request == 7 ? "COMMIT TRANSACTION"
+                      : request == 8 ? "ROLLBACK TRANSACTION"
+                                     : nullptr;
     if (!sql) {
         answerError(protocolErrorMessage());
         return;

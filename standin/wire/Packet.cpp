@@ -6,22 +6,22 @@ namespace standin::wire {
 
 bool isKnownPacketType(uint8_t type) {
     switch (PacketType(type)) {
-    case PacketType::SqlBatch:
-    case PacketType::Rpc:
-    case PacketType::Attention:
-    case PacketType::BulkLoad:
-    case PacketType::TransactionManager:
-    case PacketType::Login7:
-    case PacketType::Sspi:
-    case PacketType::PreLogin:
-        return true;
-    default:
-        return false;
+        case PacketType::SqlBatch:
+        case PacketType::Rpc:
+        case PacketType::Attention:
+        case PacketType::BulkLoad:
+        case PacketType::TransactionManager:
+        case PacketType::Login7:
+        case PacketType::Sspi:
+        case PacketType::PreLogin:
+            return true;
+        default:
+            return false;
     }
 }
 
-std::vector<uint8_t> encodeMessage(PacketType type, const uint8_t* payload, size_t size,
-                                   size_t packetSize, uint16_t spid) {
+std::vector<uint8_t> encodeMessage(PacketType type, const uint8_t* payload, size_t size, size_t packetSize,
+                                   uint16_t spid) {
     const size_t room = std::clamp(packetSize, kMinPacketSize, kMaxPacketSize) - kHeaderSize;
     std::vector<uint8_t> out;
     out.reserve(size + (size / room + 1) * kHeaderSize);

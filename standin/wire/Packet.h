@@ -39,8 +39,8 @@ struct ClientMessage {
 };
 
 // Splits one message into packets of at most packetSize bytes.
-std::vector<uint8_t> encodeMessage(PacketType type, const uint8_t* payload, size_t size,
-                                   size_t packetSize, uint16_t spid = 0);
+std::vector<uint8_t> encodeMessage(PacketType type, const uint8_t* payload, size_t size, size_t packetSize,
+                                   uint16_t spid = 0);
 
 // Reassembles client messages from bytes as they arrive.
 class PacketAssembler {

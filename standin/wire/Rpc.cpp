@@ -63,19 +63,27 @@ std::string readPlp(BufferReader& r, bool& isNull) {
 Value intValue(BufferReader& r, size_t n) {
     const uint64_t u = readUnsigned(r, n);
     switch (n) {
-    case 1: return Value{int64_t(uint8_t(u))};
-    case 2: return Value{int64_t(int16_t(u))};
-    case 4: return Value{int64_t(int32_t(u))};
-    default: return Value{int64_t(u)};
+        case 1:
+            return Value{int64_t(uint8_t(u))};
+        case 2:
+            return Value{int64_t(int16_t(u))};
+        case 4:
+            return Value{int64_t(int32_t(u))};
+        default:
+            return Value{int64_t(u)};
     }
 }
 
 SqlType intType(size_t n) {
     switch (n) {
-    case 1: return SqlType::TinyInt;
-    case 2: return SqlType::SmallInt;
-    case 4: return SqlType::Int;
-    default: return SqlType::BigInt;
+        case 1:
+            return SqlType::TinyInt;
+        case 2:
+            return SqlType::SmallInt;
+        case 4:
+            return SqlType::Int;
+        default:
+            return SqlType::BigInt;
     }
 }
 
@@ -146,124 +154,179 @@ void readTypedValue(BufferReader& r, RpcParam& p) {
     const uint8_t tds = r.u8();
     ColumnType& t = p.type;
     switch (tds) {
-    case 0x1F: t.type = SqlType::Int; return;  // NULLTYPE
-    case 0x30: t.type = SqlType::TinyInt; p.value = intValue(r, 1); return;
-    case 0x32: t.type = SqlType::Bit; p.value = Value{int64_t(r.u8() != 0)}; return;
-    case 0x34: t.type = SqlType::SmallInt; p.value = intValue(r, 2); return;
-    case 0x38: t.type = SqlType::Int; p.value = intValue(r, 4); return;
-    case 0x7F: t.type = SqlType::BigInt; p.value = intValue(r, 8); return;
-    case 0x3B: t.type = SqlType::Real; p.value = floatValue(r, 4); return;
-    case 0x3E: t.type = SqlType::Float; p.value = floatValue(r, 8); return;
-    case 0x7A: t.type = SqlType::SmallMoney; p.value = moneyValue(r, 4); return;
-    case 0x3C: t.type = SqlType::Money; p.value = moneyValue(r, 8); return;
-    case 0x3A: t.type = SqlType::SmallDateTime; p.value = dateTimeValue(r, 4); return;
-    case 0x3D: t.type = SqlType::DateTime; p.value = dateTimeValue(r, 8); return;
-    case 0x26: case 0x68: case 0x6D: case 0x6E: case 0x6F: {  // INTN BITN FLTN MONEYN DATETIMN
-        const uint8_t max = r.u8();
-        if (tds == 0x26) t.type = intType(max);
-        if (tds == 0x68) t.type = SqlType::Bit;
-        if (tds == 0x6D) t.type = max == 4 ? SqlType::Real : SqlType::Float;
-        if (tds == 0x6E) t.type = max == 4 ? SqlType::SmallMoney : SqlType::Money;
-        if (tds == 0x6F) t.type = max == 4 ? SqlType::SmallDateTime : SqlType::DateTime;
-        const uint8_t n = r.u8();
-        if (n == 0) return;
-        const bool sizeOk = tds == 0x26 ? (n == 1 || n == 2 || n == 4 || n == 8)
-                          : tds == 0x68 ? n == 1
-                                        : (n == 4 || n == 8);
-        if (!sizeOk) throw ProtocolError("parameter length out of range");
-        if (tds == 0x26) p.value = intValue(r, n);
-        if (tds == 0x68) p.value = Value{int64_t(r.u8() != 0)};
-        if (tds == 0x6D) p.value = floatValue(r, n);
-        if (tds == 0x6E) p.value = moneyValue(r, n);
-        if (tds == 0x6F) p.value = dateTimeValue(r, n);
-        return;
-    }
-    case 0x6A: case 0x6C: case 0x37: case 0x3F: {  // DECIMALN NUMERICN and their old forms
-        r.u8();
-        t.type = tds == 0x6C || tds == 0x3F ? SqlType::Numeric : SqlType::Decimal;
-        t.precision = r.u8();
-        t.scale = r.u8();
-        if (t.precision < 1 || t.precision > 38 || t.scale > t.precision)
-            throw ProtocolError("decimal precision out of range");
-        const uint8_t n = r.u8();
-        if (n) p.value = decimalValue(r, n, t.scale);
-        return;
-    }
-    case 0x24: {  // GUID
-        r.u8();
-        t.type = SqlType::UniqueIdentifier;
-        const uint8_t n = r.u8();
-        if (n == 0) return;
-        if (n != 16) throw ProtocolError("uniqueidentifier length out of range");
-        p.value = Value{guidBytesToText(r.take(16))};
-        return;
-    }
-    case 0x28: {  // DATEN
-        t.type = SqlType::DateTime;
-        const uint8_t n = r.u8();
-        if (n == 0) return;
-        if (n != 3) throw ProtocolError("date length out of range");
-        p.value = Value{fromDateAndTime(int64_t(readUnsigned(r, 3)), 0, 0)};
-        return;
-    }
-    case 0x29: case 0x2A: case 0x2B: {  // TIMEN DATETIME2N DATETIMEOFFSETN
-        const uint8_t scale = r.u8();
-        if (scale > 7) throw ProtocolError("time scale out of range");
-        t.type = SqlType::DateTime;
-        const uint8_t n = r.u8();
-        if (n == 0) return;
-        const size_t tb = timeBytes(scale);
-        const size_t expected = tb + (tds == 0x29 ? 0 : 3) + (tds == 0x2B ? 2 : 0);
-        if (n != expected) throw ProtocolError("time length out of range");
-        const uint64_t time = readUnsigned(r, tb);
-        const int64_t days = tds == 0x29 ? kDaysTo1900 : int64_t(readUnsigned(r, 3));
-        if (tds == 0x2B) r.skip(2);
-        p.value = Value{fromDateAndTime(days, time, scale)};
-        return;
-    }
-    case 0xA7: case 0xAF: case 0xE7: case 0xEF: case 0xA5: case 0xAD: {
-        const uint16_t max = r.u16();
-        const bool unicode = tds == 0xE7 || tds == 0xEF;
-        const bool binary = tds == 0xA5 || tds == 0xAD;
-        Collation coll;
-        if (!binary) coll = readCollation(r);
-        t.type = tds == 0xA7 ? SqlType::VarChar : tds == 0xAF ? SqlType::Char : tds == 0xE7 ? SqlType::NVarChar
-               : tds == 0xEF ? SqlType::NChar : tds == 0xA5 ? SqlType::VarBinary : SqlType::Binary;
-        std::string bytes;
-        bool isNull;
-        if (max == 0xFFFF) {
-            bytes = readPlp(r, isNull);
-        } else {
-            const uint16_t n = r.u16();
-            isNull = n == 0xFFFF;
-            if (!isNull) bytes.assign(reinterpret_cast<const char*>(r.take(n)), n);
+        case 0x1F:
+            t.type = SqlType::Int;
+            return;  // NULLTYPE
+        case 0x30:
+            t.type = SqlType::TinyInt;
+            p.value = intValue(r, 1);
+            return;
+        case 0x32:
+            t.type = SqlType::Bit;
+            p.value = Value{int64_t(r.u8() != 0)};
+            return;
+        case 0x34:
+            t.type = SqlType::SmallInt;
+            p.value = intValue(r, 2);
+            return;
+        case 0x38:
+            t.type = SqlType::Int;
+            p.value = intValue(r, 4);
+            return;
+        case 0x7F:
+            t.type = SqlType::BigInt;
+            p.value = intValue(r, 8);
+            return;
+        case 0x3B:
+            t.type = SqlType::Real;
+            p.value = floatValue(r, 4);
+            return;
+        case 0x3E:
+            t.type = SqlType::Float;
+            p.value = floatValue(r, 8);
+            return;
+        case 0x7A:
+            t.type = SqlType::SmallMoney;
+            p.value = moneyValue(r, 4);
+            return;
+        case 0x3C:
+            t.type = SqlType::Money;
+            p.value = moneyValue(r, 8);
+            return;
+        case 0x3A:
+            t.type = SqlType::SmallDateTime;
+            p.value = dateTimeValue(r, 4);
+            return;
+        case 0x3D:
+            t.type = SqlType::DateTime;
+            p.value = dateTimeValue(r, 8);
+            return;
+        case 0x26:
+        case 0x68:
+        case 0x6D:
+        case 0x6E:
+        case 0x6F: {  // INTN BITN FLTN MONEYN DATETIMN
+            const uint8_t max = r.u8();
+            if (tds == 0x26) t.type = intType(max);
+            if (tds == 0x68) t.type = SqlType::Bit;
+            if (tds == 0x6D) t.type = max == 4 ? SqlType::Real : SqlType::Float;
+            if (tds == 0x6E) t.type = max == 4 ? SqlType::SmallMoney : SqlType::Money;
+            if (tds == 0x6F) t.type = max == 4 ? SqlType::SmallDateTime : SqlType::DateTime;
+            const uint8_t n = r.u8();
+            if (n == 0) return;
+            const bool sizeOk = tds == 0x26   ? (n == 1 || n == 2 || n == 4 || n == 8)
+                                : tds == 0x68 ? n == 1
+                                              : (n == 4 || n == 8);
+            if (!sizeOk) throw ProtocolError("parameter length out of range");
+            if (tds == 0x26) p.value = intValue(r, n);
+            if (tds == 0x68) p.value = Value{int64_t(r.u8() != 0)};
+            if (tds == 0x6D) p.value = floatValue(r, n);
+            if (tds == 0x6E) p.value = moneyValue(r, n);
+            if (tds == 0x6F) p.value = dateTimeValue(r, n);
+            return;
         }
-        const int32_t unit = unicode ? 2 : 1;
-        const int32_t declaredLen = max == 0xFFFF ? (unicode ? 4000 : 8000) : max / unit;
-        t.length = std::max<int32_t>(declaredLen, int32_t(bytes.size()) / unit);
-        if (isNull) return;
-        if (binary)
-            p.value = Value{Bytes{std::vector<uint8_t>(bytes.begin(), bytes.end())}};
-        else
-            p.value = textValue(std::move(bytes), unicode, coll);
-        return;
-    }
-    case 0x23: case 0x63: case 0x22: {  // TEXT NTEXT IMAGE
-        r.u32();
-        Collation coll;
-        if (tds != 0x22) coll = readCollation(r);
-        t.type = tds == 0x23 ? SqlType::Text : tds == 0x63 ? SqlType::NText : SqlType::Image;
-        const uint32_t n = r.u32();
-        if (n == 0xFFFFFFFF) return;
-        std::string bytes(reinterpret_cast<const char*>(r.take(n)), n);
-        if (tds == 0x22)
-            p.value = Value{Bytes{std::vector<uint8_t>(bytes.begin(), bytes.end())}};
-        else
-            p.value = textValue(std::move(bytes), tds == 0x63, coll);
-        return;
-    }
-    default:
-        throw ProtocolError("parameter type not supported");
+        case 0x6A:
+        case 0x6C:
+        case 0x37:
+        case 0x3F: {  // DECIMALN NUMERICN and their old forms
+            r.u8();
+            t.type = tds == 0x6C || tds == 0x3F ? SqlType::Numeric : SqlType::Decimal;
+            t.precision = r.u8();
+            t.scale = r.u8();
+            if (t.precision < 1 || t.precision > 38 || t.scale > t.precision)
+                throw ProtocolError("decimal precision out of range");
+            const uint8_t n = r.u8();
+            if (n) p.value = decimalValue(r, n, t.scale);
+            return;
+        }
+        case 0x24: {  // GUID
+            r.u8();
+            t.type = SqlType::UniqueIdentifier;
+            const uint8_t n = r.u8();
+            if (n == 0) return;
+            if (n != 16) throw ProtocolError("uniqueidentifier length out of range");
+            p.value = Value{guidBytesToText(r.take(16))};
+            return;
+        }
+        case 0x28: {  // DATEN
+            t.type = SqlType::DateTime;
+            const uint8_t n = r.u8();
+            if (n == 0) return;
+            if (n != 3) throw ProtocolError("date length out of range");
+            p.value = Value{fromDateAndTime(int64_t(readUnsigned(r, 3)), 0, 0)};
+            return;
+        }
+        case 0x29:
+        case 0x2A:
+        case 0x2B: {  // TIMEN DATETIME2N DATETIMEOFFSETN
+            const uint8_t scale = r.u8();
+            if (scale > 7) throw ProtocolError("time scale out of range");
+            t.type = SqlType::DateTime;
+            const uint8_t n = r.u8();
+            if (n == 0) return;
+            const size_t tb = timeBytes(scale);
+            const size_t expected = tb + (tds == 0x29 ? 0 : 3) + (tds == 0x2B ? 2 : 0);
+            if (n != expected) throw ProtocolError("time length out of range");
+            const uint64_t time = readUnsigned(r, tb);
+            const int64_t days = tds == 0x29 ? kDaysTo1900 : int64_t(readUnsigned(r, 3));
+            if (tds == 0x2B) r.skip(2);
+            p.value = Value{fromDateAndTime(days, time, scale)};
+            return;
+        }
+        case 0xA7:
+        case 0xAF:
+        case 0xE7:
+        case 0xEF:
+        case 0xA5:
+        case 0xAD: {
+            const uint16_t max = r.u16();
+            const bool unicode = tds == 0xE7 || tds == 0xEF;
+            const bool binary = tds == 0xA5 || tds == 0xAD;
+            Collation coll;
+            if (!binary) coll = readCollation(r);
+            t.type = tds == 0xA7   ? SqlType::VarChar
+                     : tds == 0xAF ? SqlType::Char
+                     : tds == 0xE7 ? SqlType::NVarChar
+                     : tds == 0xEF ? SqlType::NChar
+                     : tds == 0xA5 ? SqlType::VarBinary
+                                   : SqlType::Binary;
+            std::string bytes;
+            bool isNull;
+            if (max == 0xFFFF) {
+                bytes = readPlp(r, isNull);
+            } else {
+                const uint16_t n = r.u16();
+                isNull = n == 0xFFFF;
+                if (!isNull) bytes.assign(reinterpret_cast<const char*>(r.take(n)), n);
+            }
+            const int32_t unit = unicode ? 2 : 1;
+            const int32_t declaredLen = max == 0xFFFF ? (unicode ? 4000 : 8000) : max / unit;
+            t.length = std::max<int32_t>(declaredLen, int32_t(bytes.size()) / unit);
+            if (isNull) return;
+            if (binary)
+                p.value = Value{Bytes{std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+            else
+                p.value = textValue(std::move(bytes), unicode, coll);
+            return;
+        }
+        case 0x23:
+        case 0x63:
+        case 0x22: {  // TEXT NTEXT IMAGE
+            r.u32();
+            Collation coll;
+            if (tds != 0x22) coll = readCollation(r);
+            t.type = tds == 0x23 ? SqlType::Text : tds == 0x63 ? SqlType::NText : SqlType::Image;
+            const uint32_t n = r.u32();
+            if (n == 0xFFFFFFFF) return;
+            std::string bytes(reinterpret_cast<const char*>(r.take(n)), n);
+            if (tds == 0x22)
+                p.value = Value{Bytes{std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+            else
+                p.value = textValue(std::move(bytes), tds == 0x63, coll);
+            return;
+        }
+        default:
+            throw ProtocolError("parameter type not supported");
     }
 }
 
@@ -300,9 +363,7 @@ std::vector<RpcCall> parseRpc(const std::vector<uint8_t>& payload, uint32_t vers
     BufferReader r(payload);
     skipAllHeaders(r, version);
     std::vector<RpcCall> calls;
-    do {
-        calls.push_back(readCall(r));
-    } while (!r.atEnd());
+    do { calls.push_back(readCall(r)); } while (!r.atEnd());
     return calls;
 }
 
@@ -317,9 +378,9 @@ std::vector<std::string> declaredParamNames(std::string_view declaration) {
         if (c == ',' && depth == 0) expectName = true;
         if (c == '@' && expectName) {
             size_t j = i + 1;
-            while (j < declaration.size() && (std::isalnum(uint8_t(declaration[j])) || declaration[j] == '_' ||
-                                              declaration[j] == '@' || declaration[j] == '#' || declaration[j] == '$' ||
-                                              uint8_t(declaration[j]) >= 0x80))
+            while (j < declaration.size() &&
+                   (std::isalnum(uint8_t(declaration[j])) || declaration[j] == '_' || declaration[j] == '@' ||
+                    declaration[j] == '#' || declaration[j] == '$' || uint8_t(declaration[j]) >= 0x80))
                 ++j;
             names.emplace_back(declaration.substr(i, j - i));
             expectName = false;

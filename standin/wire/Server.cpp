@@ -3,20 +3,20 @@
 #include "wire/Connection.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace standin::wire {
 
 namespace {
 // Beyond this many clients a new connection is closed at once.
 constexpr size_t kMaxClients = 64;
-}
+}  // namespace
 
 bool isLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
 

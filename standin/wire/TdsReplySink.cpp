@@ -62,8 +62,8 @@ void TdsReplySink::done(bool countValid, uint64_t rowCount, bool error) {
     uint16_t status = 0;
     if (countValid) status |= done::kCount;
     if (error) status |= done::kError;
-    pending_ = PendingDone{mode_ == Mode::Batch ? TokenType::Done : TokenType::DoneInProc, status,
-                           countValid ? rowCount : 0};
+    pending_ =
+        PendingDone{mode_ == Mode::Batch ? TokenType::Done : TokenType::DoneInProc, status, countValid ? rowCount : 0};
     cols_.clear();
 }
 

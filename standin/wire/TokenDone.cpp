@@ -3,8 +3,7 @@
 
 namespace standin::wire {
 
-void writeDone(BufferWriter& w, TokenType type, uint16_t status, uint16_t curCmd, uint64_t rowCount,
-               uint32_t version) {
+void writeDone(BufferWriter& w, TokenType type, uint16_t status, uint16_t curCmd, uint64_t rowCount, uint32_t version) {
     w.u8(uint8_t(type));
     w.u16(status);
     w.u16(curCmd);

@@ -47,8 +47,7 @@ void writeEnvCollation(BufferWriter& w, const std::array<uint8_t, 5>& collation)
 void writeInfo(BufferWriter& w, const Message& msg, std::string_view server, uint32_t version);
 void writeError(BufferWriter& w, const Message& msg, std::string_view server, uint32_t version);
 
-void writeDone(BufferWriter& w, TokenType type, uint16_t status, uint16_t curCmd, uint64_t rowCount,
-               uint32_t version);
+void writeDone(BufferWriter& w, TokenType type, uint16_t status, uint16_t curCmd, uint64_t rowCount, uint32_t version);
 
 void writeColMetadata(BufferWriter& w, const std::vector<ResultColumn>& cols, uint32_t version);
 void writeRow(BufferWriter& w, const std::vector<ResultColumn>& cols, const std::vector<Value>& values);

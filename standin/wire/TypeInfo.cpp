@@ -13,11 +13,35 @@ namespace standin::wire {
 namespace {
 
 enum : uint8_t {
-    kImage = 0x22, kText = 0x23, kGuid = 0x24, kIntN = 0x26, kInt1 = 0x30, kBit = 0x32, kInt2 = 0x34,
-    kInt4 = 0x38, kDateTim4 = 0x3A, kFlt4 = 0x3B, kMoney = 0x3C, kDateTime = 0x3D, kFlt8 = 0x3E,
-    kVariant = 0x62, kNText = 0x63, kBitN = 0x68, kDecimalN = 0x6A, kNumericN = 0x6C, kFltN = 0x6D,
-    kMoneyN = 0x6E, kDateTimeN = 0x6F, kMoney4 = 0x7A, kInt8 = 0x7F, kBigVarBinary = 0xA5,
-    kBigVarChar = 0xA7, kBigBinary = 0xAD, kBigChar = 0xAF, kNVarChar = 0xE7, kNChar = 0xEF,
+    kImage = 0x22,
+    kText = 0x23,
+    kGuid = 0x24,
+    kIntN = 0x26,
+    kInt1 = 0x30,
+    kBit = 0x32,
+    kInt2 = 0x34,
+    kInt4 = 0x38,
+    kDateTim4 = 0x3A,
+    kFlt4 = 0x3B,
+    kMoney = 0x3C,
+    kDateTime = 0x3D,
+    kFlt8 = 0x3E,
+    kVariant = 0x62,
+    kNText = 0x63,
+    kBitN = 0x68,
+    kDecimalN = 0x6A,
+    kNumericN = 0x6C,
+    kFltN = 0x6D,
+    kMoneyN = 0x6E,
+    kDateTimeN = 0x6F,
+    kMoney4 = 0x7A,
+    kInt8 = 0x7F,
+    kBigVarBinary = 0xA5,
+    kBigVarChar = 0xA7,
+    kBigBinary = 0xAD,
+    kBigChar = 0xAF,
+    kNVarChar = 0xE7,
+    kNChar = 0xEF,
 };
 
 constexpr uint32_t kTimestampUserType = 80;
@@ -87,7 +111,10 @@ void writeDateTimeBody(BufferWriter& w, uint32_t size, const Value& v) {
         // smalldatetime: days and minutes, rounded to the nearest minute
         int32_t days = dt.days;
         int32_t minutes = (dt.ticks + 300 * 30) / (300 * 60);
-        if (minutes >= 24 * 60) { minutes -= 24 * 60; ++days; }
+        if (minutes >= 24 * 60) {
+            minutes -= 24 * 60;
+            ++days;
+        }
         w.u16(uint16_t(days));
         w.u16(uint16_t(minutes));
     } else {
@@ -98,38 +125,56 @@ void writeDateTimeBody(BufferWriter& w, uint32_t size, const Value& v) {
 
 void writeFixedBody(BufferWriter& w, const WireType& t, const Value& v) {
     switch (t.sql) {
-    case SqlType::Bit: w.u8(valueInt(v) != 0 ? 1 : 0); break;
-    case SqlType::TinyInt: w.u8(uint8_t(valueInt(v))); break;
-    case SqlType::SmallInt: w.u16(uint16_t(valueInt(v))); break;
-    case SqlType::Int: w.u32(uint32_t(valueInt(v))); break;
-    case SqlType::BigInt: w.u64(uint64_t(valueInt(v))); break;
-    case SqlType::Real: {
-        const float f = float(valueDouble(v));
-        uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        w.u32(bits);
-        break;
-    }
-    case SqlType::Float: {
-        const double d = valueDouble(v);
-        uint64_t bits;
-        std::memcpy(&bits, &d, 8);
-        w.u64(bits);
-        break;
-    }
-    case SqlType::SmallMoney: writeMoneyBody(w, 4, v); break;
-    case SqlType::Money: writeMoneyBody(w, 8, v); break;
-    case SqlType::SmallDateTime: writeDateTimeBody(w, 4, v); break;
-    case SqlType::DateTime: writeDateTimeBody(w, 8, v); break;
-    default: break;
+        case SqlType::Bit:
+            w.u8(valueInt(v) != 0 ? 1 : 0);
+            break;
+        case SqlType::TinyInt:
+            w.u8(uint8_t(valueInt(v)));
+            break;
+        case SqlType::SmallInt:
+            w.u16(uint16_t(valueInt(v)));
+            break;
+        case SqlType::Int:
+            w.u32(uint32_t(valueInt(v)));
+            break;
+        case SqlType::BigInt:
+            w.u64(uint64_t(valueInt(v)));
+            break;
+        case SqlType::Real: {
+            const float f = float(valueDouble(v));
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            w.u32(bits);
+            break;
+        }
+        case SqlType::Float: {
+            const double d = valueDouble(v);
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            w.u64(bits);
+            break;
+        }
+        case SqlType::SmallMoney:
+            writeMoneyBody(w, 4, v);
+            break;
+        case SqlType::Money:
+            writeMoneyBody(w, 8, v);
+            break;
+        case SqlType::SmallDateTime:
+            writeDateTimeBody(w, 4, v);
+            break;
+        case SqlType::DateTime:
+            writeDateTimeBody(w, 8, v);
+            break;
+        default:
+            break;
     }
 }
 
 // Character data of char, varchar and text columns in the collation's code page.
 std::string characterBytes(const WireType& t, const Value& v) {
     const std::string text = valueText(v);
-    if (t.sql == SqlType::NChar || t.sql == SqlType::NVarChar || t.sql == SqlType::NText)
-        return utf8ToUtf16le(text);
+    if (t.sql == SqlType::NChar || t.sql == SqlType::NVarChar || t.sql == SqlType::NText) return utf8ToUtf16le(text);
     return utf8ToCodePage(text, "CP932");
 }
 
@@ -140,11 +185,13 @@ std::string binaryBytes(const Value& v) {
 
 std::string payloadBytes(const WireType& t, const Value& v) {
     switch (t.sql) {
-    case SqlType::Binary:
-    case SqlType::VarBinary:
-    case SqlType::Image:
-    case SqlType::Timestamp: return binaryBytes(v);
-    default: return characterBytes(t, v);
+        case SqlType::Binary:
+        case SqlType::VarBinary:
+        case SqlType::Image:
+        case SqlType::Timestamp:
+            return binaryBytes(v);
+        default:
+            return characterBytes(t, v);
     }
 }
 
@@ -152,31 +199,44 @@ void writeVariant(BufferWriter& w, const Value& v) {
     BufferWriter body;
     if (const auto* i = std::get_if<int64_t>(&v.v)) {
         if (*i >= INT32_MIN && *i <= INT32_MAX) {
-            body.u8(kInt4); body.u8(0); body.u32(uint32_t(*i));
+            body.u8(kInt4);
+            body.u8(0);
+            body.u32(uint32_t(*i));
         } else {
-            body.u8(kInt8); body.u8(0); body.u64(uint64_t(*i));
+            body.u8(kInt8);
+            body.u8(0);
+            body.u64(uint64_t(*i));
         }
     } else if (const auto* d = std::get_if<double>(&v.v)) {
         uint64_t bits;
         std::memcpy(&bits, d, 8);
-        body.u8(kFlt8); body.u8(0); body.u64(bits);
+        body.u8(kFlt8);
+        body.u8(0);
+        body.u64(bits);
     } else if (const auto* dec = std::get_if<Decimal>(&v.v)) {
         WireType t;
         t.precision = 38;
         t.scale = dec->scale;
-        body.u8(kNumericN); body.u8(2); body.u8(38); body.u8(dec->scale);
+        body.u8(kNumericN);
+        body.u8(2);
+        body.u8(38);
+        body.u8(dec->scale);
         BufferWriter num;
         writeDecimalBody(num, t, v);
         body.bytes(num.data().data() + 1, num.size() - 1);  // no length byte inside a variant
     } else if (std::holds_alternative<DateTime>(v.v)) {
-        body.u8(kDateTime); body.u8(0);
+        body.u8(kDateTime);
+        body.u8(0);
         writeDateTimeBody(body, 8, v);
     } else if (const auto* b = std::get_if<Bytes>(&v.v)) {
-        body.u8(kBigVarBinary); body.u8(2); body.u16(8000);
+        body.u8(kBigVarBinary);
+        body.u8(2);
+        body.u16(8000);
         body.bytes(b->data.data(), b->data.size());
     } else {
         const std::string u16 = utf8ToUtf16le(std::get<std::string>(v.v));
-        body.u8(kNVarChar); body.u8(7);
+        body.u8(kNVarChar);
+        body.u8(7);
         body.bytes(kJapaneseCiAs.data(), kJapaneseCiAs.size());
         body.u16(8000);
         body.bytes(u16);
@@ -189,45 +249,67 @@ void writeVariant(BufferWriter& w, const Value& v) {
 
 WireType wireTypeFor(const ColumnType& c, bool nullable) {
     switch (c.type) {
-    case SqlType::Bit: return fixedOrN(c.type, nullable, kBit, kBitN, 1);
-    case SqlType::TinyInt: return fixedOrN(c.type, nullable, kInt1, kIntN, 1);
-    case SqlType::SmallInt: return fixedOrN(c.type, nullable, kInt2, kIntN, 2);
-    case SqlType::Int: return fixedOrN(c.type, nullable, kInt4, kIntN, 4);
-    case SqlType::BigInt: return fixedOrN(c.type, nullable, kInt8, kIntN, 8);
-    case SqlType::Real: return fixedOrN(c.type, nullable, kFlt4, kFltN, 4);
-    case SqlType::Float: return fixedOrN(c.type, nullable, kFlt8, kFltN, 8);
-    case SqlType::SmallMoney: return fixedOrN(c.type, nullable, kMoney4, kMoneyN, 4);
-    case SqlType::Money: return fixedOrN(c.type, nullable, kMoney, kMoneyN, 8);
-    case SqlType::SmallDateTime: return fixedOrN(c.type, nullable, kDateTim4, kDateTimeN, 4);
-    case SqlType::DateTime: return fixedOrN(c.type, nullable, kDateTime, kDateTimeN, 8);
-    case SqlType::Decimal:
-    case SqlType::Numeric: {
-        WireType t;
-        t.sql = c.type;
-        t.nullable = nullable;
-        t.tdsType = c.type == SqlType::Decimal ? kDecimalN : kNumericN;
-        t.layout = Layout::ByteLen;
-        t.precision = std::clamp<uint8_t>(c.precision ? c.precision : 18, 1, 38);
-        t.scale = std::min(c.scale, t.precision);
-        t.maxLength = decimalBytes(t.precision);
-        return t;
-    }
-    case SqlType::Char: return sized(c.type, nullable, kBigChar, Layout::UShortLen, declared(c, 1, 8000), true);
-    case SqlType::VarChar: return sized(c.type, nullable, kBigVarChar, Layout::UShortLen, declared(c, 1, 8000), true);
-    case SqlType::NChar: return sized(c.type, nullable, kNChar, Layout::UShortLen, declared(c, 2, 4000), true);
-    case SqlType::NVarChar: return sized(c.type, nullable, kNVarChar, Layout::UShortLen, declared(c, 2, 4000), true);
-    case SqlType::Binary: return sized(c.type, nullable, kBigBinary, Layout::UShortLen, declared(c, 1, 8000), false);
-    case SqlType::VarBinary: return sized(c.type, nullable, kBigVarBinary, Layout::UShortLen, declared(c, 1, 8000), false);
-    case SqlType::Text: return sized(c.type, nullable, kText, Layout::LongLen, 0x7FFFFFFF, true);
-    case SqlType::NText: return sized(c.type, nullable, kNText, Layout::LongLen, 0x7FFFFFFE, true);
-    case SqlType::Image: return sized(c.type, nullable, kImage, Layout::LongLen, 0x7FFFFFFF, false);
-    case SqlType::UniqueIdentifier: return sized(c.type, nullable, kGuid, Layout::ByteLen, 16, false);
-    case SqlType::SqlVariant: return sized(c.type, nullable, kVariant, Layout::Variant, 8016, false);
-    case SqlType::Timestamp: {
-        WireType t = sized(c.type, nullable, kBigBinary, Layout::UShortLen, 8, false);
-        t.userType = kTimestampUserType;
-        return t;
-    }
+        case SqlType::Bit:
+            return fixedOrN(c.type, nullable, kBit, kBitN, 1);
+        case SqlType::TinyInt:
+            return fixedOrN(c.type, nullable, kInt1, kIntN, 1);
+        case SqlType::SmallInt:
+            return fixedOrN(c.type, nullable, kInt2, kIntN, 2);
+        case SqlType::Int:
+            return fixedOrN(c.type, nullable, kInt4, kIntN, 4);
+        case SqlType::BigInt:
+            return fixedOrN(c.type, nullable, kInt8, kIntN, 8);
+        case SqlType::Real:
+            return fixedOrN(c.type, nullable, kFlt4, kFltN, 4);
+        case SqlType::Float:
+            return fixedOrN(c.type, nullable, kFlt8, kFltN, 8);
+        case SqlType::SmallMoney:
+            return fixedOrN(c.type, nullable, kMoney4, kMoneyN, 4);
+        case SqlType::Money:
+            return fixedOrN(c.type, nullable, kMoney, kMoneyN, 8);
+        case SqlType::SmallDateTime:
+            return fixedOrN(c.type, nullable, kDateTim4, kDateTimeN, 4);
+        case SqlType::DateTime:
+            return fixedOrN(c.type, nullable, kDateTime, kDateTimeN, 8);
+        case SqlType::Decimal:
+        case SqlType::Numeric: {
+            WireType t;
+            t.sql = c.type;
+            t.nullable = nullable;
+            t.tdsType = c.type == SqlType::Decimal ? kDecimalN : kNumericN;
+            t.layout = Layout::ByteLen;
+            t.precision = std::clamp<uint8_t>(c.precision ? c.precision : 18, 1, 38);
+            t.scale = std::min(c.scale, t.precision);
+            t.maxLength = decimalBytes(t.precision);
+            return t;
+        }
+        case SqlType::Char:
+            return sized(c.type, nullable, kBigChar, Layout::UShortLen, declared(c, 1, 8000), true);
+        case SqlType::VarChar:
+            return sized(c.type, nullable, kBigVarChar, Layout::UShortLen, declared(c, 1, 8000), true);
+        case SqlType::NChar:
+            return sized(c.type, nullable, kNChar, Layout::UShortLen, declared(c, 2, 4000), true);
+        case SqlType::NVarChar:
+            return sized(c.type, nullable, kNVarChar, Layout::UShortLen, declared(c, 2, 4000), true);
+        case SqlType::Binary:
+            return sized(c.type, nullable, kBigBinary, Layout::UShortLen, declared(c, 1, 8000), false);
+        case SqlType::VarBinary:
+            return sized(c.type, nullable, kBigVarBinary, Layout::UShortLen, declared(c, 1, 8000), false);
+        case SqlType::Text:
+            return sized(c.type, nullable, kText, Layout::LongLen, 0x7FFFFFFF, true);
+        case SqlType::NText:
+            return sized(c.type, nullable, kNText, Layout::LongLen, 0x7FFFFFFE, true);
+        case SqlType::Image:
+            return sized(c.type, nullable, kImage, Layout::LongLen, 0x7FFFFFFF, false);
+        case SqlType::UniqueIdentifier:
+            return sized(c.type, nullable, kGuid, Layout::ByteLen, 16, false);
+        case SqlType::SqlVariant:
+            return sized(c.type, nullable, kVariant, Layout::Variant, 8016, false);
+        case SqlType::Timestamp: {
+            WireType t = sized(c.type, nullable, kBigBinary, Layout::UShortLen, 8, false);
+            t.userType = kTimestampUserType;
+            return t;
+        }
     }
     return fixedOrN(SqlType::Int, nullable, kInt4, kIntN, 4);
 }
@@ -235,93 +317,96 @@ WireType wireTypeFor(const ColumnType& c, bool nullable) {
 void writeTypeInfo(BufferWriter& w, const WireType& t, uint32_t version, std::string_view tableName) {
     w.u8(t.tdsType);
     switch (t.layout) {
-    case Layout::Fixed: break;
-    case Layout::ByteLen:
-        w.u8(uint8_t(t.maxLength));
-        if (t.tdsType == kDecimalN || t.tdsType == kNumericN) {
-            w.u8(t.precision);
-            w.u8(t.scale);
-        }
-        break;
-    case Layout::UShortLen:
-        w.u16(uint16_t(t.maxLength));
-        if (t.collation) w.bytes(kJapaneseCiAs.data(), kJapaneseCiAs.size());
-        break;
-    case Layout::LongLen:
-        w.u32(t.maxLength);
-        if (t.collation) w.bytes(kJapaneseCiAs.data(), kJapaneseCiAs.size());
-        if (hasLongLengths(version)) {
-            w.u8(1);  // one name part
-            w.usVarchar(tableName);
-        } else {
-            w.usVarchar(tableName);
-        }
-        break;
-    case Layout::Variant: w.u32(t.maxLength); break;
+        case Layout::Fixed:
+            break;
+        case Layout::ByteLen:
+            w.u8(uint8_t(t.maxLength));
+            if (t.tdsType == kDecimalN || t.tdsType == kNumericN) {
+                w.u8(t.precision);
+                w.u8(t.scale);
+            }
+            break;
+        case Layout::UShortLen:
+            w.u16(uint16_t(t.maxLength));
+            if (t.collation) w.bytes(kJapaneseCiAs.data(), kJapaneseCiAs.size());
+            break;
+        case Layout::LongLen:
+            w.u32(t.maxLength);
+            if (t.collation) w.bytes(kJapaneseCiAs.data(), kJapaneseCiAs.size());
+            if (hasLongLengths(version)) {
+                w.u8(1);  // one name part
+                w.usVarchar(tableName);
+            } else {
+                w.usVarchar(tableName);
+            }
+            break;
+        case Layout::Variant:
+            w.u32(t.maxLength);
+            break;
     }
 }
 
 void writeValue(BufferWriter& w, const WireType& t, const Value& v) {
     switch (t.layout) {
-    case Layout::Fixed:
-        writeFixedBody(w, t, v);
-        return;
-    case Layout::ByteLen:
-        if (v.isNull()) {
-            w.u8(0);
-        } else if (t.tdsType == kDecimalN || t.tdsType == kNumericN) {
-            writeDecimalBody(w, t, v);
-        } else if (t.tdsType == kGuid) {
-            w.u8(16);
-            writeGuid(w, v);
-        } else {
-            w.u8(uint8_t(t.maxLength));
+        case Layout::Fixed:
             writeFixedBody(w, t, v);
-        }
-        return;
-    case Layout::UShortLen: {
-        if (v.isNull()) {
-            w.u16(0xFFFF);
             return;
-        }
-        std::string bytes = payloadBytes(t, v);
-        const bool fixedWidth = t.sql == SqlType::Char || t.sql == SqlType::NChar || t.sql == SqlType::Binary;
-        if (bytes.size() > t.maxLength) bytes.resize(t.maxLength);
-        if (fixedWidth && bytes.size() < t.maxLength) {
-            // char and nchar are blank-padded, binary zero-padded, to the declared size
-            if (t.sql == SqlType::Binary) {
-                bytes.resize(t.maxLength, '\0');
-            } else if (t.sql == SqlType::NChar) {
-                while (bytes.size() + 2 <= t.maxLength) bytes.append(" \0", 2);
+        case Layout::ByteLen:
+            if (v.isNull()) {
+                w.u8(0);
+            } else if (t.tdsType == kDecimalN || t.tdsType == kNumericN) {
+                writeDecimalBody(w, t, v);
+            } else if (t.tdsType == kGuid) {
+                w.u8(16);
+                writeGuid(w, v);
             } else {
-                bytes.resize(t.maxLength, ' ');
+                w.u8(uint8_t(t.maxLength));
+                writeFixedBody(w, t, v);
             }
-        }
-        w.u16(uint16_t(bytes.size()));
-        w.bytes(bytes);
-        return;
-    }
-    case Layout::LongLen: {
-        if (v.isNull()) {
-            w.u8(0);  // no text pointer
+            return;
+        case Layout::UShortLen: {
+            if (v.isNull()) {
+                w.u16(0xFFFF);
+                return;
+            }
+            std::string bytes = payloadBytes(t, v);
+            const bool fixedWidth = t.sql == SqlType::Char || t.sql == SqlType::NChar || t.sql == SqlType::Binary;
+            if (bytes.size() > t.maxLength) bytes.resize(t.maxLength);
+            if (fixedWidth && bytes.size() < t.maxLength) {
+                // char and nchar are blank-padded, binary zero-padded, to the declared size
+                if (t.sql == SqlType::Binary) {
+                    bytes.resize(t.maxLength, '\0');
+                } else if (t.sql == SqlType::NChar) {
+                    while (bytes.size() + 2 <= t.maxLength) bytes.append(" \0", 2);
+                } else {
+                    bytes.resize(t.maxLength, ' ');
+                }
+            }
+            w.u16(uint16_t(bytes.size()));
+            w.bytes(bytes);
             return;
         }
-        static const uint8_t kTextPtr[16] = {0x56, 0x4C, 0x56, 0x4E, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        static const uint8_t kTimestamp[8] = {0, 0, 0, 0, 0, 0, 0, 1};
-        const std::string bytes = payloadBytes(t, v);
-        w.u8(16);
-        w.bytes(kTextPtr, 16);
-        w.bytes(kTimestamp, 8);
-        w.u32(uint32_t(bytes.size()));
-        w.bytes(bytes);
-        return;
-    }
-    case Layout::Variant:
-        if (v.isNull())
-            w.u32(0);
-        else
-            writeVariant(w, v);
-        return;
+        case Layout::LongLen: {
+            if (v.isNull()) {
+                w.u8(0);  // no text pointer
+                return;
+            }
+            static const uint8_t kTextPtr[16] = {0x56, 0x4C, 0x56, 0x4E, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+            static const uint8_t kTimestamp[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+            const std::string bytes = payloadBytes(t, v);
+            w.u8(16);
+            w.bytes(kTextPtr, 16);
+            w.bytes(kTimestamp, 8);
+            w.u32(uint32_t(bytes.size()));
+            w.bytes(bytes);
+            return;
+        }
+        case Layout::Variant:
+            if (v.isNull())
+                w.u32(0);
+            else
+                writeVariant(w, v);
+            return;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "wire/Utf.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <map>
 #include <memory>
 
@@ -18,24 +18,36 @@ char32_t nextCodePoint(std::string_view s, size_t& i) {
         const auto b = uint8_t(s[i + k]);
         return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
     };
-    if (b0 < 0x80) { ++i; return b0; }
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
     if ((b0 & 0xE0) == 0xC0) {
         const int c1 = cont(1);
         if (c1 >= 0) {
             const char32_t cp = char32_t((b0 & 0x1F) << 6 | c1);
-            if (cp >= 0x80) { i += 2; return cp; }
+            if (cp >= 0x80) {
+                i += 2;
+                return cp;
+            }
         }
     } else if ((b0 & 0xF0) == 0xE0) {
         const int c1 = cont(1), c2 = cont(2);
         if (c1 >= 0 && c2 >= 0) {
             const char32_t cp = char32_t((b0 & 0x0F) << 12 | c1 << 6 | c2);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) { i += 3; return cp; }
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                i += 3;
+                return cp;
+            }
         }
     } else if ((b0 & 0xF8) == 0xF0) {
         const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
         if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
             const char32_t cp = char32_t((b0 & 0x07) << 18 | c1 << 12 | c2 << 6 | c3);
-            if (cp >= 0x10000 && cp <= 0x10FFFF) { i += 4; return cp; }
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                i += 4;
+                return cp;
+            }
         }
     }
     ++i;
@@ -124,8 +136,10 @@ std::string utf8ToUtf16le(std::string_view utf8) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             const char16_t hi = char16_t(0xD800 + (cp >> 10)), lo = char16_t(0xDC00 + (cp & 0x3FF));
-            out += char(hi & 0xFF); out += char(hi >> 8);
-            out += char(lo & 0xFF); out += char(lo >> 8);
+            out += char(hi & 0xFF);
+            out += char(hi >> 8);
+            out += char(lo & 0xFF);
+            out += char(lo >> 8);
         } else {
             out += char(cp & 0xFF);
             out += char(cp >> 8);
@@ -172,11 +186,16 @@ std::string codePageToUtf8(std::string_view bytes, const char* codePage) {
 
 const char* codePageForLcid(uint32_t lcid) {
     switch (lcid & 0xFFFF) {
-    case 0x0411: return "CP932";
-    case 0x0804: return "CP936";
-    case 0x0412: return "CP949";
-    case 0x0404: return "CP950";
-    default: return "CP1252";
+        case 0x0411:
+            return "CP932";
+        case 0x0804:
+            return "CP936";
+        case 0x0412:
+            return "CP949";
+        case 0x0404:
+            return "CP950";
+        default:
+            return "CP1252";
     }
 }
 

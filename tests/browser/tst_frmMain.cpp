@@ -70,7 +70,8 @@ class tst_frmMain : public QObject {
         gstrDefaultOwner = QStringLiteral("dbo");
         gstrServerDB = QStringLiteral("SV01.") + database;
     }
-    template <class T> static T* find(const QObject& screen, const QString& name) {
+    template <class T>
+    static T* find(const QObject& screen, const QString& name) {
         T* child = screen.findChild<T*>(name);
         if (!child) qFatal("no child %s", qPrintable(name));
         return child;
@@ -163,7 +164,8 @@ private slots:
                 QCOMPARE(find<QPushButton>(screen, QStringLiteral("cmdTableExe%1").arg(i))->isEnabled(), on[size_t(i)]);
             }
             for (int i = 0; i < 3; ++i) {
-                QCOMPARE(find<QAction>(screen, QStringLiteral("mnuTableOther%1").arg(i))->isEnabled(), on[size_t(5 + i)]);
+                QCOMPARE(find<QAction>(screen, QStringLiteral("mnuTableOther%1").arg(i))->isEnabled(),
+                         on[size_t(5 + i)]);
                 QCOMPARE(find<QPushButton>(screen, QStringLiteral("cmdTableOther%1").arg(i))->isEnabled(),
                          on[size_t(5 + i)]);
             }

@@ -24,8 +24,10 @@ class tst_frmMain_Layout : public QObject {
             QVERIFY2(client->rect().contains(widget->geometry()),
                      qPrintable(widget->objectName() + QStringLiteral(" leaves the window")));
             QSize need;
-            if (auto* label = qobject_cast<QLabel*>(widget)) need = label->sizeHint();
-            else if (auto* combo = qobject_cast<QComboBox*>(widget)) need = combo->minimumSizeHint();
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                need = label->sizeHint();
+            else if (auto* combo = qobject_cast<QComboBox*>(widget))
+                need = combo->minimumSizeHint();
             else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 QString caption = button->text();
                 caption.remove(QLatin1Char('&'));

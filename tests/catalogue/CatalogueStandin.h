@@ -5,9 +5,9 @@
 #include "core/modCommon.h"
 #include "support/StandinProcess.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <memory>
 

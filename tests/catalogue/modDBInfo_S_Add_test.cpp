@@ -1,5 +1,5 @@
-#include "catalogue/modDBInfo_S.h"
 #include "CatalogueStandin.h"
+#include "catalogue/modDBInfo_S.h"
 
 #include "connection/AdoError.h"
 #include "core/clsString.h"
@@ -42,7 +42,8 @@ TEST_F(ListBoxFillers, tables_and_views_append_into_one_combo_box_without_select
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_EQ(changed.count(), 0);
     S_AddTables(&combo, true, "*", false);
-    EXPECT_EQ(items(combo), (QStringList{"dbo.abcdefghijklmnopqrstuvwxyz0123456789", "dbo.受注", "dbo.顧客", "kanri.メモ"}));
+    EXPECT_EQ(items(combo),
+              (QStringList{"dbo.abcdefghijklmnopqrstuvwxyz0123456789", "dbo.受注", "dbo.顧客", "kanri.メモ"}));
 }
 
 TEST_F(ListBoxFillers, an_appending_fill_keeps_the_selected_line) {

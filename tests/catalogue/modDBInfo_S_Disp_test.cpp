@@ -1,5 +1,5 @@
-#include "catalogue/modDBInfo_S.h"
 #include "CatalogueStandin.h"
+#include "catalogue/modDBInfo_S.h"
 
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXModel.h"
@@ -16,9 +16,9 @@ namespace {
 using Filler = std::function<void(clsListViewEX&, const QString&, bool)>;
 
 const QString kOracle = QStringLiteral("この一覧は Oracle のみの対応となっています。");
-const QStringList kSystemTables{"dbo.syscolumns",  "dbo.syscomments",    "dbo.sysconstraints", "dbo.sysforeignkeys",
-                                "dbo.sysindexes",  "dbo.sysindexkeys",   "dbo.sysobjects",     "dbo.sysreferences",
-                                "dbo.systypes",    "dbo.sysusers"};
+const QStringList kSystemTables{"dbo.syscolumns", "dbo.syscomments",  "dbo.sysconstraints", "dbo.sysforeignkeys",
+                                "dbo.sysindexes", "dbo.sysindexkeys", "dbo.sysobjects",     "dbo.sysreferences",
+                                "dbo.systypes",   "dbo.sysusers"};
 const QStringList kUserTables{"dbo.abcdefghijklmnopqrstuvwxyz0123456789", "dbo.受注", "dbo.顧客", "kanri.メモ"};
 
 class ObjectListView : public CatalogueStandin {
@@ -115,7 +115,7 @@ TEST_F(ObjectListView, one_owner_lists_its_system_objects_whatever_the_flag) {
 TEST_F(ObjectListView, constraints_show_kind_label_owner_name_and_bare_table) {
     S_DispConstraints(lv, "*", false);
     EXPECT_EQ(headers(), (QStringList{"種類:2", "制約名:0", "テーブル名:0"}));
-    const QStringList all{"FK|dbo.FK_受注_顧客|受注", "PK|dbo.PK_受注|受注",     "CK|dbo.CK_顧客_ランク|顧客",
+    const QStringList all{"FK|dbo.FK_受注_顧客|受注", "PK|dbo.PK_受注|受注",      "CK|dbo.CK_顧客_ランク|顧客",
                           "PK|dbo.PK_顧客|顧客",      "UQ|dbo.UQ_顧客_名前|顧客", "PK|kanri.PK_メモ|メモ"};
     EXPECT_EQ(rows(), all);
     S_DispConstraints(lv, "*", true);
@@ -134,8 +134,10 @@ TEST_F(ObjectListView, procedures_functions_and_triggers_have_one_column) {
     const Case cases[] = {
         {S_DispProcedures, "プロシージャ名", "*", {"dbo.P_受注件数", "kanri.P_メモ"}},
         {S_DispProcedures, "プロシージャ名", "KANRI", {"kanri.P_メモ"}},
-        {[](clsListViewEX& l, const QString& o, bool s) { S_DispFunctions(l, "FUNCT", o, s); }, "ファンクション名",
-         "*", {"dbo.F_税込"}},
+        {[](clsListViewEX& l, const QString& o, bool s) { S_DispFunctions(l, "FUNCT", o, s); },
+         "ファンクション名",
+         "*",
+         {"dbo.F_税込"}},
         {S_DispTriggers, "トリガー名", "DBO", {"dbo.TR_受注"}},
         {S_DispTriggers, "トリガー名", "kanri", {}},
     };

@@ -1,8 +1,8 @@
 #include "catalogue/modDBInfo_S.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -61,15 +61,15 @@ TEST_P(IndexListText, is_written_line_by_line_with_the_owner_or_type_filters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, IndexListText,
-    testing::Values(
-        IndexCase{"dbo", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
-                  "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
-        IndexCase{"Dbo", true, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
-                  "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
-        IndexCase{"*", true, "   AND (TBL.type = 'U' OR TBL.type = 'S')", "   AND (OBJ.type = 'U' OR OBJ.type = 'S')"},
-        IndexCase{"*", false, "   AND TBL.type       = 'U'", "   AND OBJ.type       = 'U'"},
-        IndexCase{"o'neil", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'O''NEIL'",
-                  "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'O''NEIL'"}));
+    testing::Values(IndexCase{"dbo", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
+                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
+                    IndexCase{"Dbo", true, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
+                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
+                    IndexCase{"*", true, "   AND (TBL.type = 'U' OR TBL.type = 'S')",
+                              "   AND (OBJ.type = 'U' OR OBJ.type = 'S')"},
+                    IndexCase{"*", false, "   AND TBL.type       = 'U'", "   AND OBJ.type       = 'U'"},
+                    IndexCase{"o'neil", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'O''NEIL'",
+                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'O''NEIL'"}));
 
 const QStringList kConstraintHead{
     "SELECT CONVERT(VARCHAR, U.name)  AS OWNER,",
@@ -102,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, ConstraintListText,
     testing::Values(FilterCase{"guest", false, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'GUEST'"}},
                     FilterCase{"guest", true, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'GUEST'"}},
-                    FilterCase{"*", false, {"   AND T.type <> 'S'", "   AND T.status >= 0"}},
-                    FilterCase{"*", true, {}},
+                    FilterCase{"*", false, {"   AND T.type <> 'S'", "   AND T.status >= 0"}}, FilterCase{"*", true, {}},
                     FilterCase{"a'b", false, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'A''B'"}}));
 
 struct ModuleCase {
@@ -130,13 +129,20 @@ TEST_P(ModuleListText, shares_one_text_with_the_kinds_name_and_type) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ModuleListText,
-    testing::Values(
-        ModuleCase{ModuleKind::Procedures, "PROC_NAME", "P", "*", false, {"   AND O.status >= 0"}},
-        ModuleCase{ModuleKind::Functions, "FC_NAME", "FN", "*", true, {}},
-        ModuleCase{ModuleKind::Triggers, "TRIG_NAME", "TR", "Sales", false,
-                   {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'SALES'"}},
-        ModuleCase{ModuleKind::Procedures, "PROC_NAME", "P", "x' OR 1=1 --", true,
-                   {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'X'' OR 1=1 --'"}}));
+    testing::Values(ModuleCase{ModuleKind::Procedures, "PROC_NAME", "P", "*", false, {"   AND O.status >= 0"}},
+                    ModuleCase{ModuleKind::Functions, "FC_NAME", "FN", "*", true, {}},
+                    ModuleCase{ModuleKind::Triggers,
+                               "TRIG_NAME",
+                               "TR",
+                               "Sales",
+                               false,
+                               {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'SALES'"}},
+                    ModuleCase{ModuleKind::Procedures,
+                               "PROC_NAME",
+                               "P",
+                               "x' OR 1=1 --",
+                               true,
+                               {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'X'' OR 1=1 --'"}}));
 
 TEST(CatalogueTexts, owner_and_column_probes_are_single_lines) {
     EXPECT_EQ(F_UserListSQL(),
@@ -162,11 +168,10 @@ TEST(CatalogueRules, schema_types_obey_the_system_flag) {
         bool withSystem;
     };
     const Case cases[] = {
-        {false, "TABLE", true, true},         {false, "table", true, true},
-        {false, "SYSTEM TABLE", false, true}, {false, "ACCESS TABLE", false, true},
-        {false, "VIEW", false, false},        {true, "VIEW", true, true},
-        {true, "SYSTEM VIEW", false, true},   {true, "TABLE", false, false},
-        {true, "ACCESS TABLE", false, false}, {false, "SYNONYM", false, false},
+        {false, "TABLE", true, true},         {false, "table", true, true},  {false, "SYSTEM TABLE", false, true},
+        {false, "ACCESS TABLE", false, true}, {false, "VIEW", false, false}, {true, "VIEW", true, true},
+        {true, "SYSTEM VIEW", false, true},   {true, "TABLE", false, false}, {true, "ACCESS TABLE", false, false},
+        {false, "SYNONYM", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(F_SchemaTypePasses(c.views, c.type, false), c.plain) << c.type << " views=" << c.views;

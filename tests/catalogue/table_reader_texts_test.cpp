@@ -76,7 +76,8 @@ QString referencesSql(qint64 id) {
     for (int n = 1; n <= 16; ++n)
         parts << QStringLiteral("       ISNULL(CONVERT(VARCHAR, COL%1.name), '') AS COLUMN_NAME%1").arg(two(n)) +
                      (n < 16 ? QStringLiteral(",") : QString());
-    parts << "  FROM sysreferences REF," << "       sysobjects    OBJ,";
+    parts << "  FROM sysreferences REF,"
+          << "       sysobjects    OBJ,";
     for (int n = 1; n <= 16; ++n)
         parts << QStringLiteral("       syscolumns    COL%1").arg(two(n)) + (n < 16 ? QStringLiteral(",") : QString());
     parts << " WHERE REF.constid = " + QString::number(id) << "   AND REF.rkeyid  = OBJ.id";
@@ -88,10 +89,11 @@ QString referencesSql(qint64 id) {
 }
 
 QString defaultsSql(qint64 id) {
-    return lines({"SELECT CONVERT(VARCHAR, COM.text) AS DEFAULT_VALUE,", "       CONVERT(VARCHAR, COL.name) AS COLUMN_NAME",
-                  "  FROM sysobjects     OBJ,", "       syscomments    COM,", "       sysconstraints CON,",
-                  "       syscolumns     COL", " WHERE OBJ.parent_obj = " + QString::number(id),
-                  "   AND OBJ.type       = 'D'", "   AND COM.id         = OBJ.id", "   AND CON.constid    = OBJ.id",
+    return lines({"SELECT CONVERT(VARCHAR, COM.text) AS DEFAULT_VALUE,",
+                  "       CONVERT(VARCHAR, COL.name) AS COLUMN_NAME", "  FROM sysobjects     OBJ,",
+                  "       syscomments    COM,", "       sysconstraints CON,", "       syscolumns     COL",
+                  " WHERE OBJ.parent_obj = " + QString::number(id), "   AND OBJ.type       = 'D'",
+                  "   AND COM.id         = OBJ.id", "   AND CON.constid    = OBJ.id",
                   "   AND COL.id         = " + QString::number(id), "   AND COL.colid      = CON.colid"});
 }
 
@@ -114,8 +116,9 @@ QString longViewText() {
     return sql + QStringLiteral(" FROM dbo.S");
 }
 
-const QString kProcedureText = QStringLiteral("CREATE PROCEDURE dbo.P_S @code char(6)\r\nAS\r\n"
-                                              "SELECT * FROM dbo.S WHERE CODE = @code");
+const QString kProcedureText = QStringLiteral(
+    "CREATE PROCEDURE dbo.P_S @code char(6)\r\nAS\r\n"
+    "SELECT * FROM dbo.S WHERE CODE = @code");
 
 class TableReaderTexts : public StandinSuite {
 protected:
@@ -197,7 +200,7 @@ TEST_F(TableReaderTexts, constraints_of_a_table_come_in_ascending_object_id_orde
         lastId = id;
     }
     // xtype is char(2): one-letter types come with a trailing space.
-    const QMap<QString, QString> expected{{"PK_S", "PK"}, {"FK_S_M", "F "},     {"UQ_S_C", "UQ"},
+    const QMap<QString, QString> expected{{"PK_S", "PK"},     {"FK_S_M", "F "},     {"UQ_S_C", "UQ"},
                                           {"CK_S_QTY", "C "}, {"FK_S_M_DEL", "F "}, {"TR_S", "TR"}};
     EXPECT_EQ(types, expected);
 }
@@ -258,9 +261,8 @@ TEST_F(TableReaderTexts, defaults_come_as_stored_and_cut_to_thirty_characters) {
     for (; !rs->IsEOF(); rs->MoveNext())
         defaults.insert(rs->Field(QStringLiteral("COLUMN_NAME")).Value().toString(),
                         rs->Field(QStringLiteral("DEFAULT_VALUE")).Value().toString());
-    const QMap<QString, QString> expected{{"NOTE", "('ABCDEFGHIJKLMNOPQRSTUVWXYZ01"},
-                                          {"QTY", "((0))"},
-                                          {"登録日", "(getdate())"}};
+    const QMap<QString, QString> expected{
+        {"NOTE", "('ABCDEFGHIJKLMNOPQRSTUVWXYZ01"}, {"QTY", "((0))"}, {"登録日", "(getdate())"}};
     EXPECT_EQ(defaults, expected);
 }
 
@@ -295,8 +297,7 @@ TEST_F(TableReaderTexts, definition_texts_end_each_stored_chunk_with_a_line_brea
 
     const QString view = longViewText();
     ASSERT_GT(view.size(), 4000);
-    EXPECT_EQ(sourceText(dbo, "V_LONG", "   AND O.type = 'V'"),
-              view.left(4000) + "\r\n" + view.mid(4000) + "\r\n");
+    EXPECT_EQ(sourceText(dbo, "V_LONG", "   AND O.type = 'V'"), view.left(4000) + "\r\n" + view.mid(4000) + "\r\n");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "connection/AdoRecordset.h"
 #include "connection/AdoTypeMap.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -95,9 +95,7 @@ TEST_F(SqliteDatabase, move_last_and_record_count_see_all_rows) {
     try {
         rs->MoveNext();
         FAIL() << "moving past EOF must fail";
-    } catch (const AdoError& error) {
-        EXPECT_EQ(error.number(), AdoErrorNumber::NoCurrentRecord);
-    }
+    } catch (const AdoError& error) { EXPECT_EQ(error.number(), AdoErrorNumber::NoCurrentRecord); }
     EXPECT_THROW(rs->Field(0).Value(), AdoError);
 }
 
@@ -116,9 +114,7 @@ TEST_F(SqliteDatabase, unknown_field_name_or_index_is_an_item_not_found_error) {
         try {
             access();
             ADD_FAILURE() << "expected a failure";
-        } catch (const AdoError& error) {
-            EXPECT_EQ(error.number(), AdoErrorNumber::ItemNotFound);
-        }
+        } catch (const AdoError& error) { EXPECT_EQ(error.number(), AdoErrorNumber::ItemNotFound); }
     }
 }
 
@@ -170,9 +166,7 @@ TEST_F(SqliteDatabase, a_refused_new_row_fails_and_leaves_earlier_rows) {
     try {
         rs->Update();
         FAIL() << "duplicate key must fail";
-    } catch (const AdoError& error) {
-        EXPECT_LT(error.number(), 0);
-    }
+    } catch (const AdoError& error) { EXPECT_LT(error.number(), 0); }
     EXPECT_FALSE(rs->IsAdding());
     EXPECT_EQ(query(QStringLiteral("SELECT code FROM item WHERE code = 8"))->RecordCount(), 1);
 }
@@ -182,9 +176,7 @@ TEST_F(SqliteDatabase, setting_a_value_outside_add_new_is_refused) {
     try {
         rs->Field(0).SetValue(5);
         FAIL();
-    } catch (const AdoError& error) {
-        EXPECT_EQ(error.number(), AdoErrorNumber::NotAllowed);
-    }
+    } catch (const AdoError& error) { EXPECT_EQ(error.number(), AdoErrorNumber::NotAllowed); }
 }
 
 TEST_F(SqliteDatabase, get_string_gives_one_row_tab_separated_ending_in_cr_and_moves_on) {
@@ -219,8 +211,7 @@ TEST(AdoRecordsetTable, update_target_is_the_table_after_from) {
         {"SELECT * FROM dbo . item", "dbo . item"},
         {"SELECT 1", ""},
     };
-    for (const auto& [sql, table] : cases)
-        EXPECT_EQ(AdoRecordset::tableOfQuery(sql), table) << sql.toStdString();
+    for (const auto& [sql, table] : cases) EXPECT_EQ(AdoRecordset::tableOfQuery(sql), table) << sql.toStdString();
 }
 
 TEST(AdoConnectionFailure, refused_login_hides_the_password) {

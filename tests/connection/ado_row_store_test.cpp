@@ -17,8 +17,7 @@ TEST(AdoRowStore, keeps_null_apart_from_empty_and_rows_apart_from_each_other) {
     EXPECT_TRUE(store.cell(0, 1).null);
     EXPECT_FALSE(store.cell(0, 2).null);
     EXPECT_EQ(store.cell(0, 2).size, 0);
-    for (int c = 0; c < 3; ++c)
-        EXPECT_TRUE(store.cell(1, c).null);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(store.cell(1, c).null);
 }
 
 TEST(AdoRowStore, rows_larger_than_a_block_and_many_rows_stay_intact) {

@@ -13,12 +13,17 @@ struct MakeCase {
 
 TEST(ConnectString, login_string_quotes_only_values_that_could_break_it) {
     const std::vector<MakeCase> cases = {
-        {"windows", 0, "SV01", "SALES", "", "", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV01;DATABASE=SALES;USER ID=;PASSWORD="},
-        {"sql_auth", 1, "SV01\\INST", "SALES", "sa", "pw", "PROVIDER=SQLOLEDB;DATA SOURCE=SV01\\INST;DATABASE=SALES;USER ID=sa;PASSWORD=pw"},
-        {"semicolon", 1, "SV", "DB", "u", "a;b", "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\"a;b\""},
-        {"quote", 1, "SV", "DB", "u", "x\"y", "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\"x\"\"y\""},
+        {"windows", 0, "SV01", "SALES", "", "",
+         "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV01;DATABASE=SALES;USER ID=;PASSWORD="},
+        {"sql_auth", 1, "SV01\\INST", "SALES", "sa", "pw",
+         "PROVIDER=SQLOLEDB;DATA SOURCE=SV01\\INST;DATABASE=SALES;USER ID=sa;PASSWORD=pw"},
+        {"semicolon", 1, "SV", "DB", "u", "a;b",
+         "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\"a;b\""},
+        {"quote", 1, "SV", "DB", "u", "x\"y",
+         "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\"x\"\"y\""},
         {"brace", 1, "SV", "DB", "u", "}{", "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\"}{\""},
-        {"spaces_kept", 1, "SV", "DB", "u", " p ", "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\" p \""},
+        {"spaces_kept", 1, "SV", "DB", "u", " p ",
+         "PROVIDER=SQLOLEDB;DATA SOURCE=SV;DATABASE=DB;USER ID=u;PASSWORD=\" p \""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(F_MakeConnectString(c.mode, c.server, c.db, c.user, c.pass), c.expected) << c.name;
@@ -26,7 +31,8 @@ TEST(ConnectString, login_string_quotes_only_values_that_could_break_it) {
 
 TEST(ConnectString, a_typed_password_cannot_add_a_key) {
     const QString hostile = QStringLiteral("x\";DATABASE=master;PASSWORD='}");
-    const QString text = F_MakeConnectString(1, QStringLiteral("SV"), QStringLiteral("SALES"), QStringLiteral("u"), hostile);
+    const QString text =
+        F_MakeConnectString(1, QStringLiteral("SV"), QStringLiteral("SALES"), QStringLiteral("u"), hostile);
     const auto pairs = parseOleDbString(text);
     ASSERT_TRUE(pairs);
     ASSERT_EQ(pairs->size(), 5);
@@ -63,16 +69,18 @@ TEST(ConnectString, translates_the_login_string_for_the_driver_found) {
         {"freetds_host", "PROVIDER=SQLOLEDB;DATA SOURCE=db1;DATABASE=SALES;USER ID=sa;PASSWORD=pw", tds,
          "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={SALES};UID={sa};PWD={pw};"},
         {"freetds_port", "PROVIDER=SQLOLEDB;DATA SOURCE=127.0.0.1,14330;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={127.0.0.1};Port={14330};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
+         "DRIVER={FreeTDS};Server={127.0.0.1};Port={14330};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};"
+         "PWD={p};"},
         {"freetds_instance", "PROVIDER=SQLOLEDB;DATA SOURCE=SV01\\INST;DATABASE=d;USER ID=u;PASSWORD=p", tds,
          "DRIVER={FreeTDS};Server={SV01\\INST};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
         {"freetds_local_dot", "PROVIDER=SQLOLEDB;DATA SOURCE=.;DATABASE=d;USER ID=u;PASSWORD=p", tds,
          "DRIVER={FreeTDS};Server={localhost};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};UID={u};PWD={p};"},
-        {"freetds_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=db1;DATABASE=d;USER ID=u;PASSWORD=p", tds,
-         "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};Trusted_Connection=yes;"},
+        {"freetds_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=db1;DATABASE=d;USER ID=u;PASSWORD=p",
+         tds, "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};Trusted_Connection=yes;"},
         {"microsoft_port", "PROVIDER=SQLOLEDB;DATA SOURCE=db1,1500;DATABASE=d;USER ID=u;PASSWORD=p", ms,
          "DRIVER={ODBC Driver 18 for SQL Server};Server={db1,1500};Database={d};UID={u};PWD={p};"},
-        {"microsoft_instance_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV\\I;DATABASE=d;USER ID=;PASSWORD=", ms,
+        {"microsoft_instance_sspi",
+         "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV\\I;DATABASE=d;USER ID=;PASSWORD=", ms,
          "DRIVER={ODBC Driver 18 for SQL Server};Server={SV\\I};Database={d};Trusted_Connection=yes;"},
         {"braces_doubled", "PROVIDER=SQLOLEDB;DATA SOURCE=h;DATABASE=\"a}b\";USER ID=u;PASSWORD=\"p}}\"", ms,
          "DRIVER={ODBC Driver 18 for SQL Server};Server={h};Database={a}}b};UID={u};PWD={p}}}}};"},

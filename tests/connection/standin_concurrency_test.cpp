@@ -38,13 +38,14 @@ TEST_F(StandinConcurrency, eight_clients_writing_at_once_leave_every_row_exactly
                     // A duplicate from the same client is refused and changes nothing.
                     if (seq % 10 == 0) {
                         try {
-                            session.Execute(QStringLiteral("INSERT INTO dbo.W (client, seq) VALUES (%1, %2)").arg(c).arg(seq));
+                            session.Execute(
+                                QStringLiteral("INSERT INTO dbo.W (client, seq) VALUES (%1, %2)").arg(c).arg(seq));
                             ++failures;
-                        } catch (const AdoError&) {
-                        }
+                        } catch (const AdoError&) {}
                     }
                     AdoRecordset check;
-                    check.Open(QStringLiteral("SELECT COUNT(*) AS N FROM dbo.W WHERE client = %1").arg(c), connectString());
+                    check.Open(QStringLiteral("SELECT COUNT(*) AS N FROM dbo.W WHERE client = %1").arg(c),
+                               connectString());
                     if (check.Field(0).Value().toInt() != seq + 1) ++failures;
                 }
             } catch (const AdoError& e) {

@@ -17,8 +17,7 @@ protected:
     static void TearDownTestSuite() { stop(); }
 
     QString loginString(const QString& user, const QString& password) const {
-        return F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(server_->port()), kDatabase,
-                                   user, password);
+        return F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(server_->port()), kDatabase, user, password);
     }
 };
 

@@ -77,12 +77,10 @@ TEST_F(StandinTypes, every_column_type_is_described_as_the_sql_server_provider_d
         EXPECT_EQ(f.Type(), c.type) << c.column;
         EXPECT_EQ(f.DefinedSize(), c.definedSize) << c.column;
         EXPECT_EQ(f.Precision(), c.precision) << c.column;
-        if (c.numericScale >= 0) {
-            EXPECT_EQ(f.NumericScale(), c.numericScale) << c.column;
-        }
+        if (c.numericScale >= 0) { EXPECT_EQ(f.NumericScale(), c.numericScale) << c.column; }
         EXPECT_EQ((f.Attributes() & AdoAttr::IsNullable) != 0, c.nullable) << c.column;
-        const bool isLong = c.type == AdoType::LongVarChar || c.type == AdoType::LongVarWChar ||
-                            c.type == AdoType::LongVarBinary;
+        const bool isLong =
+            c.type == AdoType::LongVarChar || c.type == AdoType::LongVarWChar || c.type == AdoType::LongVarBinary;
         EXPECT_EQ((f.Attributes() & AdoAttr::Long) != 0, isLong) << c.column;
     }
 }

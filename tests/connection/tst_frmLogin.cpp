@@ -2,14 +2,14 @@
 #include "connection/AdoConnectString.h"
 #include "connection/frmLogin.h"
 #include "connection/modPassword.h"
-#include "core/clsSingleInstance.h"
 #include "core/Cp932.h"
+#include "core/clsSingleInstance.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 #include "core/modSession.h"
 #include "core/modStartUp.h"
-#include "support/StandinProcess.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StandinProcess.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -48,7 +48,8 @@ struct Rig {
         s.probeDataAccess = [] { return QStringLiteral("unixODBC 2.3.11 / FreeTDS 1.3"); };
         return s;
     }
-    template <class T> T* find(const char* name) const {
+    template <class T>
+    T* find(const char* name) const {
         T* widget = login.findChild<T*>(QString::fromLatin1(name));
         if (!widget) qFatal("no widget %s", name);
         return widget;
@@ -97,9 +98,7 @@ void writeProfile(const QString& ini, int n, const QString& name, const QString&
 class tst_frmLogin : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
-    }
+    void initTestCase() { QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9)); }
 
     void refuses_a_second_instance() {
         QTemporaryDir locks;
@@ -148,9 +147,9 @@ private slots:
         Rig rig;
         rig.login.move(10, 10);
         rig.login.close();
-        QCOMPARE(F_ReadIni(QStringLiteral("Position"), QStringLiteral("LOGIN_LEFT"), QStringLiteral("<none>"),
-                           gstrIniPath),
-                 QStringLiteral("<none>"));
+        QCOMPARE(
+            F_ReadIni(QStringLiteral("Position"), QStringLiteral("LOGIN_LEFT"), QStringLiteral("<none>"), gstrIniPath),
+            QStringLiteral("<none>"));
     }
 
     void starts_without_a_settings_file_on_thirty_empty_profiles() {
@@ -195,10 +194,26 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("name") << " " << "SV" << "DB" << true << "" << "接続名が未入力です！" << "txtName";
-        QTest::newRow("server") << "N" << "  " << "" << true << "" << "サーバー名が未入力です！" << "txtServer";
-        QTest::newRow("db") << "N" << "SV" << " " << true << "" << "データベース名が未入力です！" << "txtDB";
-        QTest::newRow("user") << "N" << "SV" << "DB" << true << " " << "ユーザー名が未入力です！" << "txtUser";
+        QTest::newRow("name") << " "
+                              << "SV"
+                              << "DB" << true << ""
+                              << "接続名が未入力です！"
+                              << "txtName";
+        QTest::newRow("server") << "N"
+                                << "  "
+                                << "" << true << ""
+                                << "サーバー名が未入力です！"
+                                << "txtServer";
+        QTest::newRow("db") << "N"
+                            << "SV"
+                            << " " << true << ""
+                            << "データベース名が未入力です！"
+                            << "txtDB";
+        QTest::newRow("user") << "N"
+                              << "SV"
+                              << "DB" << true << " "
+                              << "ユーザー名が未入力です！"
+                              << "txtUser";
     }
     void save_checks() {
         QFETCH(QString, name);
@@ -258,7 +273,8 @@ private slots:
     }
 
     void moves_an_old_encoded_password_to_the_store_at_the_next_save() {
-        Rig rig(true, [](const QString& ini) { writeProfile(ini, 0, QStringLiteral("old"), QStringLiteral("97/98/99")); });
+        Rig rig(true,
+                [](const QString& ini) { writeProfile(ini, 0, QStringLiteral("old"), QStringLiteral("97/98/99")); });
         QCOMPARE(rig.box("txtPass")->text(), QStringLiteral("abc"));
         rig.find<QCheckBox>("chkSavePass")->click();
         rig.click("cmdSave");
@@ -286,9 +302,18 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("server") << " " << "" << true << "" << "サーバー名が未入力です！" << "txtServer";
-        QTest::newRow("db") << "SV" << "" << true << "" << "データベース名が未入力です！" << "txtDB";
-        QTest::newRow("user") << "SV" << "DB" << true << "  " << "ユーザー名が未入力です！" << "txtUser";
+        QTest::newRow("server") << " "
+                                << "" << true << ""
+                                << "サーバー名が未入力です！"
+                                << "txtServer";
+        QTest::newRow("db") << "SV"
+                            << "" << true << ""
+                            << "データベース名が未入力です！"
+                            << "txtDB";
+        QTest::newRow("user") << "SV"
+                              << "DB" << true << "  "
+                              << "ユーザー名が未入力です！"
+                              << "txtUser";
     }
     void connect_checks() {
         QFETCH(QString, server);
@@ -394,7 +419,8 @@ private slots:
         rig.dialogs->answerMessage(MsgResult::OK);
         rig.click("cmdPaste");
         QCOMPARE(rig.dialogs->messageTexts().last(), QStringLiteral("元の内容が上書きされますが良いですか？"));
-        for (const char* key : {"Name", "Server", "DB", "User", "Pass", "LoginMode"}) QCOMPARE(rig.ini(4, key), rig.ini(0, key));
+        for (const char* key : {"Name", "Server", "DB", "User", "Pass", "LoginMode"})
+            QCOMPARE(rig.ini(4, key), rig.ini(0, key));
         QCOMPARE(rig.box("txtPass")->text(), QStringLiteral("pw"));
         QCOMPARE(rig.find<QListWidget>("lstLogin")->item(4)->text(), QStringLiteral("N"));
         // The secret stays while either profile refers to it.
@@ -495,9 +521,9 @@ private slots:
                                    QStringLiteral("ヘルプ(&I)")}));
         QStringList popup;
         for (QAction* action : rig.find<QMenu>("mnuPopup")->actions()) popup << action->text();
-        QCOMPARE(popup, (QStringList{QStringLiteral("上へ移動(&U)"), QStringLiteral("下へ移動(&D)"), QString(),
-                                     QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
-                                     QStringLiteral("削除")}));
+        QCOMPARE(popup,
+                 (QStringList{QStringLiteral("上へ移動(&U)"), QStringLiteral("下へ移動(&D)"), QString(),
+                              QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), QStringLiteral("削除")}));
     }
 
     void mdac_and_help_texts() {
@@ -510,8 +536,10 @@ private slots:
             QFAIL("no such menu entry");
         };
         trigger(QStringLiteral("ファイル(&F)"), QStringLiteral("MDACのバージョン(&M)"));
-        QCOMPARE(rig.dialogs->calls().back().text,
-                 QStringLiteral("お使いのマシンにインストールされている MDAC のバージョンは unixODBC 2.3.11 / FreeTDS 1.3 です。"));
+        QCOMPARE(
+            rig.dialogs->calls().back().text,
+            QStringLiteral(
+                "お使いのマシンにインストールされている MDAC のバージョンは unixODBC 2.3.11 / FreeTDS 1.3 です。"));
         QCOMPARE(rig.dialogs->calls().back().icon, MsgIcon::Information);
         trigger(QStringLiteral("ヘルプ(&I)"), QStringLiteral("リードミー(&R)"));
         QCOMPARE(rig.dialogs->calls().back().text, QStringLiteral("ファイルが見つかりません。"));
@@ -541,7 +569,10 @@ private slots:
         rig.click("cmdCopy");
         rig.box("txtPass")->setText(standin.password());
         rig.click("cmdOK");
-        QVERIFY2(rig.dialogs->calls().empty(), qPrintable(rig.dialogs->messageTexts().join(QLatin1Char('|')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        QVERIFY2(rig.dialogs->calls().empty(), qPrintable(rig.dialogs->messageTexts()
+                                                              .join(QLatin1Char('|'))
+                                                              .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                                              .replace(QLatin1Char('\n'), QLatin1Char(' '))));
         QVERIFY(gcnDB);
         QCOMPARE(gstrDefaultOwner, QStringLiteral("dbo"));
         QCOMPARE(gstrDBName, QStringLiteral("demo"));

@@ -36,11 +36,12 @@ void expectNothingCut(QWidget* window) {
                          button->fontMetrics().height() + 4);
         }
         QVERIFY2(widget->width() >= need.width() && widget->height() >= need.height(),
-                 qPrintable(QStringLiteral("%1 is cut").arg(widget->objectName().isEmpty()
-                                                                 ? widget->property("text").toString()
-                                                                 : widget->objectName())));
+                 qPrintable(QStringLiteral("%1 is cut")
+                                .arg(widget->objectName().isEmpty() ? widget->property("text").toString()
+                                                                    : widget->objectName())));
         const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        QVERIFY2(window->rect().contains(inWindow), qPrintable(widget->objectName() + QStringLiteral(" leaves the window")));
+        QVERIFY2(window->rect().contains(inWindow),
+                 qPrintable(widget->objectName() + QStringLiteral(" leaves the window")));
     }
     // Siblings in one layout never overlap.
     const auto children = window->findChildren<QWidget*>();
@@ -55,7 +56,8 @@ void expectNothingCut(QWidget* window) {
 
 void shoot(QWidget* window, const char* name) {
     const QString dir = qEnvironmentVariable("VELVANE_SHOT_DIR");
-    if (!dir.isEmpty()) window->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+    if (!dir.isEmpty())
+        window->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 }  // namespace
 

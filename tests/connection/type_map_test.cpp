@@ -3,9 +3,9 @@
 #include "connection/AdoValueText.h"
 #include "connection/OdbcDiag.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
 #include <sqlext.h>
+#include <QDateTime>
 
 namespace {
 
@@ -84,17 +84,17 @@ TEST(AdoValueText, turns_values_into_the_text_the_screens_show) {
         {QVariant(QStringLiteral("12.5")), "12.5"},
         {QVariant(QByteArray("\x01\xAB", 2)), "01AB"},
     };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(F_ValueText(value), text) << text.toStdString();
+    for (const auto& [value, text] : cases) EXPECT_EQ(F_ValueText(value), text) << text.toStdString();
 }
 
 TEST(AdoValueText, decimal_texts_lose_trailing_zeros_but_keep_their_digits) {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"123.4500", "123.45"}, {"10.00", "10"}, {"100", "100"}, {".5000", "0.5"},
-        {"-.5", "-0.5"}, {"0.0000", "0"}, {"-0.0000", "0"}, {"12345678901234567890.1234", "12345678901234567890.1234"},
+        {"123.4500", "123.45"}, {"10.00", "10"},
+        {"100", "100"},         {".5000", "0.5"},
+        {"-.5", "-0.5"},        {"0.0000", "0"},
+        {"-0.0000", "0"},       {"12345678901234567890.1234", "12345678901234567890.1234"},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(normalizeDecimalText(in), out) << in.toStdString();
+    for (const auto& [in, out] : cases) EXPECT_EQ(normalizeDecimalText(in), out) << in.toStdString();
 }
 
 TEST(OdbcDiag, keeps_the_servers_number_and_message_visible) {
@@ -107,12 +107,9 @@ TEST(OdbcDiag, keeps_the_servers_number_and_message_visible) {
 
 TEST(OdbcDiag, classes_of_failure_get_negative_provider_numbers) {
     const std::vector<std::tuple<QString, OdbcContext, long>> cases = {
-        {"42S02", OdbcContext::Statement, -2147217865},
-        {"42000", OdbcContext::Statement, -2147217900},
-        {"23000", OdbcContext::Statement, -2147217873},
-        {"22018", OdbcContext::Statement, -2147217913},
-        {"08S01", OdbcContext::Statement, -2147467259},
-        {"42000", OdbcContext::Connect, -2147467259},
+        {"42S02", OdbcContext::Statement, -2147217865}, {"42000", OdbcContext::Statement, -2147217900},
+        {"23000", OdbcContext::Statement, -2147217873}, {"22018", OdbcContext::Statement, -2147217913},
+        {"08S01", OdbcContext::Statement, -2147467259}, {"42000", OdbcContext::Connect, -2147467259},
         {"", OdbcContext::Statement, -2147217900},
     };
     for (const auto& [state, context, number] : cases)

@@ -31,7 +31,8 @@ TEST(Dialogs, unscripted_questions_answer_the_default_button_and_are_flagged) {
     ScriptedDialogsGuard scripted;
     EXPECT_EQ(F_MsgBox(nullptr, QStringLiteral("?"), MsgIcon::Question, MsgButtons::OKCancel, MsgResult::Cancel),
               MsgResult::Cancel);
-    EXPECT_EQ(dialogs().inputBox(nullptr, QStringLiteral("名前"), QString(), QStringLiteral("T1")), QStringLiteral("T1"));
+    EXPECT_EQ(dialogs().inputBox(nullptr, QStringLiteral("名前"), QString(), QStringLiteral("T1")),
+              QStringLiteral("T1"));
     EXPECT_TRUE(scripted->anyUnscripted());
     scripted->cancelInput();
     EXPECT_EQ(dialogs().inputBox(nullptr, QStringLiteral("名前"), QString(), QStringLiteral("T1")), std::nullopt);

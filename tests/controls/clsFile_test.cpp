@@ -3,9 +3,9 @@
 
 #include "support/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,8 +46,9 @@ TEST_F(FilesAndFolders, existence_tests_tell_files_from_folders) {
 TEST_F(FilesAndFolders, save_dialog_gets_title_start_folder_filters_and_default_extension) {
     ScriptedDialogsGuard scripted;
     scripted->answerFile(QStringLiteral("  /tmp/list.txt  "));
-    const QString chosen = files.F_GetFileDialog(false, nullptr, QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル|*.*"),
-                                                 dir.path(), QStringLiteral("テキストに名前を付けて保存"), QStringLiteral("txt"));
+    const QString chosen =
+        files.F_GetFileDialog(false, nullptr, QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル|*.*"),
+                              dir.path(), QStringLiteral("テキストに名前を付けて保存"), QStringLiteral("txt"));
     EXPECT_EQ(chosen, QStringLiteral("/tmp/list.txt"));
     ASSERT_EQ(scripted->calls().size(), 1u);
     const FileDialogRequest& request = scripted->calls().front().file;

@@ -17,9 +17,9 @@ TEST(ListViewSort, reads_numbers_with_group_separators_and_keeps_four_decimals) 
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1,234", 1234.0},     {" 12.5 ", 12.5},       {"-3", -3.0},      {"0.00004", 0.0},
-        {"1.23456", 1.2346},   {"", std::nullopt},      {"abc", std::nullopt}, {"12abc", std::nullopt},
-        {"   ", std::nullopt},
+        {"1,234", 1234.0},     {" 12.5 ", 12.5},        {"-3", -3.0},
+        {"0.00004", 0.0},      {"1.23456", 1.2346},     {"", std::nullopt},
+        {"abc", std::nullopt}, {"12abc", std::nullopt}, {"   ", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(F_LvSortNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }

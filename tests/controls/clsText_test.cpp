@@ -2,10 +2,10 @@
 
 #include "core/Cp932.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST_F(TextFiles, refuses_to_write_a_read_only_file_and_leaves_it_unchanged) {
         const QString file = path(QStringLiteral("ro%1.txt").arg(mode));
         writeBytes(file, "keep\r\n");
         makeReadOnly(file);
-        EXPECT_EQ(text.F_WriteText(file, QStringLiteral("changed"), mode, true), QStringLiteral("読取専用ファイルです。"));
+        EXPECT_EQ(text.F_WriteText(file, QStringLiteral("changed"), mode, true),
+                  QStringLiteral("読取専用ファイルです。"));
         EXPECT_EQ(readBytes(file), QByteArray("keep\r\n"));
     }
 }
@@ -81,7 +82,8 @@ TEST_F(TextFiles, refuses_to_write_a_read_only_file_and_leaves_it_unchanged) {
 TEST_F(TextFiles, write_failure_reports_number_line_end_and_description) {
     const QString file = path(QStringLiteral("missing-folder/out.txt"));
     const QString error = text.F_WriteText(file, QStringLiteral("x"), 0, true);
-    EXPECT_TRUE(error.startsWith(QString::number(QFileDevice::OpenError) + QStringLiteral("\r\n"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QString::number(QFileDevice::OpenError) + QStringLiteral("\r\n")))
+        << error.toStdString();
     EXPECT_GT(error.size(), 3);
     EXPECT_FALSE(QFile::exists(file));
 }

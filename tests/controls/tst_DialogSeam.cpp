@@ -44,7 +44,8 @@ private slots:
         QTest::addColumn<int>("expectedIcon");
         QTest::addColumn<int>("expectedDefault");
         QTest::newRow("information OK") << int(MsgIcon::Information) << int(MsgButtons::OK) << int(MsgResult::OK)
-                                        << int(QMessageBox::Ok) << int(QMessageBox::Information) << int(QMessageBox::Ok);
+                                        << int(QMessageBox::Ok) << int(QMessageBox::Information)
+                                        << int(QMessageBox::Ok);
         QTest::newRow("question yes/no, No default")
             << int(MsgIcon::Question) << int(MsgButtons::YesNo) << int(MsgResult::No) << int(QMessageBox::Yes)
             << int(QMessageBox::Question) << int(QMessageBox::No);
@@ -72,8 +73,8 @@ private slots:
             shownDefault = box->standardButton(box->defaultButton());
             box->button(QMessageBox::StandardButton(press))->click();
         });
-        const MsgResult result = F_MsgBox(nullptr, QStringLiteral("本文"), MsgIcon(icon), MsgButtons(buttons),
-                                          MsgResult(defaultButton));
+        const MsgResult result =
+            F_MsgBox(nullptr, QStringLiteral("本文"), MsgIcon(icon), MsgButtons(buttons), MsgResult(defaultButton));
         QCOMPARE(title, kProductTitle);
         QCOMPARE(shownIcon, expectedIcon);
         QCOMPARE(shownDefault, expectedDefault);

@@ -47,9 +47,7 @@ struct Fixture {
     clsListViewEX list;
 };
 
-int twips(const clsListViewEX& list, int pixels) {
-    return F_LvTwips(pixels, list.view()->logicalDpiX());
-}
+int twips(const clsListViewEX& list, int pixels) { return F_LvTwips(pixels, list.view()->logicalDpiX()); }
 
 }  // namespace
 
@@ -146,7 +144,8 @@ private slots:
             QCOMPARE(f.list.ListItemsText(row, 0).isEmpty(), false);
             added << row;
         });
-        connect(&f.list, &clsListViewEX::DeleteItem, [&](int row) { deleted << qMakePair(row, f.list.ListItemsText(row, 0)); });
+        connect(&f.list, &clsListViewEX::DeleteItem,
+                [&](int row) { deleted << qMakePair(row, f.list.ListItemsText(row, 0)); });
         QCOMPARE(f.list.ListItemsAdd(-1, "key", "first"), 0);
         QCOMPARE(f.list.ListItemsAdd(1, {}, "third"), 1);
         QCOMPARE(f.list.ListItemsAdd(1, {}, "second"), 1);
@@ -269,7 +268,8 @@ private slots:
         const QFontMetrics metrics(view->font());
         QVERIFY(view->columnWidth(0) >= metrics.horizontalAdvance("a much longer first column text"));
         QVERIFY(view->columnWidth(1) >= metrics.horizontalAdvance("全角の長いセルの文字列です"));
-        QVERIFY(view->columnWidth(3) >= QFontMetrics(view->horizontalHeader()->font()).horizontalAdvance("a rather long header"));
+        QVERIFY(view->columnWidth(3) >=
+                QFontMetrics(view->horizontalHeader()->font()).horizontalAdvance("a rather long header"));
         int used = 0;
         for (int col = 0; col < 3; ++col) used += view->columnWidth(col);
         QVERIFY(used + view->columnWidth(3) >= view->viewport()->width());
@@ -392,7 +392,9 @@ private slots:
         f.fill({"a", "b", "c"});
         QList<QList<int>> downs;
         int clicks = 0, rightClicks = 0, doubleClicks = 0;
-        connect(&f.list, &clsListViewEX::MouseDown, [&](int b, int s, int x, int y) { downs << QList<int>{b, s, x, y}; });
+        connect(&f.list, &clsListViewEX::MouseDown, [&](int b, int s, int x, int y) {
+            downs << QList<int>{b, s, x, y};
+        });
         connect(&f.list, &clsListViewEX::Click, [&] { ++clicks; });
         connect(&f.list, &clsListViewEX::RightClick, [&] { ++rightClicks; });
         connect(&f.list, &clsListViewEX::DBClick, [&] { ++doubleClicks; });

@@ -45,8 +45,8 @@ private slots:
         bar.SetRange(100000, 0);
         bar.Value(50000);
         QCOMPARE(bar.Value(), 50000);
-        const double shown = double(bar.bar()->value() - bar.bar()->minimum()) /
-                             double(bar.bar()->maximum() - bar.bar()->minimum());
+        const double shown =
+            double(bar.bar()->value() - bar.bar()->minimum()) / double(bar.bar()->maximum() - bar.bar()->minimum());
         QVERIFY(qAbs(shown - 0.5) < 0.001);
     }
 

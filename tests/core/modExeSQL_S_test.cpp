@@ -5,10 +5,10 @@
 #include "core/modCommon.h"
 #include "support/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +20,8 @@ QByteArray readAll(const QString& path) {
 }
 
 TEST(TraceRecord, statement_record_has_the_exact_layout_with_blank_lines_collapsed_twice) {
-    const QString sql = QStringLiteral("SELECT *\r\n\r\n  FROM T\r\n\r\n\r\n\r\n WHERE A = 1\r\n\r\n\r\n\r\n\r\nORDER BY A");
+    const QString sql =
+        QStringLiteral("SELECT *\r\n\r\n  FROM T\r\n\r\n\r\n\r\n WHERE A = 1\r\n\r\n\r\n\r\n\r\nORDER BY A");
     const QString expected = QString(50, u'*') + "\r\n" + QStringLiteral("実行日時　2009/11/04 14:05:09\r\n") +
                              QStringLiteral("実行場所　メイン画面\r\n") + QString(50, u'-') + "\r\n" +
                              "SELECT *\r\n  FROM T\r\n WHERE A = 1\r\n\r\nORDER BY A\r\n" + QString(50, u'*') + "\r\n";
@@ -66,7 +67,8 @@ protected:
 };
 
 TEST_F(TraceFile, appends_records_in_code_page_932_with_an_empty_line_after_each) {
-    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen), kWhen);
+    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen),
+                        kWhen);
     S_AppendTraceRecord(F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("x"), kWhen), kWhen);
     const QByteArray expected =
         toCp932(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen) + "\r\n" +
@@ -77,7 +79,8 @@ TEST_F(TraceFile, appends_records_in_code_page_932_with_an_empty_line_after_each
 
 TEST_F(TraceFile, record_goes_to_the_file_of_the_day_it_was_built) {
     const QDateTime lastSecond(QDate(2009, 11, 4), QTime(23, 59, 59));
-    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"), lastSecond), lastSecond);
+    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"), lastSecond),
+                        lastSecond);
     EXPECT_TRUE(QFile::exists(gstrAppPath + QStringLiteral("SV01.SALES/SQLS20091104.log")));
     EXPECT_FALSE(QFile::exists(gstrAppPath + QStringLiteral("SV01.SALES/SQLS20091105.log")));
 }

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(SettingsFile, option_flags_follow_their_own_truth_rules) {
         bool strictTrue;
         bool notFalse;
     } const cases[] = {
-        {"TRUE", true, true},   {"FALSE", false, false}, {"yes", false, true},  {"true", false, true},
+        {"TRUE", true, true},   {"FALSE", false, false}, {"yes", false, true},    {"true", false, true},
         {"false", false, true}, {"", false, true},       {nullptr, false, false}, {"  TRUE  ", true, true},
     };
     gstrAppPath = dir.path() + u("/");

@@ -19,7 +19,8 @@ TEST(Identifiers, bracket_wraps_once_whatever_quoting_the_name_came_with) {
         {"", "[]"},
         {"社員 マスタ", "[社員 マスタ]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(F_AddBracket(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(F_AddBracket(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 }
 
 TEST(Identifiers, owner_bracket_splits_at_the_first_dot_only) {
@@ -44,12 +45,9 @@ TEST(Identifiers, split_keeps_a_dotless_name_untouched_quotes_included) {
         const char* owner;
         const char* name;
     } const cases[] = {
-        {"\"T\"", "", "\"T\""},
-        {"T", "", "T"},
-        {"dbo.T", "dbo", "T"},
-        {"\"dbo\".\"T\"", "dbo", "T"},
-        {" Dbo . t ", " Dbo ", " t "},
-        {"a.b.c", "a", "b.c"},
+        {"\"T\"", "", "\"T\""},        {"T", "", "T"},
+        {"dbo.T", "dbo", "T"},         {"\"dbo\".\"T\"", "dbo", "T"},
+        {" Dbo . t ", " Dbo ", " t "}, {"a.b.c", "a", "b.c"},
         {"[dbo].[T]", "[dbo]", "[T]"},
     };
     for (const auto& c : cases) {
@@ -84,9 +82,9 @@ TEST(Identifiers, marks_normalise_exactly_and_case_sensitively) {
         int mode;
         const char* expected;
     } const cases[] = {
-        {"NOT NULL", 0, "×"}, {"  NOT NULL  ", 0, "×"}, {"×", 0, "×"},     {" × ", 0, "×"},
-        {"not null", 0, ""},  {"NULL", 0, ""},          {"○", 0, ""},      {"", 0, ""},
-        {"UNIQUE", 1, "○"},   {" ○ ", 1, "○"},         {"unique", 1, ""}, {"×", 1, ""},
+        {"NOT NULL", 0, "×"}, {"  NOT NULL  ", 0, "×"}, {"×", 0, "×"},      {" × ", 0, "×"},
+        {"not null", 0, ""},  {"NULL", 0, ""},          {"○", 0, ""},       {"", 0, ""},
+        {"UNIQUE", 1, "○"},   {" ○ ", 1, "○"},          {"unique", 1, ""},  {"×", 1, ""},
         {"NOT NULL", 1, ""},  {"NOT NULL", 2, ""},      {"UNIQUE", -1, ""},
     };
     for (const auto& c : cases)

@@ -13,8 +13,8 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 // double-byte lead bytes and names in both cases.
 QByteArray randomSettingsText(std::mt19937& random) {
     static const std::array<QByteArray, 18> pieces = {
-        "[", "]", "=", "\r\n", "\n", "\r", " ", "\t", ";", QByteArray(1, '\0'), "\x81", "\xFF\xFE",
-        "\x82\xA0", "Option", "option", "KEY", "key", "Other",
+        "[",    "]",        "=",        "\r\n",   "\n",     "\r",  " ",   "\t",    ";", QByteArray(1, '\0'),
+        "\x81", "\xFF\xFE", "\x82\xA0", "Option", "option", "KEY", "key", "Other",
     };
     QByteArray text;
     const int count = static_cast<int>(random() % 60);

@@ -27,8 +27,8 @@ TEST(Placement, fifteen_twips_per_pixel_at_96_dpi) {
 }
 
 TEST(Placement, placements_off_centre_with_the_design_size_whatever_is_stored) {
-    const TwipRect rect = F_ComputePlacement(kPlaceMain, false, stored("100", "200", "12000", "9000"), kScreen,
-                                             kMainDesign);
+    const TwipRect rect =
+        F_ComputePlacement(kPlaceMain, false, stored("100", "200", "12000", "9000"), kScreen, kMainDesign);
     EXPECT_EQ(rect.left, kCentredLeft);
     EXPECT_EQ(rect.top, kCentredTop);
     EXPECT_EQ(rect.width, 8820);
@@ -40,8 +40,7 @@ TEST(Placement, a_size_of_zero_or_less_restores_the_design_default) {
         const TwipRect main = F_ComputePlacement(kPlaceMain, true, stored("0", "0", text, text), kScreen, kMainDesign);
         EXPECT_EQ(main.width, 8820) << text;
         EXPECT_EQ(main.height, 5970) << text;
-        const TwipRect console =
-            F_ComputePlacement(kPlaceExeSQL, true, stored("0", "0", text, text), kScreen, {1, 1});
+        const TwipRect console = F_ComputePlacement(kPlaceExeSQL, true, stored("0", "0", text, text), kScreen, {1, 1});
         EXPECT_EQ(console.width, 10995) << text;
         EXPECT_EQ(console.height, 7050) << text;
     }
@@ -61,11 +60,11 @@ TEST(Placement, stored_texts_are_read_as_their_leading_number_rounded_to_a_twip)
     struct Case {
         const char* text;
         int twips;
-    } const cases[] = {{"1530", 1530}, {"1530.6", 1531}, {"1530abc", 1530}, {"  1530 ", 1530}, {"1.5E3", 1500},
-                       {"abc", 0},     {"", 0},          {"-0", 0}};
+    } const cases[] = {{"1530", 1530},  {"1530.6", 1531}, {"1530abc", 1530}, {"  1530 ", 1530},
+                       {"1.5E3", 1500}, {"abc", 0},       {"", 0},           {"-0", 0}};
     for (const Case& c : cases) {
-        const TwipRect rect = F_ComputePlacement(kPlaceMain, true, stored(c.text, c.text, "1", "1"), kScreen,
-                                                 kMainDesign);
+        const TwipRect rect =
+            F_ComputePlacement(kPlaceMain, true, stored(c.text, c.text, "1", "1"), kScreen, kMainDesign);
         EXPECT_EQ(rect.left, c.twips) << c.text;
         EXPECT_EQ(rect.top, c.twips) << c.text;
     }

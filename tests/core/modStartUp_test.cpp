@@ -17,9 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <stdexcept>
 
 namespace {
 

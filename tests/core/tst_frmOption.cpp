@@ -53,8 +53,10 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("spaces only") << 1 << "   " << "パスを正しく入力して下さい！";
-        QTest::newRow("missing folder") << 3 << "/no/such/folder" << "入力されたパスは存在しません！";
+        QTest::newRow("spaces only") << 1 << "   "
+                                     << "パスを正しく入力して下さい！";
+        QTest::newRow("missing folder") << 3 << "/no/such/folder"
+                                        << "入力されたパスは存在しません！";
     }
     void path_checks() {
         QFETCH(int, box);
@@ -86,8 +88,9 @@ private slots:
         QVERIFY(gblnTrace);
         QVERIFY(!gblnSavePos);
         QCOMPARE(gstrPathC, rig.folder("d") + QLatin1Char('/'));
-        const QString expected = QStringLiteral("[Option]\r\nNOMSG=FALSE\r\nCOMMA=FALSE\r\nTRACE=TRUE\r\nSAVEP=FALSE\r\n"
-                                                "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\n")
+        const QString expected = QStringLiteral(
+                                     "[Option]\r\nNOMSG=FALSE\r\nCOMMA=FALSE\r\nTRACE=TRUE\r\nSAVEP=FALSE\r\n"
+                                     "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\n")
                                      .arg(rig.folder("a"), rig.folder("b"), rig.folder("d"));
         QCOMPARE(QString::fromUtf8(rig.iniBytes()), expected);
     }

@@ -12,14 +12,11 @@ TEST(TsqlCollation, compares_latin_letters_without_case_and_ignores_trailing_spa
         const char* b;
         int expected;
     } const cases[] = {
-        {"abc", "ABC", 0},
-        {"abc  ", "ABC", 0},
-        {"ＡＢＣ", "ａｂｃ", 0},      // full-width Latin letters fold too
-        {"ＡＢＣ", "ABC", 1},         // but full width stays apart from half width
-        {"社員", "社員 ", 0},
-        {"あ", "ア", -1},              // kana kinds stay apart
-        {" abc", "abc", -1},           // leading spaces count
-        {"a_b", "aab", -1},            // '_' sorts before letters
+        {"abc", "ABC", 0},    {"abc  ", "ABC", 0}, {"ＡＢＣ", "ａｂｃ", 0},  // full-width Latin letters fold too
+        {"ＡＢＣ", "ABC", 1},                    // but full width stays apart from half width
+        {"社員", "社員 ", 0}, {"あ", "ア", -1},  // kana kinds stay apart
+        {" abc", "abc", -1},                     // leading spaces count
+        {"a_b", "aab", -1},                      // '_' sorts before letters
         {"", "   ", 0},
     };
     for (const auto& c : cases) {

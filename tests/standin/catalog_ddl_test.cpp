@@ -44,14 +44,15 @@ TEST_F(CatalogDdl, create_table_writes_sysobjects_rows_with_types_parents_and_ge
     EXPECT_EQ(scalar("SELECT xtype FROM sysobjects WHERE id = " + std::to_string(parent)), "U ");
     EXPECT_EQ(scalar("SELECT type FROM sysobjects WHERE id = " + std::to_string(parent)), "U ");
 
-    Statement st(db_->handle(), "SELECT name, xtype, type, parent_obj, status FROM sysobjects WHERE parent_obj = ?"
-                                " ORDER BY id");
+    Statement st(db_->handle(),
+                 "SELECT name, xtype, type, parent_obj, status FROM sysobjects WHERE parent_obj = ?"
+                 " ORDER BY id");
     st.bind(1, int64_t(parent));
     std::vector<std::string> kinds;
     while (st.step()) {
         char hex[16];
-        std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(
-            number("SELECT id FROM sysobjects WHERE name = '" + st.text(0) + "'")));
+        std::snprintf(hex, sizeof hex, "%08X",
+                      static_cast<unsigned>(number("SELECT id FROM sysobjects WHERE name = '" + st.text(0) + "'")));
         const std::string xtype = st.text(1);
         kinds.push_back(xtype);
         if (xtype == "PK") {
@@ -86,8 +87,10 @@ TEST_F(CatalogDdl, keys_get_index_rows_with_status_bits_and_ordered_key_columns)
     EXPECT_EQ(number("SELECT colid FROM sysindexkeys WHERE indid = 2 AND id = " + parent), 2);
 
     // objects get increasing ids in creation order, so ORDER BY id lists them as written
-    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'PK'"), number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"));
-    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"), number("SELECT id FROM sysobjects WHERE xtype = 'C'"));
+    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'PK'"),
+              number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"));
+    EXPECT_LT(number("SELECT id FROM sysobjects WHERE xtype = 'UQ'"),
+              number("SELECT id FROM sysobjects WHERE xtype = 'C'"));
 
     const std::string child = std::to_string(idOf("明細"));
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
@@ -97,7 +100,8 @@ TEST_F(CatalogDdl, keys_get_index_rows_with_status_bits_and_ordered_key_columns)
 
 TEST_F(CatalogDdl, foreign_key_fills_sysreferences_and_sysforeignkeys_with_unused_slots_zero) {
     createPair();
-    Statement st(db_->handle(), "SELECT fkeyid, rkeyid, keycnt, fkey1, rkey1, fkey2, rkey16, rkeyindid FROM sysreferences");
+    Statement st(db_->handle(),
+                 "SELECT fkeyid, rkeyid, keycnt, fkey1, rkey1, fkey2, rkey16, rkeyindid FROM sysreferences");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.integer(0), idOf("明細"));
     EXPECT_EQ(st.integer(1), idOf("得意先"));
@@ -113,8 +117,10 @@ TEST_F(CatalogDdl, foreign_key_fills_sysreferences_and_sysforeignkeys_with_unuse
 TEST_F(CatalogDdl, columns_carry_storage_length_null_and_identity_bits_and_default_ids) {
     createPair();
     const std::string parent = std::to_string(idOf("得意先"));
-    Statement st(db_->handle(), "SELECT name, xtype, length, status, isnullable, cdefault, colid FROM syscolumns"
-                                " WHERE id = " + parent + " ORDER BY colid");
+    Statement st(db_->handle(),
+                 "SELECT name, xtype, length, status, isnullable, cdefault, colid FROM syscolumns"
+                 " WHERE id = " +
+                     parent + " ORDER BY colid");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.text(0), "code");
     EXPECT_EQ(st.integer(1), 56);
@@ -133,7 +139,8 @@ TEST_F(CatalogDdl, columns_carry_storage_length_null_and_identity_bits_and_defau
     ASSERT_TRUE(child);
     EXPECT_TRUE(child->columns[0].def.identity);
     EXPECT_EQ(child->columns[0].def.identitySeed, 100);
-    EXPECT_EQ(number("SELECT status & 128 FROM syscolumns WHERE colid = 1 AND id = " + std::to_string(child->obj.id)), 128);
+    EXPECT_EQ(number("SELECT status & 128 FROM syscolumns WHERE colid = 1 AND id = " + std::to_string(child->obj.id)),
+              128);
     EXPECT_EQ(db_->nextIdentity(child->obj.id), 100);
     EXPECT_EQ(db_->nextIdentity(child->obj.id), 110);
     db_->noteIdentityValue(child->obj.id, 500);
@@ -170,7 +177,8 @@ TEST_F(CatalogDdl, refuses_faults_with_sql_server_numbers) {
     EXPECT_EQ(errorNumber([&] { db_->dropTable("dbo", "nothing"); }), 3701);
     EXPECT_EQ(errorNumber([&] { db_->dropTable("dbo", "得意先"); }), 3726);
     EXPECT_EQ(errorNumber([&] { db_->truncate("dbo", "得意先"); }), 4712);
-    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "得意先", key(ConstraintKind::PrimaryKey, {"rank"})); }), 1779);
+    EXPECT_EQ(errorNumber([&] { db_->addConstraint("dbo", "得意先", key(ConstraintKind::PrimaryKey, {"rank"})); }),
+              1779);
     EXPECT_EQ(errorNumber([&] { db_->dropConstraint("dbo", "得意先", "nope"); }), 3728);
     EXPECT_EQ(errorNumber([&] { db_->dropColumn("dbo", "得意先", "created"); }), 5074);
     EXPECT_EQ(errorNumber([&] { db_->dropColumn("dbo", "得意先", "nope"); }), 4924);
@@ -205,9 +213,10 @@ TEST_F(CatalogDdl, drop_removes_every_catalogue_row_and_the_physical_table) {
     const auto child = db_->table("", "明細", "dbo");
     db_->dropTable("dbo", "明細");
     const std::string id = std::to_string(child->obj.id);
-    for (const char* sql : {"SELECT COUNT(*) FROM sysobjects WHERE id = ", "SELECT COUNT(*) FROM syscolumns WHERE id = ",
-                            "SELECT COUNT(*) FROM sysindexes WHERE id = ", "SELECT COUNT(*) FROM sysreferences WHERE fkeyid = ",
-                            "SELECT COUNT(*) FROM sysforeignkeys WHERE fkeyid = ", "SELECT COUNT(*) FROM sysobjects WHERE parent_obj = "})
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM sysobjects WHERE id = ", "SELECT COUNT(*) FROM syscolumns WHERE id = ",
+          "SELECT COUNT(*) FROM sysindexes WHERE id = ", "SELECT COUNT(*) FROM sysreferences WHERE fkeyid = ",
+          "SELECT COUNT(*) FROM sysforeignkeys WHERE fkeyid = ", "SELECT COUNT(*) FROM sysobjects WHERE parent_obj = "})
         EXPECT_EQ(number(sql + id), 0) << sql;
     EXPECT_EQ(number("SELECT COUNT(*) FROM sqlite_master WHERE name = 't" + id + "'"), 0);
     // no longer referenced: the parent can go now
@@ -284,9 +293,11 @@ TEST_F(CatalogDdl, sysconstraints_tells_column_level_from_table_level_constraint
     createPair();
     EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'C'"),
               4 | 16);
-    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'C'"), 3);
-    EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'PK'"),
-              1 | 32);
+    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'C'"),
+              3);
+    EXPECT_EQ(
+        number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'PK'"),
+        1 | 32);
     EXPECT_EQ(number("SELECT k.status FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.xtype = 'D'"),
               5 | 16);
     ConstraintDef tableCheck = key(ConstraintKind::Check, {});
@@ -305,10 +316,11 @@ TEST_F(CatalogDdl, sysconstraints_tells_column_level_from_table_level_constraint
     } catch (const SqlError& e) {
         EXPECT_EQ(e.msg.number, 5074);
         ASSERT_EQ(e.more.size(), 1u);
-        EXPECT_EQ(e.more[0].text, "ALTER TABLE DROP COLUMN extra failed because one or more objects access this column.");
+        EXPECT_EQ(e.more[0].text,
+                  "ALTER TABLE DROP COLUMN extra failed because one or more objects access this column.");
     }
-    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.name = '" + name +
-                     "'"),
+    EXPECT_EQ(number("SELECT k.colid FROM sysconstraints k JOIN sysobjects o ON o.id = k.constid WHERE o.name = '" +
+                     name + "'"),
               0);
 }
 
@@ -340,7 +352,8 @@ TEST_F(CatalogDdl, clustered_index_takes_indid_1_and_gives_the_heap_row_back_whe
     db_->dropIndex("dbo", "明細", "IX_CODE");
     EXPECT_EQ(scalar("SELECT name FROM sysindexes WHERE indid = 0 AND id = " + child), "明細");
     EXPECT_EQ(db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo").sets[0].rows.size(), 1u);
-    db_->dropConstraint("dbo", "明細", scalar("SELECT name FROM sysobjects WHERE xtype = 'PK' AND parent_obj = " + child));
+    db_->dropConstraint("dbo", "明細",
+                        scalar("SELECT name FROM sysobjects WHERE xtype = 'PK' AND parent_obj = " + child));
     EXPECT_EQ(db_->callProcedure("sp_helpindex", {{"", Value{std::string("明細")}}}, "dbo").infos.size(), 1u);
 }
 

@@ -72,9 +72,7 @@ template <class F>
 int32_t errorNumber(F&& f) {
     try {
         f();
-    } catch (const SqlError& e) {
-        return e.msg.number;
-    }
+    } catch (const SqlError& e) { return e.msg.number; }
     return 0;
 }
 

@@ -34,8 +34,9 @@ protected:
 
 TEST_F(CatalogProcedures, sp_columns_describes_each_column_with_odbc_facts_and_identity_suffix) {
     createItems();
-    const auto r = db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("品目")}},
-                                                     {"@table_owner", Value{std::string("dbo")}}}, "dbo");
+    const auto r = db_->callProcedure(
+        "sp_columns", {{"@table_name", Value{std::string("品目")}}, {"@table_owner", Value{std::string("dbo")}}},
+        "dbo");
     ASSERT_EQ(r.sets.size(), 1u);
     const auto& s = r.sets[0];
     ASSERT_EQ(s.columns.size(), 19u);
@@ -78,14 +79,17 @@ TEST_F(CatalogProcedures, sp_columns_describes_each_column_with_odbc_facts_and_i
 TEST_F(CatalogProcedures, sp_columns_covers_system_tables_and_filters_by_column_pattern) {
     const auto all = db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}}}, "dbo");
     EXPECT_EQ(all.sets[0].rows.size(), 25u);
-    const auto some = db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}},
-                                                        {"@column_name", Value{std::string("X%")}}}, "dbo");
+    const auto some = db_->callProcedure(
+        "sp_columns", {{"@table_name", Value{std::string("sysobjects")}}, {"@column_name", Value{std::string("X%")}}},
+        "dbo");
     ASSERT_EQ(some.sets[0].rows.size(), 1u);
     EXPECT_EQ(text(some.sets[0].rows[0][3]), "xtype");
     EXPECT_EQ(text(some.sets[0].rows[0][5]), "char");
     EXPECT_EQ(errorNumber([&] {
-                  db_->callProcedure("sp_columns", {{"@table_name", Value{std::string("sysobjects")}},
-                                                    {"@table_qualifier", Value{std::string("other")}}}, "dbo");
+                  db_->callProcedure("sp_columns",
+                                     {{"@table_name", Value{std::string("sysobjects")}},
+                                      {"@table_qualifier", Value{std::string("other")}}},
+                                     "dbo");
               }),
               15250);
 }
@@ -102,8 +106,8 @@ TEST_F(CatalogProcedures, logins_keep_only_a_salted_hash_and_check_the_password)
     EXPECT_FALSE(server_->checkLogin("nobody", ""));
     EXPECT_EQ(server_->defaultDatabase("hanako"), "shop");
     EXPECT_EQ(errorNumber([&] {
-                  server_->callServerProcedure("sp_addlogin", {{"", Value{std::string("hanako")}},
-                                                               {"", Value{std::string("x")}}});
+                  server_->callServerProcedure("sp_addlogin",
+                                               {{"", Value{std::string("hanako")}}, {"", Value{std::string("x")}}});
               }),
               15025);
     server_.reset();
@@ -126,8 +130,8 @@ TEST_F(CatalogProcedures, logins_keep_only_a_salted_hash_and_check_the_password)
 }
 
 TEST_F(CatalogProcedures, sp_helplogins_returns_logins_then_their_database_users) {
-    server_->callServerProcedure("sp_addlogin", {{"@loginame", Value{std::string("taro")}},
-                                                 {"@passwd", Value{std::string("x1")}}});
+    server_->callServerProcedure("sp_addlogin",
+                                 {{"@loginame", Value{std::string("taro")}}, {"@passwd", Value{std::string("x1")}}});
     db_->callProcedure("sp_grantdbaccess", {{"@loginame", Value{std::string("taro")}}}, "dbo");
     const auto r = server_->callServerProcedure("sp_helplogins", {});
     ASSERT_EQ(r.sets.size(), 2u);
@@ -153,9 +157,13 @@ TEST_F(CatalogProcedures, sp_helplogins_returns_logins_then_their_database_users
     EXPECT_EQ(server_->database("master")->userOfLogin("taro"), std::nullopt);
     EXPECT_EQ(number("SELECT hasdbaccess FROM sysusers WHERE name = 'taro'"), 1);
     EXPECT_GE(number("SELECT uid FROM sysusers WHERE name = 'taro'"), 5);
-    EXPECT_EQ(errorNumber([&] { db_->callProcedure("sp_grantdbaccess", {{"", Value{std::string("taro")}}}, "dbo"); }),
+    EXPECT_EQ(errorNumber([&] {
+                  db_->callProcedure("sp_grantdbaccess", {{"", Value{std::string("taro")}}}, "dbo");
+              }),
               15023);
-    EXPECT_EQ(errorNumber([&] { db_->callProcedure("sp_grantdbaccess", {{"", Value{std::string("ghost")}}}, "dbo"); }),
+    EXPECT_EQ(errorNumber([&] {
+                  db_->callProcedure("sp_grantdbaccess", {{"", Value{std::string("ghost")}}}, "dbo");
+              }),
               15007);
 }
 
@@ -165,7 +173,8 @@ TEST_F(CatalogProcedures, a_new_database_lists_only_dbo_as_a_user_with_access) {
     EXPECT_EQ(scalar("SELECT name FROM sysusers WHERE uid = 0"), "public");
     // every system table describes itself
     EXPECT_EQ(number("SELECT COUNT(*) FROM syscolumns WHERE id = 14 AND name LIKE 'rkey%' AND name <> 'rkeyid'"
-                     " AND name <> 'rkeyindid' AND name <> 'rkeydbid'"), 16);
+                     " AND name <> 'rkeyindid' AND name <> 'rkeydbid'"),
+              16);
     EXPECT_LT(number("SELECT status FROM sysobjects WHERE name = 'sysobjects'"), 0);
 }
 
@@ -182,17 +191,19 @@ TEST_F(CatalogProcedures, sp_databases_lists_every_database_and_refuses_unsafe_n
 
 TEST_F(CatalogProcedures, sp_rename_renames_objects_columns_and_key_indexes_with_a_caution) {
     createItems();
-    const auto r = db_->callProcedure("sp_rename", {{"", Value{std::string("品目")}}, {"", Value{std::string("商品")}}},
-                                      "dbo");
+    const auto r =
+        db_->callProcedure("sp_rename", {{"", Value{std::string("品目")}}, {"", Value{std::string("商品")}}}, "dbo");
     ASSERT_EQ(r.infos.size(), 1u);
     EXPECT_EQ(r.infos[0].number, 15477);
     EXPECT_EQ(r.infos[0].severity, 10);
     ASSERT_TRUE(db_->table("", "商品", "dbo"));
     EXPECT_FALSE(db_->table("", "品目", "dbo"));
 
-    db_->callProcedure("sp_rename", {{"@objname", Value{std::string("商品.price")}},
-                                     {"@newname", Value{std::string("単価")}},
-                                     {"@objtype", Value{std::string("COLUMN")}}}, "dbo");
+    db_->callProcedure("sp_rename",
+                       {{"@objname", Value{std::string("商品.price")}},
+                        {"@newname", Value{std::string("単価")}},
+                        {"@objtype", Value{std::string("COLUMN")}}},
+                       "dbo");
     EXPECT_EQ(db_->table("", "商品", "dbo")->columns[2].def.name, "単価");
 
     auto primaryKey = [&]() {
@@ -202,14 +213,18 @@ TEST_F(CatalogProcedures, sp_rename_renames_objects_columns_and_key_indexes_with
         return ConstraintInfo{};
     };
     const std::string pk = primaryKey().obj.name;
-    db_->callProcedure("sp_rename", {{"", Value{"商品." + pk}}, {"", Value{std::string("PK_商品")}},
-                                     {"", Value{std::string("INDEX")}}}, "dbo");
+    db_->callProcedure(
+        "sp_rename",
+        {{"", Value{"商品." + pk}}, {"", Value{std::string("PK_商品")}}, {"", Value{std::string("INDEX")}}}, "dbo");
     EXPECT_EQ(primaryKey().obj.name, "PK_商品");
     EXPECT_EQ(primaryKey().def.columns.size(), 1u);
 
     EXPECT_EQ(errorNumber([&] {
-                  db_->callProcedure("sp_rename", {{"", Value{std::string("商品.ID")}}, {"", Value{std::string("at")}},
-                                                   {"", Value{std::string("COLUMN")}}}, "dbo");
+                  db_->callProcedure("sp_rename",
+                                     {{"", Value{std::string("商品.ID")}},
+                                      {"", Value{std::string("at")}},
+                                      {"", Value{std::string("COLUMN")}}},
+                                     "dbo");
               }),
               15335);
     EXPECT_EQ(errorNumber([&] {

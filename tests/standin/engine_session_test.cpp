@@ -7,8 +7,9 @@ class EngineSession : public EngineFixture {};
 
 TEST_F(EngineSession, answers_a_catalogue_select_with_convert_cut_to_thirty_characters) {
     ok("CREATE TABLE abcdefghijklmnopqrstuvwxyz0123456789 (id int NOT NULL PRIMARY KEY)");
-    Answer a = ok("SELECT CONVERT(VARCHAR, O.name) AS NAME, UPPER(CONVERT(VARCHAR, U.name)) AS OWNER\r\n"
-                  "  FROM sysobjects O, sysusers U\r\n WHERE O.uid = U.uid\r\n   AND O.type = 'U'\r\n");
+    Answer a =
+        ok("SELECT CONVERT(VARCHAR, O.name) AS NAME, UPPER(CONVERT(VARCHAR, U.name)) AS OWNER\r\n"
+           "  FROM sysobjects O, sysusers U\r\n WHERE O.uid = U.uid\r\n   AND O.type = 'U'\r\n");
     ASSERT_EQ(a.sets.size(), 1u);
     const ResultSet& r = a.set();
     EXPECT_EQ(r.columns[0].name, "NAME");
@@ -65,8 +66,9 @@ TEST_F(EngineLogin, goes_on_after_a_statement_error_but_not_after_a_syntax_error
 }
 
 TEST_F(EngineLogin, answers_the_probes_drivers_send_at_connect) {
-    Answer a = ok("SET TEXTSIZE 2147483647 SET ANSI_NULLS ON SET QUOTED_IDENTIFIER ON "
-                  "SELECT @@VERSION, @@SPID, SERVERPROPERTY('ProductVersion'), CONVERT(VARCHAR, USER_NAME())");
+    Answer a =
+        ok("SET TEXTSIZE 2147483647 SET ANSI_NULLS ON SET QUOTED_IDENTIFIER ON "
+           "SELECT @@VERSION, @@SPID, SERVERPROPERTY('ProductVersion'), CONVERT(VARCHAR, USER_NAME())");
     ASSERT_EQ(a.sets.size(), 1u);
     EXPECT_EQ(a.set().at(0, 0).rfind("Microsoft SQL Server 2008 R2", 0), 0u);
     EXPECT_EQ(a.set().at(0, 2), "10.50.1600.1");

@@ -103,9 +103,7 @@ TEST(DemoSeedThroughEngine, a_module_the_engine_refuses_still_lands_and_the_erro
                 throw SqlError(Message{102, 1, 15, "Incorrect syntax near 'x'.", "", 1});
             });
             ADD_FAILURE() << "the error was swallowed";
-        } catch (const SqlError& e) {
-            EXPECT_EQ(e.msg.number, 102);
-        }
+        } catch (const SqlError& e) { EXPECT_EQ(e.msg.number, 102); }
         EXPECT_EQ(calls, 6);
         Database* db = server->database("demo");
         ASSERT_NE(db, nullptr);

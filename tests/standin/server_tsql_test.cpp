@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <future>
 #include <thread>
-#include <unistd.h>
 
 using namespace wiretest;
 
@@ -95,7 +95,8 @@ TEST(ServerTsql, eight_clients_at_once_are_all_served) {
     RunningServer server;
     std::vector<std::future<std::string>> clients;
     for (int i = 0; i < 8; ++i)
-        clients.push_back(std::async(std::launch::async, [&] { return server.tsql("many 5000\ngo\ntwo\ngo\nexit\n"); }));
+        clients.push_back(
+            std::async(std::launch::async, [&] { return server.tsql("many 5000\ngo\ntwo\ngo\nexit\n"); }));
     for (auto& c : clients) {
         const std::string out = c.get();
         EXPECT_NE(out.find("row number 4999"), std::string::npos);

@@ -26,7 +26,8 @@ TEST_F(SqlDml, reports_each_dml_fault_with_sql_server_numbers_and_texts) {
         {"INSERT INTO m VALUES ('A01', 'again')", 2627,
          "Violation of PRIMARY KEY constraint 'PK_m'. Cannot insert duplicate key in object 'dbo.m'."},
         {"INSERT INTO m (code) VALUES ('C03')", 515,
-         "Cannot insert the value NULL into column 'name', table 'testdb.dbo.m'; column does not allow nulls. INSERT fails."},
+         "Cannot insert the value NULL into column 'name', table 'testdb.dbo.m'; column does not allow nulls. INSERT "
+         "fails."},
         {"INSERT INTO m VALUES ('C03', 'much too long')", 8152, "String or binary data would be truncated."},
         {"INSERT INTO d (code, qty) VALUES ('A01', 'abc')", 245,
          "Conversion failed when converting the varchar value 'abc' to data type int."},
@@ -41,10 +42,12 @@ TEST_F(SqlDml, reports_each_dml_fault_with_sql_server_numbers_and_texts) {
          "The INSERT statement conflicted with the CHECK constraint \"CK_d_qty\". The conflict occurred in database "
          "\"testdb\", table \"dbo.d\", column 'qty'."},
         {"UPDATE m SET name = NULL", 515,
-         "Cannot insert the value NULL into column 'name', table 'testdb.dbo.m'; column does not allow nulls. UPDATE fails."},
+         "Cannot insert the value NULL into column 'name', table 'testdb.dbo.m'; column does not allow nulls. UPDATE "
+         "fails."},
         {"INSERT INTO nosuch VALUES (1)", 208, "Invalid object name 'nosuch'."},
         {"INSERT INTO m (code, nosuch) VALUES ('x', 1)", 207, "Invalid column name 'nosuch'."},
-        {"INSERT INTO m VALUES ('x')", 213, "Column name or number of supplied values does not match table definition."},
+        {"INSERT INTO m VALUES ('x')", 213,
+         "Column name or number of supplied values does not match table definition."},
     };
     for (const auto& c : cases) {
         Answer a = run(c.sql);
@@ -65,7 +68,8 @@ TEST_F(SqlDml, reports_each_dml_fault_with_sql_server_numbers_and_texts) {
 
 TEST_F(SqlDml, applies_defaults_identity_and_identity_insert) {
     ok("INSERT INTO d (code) VALUES ('A01')");
-    Answer second = ok("INSERT INTO d (code, qty, note) VALUES ('B02', 4, N'メモ') SELECT @@IDENTITY, SCOPE_IDENTITY()");
+    Answer second =
+        ok("INSERT INTO d (code, qty, note) VALUES ('B02', 4, N'メモ') SELECT @@IDENTITY, SCOPE_IDENTITY()");
     EXPECT_EQ(second.set().at(0, 0), "2");
     Answer rows = ok("SELECT id, qty, at FROM d ORDER BY id");
     EXPECT_EQ(rows.set().at(0, 1), "1");

@@ -18,7 +18,8 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
     // Row r, column c as text ("NULL" for NULL), in the style CONVERT(VARCHAR) gives.
     std::string at(size_t r, size_t c) const {
-        return sql::valueText(rows.at(r).at(c), columns.at(c).type, columns.at(c).type.type == SqlType::DateTime ? 121 : 0);
+        return sql::valueText(rows.at(r).at(c), columns.at(c).type,
+                              columns.at(c).type.type == SqlType::DateTime ? 121 : 0);
     }
 };
 
@@ -49,7 +50,9 @@ public:
     }
     void info(const Message& m) override { answer.infos.push_back(m); }
     void error(const Message& m) override { answer.errors.push_back(m); }
-    void done(bool countValid, uint64_t rows, bool error) override { answer.dones.push_back({countValid, rows, error}); }
+    void done(bool countValid, uint64_t rows, bool error) override {
+        answer.dones.push_back({countValid, rows, error});
+    }
     void databaseChanged(const std::string& from, const std::string& to) override {
         answer.databaseChanges.push_back(from + ">" + to);
     }

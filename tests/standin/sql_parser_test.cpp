@@ -8,18 +8,14 @@ namespace {
 int errorOf(const std::string& text) {
     try {
         parseBatch(text);
-    } catch (const SqlError& e) {
-        return e.msg.number;
-    }
+    } catch (const SqlError& e) { return e.msg.number; }
     return 0;
 }
 
 std::string messageOf(const std::string& text) {
     try {
         parseBatch(text);
-    } catch (const SqlError& e) {
-        return e.msg.text;
-    }
+    } catch (const SqlError& e) { return e.msg.text; }
     return {};
 }
 
@@ -95,8 +91,9 @@ TEST(SqlParser, reports_syntax_errors_with_the_numbers_and_texts_sql_server_give
 }
 
 TEST(SqlParser, keeps_defaults_and_checks_in_the_form_sql_server_stores) {
-    auto stmts = parseBatch("CREATE TABLE t (a int DEFAULT 0, b datetime DEFAULT GETDATE(), c varchar(5) DEFAULT 'x', "
-                            "d int CHECK (d >= 0 AND d < 10))");
+    auto stmts = parseBatch(
+        "CREATE TABLE t (a int DEFAULT 0, b datetime DEFAULT GETDATE(), c varchar(5) DEFAULT 'x', "
+        "d int CHECK (d >= 0 AND d < 10))");
     ASSERT_EQ(stmts.size(), 1u);
     const TableDef& t = stmts[0]->table;
     EXPECT_EQ(*t.columns[0].defaultText, "((0))");

@@ -21,20 +21,36 @@ TEST_F(SqlSelect, describes_every_column_type_of_a_table_as_sql_server_does) {
         int precision, scale;
     };
     const Expect expect[] = {
-        {SqlType::Bit, 0, 0, 0}, {SqlType::TinyInt, 0, 0, 0}, {SqlType::SmallInt, 0, 0, 0}, {SqlType::Int, 0, 0, 0},
-        {SqlType::BigInt, 0, 0, 0}, {SqlType::Decimal, 0, 10, 2}, {SqlType::Numeric, 0, 5, 0},
-        {SqlType::SmallMoney, 0, 0, 0}, {SqlType::Money, 0, 0, 0}, {SqlType::Real, 0, 0, 0}, {SqlType::Float, 0, 0, 0},
-        {SqlType::SmallDateTime, 0, 0, 0}, {SqlType::DateTime, 0, 0, 0}, {SqlType::Char, 4, 0, 0},
-        {SqlType::VarChar, 20, 0, 0}, {SqlType::NChar, 3, 0, 0}, {SqlType::NVarChar, 40, 0, 0}, {SqlType::Text, 0, 0, 0},
-        {SqlType::NText, 0, 0, 0}, {SqlType::Binary, 6, 0, 0}, {SqlType::VarBinary, 50, 0, 0}, {SqlType::Image, 0, 0, 0},
-        {SqlType::UniqueIdentifier, 0, 0, 0}, {SqlType::SqlVariant, 0, 0, 0}, {SqlType::Timestamp, 0, 0, 0},
+        {SqlType::Bit, 0, 0, 0},
+        {SqlType::TinyInt, 0, 0, 0},
+        {SqlType::SmallInt, 0, 0, 0},
+        {SqlType::Int, 0, 0, 0},
+        {SqlType::BigInt, 0, 0, 0},
+        {SqlType::Decimal, 0, 10, 2},
+        {SqlType::Numeric, 0, 5, 0},
+        {SqlType::SmallMoney, 0, 0, 0},
+        {SqlType::Money, 0, 0, 0},
+        {SqlType::Real, 0, 0, 0},
+        {SqlType::Float, 0, 0, 0},
+        {SqlType::SmallDateTime, 0, 0, 0},
+        {SqlType::DateTime, 0, 0, 0},
+        {SqlType::Char, 4, 0, 0},
+        {SqlType::VarChar, 20, 0, 0},
+        {SqlType::NChar, 3, 0, 0},
+        {SqlType::NVarChar, 40, 0, 0},
+        {SqlType::Text, 0, 0, 0},
+        {SqlType::NText, 0, 0, 0},
+        {SqlType::Binary, 6, 0, 0},
+        {SqlType::VarBinary, 50, 0, 0},
+        {SqlType::Image, 0, 0, 0},
+        {SqlType::UniqueIdentifier, 0, 0, 0},
+        {SqlType::SqlVariant, 0, 0, 0},
+        {SqlType::Timestamp, 0, 0, 0},
         {SqlType::Int, 0, 0, 0},
     };
     for (size_t i = 0; i < cols.size(); ++i) {
         EXPECT_EQ(cols[i].type.type, expect[i].type) << cols[i].name;
-        if (expect[i].length) {
-            EXPECT_EQ(cols[i].type.length, expect[i].length) << cols[i].name;
-        }
+        if (expect[i].length) { EXPECT_EQ(cols[i].type.length, expect[i].length) << cols[i].name; }
         if (expect[i].precision) {
             EXPECT_EQ(cols[i].type.precision, expect[i].precision) << cols[i].name;
             EXPECT_EQ(cols[i].type.scale, expect[i].scale) << cols[i].name;
@@ -49,10 +65,12 @@ TEST_F(SqlSelect, describes_every_column_type_of_a_table_as_sql_server_does) {
 }
 
 TEST_F(SqlSelect, types_computed_columns_as_sql_server_does) {
-    ok("CREATE TABLE p (code char(4) NOT NULL, name nvarchar(50) NULL, price decimal(10,2) NOT NULL, qty int NOT NULL)");
+    ok("CREATE TABLE p (code char(4) NOT NULL, name nvarchar(50) NULL, price decimal(10,2) NOT NULL, qty int NOT "
+       "NULL)");
     ok("INSERT INTO p VALUES ('A001', N'鉛筆', 12.50, 3)");
-    Answer a = ok("SELECT CONVERT(VARCHAR, name), CONVERT(VARCHAR(5), code), COUNT(*), SUM(qty), price * qty, "
-                  "ISNULL(name, ''), UPPER(code), 'abc', N'xy', 12, 1.50, CAST(qty AS float), LEN(name) FROM p");
+    Answer a =
+        ok("SELECT CONVERT(VARCHAR, name), CONVERT(VARCHAR(5), code), COUNT(*), SUM(qty), price * qty, "
+           "ISNULL(name, ''), UPPER(code), 'abc', N'xy', 12, 1.50, CAST(qty AS float), LEN(name) FROM p");
     const auto& c = a.set().columns;
     EXPECT_EQ(c[0].type.type, SqlType::VarChar);
     EXPECT_EQ(c[0].type.length, 30);
@@ -100,11 +118,12 @@ TEST_F(SqlSelect, orders_union_results_by_alias_case_insensitively) {
 
 TEST_F(SqlSelect, reads_the_datetime_literal_forms_sql_server_accepts) {
     ok("CREATE TABLE d (v datetime)");
-    const char* const forms[] = {"2009/11/04 9:05:00", "20091104 09:05", "2009-11-04T09:05:00", "2009-11-04 09:05:00.000",
-                                 "Nov 4 2009 9:05AM", "11/04/2009 09:05"};
+    const char* const forms[] = {"2009/11/04 9:05:00",      "20091104 09:05",    "2009-11-04T09:05:00",
+                                 "2009-11-04 09:05:00.000", "Nov 4 2009 9:05AM", "11/04/2009 09:05"};
     for (const char* f : forms) ok(std::string("INSERT INTO d VALUES ('") + f + "')");
-    Answer a = ok("SELECT CONVERT(VARCHAR, v, 120), CONVERT(VARCHAR, v), CONVERT(VARCHAR, v, 111), "
-                  "CONVERT(VARCHAR, v, 112), YEAR(v), DATEADD(day, 1, v), DATEDIFF(month, '20090101', v) FROM d");
+    Answer a =
+        ok("SELECT CONVERT(VARCHAR, v, 120), CONVERT(VARCHAR, v), CONVERT(VARCHAR, v, 111), "
+           "CONVERT(VARCHAR, v, 112), YEAR(v), DATEADD(day, 1, v), DATEDIFF(month, '20090101', v) FROM d");
     const ResultSet& r = a.set();
     ASSERT_EQ(r.rows.size(), 6u);
     for (size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.at(i, 0), "2009-11-04 09:05:00") << i;
@@ -123,8 +142,9 @@ TEST_F(SqlSelect, answers_joins_subqueries_and_grouping) {
     ok("CREATE TABLE m (id int PRIMARY KEY, name varchar(10)) CREATE TABLE c (id int, mid int, qty int)");
     ok("INSERT INTO m VALUES (1, 'one') INSERT INTO m VALUES (2, 'two') INSERT INTO m VALUES (3, 'three')");
     ok("INSERT INTO c VALUES (1, 1, 5) INSERT INTO c VALUES (2, 1, 7) INSERT INTO c VALUES (3, 2, 1)");
-    Answer left = ok("SELECT m.name, COUNT(c.id) AS n, SUM(c.qty) FROM m LEFT JOIN c ON c.mid = m.id "
-                     "GROUP BY m.name HAVING COUNT(c.id) < 3 ORDER BY n DESC, m.name");
+    Answer left =
+        ok("SELECT m.name, COUNT(c.id) AS n, SUM(c.qty) FROM m LEFT JOIN c ON c.mid = m.id "
+           "GROUP BY m.name HAVING COUNT(c.id) < 3 ORDER BY n DESC, m.name");
     const ResultSet& r = left.set();
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.at(0, 0), "one");
@@ -146,12 +166,14 @@ TEST_F(SqlSelect, answers_the_sixteen_way_outer_join_of_the_foreign_key_reader) 
     ok("CREATE TABLE M (CODE char(3) NOT NULL, SUBNO int NOT NULL, CONSTRAINT PK_M PRIMARY KEY (CODE, SUBNO))");
     ok("CREATE TABLE D (ID int NOT NULL PRIMARY KEY, MCODE char(3), MSUB int, "
        "CONSTRAINT FK_D_M FOREIGN KEY (MCODE, MSUB) REFERENCES M (CODE, SUBNO) ON DELETE CASCADE)");
-    Answer idq = ok("SELECT id\r\n  FROM sysobjects OBJ,\r\n       sysusers   USR\r\n WHERE OBJ.uid = USR.uid\r\n"
-                    "   AND UPPER(CONVERT(VARCHAR, OBJ.name)) = 'FK_D_M'\r\n   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'\r\n");
+    Answer idq = ok(
+        "SELECT id\r\n  FROM sysobjects OBJ,\r\n       sysusers   USR\r\n WHERE OBJ.uid = USR.uid\r\n"
+        "   AND UPPER(CONVERT(VARCHAR, OBJ.name)) = 'FK_D_M'\r\n   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'\r\n");
     ASSERT_EQ(idq.set().rows.size(), 1u);
     const std::string id = idq.set().at(0, 0);
-    std::string sql = "SELECT CONVERT(VARCHAR, OBJ.name)   AS TABLE_NAME,\r\n"
-                      "       CONVERT(VARCHAR, OBJ.status) AS DELETE_TYPE,\r\n";
+    std::string sql =
+        "SELECT CONVERT(VARCHAR, OBJ.name)   AS TABLE_NAME,\r\n"
+        "       CONVERT(VARCHAR, OBJ.status) AS DELETE_TYPE,\r\n";
     auto two = [](int i) { return (i < 10 ? "0" : "") + std::to_string(i); };
     for (int i = 1; i <= 16; ++i)
         sql += "       ISNULL(CONVERT(VARCHAR, COL" + two(i) + ".name), '') AS COLUMN_NAME" + two(i) +

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/socket.h>
+#include <csignal>
 #include <thread>
 
 using namespace standin;
@@ -43,8 +43,7 @@ public:
     bool serverEnds() {
         ::shutdown(client, SHUT_WR);
         char buf[4096];
-        while (::recv(client, buf, sizeof buf, 0) > 0) {
-        }
+        while (::recv(client, buf, sizeof buf, 0) > 0) {}
         thread.join();
         thread = std::thread([] {});
         return finished;
@@ -115,8 +114,8 @@ TEST(WireConnection, two_result_sets_end_with_done_more_then_a_final_done) {
     Served s;
     s.login();
     const Bytes8 reply = s.batch("two");
-    EXPECT_TRUE(contains(reply, doneToken(0xFD, 0x11, 2)));    // COUNT | MORE
-    EXPECT_TRUE(endsWith(reply, doneToken(0xFD, 0x10, 1)));    // COUNT, final
+    EXPECT_TRUE(contains(reply, doneToken(0xFD, 0x11, 2)));                          // COUNT | MORE
+    EXPECT_TRUE(endsWith(reply, doneToken(0xFD, 0x10, 1)));                          // COUNT, final
     EXPECT_TRUE(contains(reply, {0x06, 0x00, 0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA}));  // varchar in CP932
 }
 
@@ -143,10 +142,20 @@ TEST(WireConnection, a_procedure_call_ends_with_return_status_and_doneproc) {
     Served s;
     s.login();
     BufferWriter w;
-    w.u32(22); w.u32(18); w.u16(2); w.u64(0); w.u32(1);
-    w.u16(10); w.ucs2("sp_columns");
+    w.u32(22);
+    w.u32(18);
+    w.u16(2);
+    w.u64(0);
+    w.u32(1);
+    w.u16(10);
+    w.ucs2("sp_columns");
     w.u16(0);
-    w.u8(0); w.u8(0); w.u8(0x26); w.u8(4); w.u8(4); w.u32(3);
+    w.u8(0);
+    w.u8(0);
+    w.u8(0x26);
+    w.u8(4);
+    w.u8(4);
+    w.u32(3);
     ASSERT_TRUE(sendMessage(s.client, PacketType::Rpc, w.data()));
     const Bytes8 reply = readReply(s.client);
     EXPECT_TRUE(contains(reply, doneToken(0xFF, 0x11, 1)));  // DONEINPROC with MORE
@@ -158,32 +167,66 @@ TEST(WireConnection, prepared_statements_return_a_handle_and_run_by_it) {
     s.login();
     auto rpc = [&](uint16_t id, auto params) {
         BufferWriter w;
-        w.u32(22); w.u32(18); w.u16(2); w.u64(0); w.u32(1);
-        w.u16(0xFFFF); w.u16(id); w.u16(0);
+        w.u32(22);
+        w.u32(18);
+        w.u16(2);
+        w.u64(0);
+        w.u32(1);
+        w.u16(0xFFFF);
+        w.u16(id);
+        w.u16(0);
         params(w);
         EXPECT_TRUE(sendMessage(s.client, PacketType::Rpc, w.data()));
         return readReply(s.client);
     };
     auto nvarchar = [](BufferWriter& w, const std::string& text) {
-        w.u8(0); w.u8(0); w.u8(0xE7); w.u16(8000); w.bytes("\x11\x04\xD0\x00\x00", 5);
+        w.u8(0);
+        w.u8(0);
+        w.u8(0xE7);
+        w.u16(8000);
+        w.bytes("\x11\x04\xD0\x00\x00", 5);
         const std::string u = utf8ToUtf16le(text);
-        w.u16(uint16_t(u.size())); w.bytes(u);
+        w.u16(uint16_t(u.size()));
+        w.bytes(u);
     };
     const Bytes8 prepared = rpc(11, [&](BufferWriter& w) {
-        w.u8(0); w.u8(1); w.u8(0x26); w.u8(4); w.u8(0);  // @handle OUTPUT, NULL
+        w.u8(0);
+        w.u8(1);
+        w.u8(0x26);
+        w.u8(4);
+        w.u8(0);  // @handle OUTPUT, NULL
         nvarchar(w, "@P1 int");
         nvarchar(w, "select @P1");
     });
     // RETURNVALUE with handle 1
-    EXPECT_TRUE(contains(prepared, {0xAC, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0x09, 0x00, 0x26, 0x04, 0x04, 0x01, 0, 0, 0}));
+    EXPECT_TRUE(
+        contains(prepared, {0xAC, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0x09, 0x00, 0x26, 0x04, 0x04, 0x01, 0, 0, 0}));
     const Bytes8 executed = rpc(12, [&](BufferWriter& w) {
-        w.u8(0); w.u8(0); w.u8(0x38); w.u32(1);
-        w.u8(0); w.u8(0); w.u8(0x26); w.u8(4); w.u8(4); w.u32(42);
+        w.u8(0);
+        w.u8(0);
+        w.u8(0x38);
+        w.u32(1);
+        w.u8(0);
+        w.u8(0);
+        w.u8(0x26);
+        w.u8(4);
+        w.u8(4);
+        w.u32(42);
     });
     EXPECT_TRUE(contains(executed, ucs2Bytes("@P1")));
     EXPECT_TRUE(contains(executed, ucs2Bytes("42")));
-    rpc(15, [&](BufferWriter& w) { w.u8(0); w.u8(0); w.u8(0x38); w.u32(1); });
-    const Bytes8 gone = rpc(12, [&](BufferWriter& w) { w.u8(0); w.u8(0); w.u8(0x38); w.u32(1); });
+    rpc(15, [&](BufferWriter& w) {
+        w.u8(0);
+        w.u8(0);
+        w.u8(0x38);
+        w.u32(1);
+    });
+    const Bytes8 gone = rpc(12, [&](BufferWriter& w) {
+        w.u8(0);
+        w.u8(0);
+        w.u8(0x38);
+        w.u32(1);
+    });
     EXPECT_TRUE(contains(gone, ucs2Bytes("Could not find prepared statement with handle 1.")));
 }
 
@@ -198,8 +241,7 @@ TEST(WireConnection, a_long_result_streams_in_packets_and_stops_on_attention) {
     // The rest of the answer ends with the token that acknowledges the cancel.
     Bytes8 tail;
     int status;
-    while ((status = readPacket(s.client, tail)) == 0) {
-    }
+    while ((status = readPacket(s.client, tail)) == 0) {}
     ASSERT_EQ(status, 1);
     EXPECT_TRUE(endsWith(tail, doneToken(0xFD, 0x20, 0)));
     EXPECT_EQ(s.engine.stats.rowsRefused, 1);
@@ -239,7 +281,8 @@ TEST(WireConnection, malformed_input_drops_or_answers_without_harm) {
         {"headers longer than the batch", {0x01, 0x01, 0x00, 0x0E, 0, 0, 1, 0, 0xFF, 0xFF, 0, 0, 0x41, 0}, true},
         {"rpc name past the end", {0x03, 0x01, 0x00, 0x12, 0, 0, 1, 0, 4, 0, 0, 0, 0x40, 0, 0x41, 0, 0x42, 0}, true},
         {"rpc parameter of an unknown type",
-         {0x03, 0x01, 0x00, 0x15, 0, 0, 1, 0, 4, 0, 0, 0, 0xFF, 0xFF, 10, 0, 0, 0, 0, 0, 0xF1}, true},
+         {0x03, 0x01, 0x00, 0x15, 0, 0, 1, 0, 4, 0, 0, 0, 0xFF, 0xFF, 10, 0, 0, 0, 0, 0, 0xF1},
+         true},
         {"bulk load", {0x07, 0x01, 0x00, 0x09, 0, 0, 1, 0, 0}, true},
     };
     for (const auto& c : cases) {

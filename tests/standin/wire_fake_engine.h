@@ -11,7 +11,7 @@ namespace wiretest {
 using namespace standin;
 
 struct FakeStats {
-    std::atomic<int> rowsRefused{0};     // row() returned false
+    std::atomic<int> rowsRefused{0};  // row() returned false
     std::atomic<int> batches{0};
     std::mutex mutex;
     std::string lastPassword;
@@ -60,8 +60,10 @@ public:
     }
 
     void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
-        sink.columns({{"sql", {SqlType::NVarChar, 4000}, true}, {"name", {SqlType::NVarChar, 128}, true},
-                      {"type", {SqlType::NVarChar, 30}, true}, {"value", {SqlType::NVarChar, 4000}, true}});
+        sink.columns({{"sql", {SqlType::NVarChar, 4000}, true},
+                      {"name", {SqlType::NVarChar, 128}, true},
+                      {"type", {SqlType::NVarChar, 30}, true},
+                      {"value", {SqlType::NVarChar, 4000}, true}});
         for (const auto& p : params) {
             std::string value = "NULL";
             if (const auto* i = std::get_if<int64_t>(&p.value.v)) value = std::to_string(*i);
@@ -104,7 +106,9 @@ public:
             return nullptr;
         }
         if (!database.empty() && database != "master" && database != "demo") {
-            failure = Message{4060, 1, 11, "Cannot open database \"" + database + "\" requested by the login. The login failed.", "", 1};
+            failure = Message{
+                4060, 1, 11, "Cannot open database \"" + database + "\" requested by the login. The login failed.",
+                "",   1};
             return nullptr;
         }
         return std::make_unique<FakeSession>(stats, database.empty() ? "master" : database);

@@ -66,7 +66,8 @@ TEST(WirePackets, refuses_headers_that_cannot_be_trusted) {
         {"length above the largest packet", {0x01, 0x01, 0x80, 0x00, 0, 0, 1, 0}},
         {"unknown packet type", {0x99, 0x01, 0x00, 0x09, 0, 0, 1, 0, 0x00}},
         {"reply type from a client", {0x04, 0x01, 0x00, 0x09, 0, 0, 1, 0, 0x00}},
-        {"type changes inside a message", {0x01, 0x00, 0x00, 0x09, 0, 0, 1, 0, 0x41, 0x03, 0x01, 0x00, 0x09, 0, 0, 2, 0, 0}},
+        {"type changes inside a message",
+         {0x01, 0x00, 0x00, 0x09, 0, 0, 1, 0, 0x41, 0x03, 0x01, 0x00, 0x09, 0, 0, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         ClientMessage msg;
@@ -103,16 +104,13 @@ TEST(WirePackets, random_garbage_never_yields_an_oversized_message) {
         // Whatever is parsed from it must be refused cleanly too.
         try {
             parseRpc(junk, kTds74);
-        } catch (const ProtocolError&) {
-        }
+        } catch (const ProtocolError&) {}
         try {
             parseLogin7(junk);
-        } catch (const ProtocolError&) {
-        }
+        } catch (const ProtocolError&) {}
         try {
             parsePrelogin(junk);
-        } catch (const ProtocolError&) {
-        }
+        } catch (const ProtocolError&) {}
     }
 }
 
@@ -169,13 +167,12 @@ TEST(WirePrelogin, reads_the_encryption_option_and_answers_not_supported) {
 }
 
 TEST(WireRequests, reads_the_documented_sql_batch_with_its_headers) {
-    const Bytes8 wire = {0x01, 0x01, 0x00, 0x5C, 0x00, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00,
-                         0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
-                         0x0A, 0x00, 0x73, 0x00, 0x65, 0x00, 0x6C, 0x00, 0x65, 0x00, 0x63, 0x00, 0x74, 0x00, 0x20,
-                         0x00, 0x27, 0x00, 0x66, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x27, 0x00, 0x20, 0x00, 0x61, 0x00,
-                         0x73, 0x00, 0x20, 0x00, 0x27, 0x00, 0x62, 0x00, 0x61, 0x00, 0x72, 0x00, 0x27, 0x00, 0x0A,
-                         0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00,
-                         0x20, 0x00};
+    const Bytes8 wire = {0x01, 0x01, 0x00, 0x5C, 0x00, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00,
+                         0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,
+                         0x73, 0x00, 0x65, 0x00, 0x6C, 0x00, 0x65, 0x00, 0x63, 0x00, 0x74, 0x00, 0x20, 0x00, 0x27, 0x00,
+                         0x66, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x27, 0x00, 0x20, 0x00, 0x61, 0x00, 0x73, 0x00, 0x20, 0x00,
+                         0x27, 0x00, 0x62, 0x00, 0x61, 0x00, 0x72, 0x00, 0x27, 0x00, 0x0A, 0x00, 0x20, 0x00, 0x20, 0x00,
+                         0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00, 0x20, 0x00};
     ClientMessage msg;
     ASSERT_EQ(assemble(wire, msg), PacketAssembler::Result::Ready);
     EXPECT_EQ(parseSqlBatch(msg.payload, kTds72), "\nselect 'foo' as 'bar'\n        ");
@@ -190,24 +187,70 @@ namespace {
 // sp_executesql by id with the parameter types a driver sends.
 Bytes8 executeSqlRpc() {
     wiretest::BufferWriter w;
-    w.u32(22); w.u32(18); w.u16(2); w.u64(0); w.u32(1);
-    w.u16(0xFFFF); w.u16(10); w.u16(0);
+    w.u32(22);
+    w.u32(18);
+    w.u16(2);
+    w.u64(0);
+    w.u32(1);
+    w.u16(0xFFFF);
+    w.u16(10);
+    w.u16(0);
     auto nvarchar = [&](const std::string& name, const std::string& text) {
-        w.u8(uint8_t(name.size())); w.ucs2(name); w.u8(0);
-        w.u8(0xE7); w.u16(8000); w.bytes("\x11\x04\xD0\x00\x00", 5);
+        w.u8(uint8_t(name.size()));
+        w.ucs2(name);
+        w.u8(0);
+        w.u8(0xE7);
+        w.u16(8000);
+        w.bytes("\x11\x04\xD0\x00\x00", 5);
         const std::string u = standin::wire::utf8ToUtf16le(text);
-        w.u16(uint16_t(u.size())); w.bytes(u);
+        w.u16(uint16_t(u.size()));
+        w.bytes(u);
     };
     nvarchar("", "select @P1, @P2, @P3, @P4, @P5, @P6");
     nvarchar("", "@P1 int,@P2 nvarchar(max),@P3 decimal(10,2),@P4 varchar(10),@P5 datetime,@P6 uniqueidentifier");
-    w.u8(0); w.u8(0); w.u8(0x26); w.u8(4); w.u8(4); w.u32(uint32_t(-7));                        // int
-    w.u8(0); w.u8(0); w.u8(0xE7); w.u16(0xFFFF); w.bytes("\x11\x04\xD0\x00\x00", 5);             // nvarchar(max)
-    w.u64(4); w.u32(2); w.bytes("a\0", 2); w.u32(2); w.bytes("b\0", 2); w.u32(0);
-    w.u8(0); w.u8(0); w.u8(0x6A); w.u8(9); w.u8(10); w.u8(2); w.u8(5); w.u8(0); w.u32(12345);    // -123.45
-    w.u8(0); w.u8(0); w.u8(0xA7); w.u16(10); w.bytes("\x11\x04\xD0\x00\x00", 5); w.u16(4);
-    w.bytes("\x93\xFA\x96\x7B", 4);                                                              // 日本 in CP932
-    w.u8(0); w.u8(0); w.u8(0x6F); w.u8(8); w.u8(0);                                              // NULL datetime
-    w.u8(0); w.u8(0); w.u8(0x24); w.u8(16); w.u8(16);
+    w.u8(0);
+    w.u8(0);
+    w.u8(0x26);
+    w.u8(4);
+    w.u8(4);
+    w.u32(uint32_t(-7));  // int
+    w.u8(0);
+    w.u8(0);
+    w.u8(0xE7);
+    w.u16(0xFFFF);
+    w.bytes("\x11\x04\xD0\x00\x00", 5);  // nvarchar(max)
+    w.u64(4);
+    w.u32(2);
+    w.bytes("a\0", 2);
+    w.u32(2);
+    w.bytes("b\0", 2);
+    w.u32(0);
+    w.u8(0);
+    w.u8(0);
+    w.u8(0x6A);
+    w.u8(9);
+    w.u8(10);
+    w.u8(2);
+    w.u8(5);
+    w.u8(0);
+    w.u32(12345);  // -123.45
+    w.u8(0);
+    w.u8(0);
+    w.u8(0xA7);
+    w.u16(10);
+    w.bytes("\x11\x04\xD0\x00\x00", 5);
+    w.u16(4);
+    w.bytes("\x93\xFA\x96\x7B", 4);  // 日本 in CP932
+    w.u8(0);
+    w.u8(0);
+    w.u8(0x6F);
+    w.u8(8);
+    w.u8(0);  // NULL datetime
+    w.u8(0);
+    w.u8(0);
+    w.u8(0x24);
+    w.u8(16);
+    w.u8(16);
     w.bytes("\xFF\x19\x96\x6F\x86\x8B\x11\xD0\xB4\x2D\x00\xC0\x4F\xC9\x64\xFF", 16);
     return w.data();
 }
@@ -238,8 +281,7 @@ TEST(WireRequests, refuses_rpc_parameters_that_overrun_the_message) {
         const Bytes8 part(rpc.begin(), rpc.begin() + long(cut));
         try {
             parseRpc(part, kTds74);
-        } catch (const ProtocolError&) {
-        }
+        } catch (const ProtocolError&) {}
     }
     rpc.resize(rpc.size() - 3);
     EXPECT_THROW(parseRpc(rpc, kTds74), ProtocolError);

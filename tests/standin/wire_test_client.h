@@ -6,12 +6,12 @@
 #include "wire/Packet.h"
 #include "wire/Utf.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wiretest {
@@ -70,8 +70,8 @@ inline std::vector<uint8_t> readReply(int fd) {
 
 inline std::vector<uint8_t> preloginRequest(uint8_t encryption = 0) {
     // VERSION, ENCRYPTION, terminator
-    return {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, 0xFF,
-            0x09, 0x00, 0x00, 0x00, 0x00, 0x00, encryption};
+    return {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00,
+            0x01, 0xFF, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, encryption};
 }
 
 inline std::vector<uint8_t> login7Request(const std::string& user, const std::string& password,

@@ -5,8 +5,8 @@
 // and marks the call as unscripted so that a test can notice.
 #include "controls/DialogSeam.h"
 
-#include <deque>
 #include <QStringList>
+#include <deque>
 
 #include <optional>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "connection/AdoRecordset.h"
 #include "support/StandinProcess.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -43,9 +43,7 @@ protected:
                 current_ = sql;
                 session.Execute(sql);
             }
-        } catch (const AdoError& e) {
-            setupError_ = current_ + QStringLiteral("\n") + e.text();
-        }
+        } catch (const AdoError& e) { setupError_ = current_ + QStringLiteral("\n") + e.text(); }
     }
     static void stop() { server_.reset(); }
 

@@ -10,8 +10,7 @@ namespace {
 QString randomPassword() {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!#%*-_";
     QString out;
-    for (int i = 0; i < 24; ++i)
-        out += QChar(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+    for (int i = 0; i < 24; ++i) out += QChar(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
     return out;
 }
 
@@ -32,8 +31,9 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELVANE_STANDIN_PASSWORD"), password_);
     process_.setProcessEnvironment(env);
-    QStringList args = {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
-                        dataDir_.path(), QStringLiteral("--compat"), QString::number(options.compatLevel)};
+    QStringList args = {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                        QStringLiteral("--data"),   dataDir_.path(),
+                        QStringLiteral("--compat"), QString::number(options.compatLevel)};
     if (options.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
@@ -69,7 +69,8 @@ StandinProcess::~StandinProcess() {
 }
 
 QString StandinProcess::connectionString(const QString& database, const QString& user, const QString& password) const {
-    return QStringLiteral("Driver=FreeTDS;Server=127.0.0.1;Port=%1;TDS_Version=7.4;ClientCharset=UTF-8;UID=%2;PWD=%3;"
-                          "Database=%4")
+    return QStringLiteral(
+               "Driver=FreeTDS;Server=127.0.0.1;Port=%1;TDS_Version=7.4;ClientCharset=UTF-8;UID=%2;PWD=%3;"
+               "Database=%4")
         .arg(QString::number(port_), user, braced(password.isNull() ? password_ : password), database);
 }
