@@ -1,0 +1,27 @@
+#pragma once
+// Screens open one another by name through this registry, so that no screen
+// includes another. The program's entry point registers every screen it
+// links; tests register the screens (or fakes) they need.
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+struct ScreenRequest {
+    QWidget* parent = nullptr;  // the screen that asks
+    QString object;             // owner.name the screen is to work on, when any
+    int mode = 0;               // meaning defined by the opened screen
+    QVariantMap extra;          // further values defined by the opened screen
+};
+
+// Returns false when the screen could not be opened (it has said why).
+using ScreenOpener = std::function<bool(const ScreenRequest&)>;
+
+void S_RegisterScreen(const QString& strName, ScreenOpener opener);
+void S_UnregisterScreen(const QString& strName);
+bool F_IsScreenAvailable(const QString& strName);
+
+// Opens the named screen. When none is registered under that name it says
+// that the screen is not available and returns false.
+bool F_OpenScreen(const QString& strName, const ScreenRequest& request);
