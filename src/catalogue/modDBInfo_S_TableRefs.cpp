@@ -66,6 +66,7 @@ void S_GetDefaults(const QString& strName) {
     S_SplitTableName(strName, owner, table);
     F_TryCatalogue([&] {
         const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID == 0) return;
         int lastColumn = -1;
         S_WalkQuery(F_DefaultsSQL(lngID), [&](AdoRecordset& rs) {
             const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
