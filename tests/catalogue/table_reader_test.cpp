@@ -5,7 +5,7 @@
 #include "connection/AdoConnection.h"
 #include "core/modCommon.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QStringList>
 
@@ -66,30 +66,10 @@ const QStringList kSchema{
     "CREATE TABLE dbo.SX1 (ID int IDENTITY(1,1) NOT NULL)",
 };
 
-struct Compat80 {
-    static constexpr int level = 80;
-};
-struct Compat100 {
-    static constexpr int level = 100;
-};
-
 template <class Compat>
-class TableReader : public StandinSuite {
+class TableReader : public StandinSessionSuite<Compat> {
 protected:
-    static void SetUpTestSuite() {
-        StandinOptions options;
-        options.compatLevel = Compat::level;
-        startWith(kSchema, options);
-    }
-    static void TearDownTestSuite() { stop(); }
-
-    void SetUp() override {
-        StandinSuite::SetUp();
-        gstrConnect = connectString();
-        gcnDB = openSession();
-        gstrDefaultOwner = QStringLiteral("dbo");
-    }
-    void TearDown() override { gcnDB.reset(); }
+    static void SetUpTestSuite() { StandinSessionSuite<Compat>::startAtLevel(kSchema); }
 
     static const typColumn& column(const QString& name) {
         for (int i = 0; i <= gintColumnMax; ++i)
@@ -118,7 +98,6 @@ protected:
     ScriptedDialogsGuard boxes;
 };
 
-using CompatLevels = testing::Types<Compat80, Compat100>;
 TYPED_TEST_SUITE(TableReader, CompatLevels);
 
 TYPED_TEST(TableReader, reads_every_constraint_kind_in_object_order_with_columns_in_key_order) {

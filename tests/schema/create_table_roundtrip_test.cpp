@@ -5,7 +5,7 @@
 #include "core/modCommon.h"
 #include "schema/modOutPut.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -51,39 +51,20 @@ QString modelText(const QString& strSuffix) {
     return lines.join('\n');
 }
 
-struct Compat80 {
-    static constexpr int level = 80;
-};
-struct Compat100 {
-    static constexpr int level = 100;
-};
-
 template <class Compat>
-class CreateTableRoundTrip : public StandinSuite {
+class CreateTableRoundTrip : public StandinSessionSuite<Compat> {
 protected:
-    static void SetUpTestSuite() {
-        StandinOptions options;
-        options.compatLevel = Compat::level;
-        startWith(kSchema, options);
-    }
-    static void TearDownTestSuite() { stop(); }
-    void SetUp() override {
-        StandinSuite::SetUp();
-        gstrConnect = connectString();
-        gcnDB = openSession();
-        gstrDefaultOwner = QStringLiteral("dbo");
-    }
+    static void SetUpTestSuite() { StandinSessionSuite<Compat>::startAtLevel(kSchema); }
     void TearDown() override {
         try {
             gcnDB->Execute(QStringLiteral("DROP TABLE dbo.得意先_COPY"));
         } catch (const AdoError&) {  // the test stopped before making it
         }
-        gcnDB.reset();
+        StandinSessionSuite<Compat>::TearDown();
     }
     ScriptedDialogsGuard boxes;
 };
 
-using CompatLevels = testing::Types<Compat80, Compat100>;
 TYPED_TEST_SUITE(CreateTableRoundTrip, CompatLevels);
 
 TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defaults_keys_and_cascade) {
