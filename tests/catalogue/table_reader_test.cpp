@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StandinSession.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -228,6 +229,26 @@ TYPED_TEST(TableReader, a_missing_table_shows_the_server_error_once_and_leaves_t
     // The column query and sp_columns each say why; nothing else does.
     ASSERT_EQ(texts.size(), 1) << texts.join('\n').toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral("NOSUCH"))) << texts[0].toStdString();
+}
+
+TYPED_TEST(TableReader, defaults_and_references_fail_silently_and_identity_says_why) {
+    S_ReadTableInfo(QStringLiteral("dbo.S"));
+    const QString server = gstrConnect;
+    gstrConnect.replace(QRegularExpression(QStringLiteral("(?i)PORT=\\d+")), QStringLiteral("PORT=1"));
+    ASSERT_NE(gstrConnect, server);
+    gConstraints[1].strRefTarget.clear();
+    S_GetReferences(QStringLiteral("dbo.S"));
+    S_GetDefaults(QStringLiteral("dbo.S"));
+    EXPECT_EQ(gConstraints[1].strRefTarget, QString());
+    EXPECT_EQ(this->column("QTY").strDefault, QStringLiteral("((0))"));
+    EXPECT_TRUE(this->boxes->messageTexts().isEmpty());
+
+    gcnDB.reset();
+    ASSERT_EQ(gColumns[3].strName, QStringLiteral("SEQ"));
+    gColumns[3].blnIdentity = false;
+    S_GetIdentity(QStringLiteral("dbo.S"));
+    EXPECT_FALSE(gColumns[3].blnIdentity);
+    EXPECT_EQ(this->boxes->messageTexts().size(), 1);
 }
 
 TYPED_TEST(TableReader, object_id_matches_names_without_regard_to_case_and_is_zero_when_missing) {
