@@ -1,3 +1,4 @@
+#include "browser/frmRename.h"
 #include "connection/frmLogin.h"
 #include "core/modStartUp.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
                       9));
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
+
+    S_RegisterRenameScreen();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
