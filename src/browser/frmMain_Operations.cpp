@@ -2,8 +2,8 @@
 // texts or hand it to another screen.
 #include "browser/frmMain.h"
 
-#include "browser/frmMain_Model.h"
 #include "browser/modObjectOps.h"
+#include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
@@ -14,6 +14,7 @@
 #include "core/modIdentifiers.h"
 #include "core/modScreenNames.h"
 #include "core/modScreens.h"
+#include "schema/modOutPut.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,18 @@ const QString kPlace = QStringLiteral("メイン画面");
 void bind(QObject* owner, QAction* action, QPushButton* button, const std::function<void()>& handler) {
     QObject::connect(action, &QAction::triggered, owner, handler);
     if (button) QObject::connect(button, &QPushButton::clicked, owner, handler);
+}
+
+// The data search reads the model itself; it starts from an empty one.
+void S_EmptyObjectModel(bool blnTable) {
+    gblnIsTable = blnTable;
+    gintColumnMax = -1;
+}
+
+void S_ReadObjectModel(const QString& strName, bool blnTable) {
+    gblnIsTable = blnTable;
+    S_ReadTableInfo(strName);
+    if (!blnTable) S_GetViewSource(strName);
 }
 
 }  // namespace
@@ -151,7 +164,7 @@ void frmMain::S_Open() {
             QString columns;
             {
                 WaitCursor wait;
-                columns = F_IndexColumnText(F_ItemText(0), false);
+                columns = F_GetIndexColumnList(F_ItemText(0), false, F_ItemText(3));
             }
             S_ShowText(F_IndexInfoText(F_ItemText(0), F_ItemText(1), F_ItemText(2), F_ItemText(3), columns),
                        QStringLiteral("インデックスの詳細"));
@@ -163,8 +176,8 @@ void frmMain::S_Open() {
             QString columns;
             {
                 WaitCursor wait;
-                columns = F_ConstraintColumnText(F_ConstraintTable(name, table, gstrDefaultOwner),
-                                                 F_GetObjectName(name), label);
+                columns =
+                    F_GetConstColumns(F_ConstraintTable(name, table, gstrDefaultOwner), F_GetObjectName(name), label);
             }
             S_ShowText(F_ConstraintInfoText(label, name, table, columns), QStringLiteral("制約の詳細"));
             return;
@@ -204,26 +217,26 @@ void frmMain::S_ShowCreateText() {
         switch (kind) {
             case ObjectKind::Table:
                 S_ReadObjectModel(name, true);
-                text = F_CreateTableText(name);
+                text = F_CreateTableSQL(name);
                 break;
             case ObjectKind::View:
                 S_ReadObjectModel(name, false);
-                text = F_CreateViewText(name);
+                text = F_CreateViewSQL(name);
                 break;
             case ObjectKind::Index:
                 text = F_IndexCreateSQL(F_ItemText(0), F_ItemText(1), F_ItemText(3),
-                                        F_IndexColumnText(F_ItemText(0), true));
+                                        F_GetIndexColumnList(F_ItemText(0), true, F_ItemText(3)));
                 break;
             case ObjectKind::Procedure:
-                text = F_StoredSourceText(name, QStringLiteral("P"));
+                text = F_GetSourceText(name, QStringLiteral("P"));
                 title = F_KindCaption() + QStringLiteral("作成用SQL");
                 break;
             case ObjectKind::Function:
-                text = F_StoredSourceText(name, QStringLiteral("F"));
+                text = F_GetSourceText(name, QStringLiteral("F"));
                 title = F_KindCaption() + QStringLiteral("作成用SQL");
                 break;
             case ObjectKind::Trigger:
-                text = F_StoredSourceText(name, QStringLiteral("T"));
+                text = F_GetSourceText(name, QStringLiteral("T"));
                 title = F_KindCaption() + QStringLiteral("作成用SQL");
                 break;
             case ObjectKind::Package:

@@ -1,6 +1,7 @@
 // The main screen's object operations against the stand-in, headless through
 // the dialog seam; the screens they open are fakes in the screen registry.
 #include "browser/frmMain.h"
+#include "catalogue/modTableModel.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
 #include "controls/clsListViewEX.h"
@@ -9,6 +10,7 @@
 #include "core/modCommon.h"
 #include "core/modScreenNames.h"
 #include "core/modScreens.h"
+#include "schema/screens/frmDisplay.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 
@@ -95,11 +97,15 @@ class tst_frmMain_Operations : public QObject {
         QString name;
         std::vector<ScreenRequest> requests;
         std::vector<bool> parentVisible;
+        std::vector<int> columnMax;  // the table model as the screen finds it
+        std::vector<bool> isTable;
         QString answer;
         explicit FakeScreen(const QString& n) : name(n) {
             S_RegisterScreen(name, [this](const ScreenRequest& request) {
                 requests.push_back(request);
                 parentVisible.push_back(request.parent && request.parent->isVisible());
+                columnMax.push_back(gintColumnMax);
+                isTable.push_back(gblnIsTable);
                 if (request.answer) *request.answer = answer;
                 return true;
             });
@@ -444,6 +450,119 @@ private slots:
         QVERIFY(dialogs->messageTexts().isEmpty());
     }
 
+    static QString text(const FakeScreen& display, size_t i) {
+        return display.requests.at(i).extra.value(kRequestText).toString();
+    }
+    static QString title(const FakeScreen& display, size_t i) {
+        return display.requests.at(i).extra.value(kRequestTitle).toString();
+    }
+    static void shoot(const QString& strText, const QString& strTitle, const QString& name) {
+        frmDisplay window;
+        window.S_Load(strText, strTitle);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString dir = qEnvironmentVariable("VELVANE_SHOT_DIR");
+        if (!dir.isEmpty()) QVERIFY(window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    void index_and_constraint_information_texts_list_the_key_columns_in_key_order() {
+        ScriptedDialogsGuard dialogs;
+        FakeScreen display(kScreenDisplay);
+        openSession();
+        frmMain screen;
+        showKind(screen, kIndex);
+        select(screen, "dbo.UX_ABC");
+        find<QPushButton>(screen, "cmdTableExe0")->click();
+        QCOMPARE(text(display, 0), QStringLiteral("インデックス名　　　dbo.UX_ABC\r\n"
+                                                  "ユニーク　　　　　　--/UQ\r\n"
+                                                  "インデックス種類　　\r\n"
+                                                  "テーブル　　　　　　dbo.TABLE_ABC\r\n"
+                                                  "カラム　　　　　　　C, B\r\n"));
+        QCOMPARE(title(display, 0), QStringLiteral("インデックスの詳細"));
+        shoot(text(display, 0), title(display, 0), QStringLiteral("index_information"));
+
+        showKind(screen, kConstraint);
+        select(screen, "dbo.FK_ABC_M", 1);
+        QTest::keyClick(screen.listView()->view(), Qt::Key_Return);
+        QCOMPARE(text(display, 1), QStringLiteral("制約名称　　dbo.FK_ABC_M\r\n"
+                                                  "制約種類　　外部参照制約\r\n"
+                                                  "テーブル　　TABLE_ABC\r\n"
+                                                  "カラム　　　C, B"));
+        QCOMPARE(title(display, 1), QStringLiteral("制約の詳細"));
+        shoot(text(display, 1), title(display, 1), QStringLiteral("constraint_information"));
+        select(screen, "dbo.PK_M", 1);
+        trigger(screen, "mnuTableExe0");
+        QVERIFY(text(display, 2).contains(QStringLiteral("制約種類　　プリイマリーキー制約\r\n")));
+        QVERIFY(text(display, 2).endsWith(QStringLiteral("カラム　　　X, Y")));
+
+        // Another owner's constraint is looked up under that owner.
+        showKind(screen, kConstraint, QStringLiteral("kanri"));
+        select(screen, "kanri.PK_メモ", 1);
+        trigger(screen, "mnuTableExe0");
+        QVERIFY2(text(display, 3).endsWith(QStringLiteral("カラム　　　id")), qPrintable(text(display, 3)));
+        QVERIFY(dialogs->messageTexts().isEmpty());
+    }
+
+    void create_texts_by_kind() {
+        ScriptedDialogsGuard dialogs;
+        FakeScreen display(kScreenDisplay);
+        openSession();
+        run(QStringLiteral("CREATE VIEW dbo.V_C AS SELECT A FROM dbo.TABLE_ABC"));
+        run(QStringLiteral("CREATE PROCEDURE dbo.P_C AS SELECT 1"));
+        run(QStringLiteral("CREATE FUNCTION dbo.F_C (@a int) RETURNS int AS BEGIN RETURN @a END"));
+        run(QStringLiteral("CREATE TRIGGER dbo.TR_C ON dbo.abc2 FOR INSERT AS SELECT 1"));
+        frmMain screen;
+        select(screen, "dbo.TABLE_ABC");
+        trigger(screen, "mnuTableExe4");
+        QVERIFY2(text(display, 0).startsWith(QStringLiteral("CREATE TABLE [dbo].[TABLE_ABC]\r\n([A] int NOT NULL,")),
+                 qPrintable(text(display, 0)));
+        QVERIFY(text(display, 0)
+                    .contains(QStringLiteral("CONSTRAINT [FK_ABC_M] FOREIGN KEY ([C], [B]) REFERENCES [M]([X], [Y])")));
+        QCOMPARE(title(display, 0), QString());
+        QVERIFY(gblnIsTable);
+
+        showKind(screen, kView);
+        select(screen, "dbo.V_C");
+        trigger(screen, "mnuTableExe4");
+        QVERIFY(text(display, 1).startsWith(QStringLiteral("CREATE VIEW dbo.V_C AS SELECT A FROM dbo.TABLE_ABC")));
+        QVERIFY(text(display, 1).endsWith(QStringLiteral("\r\n;")));
+        QCOMPARE(title(display, 1), QString());
+        QVERIFY(!gblnIsTable);
+
+        showKind(screen, kIndex);
+        select(screen, "dbo.UX_ABC");
+        trigger(screen, "mnuTableExe4");
+        QCOMPARE(text(display, 2),
+                 QStringLiteral("CREATE UNIQUE INDEX [dbo].[UX_ABC]\r\nON [dbo].[TABLE_ABC]([C], [B]);"));
+        QCOMPARE(title(display, 2), QString());
+
+        const struct {
+            int kind;
+            const char* item;
+            const char* source;
+            const char* title;
+        } modules[] = {
+            {kProcedure, "dbo.P_C", "CREATE PROCEDURE dbo.P_C AS SELECT 1\r\n", "プロシージャ作成用SQL"},
+            {kFunction, "dbo.F_C", "CREATE FUNCTION dbo.F_C (@a int) RETURNS int AS BEGIN RETURN @a END\r\n",
+             "ファンクション作成用SQL"},
+            {kTrigger, "dbo.TR_C", "CREATE TRIGGER dbo.TR_C ON dbo.abc2 FOR INSERT AS SELECT 1\r\n",
+             "トリガー作成用SQL"},
+        };
+        size_t i = 3;
+        for (const auto& m : modules) {
+            showKind(screen, m.kind);
+            select(screen, QString::fromUtf8(m.item));
+            trigger(screen, "mnuTableExe4");
+            QCOMPARE(text(display, i), QString::fromUtf8(m.source));
+            QCOMPARE(title(display, i), QString::fromUtf8(m.title));
+            ++i;
+        }
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        for (const char* drop :
+             {"DROP VIEW dbo.V_C", "DROP PROCEDURE dbo.P_C", "DROP FUNCTION dbo.F_C", "DROP TRIGGER dbo.TR_C"})
+            run(QString::fromLatin1(drop));
+    }
+
     void open_hands_tables_and_views_to_the_data_search_and_hides_the_main_screen() {
         ScriptedDialogsGuard dialogs;
         openSession();
@@ -461,6 +580,8 @@ private slots:
             QCOMPARE(search.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
             QCOMPARE(search.requests[0].mode, kModeTable);
             QCOMPARE(search.requests[0].parent, &screen);
+            QCOMPARE(search.columnMax[0], -1);
+            QVERIFY(search.isTable[0]);
             QVERIFY(!search.parentVisible[0]);
             QVERIFY(screen.isEnabled());
             screen.show();
@@ -471,6 +592,7 @@ private slots:
             QCOMPARE(search.requests.size(), size_t(2));
             QCOMPARE(search.requests[1].object, QStringLiteral("dbo.V_ABC"));
             QCOMPARE(search.requests[1].mode, kModeView);
+            QVERIFY(!search.isTable[1]);
         }
         run(QStringLiteral("DROP VIEW dbo.V_ABC"));
     }
@@ -491,6 +613,8 @@ private slots:
             QCOMPARE(fake->requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
             QCOMPARE(fake->requests[0].mode, kModeTable);
             QVERIFY(fake->parentVisible[0]);
+            QCOMPARE(fake->columnMax[0], 2);  // the model was read for it
+            QVERIFY(fake->isTable[0]);
         }
         QVERIFY(output.requests[0].extra.contains(kRequestWhere));
         QCOMPARE(output.requests[0].extra.value(kRequestWhere).toString(), QString());
@@ -502,6 +626,7 @@ private slots:
         find<QPushButton>(screen, "cmdTableClone")->click();
         QCOMPARE(create.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
         QCOMPARE(create.requests[0].mode, kModeCloneTable);
+        QCOMPARE(create.columnMax[0], 2);
         QVERIFY(!create.parentVisible[0]);
         screen.show();
         find<QPushButton>(screen, "cmdSubForm0")->click();
@@ -529,6 +654,9 @@ private slots:
         select(screen, "dbo.V_D");
         trigger(screen, "mnuTableOther0");
         QCOMPARE(desc.requests[0].mode, kModeView);
+        QCOMPARE(desc.columnMax[0], 0);
+        QVERIFY(!desc.isTable[0]);
+        QVERIFY(gstrViewSource.startsWith(QStringLiteral("CREATE VIEW dbo.V_D")));
         QVERIFY(!find<QAction>(screen, "mnuTableOther2")->isEnabled());
         run(QStringLiteral("DROP VIEW dbo.V_D"));
     }
