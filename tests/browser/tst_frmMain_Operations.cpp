@@ -375,7 +375,8 @@ private slots:
         QCOMPARE(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         find->trigger();
         QCOMPARE(screen.listView()->ListItemsSelectIndex(), first);
-        find->trigger();
+        QApplication::setActiveWindow(&screen);
+        QTest::keyClick(screen.listView()->view(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(screen.listView()->ListItemsSelectIndex(), second);
         find->trigger();
         QCOMPARE(screen.listView()->ListItemsSelectIndex(), first);
@@ -561,6 +562,32 @@ private slots:
         for (const char* drop :
              {"DROP VIEW dbo.V_C", "DROP PROCEDURE dbo.P_C", "DROP FUNCTION dbo.F_C", "DROP TRIGGER dbo.TR_C"})
             run(QString::fromLatin1(drop));
+    }
+
+    void create_table_text_keeps_its_foreign_key_on_a_server_that_refuses_the_old_join() {
+        ScriptedDialogsGuard dialogs;
+        FakeScreen display(kScreenDisplay);
+        StandinOptions options;
+        options.compatLevel = 100;
+        StandinProcess modern(options);
+        QVERIFY2(modern.isRunning(), qPrintable(modern.errorText()));
+        gstrConnect = modern.connectionString(QStringLiteral("msdb"));
+        gcnDB = std::make_shared<AdoConnection>();
+        gcnDB->Open(gstrConnect);
+        gstrDefaultOwner = QStringLiteral("dbo");
+        run(QStringLiteral("CREATE TABLE dbo.M (X int NOT NULL, Y int NOT NULL, CONSTRAINT PK_M PRIMARY KEY (X, Y))"));
+        run(
+            QStringLiteral("CREATE TABLE dbo.D (A int NOT NULL, B int NULL, C int NULL,"
+                           " CONSTRAINT FK_D_M FOREIGN KEY (C, B) REFERENCES dbo.M (X, Y) ON DELETE CASCADE)"));
+        frmMain screen;
+        select(screen, "dbo.D");
+        trigger(screen, "mnuTableExe4");
+        QVERIFY2(text(display, 0)
+                     .contains(QStringLiteral(
+                         "CONSTRAINT [FK_D_M] FOREIGN KEY ([C], [B]) REFERENCES [M]([X], [Y]) ON DELETE CASCADE);")),
+                 qPrintable(text(display, 0)));
+        QVERIFY(dialogs->messageTexts().isEmpty());
+        gcnDB.reset();
     }
 
     void open_hands_tables_and_views_to_the_data_search_and_hides_the_main_screen() {
