@@ -8,6 +8,7 @@
 #include "controls/clsListViewEXView.h"
 #include "core/Cp932.h"
 #include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
 #include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "schema/screens/frmDisplay.h"
@@ -89,6 +90,10 @@ class tst_frmMain_Operations : public QObject {
         auto* action = find<QAction>(screen, QString::fromLatin1(name));
         QVERIFY2(action->isEnabled(), name);
         action->trigger();
+    }
+    static QString traceText() {
+        QFile file(F_TraceFilePath(gstrAppPath, QDate::currentDate()));
+        return file.open(QIODevice::ReadOnly) ? fromCp932(file.readAll()) : QString();
     }
     static QString count(const frmMain& screen) { return find<QLabel>(screen, "lblObjectNum")->text(); }
 
@@ -272,6 +277,8 @@ private slots:
     void a_failed_constraint_drop_shows_the_standard_error_box() {
         ScriptedDialogsGuard dialogs;
         openSession();
+        QFile::remove(F_TraceFilePath(gstrAppPath, QDate::currentDate()));
+        gblnTrace = true;
         frmMain screen;
         showKind(screen, kConstraint);
         select(screen, "dbo.PK_M", 1);  // the foreign key of TABLE_ABC needs it
@@ -283,6 +290,9 @@ private slots:
         QVERIFY(!dialogs->messageTexts()[1].contains(QStringLiteral("ALTER TABLE")));
         QCOMPARE(dialogs->calls()[1].icon, MsgIcon::Exclamation);
         QCOMPARE(objectCount("PK_M"), 1);
+        // Written to the error log, never to the statement trace.
+        QVERIFY(traceText().contains(QStringLiteral("エラー番号")));
+        QVERIFY(!traceText().contains(QStringLiteral("DROP CONSTRAINT")));
     }
 
     void delete_all_rows_asks_then_truncates_and_keeps_the_list() {
@@ -292,6 +302,8 @@ private slots:
         run(QStringLiteral("INSERT INTO dbo.[O'K] VALUES (1)"));
         run(QStringLiteral("INSERT INTO dbo.[O'K] VALUES (2)"));
         frmMain screen;
+        QFile::remove(F_TraceFilePath(gstrAppPath, QDate::currentDate()));
+        gblnTrace = true;
         const QStringList before = column(screen, 0);
         select(screen, "dbo.O'K");
         dialogs->answerMessage(MsgResult::No);
@@ -305,6 +317,9 @@ private slots:
         QCOMPARE(dialogs->messageTexts(), (QStringList{question, question, "dbo.O'K のデータを全件削除しました"}));
         QCOMPARE(dialogs->calls()[0].defaultButton, MsgResult::No);
         QCOMPARE(column(screen, 0), before);
+        QVERIFY2(traceText().contains(QStringLiteral("実行場所　メイン画面\r\n") + QString(50, u'-') +
+                                      QStringLiteral("\r\nTRUNCATE TABLE [dbo].[O'K]\r\n")),
+                 qPrintable(traceText()));
 
         gblnNoMsg = true;
         dialogs->answerMessage(MsgResult::Yes);
