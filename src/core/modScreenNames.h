@@ -16,9 +16,10 @@
 //                extra "title": the caption, "" keeps "SQL文".
 //   frmDesc      column information, modal. object; mode 0 table, 1 view;
 //                model read; S_DispInfo.
-//   frmOutputA   single-table output. object; extra "where": the WHERE text
-//                ("" from the main screen); model read; S_Init(object, where).
-//   frmImport    import. object = table; model read; S_Init(object).
+//   frmOutputA   single-table output. object; mode 0 table, 1 view; extra
+//                "where": the WHERE text ("" from the main screen); model
+//                read; S_Init(object, where).
+//   frmImport    import. object = table (mode 0); model read; S_Init(object).
 //   frmCreateTBL table creation, modeless. mode 0 new table; mode 1 clone:
 //                object = the source table, model read (gblnIsTable True),
 //                S_TableClone. Hides parent.
@@ -57,7 +58,7 @@ inline const QString kRequestText = QStringLiteral("text");
 inline const QString kRequestTitle = QStringLiteral("title");
 inline const QString kRequestWhere = QStringLiteral("where");
 
-// ScreenRequest::mode of frmMasterA and frmDesc, and of frmCreateTBL.
+// ScreenRequest::mode of frmMasterA, frmDesc, frmOutputA and frmImport, and of frmCreateTBL.
 inline constexpr int kModeTable = 0;
 inline constexpr int kModeView = 1;
 inline constexpr int kModeNewTable = 0;
