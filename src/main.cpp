@@ -1,3 +1,4 @@
+#include "browser/frmRename.h"
 #include "connection/frmLogin.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
 
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterRenameScreen();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

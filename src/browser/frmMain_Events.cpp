@@ -59,6 +59,7 @@ void frmMain::S_Load() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuOption, &QAction::triggered, this, [this] { S_ShowOption(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { S_ShowHelp(); });
+    S_ConnectOperations();
 
     {
         const QSignalBlocker quiet(cboKind);

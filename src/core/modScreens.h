@@ -13,6 +13,7 @@ struct ScreenRequest {
     QString object;             // owner.name the screen is to work on, when any
     int mode = 0;               // meaning defined by the opened screen
     QVariantMap extra;          // further values defined by the opened screen
+    QString* answer = nullptr;  // where a dialog that answers with a text puts it
 };
 
 // Returns false when the screen could not be opened (it has said why).
