@@ -91,18 +91,22 @@ QString F_CheckAlterMarks(const std::vector<typAlterRow>& rows) {
 
 bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,
                        const std::function<bool(const QString&)>& run) {
-    bool blnLast = true;
+    bool blnAll = true;
     for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
         if (rows[i][0] != kMarkDrop) continue;
-        blnLast = run(F_DropColumnSQL(strTable, rows[i][1]));
-        if (!blnLast) break;
+        if (!run(F_DropColumnSQL(strTable, rows[i][1]))) {
+            blnAll = false;
+            break;
+        }
         rows.erase(rows.begin() + i);
     }
     for (typAlterRow& row : rows) {
         if (row[0] != kMarkAdd) continue;
-        blnLast = run(F_AddColumnSQL(strTable, row));
-        if (!blnLast) break;
+        if (!run(F_AddColumnSQL(strTable, row))) {
+            blnAll = false;
+            break;
+        }
         row[0].clear();
     }
-    return blnLast;
+    return blnAll;
 }

@@ -33,8 +33,8 @@ QString F_CheckAlterMarks(const std::vector<typAlterRow>& rows);
 
 // Runs the drops from the last row up, stopping at the first failure, then
 // the additions from the first row down, stopping at theirs. A dropped row
-// is removed, an added row loses its mark. True when the last statement run
-// succeeded.
+// is removed, an added row loses its mark. True only when every statement
+// run succeeded, so that a failed drop is never followed by a completion notice.
 bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,
                        const std::function<bool(const QString&)>& run);
 

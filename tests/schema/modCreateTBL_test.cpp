@@ -105,12 +105,12 @@ TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still
     rows[2][0] = kMarkDrop;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("E\tint\t0\t\t\t"), rows[3]));
     QStringList ran;
-    const bool last = F_ApplyAlterMarks(rows, "dbo.T", [&](const QString& sql) {
+    const bool allRan = F_ApplyAlterMarks(rows, "dbo.T", [&](const QString& sql) {
         ran << sql;
         return !sql.contains("[C]");
     });
     EXPECT_EQ(ran, (QStringList{"ALTER TABLE [dbo].[T] DROP COLUMN [C]", "ALTER TABLE [dbo].[T] ADD [E] int"}));
-    EXPECT_TRUE(last);
+    EXPECT_FALSE(allRan);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][0], kMarkDrop);  // never ran
     EXPECT_EQ(rows[2][0], kMarkDrop);
