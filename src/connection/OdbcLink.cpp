@@ -63,9 +63,8 @@ QString serverLabel(const QString& connectString) {
     return server.isEmpty() ? QStringLiteral("(local)") : server;
 }
 
-// SQLSTATE 08xxx (or a timeout) anywhere among the records: the server
-// could not be reached or the link broke.
-bool anyStateIs08(SQLSMALLINT type, SQLHANDLE handle) {
+// A record whose SQLSTATE starts with one of the prefixes.
+bool anyState(SQLSMALLINT type, SQLHANDLE handle, std::initializer_list<const char*> prefixes) {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
@@ -73,9 +72,13 @@ bool anyStateIs08(SQLSMALLINT type, SQLHANDLE handle) {
         const SQLRETURN rc = SQLGetDiagRecW(type, handle, i, state, &native, nullptr, 0, &length);
         if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) return false;
         const QString text = fromSqlText(state, 5);
-        if (text.startsWith(QLatin1String("08")) || text == QLatin1String("HYT00")) return true;
+        for (const char* prefix : prefixes)
+            if (text.startsWith(QLatin1String(prefix))) return true;
     }
 }
+
+// SQLSTATE 08xxx (or a timeout): the server could not be reached or the link broke.
+bool linkFailed(SQLSMALLINT type, SQLHANDLE handle) { return anyState(type, handle, {"08", "HYT00"}); }
 
 // The driver says the same "connection failed" whether the server offers
 // no encryption or its certificate was refused: the server is asked.
@@ -102,10 +105,10 @@ std::optional<AdoError> encryptionFailure(const QString& connectString, const QS
 // words follow for the details.
 AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString& server) {
     const AdoError driver = odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect);
-    const bool unreachable = anyStateIs08(SQL_HANDLE_DBC, dbc);
-    if (!unreachable)
-        if (auto failure = encryptionFailure(connectString, server, driver.description())) return *failure;
-    if (!unreachable) return driver;
+    // A refused login is the server's answer, whatever was asked about encryption.
+    if (anyState(SQL_HANDLE_DBC, dbc, {"28"})) return driver;
+    if (auto failure = encryptionFailure(connectString, server, driver.description())) return *failure;
+    if (!linkFailed(SQL_HANDLE_DBC, dbc)) return driver;
     return AdoError(
         AdoErrorNumber::ConnectionFailed,
         QStringLiteral("サーバー「%1」に接続できません。サーバー名とネットワークを確認して下さい。").arg(server) +
@@ -176,6 +179,6 @@ AdoError OdbcLink::lostFailure() const {
 }
 
 void OdbcLink::fail(const OdbcHandle& statement) const {
-    if (isDead() || anyStateIs08(SQL_HANDLE_STMT, statement.get())) throw lostFailure();
+    if (isDead() || linkFailed(SQL_HANDLE_STMT, statement.get())) throw lostFailure();
     throw odbcError(SQL_HANDLE_STMT, statement.get(), OdbcContext::Statement);
 }

@@ -78,6 +78,14 @@ TEST_F(EncryptedLogin, logs_in_encrypted_when_the_certificate_is_trusted) {
     EXPECT_EQ(F_ProbeServerEncryption(QStringLiteral("127.0.0.1"), tls_->port(), 5000), ServerEncryption::Offered);
 }
 
+TEST_F(EncryptedLogin, a_wrong_password_over_encryption_is_the_servers_refusal) {
+    const AdoError error =
+        failedLogin(F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(tls_->port()), QStringLiteral("master"),
+                                        QStringLiteral("sa"), QStringLiteral("wrong"), true, true));
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("18456"))) << error.description().toStdString();
+}
+
 TEST_F(EncryptedLogin, refuses_a_self_signed_certificate_when_validating) {
     const AdoError error = failedLogin(loginString(*tls_, true, false));
     EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
@@ -109,6 +117,27 @@ TEST_F(EncryptedLogin, a_port_where_nothing_listens_names_the_server) {
     EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
     EXPECT_TRUE(error.description().startsWith(QStringLiteral("サーバー「127.0.0.1,%1」に接続できません。").arg(port)))
         << error.description().toStdString();
+}
+
+TEST(LoginTimeout, a_server_that_never_answers_ends_the_wait) {
+    ensureStandinApplication();
+    // Listening without ever accepting: the TCP handshake completes, the
+    // login gets no answer.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const QString where = QStringLiteral("127.0.0.1,%1").arg(ntohs(address.sin_port));
+    const AdoError error = failedLogin(
+        F_MakeConnectString(1, where, QStringLiteral("master"), QStringLiteral("sa"), QStringLiteral("pw")) +
+        QStringLiteral(";Connect Timeout=1"));
+    ::close(fd);
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().contains(where)) << error.description().toStdString();
 }
 
 }  // namespace
