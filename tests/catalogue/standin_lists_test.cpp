@@ -78,6 +78,8 @@ TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
     QListWidget box;
     auto* watching = new WatchingDialogs();
     setDialogs(std::unique_ptr<DialogSeam>(watching));
+    // Restores the Qt dialogs (and frees watching) before the lists go.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { setDialogs(nullptr); });
     watching->snapshot = [&] {
         const auto* model = lv.view()->model();
         return QStringLiteral("%1 rows, %2 lines, header %3")
@@ -97,20 +99,18 @@ TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
     // cannot reach the server at all.
     S_DispViews(lv, QStringLiteral("*"), true);
     S_AddIndexes(&box, QStringLiteral("*"), true);
-    setDialogs(nullptr);
+    const QStringList boxes = watching->boxes;
     gcnDB.reset();
 
-    ASSERT_EQ(watching->boxes.size(), 2);
+    ASSERT_EQ(boxes.size(), 2);
     const QString lost = QString::number(AdoErrorNumber::ConnectionFailed) + QStringLiteral("\r\nサーバー「") + where +
                          QStringLiteral("」との接続が切断されました。");
     const QString unreachable = QString::number(AdoErrorNumber::ConnectionFailed) + QStringLiteral("\r\nサーバー「") +
                                 where + QStringLiteral("」に接続できません。");
-    EXPECT_TRUE(watching->boxes[0].startsWith(lost)) << watching->boxes[0].toStdString();
-    EXPECT_TRUE(watching->boxes[0].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名")))
-        << watching->boxes[0].toStdString();
-    EXPECT_TRUE(watching->boxes[1].startsWith(unreachable)) << watching->boxes[1].toStdString();
-    EXPECT_TRUE(watching->boxes[1].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名")))
-        << watching->boxes[1].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(lost)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].startsWith(unreachable)) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名"))) << boxes[1].toStdString();
     EXPECT_EQ(lv.ListItemsCount(), 0);
     EXPECT_EQ(box.count(), 0);
 }
