@@ -1,13 +1,14 @@
 #pragma once
 // One INSERT prepared once and run for row after row with bound values, for
-// loading many rows. Each column binds with one type for the whole run, taken
-// from its field description, so the server keeps a single plan.
+// loading many rows. Each column is bound once, with one type for the whole
+// run taken from its field description, so the driver keeps one prepared plan.
 #include "connection/AdoField.h"
 
 #include <QVariant>
 #include <memory>
 #include <vector>
 
+class OdbcHandle;
 class OdbcLink;
 
 class AdoPreparedInsert {
@@ -28,8 +29,13 @@ public:
 
 private:
     struct Binding;
+    void bind(size_t index);
+    void fill(size_t index, const QVariant& value);
+    [[noreturn]] void failAndClose();
+
     std::shared_ptr<OdbcLink> m_link;
     std::vector<AdoFieldInfo> m_fields;
+    std::vector<Binding> m_bindings;
     QString m_sql;
-    std::unique_ptr<class OdbcHandle> m_statement;
+    std::unique_ptr<OdbcHandle> m_statement;
 };

@@ -1,6 +1,7 @@
 #include "output/modImportParse.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
