@@ -1,5 +1,7 @@
 #include "connection/frmLogin.h"
+#include "core/modScreens.h"
 #include "core/modStartUp.h"
+#include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +14,8 @@ int main(int argc, char* argv[]) {
                       9));
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
+
+    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
