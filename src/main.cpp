@@ -1,4 +1,5 @@
 #include "connection/frmLogin.h"
+#include "console/screens/ConsoleScreens.h"
 #include "core/modStartUp.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
                       9));
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
+
+    S_RegisterConsoleScreens();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

@@ -1,5 +1,6 @@
 #include "sql/SqliteStmt.h"
 
+#include "engine/Interrupt.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 #include "sql/Values.h"
@@ -19,6 +20,7 @@ namespace {
 
 Stmt::Stmt(sqlite3* db, const std::string& sql) : db_(db) {
     pendingFunctionError().reset();
+    watchInterrupts(db);
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st_);
         st_ = nullptr;
