@@ -22,7 +22,7 @@ QString F_SQLTemplate(int intIndex);
 // "正常終了(yyyy/mm/dd hh:mm:ss)　影響を受けた件数：N件".
 QString F_CommandDoneText(const QDateTime& when, long lngRecords);
 
-inline const QString kPlaceExeSQL = QStringLiteral("SQL文実行画面");
+inline const QString kTracePlaceExeSQL = QStringLiteral("SQL文実行画面");
 inline const QString kNoStatement = QStringLiteral("SQL文を入力して下さい！");
 inline const QString kAskRecords = QStringLiteral("結果をレコードとして受け取りますか？");
 inline const QString kNoData = QStringLiteral("データはありませんでした");

@@ -22,28 +22,28 @@ bool SqlRun::S_Start(bool blnQuery, const QString& strSQL, bool blnHeader, const
     m_outcome = std::make_shared<SqlRunOutcome>();
     m_outcome->blnQuery = blnQuery;
     // The thread owns copies of everything it touches.
-    m_thread = QThread::create([cancel = m_cancel, outcome = m_outcome, blnQuery, strSQL, blnHeader, strConnect,
-                                cn = std::move(cn)] {
-        try {
-            if (blnQuery) {
-                outcome->result = F_GetSQLResult(strSQL, blnHeader, strConnect, cancel.get());
-            } else {
-                if (!cn || !cn->IsOpen())
-                    throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
-                cn->Execute(strSQL, &outcome->lngRecords, cancel.get());
+    m_thread = QThread::create(
+        [cancel = m_cancel, outcome = m_outcome, blnQuery, strSQL, blnHeader, strConnect, cn = std::move(cn)] {
+            try {
+                if (blnQuery) {
+                    outcome->result = F_GetSQLResult(strSQL, blnHeader, strConnect, cancel.get());
+                } else {
+                    if (!cn || !cn->IsOpen())
+                        throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
+                    cn->Execute(strSQL, &outcome->lngRecords, cancel.get());
+                }
+            } catch (const AdoError& error) {
+                outcome->blnFailed = true;
+                outcome->lngErrNumber = error.number();
+                outcome->strErrDescription = error.description();
+            } catch (const std::exception& error) {
+                outcome->blnFailed = true;
+                outcome->lngErrNumber = AdoErrorNumber::ConnectionFailed;
+                outcome->strErrDescription = QString::fromLocal8Bit(error.what());
             }
-        } catch (const AdoError& error) {
-            outcome->blnFailed = true;
-            outcome->lngErrNumber = error.number();
-            outcome->strErrDescription = error.description();
-        } catch (const std::exception& error) {
-            outcome->blnFailed = true;
-            outcome->lngErrNumber = AdoErrorNumber::ConnectionFailed;
-            outcome->strErrDescription = QString::fromLocal8Bit(error.what());
-        }
-        outcome->blnCancelled = cancel->IsCancelled();
-        outcome->finished = QDateTime::currentDateTime();
-    });
+            outcome->blnCancelled = cancel->IsCancelled();
+            outcome->finished = QDateTime::currentDateTime();
+        });
     // A run already reported through S_Wait must not report the next one.
     const quint64 run = ++m_run;
     connect(

@@ -47,7 +47,7 @@ void S_DeleteHistory(int intIndex) {
     --gintHistoryMax;
 }
 
-int F_ParseHistory(const QString& strText, std::array<QString, kHistorySlots>& slots) {
+int F_ParseHistory(const QString& strText, std::array<QString, kHistorySlots>& entries) {
     int last = -1;
     if (isBlank(strText)) return last;
     const QStringList parts = strText.split(kHistorySeparator + kCrLf);
@@ -55,15 +55,15 @@ int F_ParseHistory(const QString& strText, std::array<QString, kHistorySlots>& s
         if (last == kHistorySlots - 1) break;
         QString bare = part;
         if (isBlank(bare.remove(kCrLf))) break;
-        slots[size_t(++last)] = part;
+        entries[size_t(++last)] = part;
     }
     return last;
 }
 
-QString F_HistoryFileText(const std::array<QString, kHistorySlots>& slots, int intMax) {
+QString F_HistoryFileText(const std::array<QString, kHistorySlots>& entries, int intMax) {
     QString text;
     for (int i = 0; i <= intMax && i < kHistorySlots; ++i)
-        if (!isBlank(slots[size_t(i)])) text += slots[size_t(i)] + kCrLf + kHistorySeparator + kCrLf;
+        if (!isBlank(entries[size_t(i)])) text += entries[size_t(i)] + kCrLf + kHistorySeparator + kCrLf;
     if (isBlank(text)) return {};
     // Twice, so that runs of up to four line ends become one.
     text.replace(kCrLf + kCrLf, kCrLf);

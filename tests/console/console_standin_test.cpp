@@ -25,7 +25,8 @@ const QString kEndless = QStringLiteral(
     "SELECT COUNT(*) FROM dbo.数字 a, dbo.数字 b, dbo.数字 c, dbo.数字 d, dbo.数字 e,"
     " dbo.数字 f, dbo.数字 g, dbo.数字 h, dbo.数字 i, dbo.数字 j");
 
-const QString kThousand = QStringLiteral("SELECT a.n * 100 + b.n * 10 + c.n AS 番号 FROM dbo.数字 a, dbo.数字 b, dbo.数字 c");
+const QString kThousand =
+    QStringLiteral("SELECT a.n * 100 + b.n * 10 + c.n AS 番号 FROM dbo.数字 a, dbo.数字 b, dbo.数字 c");
 
 class ConsoleOnStandin : public StandinSuite {
 protected:
@@ -73,6 +74,12 @@ TEST_F(ConsoleOnStandin, no_rows_give_the_header_line_alone_or_nothing) {
     EXPECT_EQ(F_GetSQLResult("SELECT n FROM dbo.数字 WHERE n < 0", false, connectString()).strText, "");
 }
 
+TEST_F(ConsoleOnStandin, a_procedure_run_as_a_query_gives_its_rows) {
+    const SqlQueryResult result = F_GetSQLResult("EXEC sp_databases", true, connectString());
+    EXPECT_EQ(result.header.value(0), "DATABASE_NAME");
+    EXPECT_TRUE(result.strText.contains("\r\nmsdb\t")) << result.strText.toStdString();
+}
+
 TEST_F(ConsoleOnStandin, a_statement_without_rows_fails_as_a_query) {
     EXPECT_THROW(F_GetSQLResult("UPDATE dbo.数字 SET n = n WHERE n < 0", false, connectString()), AdoError);
     EXPECT_THROW(F_GetSQLResult("SELECT * FROM dbo.ない", false, connectString()), AdoError);
@@ -90,8 +97,8 @@ TEST_F(ConsoleOnStandin, a_cancelled_long_query_stops_within_a_second) {
 TEST_F(ConsoleOnStandin, a_cancelled_command_leaves_its_connection_usable) {
     auto session = openSession();
     qint64 ms = 0;
-    const SqlRunOutcome outcome =
-        runAndCancel(false, QStringLiteral("UPDATE dbo.数字 SET 名前 = 名前 WHERE n IN (") + kEndless + ")", session, ms);
+    const SqlRunOutcome outcome = runAndCancel(
+        false, QStringLiteral("UPDATE dbo.数字 SET 名前 = 名前 WHERE n IN (") + kEndless + ")", session, ms);
     EXPECT_TRUE(outcome.blnCancelled);
     EXPECT_LT(ms, 1500);
     long records = 0;

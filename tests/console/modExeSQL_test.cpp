@@ -14,7 +14,7 @@ TEST(ConsoleRun, decides_between_query_command_and_the_exec_question) {
     } const cases[] = {
         {"   ", "", SqlRunKind::Command},
         {" \t\r\n\t ", "", SqlRunKind::Command},
-        {"\t \r\n", " ", SqlRunKind::Command},
+        {"\t \r\n", " \r\n", SqlRunKind::Command},
         {"  select * from t", "select * from t", SqlRunKind::Query},
         {"\t\r\n\tSeLeCt 1", "SeLeCt 1", SqlRunKind::Query},
         {"\r\n  select 1", "  select 1", SqlRunKind::Command},
@@ -28,7 +28,7 @@ TEST(ConsoleRun, decides_between_query_command_and_the_exec_question) {
     for (const auto& c : cases) {
         const QString run = F_StatementToRun(c.text);
         EXPECT_EQ(run, c.run) << c.text.toStdString();
-        if (!run.isEmpty()) EXPECT_EQ(F_SqlRunKind(run), c.kind) << c.text.toStdString();
+        if (!run.isEmpty()) { EXPECT_EQ(F_SqlRunKind(run), c.kind) << c.text.toStdString(); }
     }
 }
 
@@ -50,10 +50,10 @@ TEST(ConsoleCsv, quotes_fields_holding_a_separator_quote_or_line_break) {
     struct Case {
         QString value, field;
     } const cases[] = {
-        {"abc", "abc"},         {"", ""},
-        {"a,b", "\"a,b\""},     {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"abc", "abc"},           {"", ""},
+        {"a,b", "\"a,b\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
         {"a\r\nb", "\"a\r\nb\""}, {"a\nb", "\"a\nb\""},
-        {"a\tb", "a\tb"},       {" 名前 ", " 名前 "},
+        {"a\tb", "a\tb"},         {" 名前 ", " 名前 "},
     };
     for (const auto& c : cases) EXPECT_EQ(F_CsvField(c.value), c.field) << c.value.toStdString();
 

@@ -11,7 +11,7 @@ namespace {
 
 const QString kSep = QStringLiteral("[NEXT HISTORY]\r\n");
 
-QStringList slots() {
+QStringList entries() {
     QStringList out;
     for (int i = 0; i <= gintHistoryMax; ++i) out << gstrHistory[size_t(i)];
     return out;
@@ -62,13 +62,13 @@ TEST(HistoryKey, ignores_case_and_end_spaces_but_not_a_trailing_line_end) {
 TEST_F(History, adds_newest_first_and_moves_a_repeated_statement_to_the_top) {
     S_AddHistory("select 1");
     S_AddHistory("select 1");
-    EXPECT_EQ(slots(), QStringList{"select 1"});
+    EXPECT_EQ(entries(), QStringList{"select 1"});
     S_AddHistory("select 2");
     S_AddHistory("select 3");
     S_AddHistory(" SELECT 1 ");
-    EXPECT_EQ(slots(), (QStringList{" SELECT 1 ", "select 3", "select 2"}));
+    EXPECT_EQ(entries(), (QStringList{" SELECT 1 ", "select 3", "select 2"}));
     S_AddHistory("select 2");
-    EXPECT_EQ(slots(), (QStringList{"select 2", " SELECT 1 ", "select 3"}));
+    EXPECT_EQ(entries(), (QStringList{"select 2", " SELECT 1 ", "select 3"}));
 }
 
 TEST_F(History, the_twenty_first_statement_pushes_the_oldest_out) {
@@ -85,7 +85,7 @@ TEST_F(History, the_twenty_first_statement_pushes_the_oldest_out) {
 TEST_F(History, deleting_moves_the_later_entries_up) {
     setHistory({"a", "b", "c"});
     S_DeleteHistory(1);
-    EXPECT_EQ(slots(), (QStringList{"a", "c"}));
+    EXPECT_EQ(entries(), (QStringList{"a", "c"}));
     EXPECT_TRUE(gstrHistory[2].isEmpty());
     S_DeleteHistory(5);
     EXPECT_EQ(gintHistoryMax, 1);
@@ -123,7 +123,7 @@ TEST_F(History, saves_in_code_page_932_and_loads_back_the_same_entries) {
               toCp932("SELECT 名前\r\n  FROM 顧客\r\n" + kSep + "select 1\r\n" + kSep + "\r\n"));
     setHistory({"x"});
     S_LoadHistory();
-    EXPECT_EQ(slots(), (QStringList{"SELECT 名前\r\n  FROM 顧客\r\n", "select 1\r\n"}));
+    EXPECT_EQ(entries(), (QStringList{"SELECT 名前\r\n  FROM 顧客\r\n", "select 1\r\n"}));
     // Saving what was loaded writes the same file again.
     const QByteArray before = readBytes(gstrHistoryPath);
     S_SaveHistory();

@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(items(cboColumn), QStringList{QStringLiteral("名前")});
         QVERIFY(cboColumn->isEnabled());
 
-        const QList<std::pair<int, QString>> others{{2, "dbo.IX_顧客_名前"}, {3, "PK_顧客"}, {4, "dbo.P_顧客"}, {8, "dbo.TR_顧客"}};
+        const QList<std::pair<int, QString>> others{
+            {2, "dbo.IX_顧客_名前"}, {3, "PK_顧客"}, {4, "dbo.P_顧客"}, {8, "dbo.TR_顧客"}};
         for (const auto& [kind, first] : others) {
             cboKind->setCurrentIndex(kind);
             QVERIFY2(items(cboObject).contains(first), qPrintable(items(cboObject).join(u'|')));

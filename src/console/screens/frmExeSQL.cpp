@@ -38,8 +38,8 @@ constexpr int kFrameHeight = 7050 - kClientHeight;
 
 QFont gothic() {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("IPAGothic")});
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     return font;
 }
@@ -126,10 +126,14 @@ void frmExeSQL::S_BuildControls() {
     txtResult->setPalette(grey);
 
     const std::array<QString, 8> captions{
-        QStringLiteral("ファイルを開く(&O)"),     QStringLiteral("SQLクリア"),
-        QStringLiteral("実行(&E)"),               QStringLiteral("結果クリア"),
-        QStringLiteral("結果保存(テキスト)(&S)"), QStringLiteral("結果保存(CSV)(&C)"),
-        QStringLiteral("終了(&X)"),               QStringLiteral("履歴(&H)"),
+        QStringLiteral("ファイルを開く(&O)"),
+        QStringLiteral("SQLクリア"),
+        QStringLiteral("実行(&E)"),
+        QStringLiteral("結果クリア"),
+        QStringLiteral("結果保存(テキスト)(&S)"),
+        QStringLiteral("結果保存(CSV)(&C)"),
+        QStringLiteral("終了(&X)"),
+        QStringLiteral("履歴(&H)"),
     };
     for (size_t i = 0; i < cmdExe.size(); ++i) {
         cmdExe[i] = new QPushButton(captions[i], this);
@@ -245,7 +249,7 @@ void frmExeSQL::S_Run() {
         case SqlRunKind::Command:
             break;
     }
-    S_WriteTrace(strSQL, kPlaceExeSQL);
+    S_WriteTrace(strSQL, kTracePlaceExeSQL);
     m_strRunSQL = strSQL;
     S_SetRunning(true);
     m_run->S_Start(blnQuery, strSQL, chkColumn->isChecked(), gstrConnect, gcnDB);
@@ -318,7 +322,8 @@ void frmExeSQL::S_ShowHistory() {
     request.parent = this;
     request.object = F_StatementText();
     QString answer = request.object;
-    request.extra.insert(kHistoryAnswer, QVariant::fromValue(HistoryAnswer([&answer](const QString& s) { answer = s; })));
+    request.extra.insert(kHistoryAnswer,
+                         QVariant::fromValue(HistoryAnswer([&answer](const QString& s) { answer = s; })));
     if (F_OpenScreen(QStringLiteral("frmHistory"), request)) txtSQL->setPlainText(toBox(answer));
 }
 
@@ -336,9 +341,9 @@ void frmExeSQL::S_SaveResult(bool blnCsv) {
     }
     const QString filter = blnCsv ? QStringLiteral("CSVファイル (*.csv)|*.csv|すべてのファイル|*.*")
                                   : QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル|*.*");
-    const QString path =
-        clsFile().F_GetFileDialog(false, this, filter, QDir::currentPath(),
-                                  QStringLiteral("テキストに名前を付けて保存"), blnCsv ? QStringLiteral("csv") : QStringLiteral("txt"));
+    const QString path = clsFile().F_GetFileDialog(false, this, filter, QDir::currentPath(),
+                                                   QStringLiteral("テキストに名前を付けて保存"),
+                                                   blnCsv ? QStringLiteral("csv") : QStringLiteral("txt"));
     if (path.isEmpty()) return;
     const QString text = blnCsv ? F_ResultCsv(m_result) : m_result.strText;
     const QString err = clsText().F_WriteText(path, text, 0, true);

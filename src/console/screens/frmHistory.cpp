@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -28,8 +28,8 @@ frmHistory::frmHistory(QWidget* owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("IPAGothic")});
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     setFont(font);
 

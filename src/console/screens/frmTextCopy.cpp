@@ -32,8 +32,8 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("IPAGothic")});
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     setFont(font);
 
@@ -91,9 +91,9 @@ int frmTextCopy::tw(int intTwips) const { return int(std::lround(intTwips / m_tw
 
 const QStringList& frmTextCopy::F_KindItems() {
     static const QStringList items{
-        QStringLiteral("テーブル"),     QStringLiteral("ビュー"),         QStringLiteral("インデックス"),
-        QStringLiteral("制約"),         QStringLiteral("プロシージャ"),   QStringLiteral("ファンクション"),
-        QStringLiteral("パッケージ"),   QStringLiteral("パッケージボディ"), QStringLiteral("トリガー"),
+        QStringLiteral("テーブル"),   QStringLiteral("ビュー"),           QStringLiteral("インデックス"),
+        QStringLiteral("制約"),       QStringLiteral("プロシージャ"),     QStringLiteral("ファンクション"),
+        QStringLiteral("パッケージ"), QStringLiteral("パッケージボディ"), QStringLiteral("トリガー"),
     };
     return items;
 }
@@ -147,9 +147,7 @@ QString frmTextCopy::F_Owner() const {
     return owner.isEmpty() || owner == kAllUsers ? QStringLiteral("*") : owner;
 }
 
-bool frmTextCopy::F_HasColumns() const {
-    return cboKind->currentIndex() == Tables || cboKind->currentIndex() == Views;
-}
+bool frmTextCopy::F_HasColumns() const { return cboKind->currentIndex() == Tables || cboKind->currentIndex() == Views; }
 
 void frmTextCopy::S_KindChanged() {
     cboColumn->setEnabled(F_HasColumns());
