@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <cmath>
@@ -159,6 +160,8 @@ void frmExeSQL::S_BuildControls() {
     connect(cmdExe[4], &QPushButton::clicked, this, [this] { S_SaveResult(false); });
     connect(cmdExe[5], &QPushButton::clicked, this, [this] { S_SaveResult(true); });
     connect(cmdExe[6], &QPushButton::clicked, this, &QWidget::close);
+    // 終了 is the cancel button: Esc presses it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdExe[6], &QPushButton::click);
     connect(cmdExe[7], &QPushButton::clicked, this, [this] { S_ShowHistory(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         cmdCancel->setEnabled(false);
@@ -260,10 +263,14 @@ void frmExeSQL::S_SetRunning(bool blnRunning) {
         if (button != cmdExe[6]) button->setEnabled(!blnRunning);
     cboSQL->setEnabled(!blnRunning);
     cboText->setEnabled(!blnRunning);
+    cmdAssist->setEnabled(!blnRunning);
     txtSQL->setReadOnly(blnRunning);
     cmdExe[2]->setVisible(!blnRunning);
     cmdCancel->setEnabled(true);
     cmdCancel->setVisible(blnRunning);
+    // The assistant reads the session connection that a command run is using.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmTextCopy")) w->setEnabled(!blnRunning);
     if (blnRunning)
         setCursor(Qt::BusyCursor);
     else
