@@ -1,5 +1,6 @@
 #include "browser/frmRename.h"
 #include "connection/frmLogin.h"
+#include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
 #include "schema/screens/frmDisplay.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
 
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
     S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

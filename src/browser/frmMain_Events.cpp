@@ -2,6 +2,7 @@
 
 #include "browser/frmMain_Kind.h"
 #include "catalogue/modDBInfo_S.h"
+#include "console/modHistory.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
@@ -37,6 +38,7 @@ void enable(QAction* action, QPushButton* button, bool blnOn) {
 }  // namespace
 
 void frmMain::S_Load() {
+    S_LoadHistory();
     m_lv = std::make_unique<clsListViewEX>();
     m_lv->TargetPictureBox(picLV);
     m_lv->Create();

@@ -1,5 +1,6 @@
 #include "connection/AdoConnection.h"
 
+#include "connection/AdoCancel.h"
 #include "connection/AdoConnectString.h"
 #include "connection/AdoRecordset.h"
 #include "connection/OdbcDiag.h"
@@ -15,9 +16,10 @@ void AdoConnection::Open(const QString& connectString) {
 
 bool AdoConnection::IsOpen() const { return m_link != nullptr; }
 
-void AdoConnection::Execute(const QString& sql, long* recordsAffected) {
+void AdoConnection::Execute(const QString& sql, long* recordsAffected, AdoCancel* cancel) {
     if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     OdbcHandle statement = m_link->newStatement();
+    AdoCancel::Binding bound(cancel, statement.get());
     SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) m_link->fail(statement);
     // A batch reports one count per statement; the caller sees their sum.

@@ -43,7 +43,7 @@ void execSql(sqlite3* db, const std::string& sql, const SqliteFailurePolicy& onF
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, const SqliteFailurePolicy& onFailure)
     : db_(db), onFailure_(onFailure) {
-    onFailure_.preparing();
+    onFailure_.preparing(db);
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);

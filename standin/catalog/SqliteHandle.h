@@ -25,7 +25,7 @@ struct SqliteFailure : std::runtime_error {
 // the T-SQL executor answers with SQL Server's messages instead.
 struct SqliteFailurePolicy {
     virtual ~SqliteFailurePolicy() = default;
-    virtual void preparing() const {}
+    virtual void preparing(sqlite3* /*db*/) const {}
     [[noreturn]] virtual void fail(int code, const std::string& message, std::string_view sql) const;
 };
 const SqliteFailurePolicy& throwSqliteFailure();

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include "catalog/Catalog.h"
+#include "engine/Interrupt.h"
 #include "seed/DemoSeed.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"
@@ -49,12 +50,14 @@ public:
 
     void executeBatch(std::string_view sql, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runBatch(sql);
     }
 
     void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         for (const auto& p : params) {
             sql::Variable v;
@@ -67,6 +70,7 @@ public:
 
     void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runProcedure(std::string(name), params);
     }

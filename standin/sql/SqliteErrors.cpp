@@ -1,5 +1,6 @@
 #include "sql/SqliteErrors.h"
 
+#include "engine/Interrupt.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 
@@ -11,7 +12,10 @@ namespace standin::sql {
 
 namespace {
 struct TsqlFailures : SqliteFailurePolicy {
-    void preparing() const override { pendingFunctionError().reset(); }
+    void preparing(sqlite3* db) const override {
+        pendingFunctionError().reset();
+        watchInterrupts(db);
+    }
 
     [[noreturn]] void fail(int code, const std::string& message, std::string_view sql) const override {
         if (auto& p = pendingFunctionError()) {
