@@ -1,0 +1,23 @@
+#pragma once
+// The shared table model as the data screens use it. Stand-in declarations
+// until the catalogue's model is available; only the fields and globals the
+// data screens read are declared.
+#include <QString>
+#include <vector>
+
+struct typColumn {
+    QString strName;
+    bool blnPrimaryKey = false;
+    bool blnNullable = false;
+    short intAdoType = 0;
+    long lngSize = 0;
+    short intScale = 0;
+    short intInputClass = 0;
+    QString strDefault;
+    bool blnIdentity = false;
+    QString strReference;
+    QString strUniqueNo;
+    short intInputWidth = 0;
+    QString strTypeNote;
+    QString strComment;
+};
