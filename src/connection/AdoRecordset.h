@@ -26,6 +26,9 @@ public:
     void OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link);
     void Close();
     bool IsOpen() const { return m_open; }
+    // Rows fetched at most by the next Open; 0 fetches every row (ADO's MaxRecords).
+    void MaxRecords(qsizetype value) { m_maxRecords = value; }
+    qsizetype MaxRecords() const { return m_maxRecords; }
 
     int FieldCount() const { return int(m_fields.size()); }
     // Throws AdoError (item not found) for a bad index or an unknown name;
@@ -77,6 +80,7 @@ private:
     std::vector<AdoFieldInfo> m_fields;
     AdoRowStore m_store;
     qsizetype m_position = -1;  // -1 BOF, rows() EOF
+    qsizetype m_maxRecords = 0;
     bool m_adding = false;
     std::vector<std::optional<QVariant>> m_pending;
 };

@@ -21,3 +21,19 @@ struct typColumn {
     QString strTypeNote;
     QString strComment;
 };
+
+extern std::vector<typColumn> gColumns;
+extern short gintColumnMax;
+extern QString gstrPKColumns;
+extern QString gstrPKList;
+extern bool gblnIsTable;
+
+void S_ClearTableInfo();
+void S_GetConstraints(const QString& strName);
+void S_GetReferences(const QString& strName);
+void S_MakePKList();
+void S_GetColumns(const QString& strName, bool& blnCanNotUse);
+void S_MakePKColumns();
+void S_ApplyConstraints();
+void S_GetIdentity(const QString& strName);
+void S_GetViewSource(const QString& strName);
