@@ -1,5 +1,6 @@
 #include "connection/frmLogin.h"
 #include "core/modStartUp.h"
+#include "data/screens/modDataScreens.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
                       9));
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
+
+    S_RegisterDataScreens();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
