@@ -1,6 +1,8 @@
 #include "connection/frmLogin.h"
+#include "core/modScreens.h"
 #include "core/modStartUp.h"
 #include "data/screens/modDataScreens.h"
+#include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,6 +16,7 @@ int main(int argc, char* argv[]) {
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
 
+    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
     S_RegisterDataScreens();
 
     frmLogin login;

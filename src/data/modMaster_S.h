@@ -2,7 +2,7 @@
 // Typed value rules of the record editor: what a field accepts, when a value
 // is refused, how a stored value is shown and how a field becomes a literal.
 // Input classes: 0 unsupported, 1 text, 2 date-time, 3 numeric.
-#include "data/modMaster_S_Model.h"
+#include "catalogue/modTableModel.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "data/screens/frmMasterA.h"
 
 #include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"

@@ -1,7 +1,7 @@
 #include "data/screens/modDataScreens.h"
 
+#include "catalogue/modDBInfo_S_Table.h"
 #include "core/modScreens.h"
-#include "data/modMaster_S_Model.h"
 #include "data/screens/frmDateTime.h"
 #include "data/screens/frmMasterA.h"
 #include "data/screens/frmMasterB.h"
