@@ -3,6 +3,7 @@
 #include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
+#include "data/screens/modDataScreens.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
     S_RegisterRenameScreen();
     S_RegisterConsoleScreens();
+    S_RegisterDataScreens();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
