@@ -4,6 +4,7 @@
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
 #include "data/screens/modDataScreens.h"
+#include "output/screens/frmImport.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     S_RegisterRenameScreen();
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
