@@ -6,66 +6,20 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/StandinProcess.h"
+
+#include <QCoreApplication>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-struct Standin {
-    pid_t pid = -1;
-    int port = 0;
-    ~Standin() { stop(); }
-    void stop() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-};
-
-bool startStandin(Standin& s, const std::string& dataDir, const std::string& password) {
-    int out[2];
-    if (::pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.push_back("VELVANE_STANDIN_PASSWORD=" + password);
-    std::vector<char*> env;
-    for (auto& e : envStore) env.push_back(e.data());
-    env.push_back(nullptr);
-    std::string bin = VELVANE_STANDIN_BIN, listen = "--listen", addr = "127.0.0.1:0", data = "--data", seed = "--seed",
-                demo = "demo";
-    char* argv[] = {bin.data(),  listen.data(), addr.data(), data.data(), const_cast<char*>(dataDir.c_str()),
-                    seed.data(), demo.data(),   nullptr};
-    const int rc = posix_spawn(&s.pid, bin.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) return false;
-    FILE* f = ::fdopen(out[0], "r");
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "listening on 127.0.0.1:%d", &s.port) == 1) break;
-    return s.port != 0;
-}
 
 struct Odbc {
     SQLHENV env = SQL_NULL_HENV;
@@ -108,25 +62,21 @@ long drain(Stmt& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto dir = std::filesystem::temp_directory_path() / ("velvane-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::mt19937_64 rng(std::random_device{}());
-    const std::string password = "Bench" + std::to_string(rng() % 1000000000) + "!";
-
-    Standin standin;
+    QCoreApplication app(argc, argv);
     auto t0 = Clock::now();
-    if (!startStandin(standin, dir.string(), password)) {
-        std::fprintf(stderr, "velvane-standin did not start\n");
+    StandinProcess standin(StandinOptions{true});
+    if (!standin.isRunning()) {
+        std::fprintf(stderr, "velvane-standin did not start: %s\n", qPrintable(standin.errorText()));
         return 1;
     }
     std::printf("server start with demo seed: %.2f s\n", secondsSince(t0));
+    const std::filesystem::path dir = standin.dataDir().toStdString();
 
     Odbc odbc;
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &odbc.env);
     SQLSetEnvAttr(odbc.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     SQLAllocHandle(SQL_HANDLE_DBC, odbc.env, &odbc.dbc);
-    const std::string conn = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(standin.port) +
-                             ";TDS_Version=7.4;ClientCharset=UTF-8;UID=sa;PWD={" + password + "};Database=demo";
+    const std::string conn = standin.connectionString(QStringLiteral("demo")).toStdString();
     if (!SQL_SUCCEEDED(SQLDriverConnect(odbc.dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
                                         SQL_DRIVER_NOPROMPT))) {
         std::fprintf(stderr, "cannot connect through FreeTDS\n");
@@ -212,8 +162,5 @@ int main(int argc, char** argv) {
     std::printf("SQLite direct scan:       %ld rows in %.3f s (%.0f rows/s)\n", sqliteRows, sqliteSeconds,
                 sqliteRows / sqliteSeconds);
     if (sqliteSeconds > 0) std::printf("ratio (stand-in / SQLite): %.1f\n", odbcSeconds / sqliteSeconds);
-    standin.stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

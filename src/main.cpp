@@ -1,5 +1,6 @@
-#include "connection/frmLogin.h"
+#include "connection/screens/frmLogin.h"
 #include "core/modStartUp.h"
+#include "modRegisterScreens.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
 
+    S_RegisterScreens();
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
     QObject::connect(&login, &frmLogin::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

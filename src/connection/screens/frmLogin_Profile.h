@@ -1,11 +1,12 @@
 #pragma once
 // The 30 connection profiles of the settings file, [DataBase_0] to
 // [DataBase_29], read and written with their raw stored values.
+#include "core/modINI.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-inline constexpr int kProfileCount = 30;
 inline const QString kNoProfileName = QString(12, QChar(0x2500));
 
 struct typProfile {
@@ -17,7 +18,6 @@ struct typProfile {
     QString strLoginMode;  // "0" Windows authentication, anything else SQL Server
 };
 
-QString F_ProfileSection(int intIndex);
 // The list texts: each profile's Name, or the rule line when it has none.
 QStringList F_ProfileNames();
 typProfile F_ReadProfile(int intIndex);
