@@ -8,6 +8,9 @@
 #include "core/screens/frmVersion.h"
 #include "data/screens/modDataScreens.h"
 #include "output/screens/frmImport.h"
+#include "schema/screens/frmCreateIDX.h"
+#include "schema/screens/frmCreateUSR.h"
+#include "schema/screens/frmCreateVW.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <memory>
@@ -45,4 +48,7 @@ void S_RegisterScreens() {
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
     S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(QStringLiteral("frmCreateIDX"), F_OpenCreateIDX);
+    S_RegisterScreen(QStringLiteral("frmCreateVW"), F_OpenCreateVW);
+    S_RegisterScreen(QStringLiteral("frmCreateUSR"), F_OpenCreateUSR);
 }
