@@ -49,6 +49,13 @@ void frmMain::S_Load() {
     m_lv->ShowSelAlways(true);
     m_lv->SingleSel(true);
     m_lv->ColumnHeaderAdd(-1, QString(), 100, QStringLiteral("テーブル名"));
+    // The count follows the list itself, also while a failure's box is up.
+    if (QAbstractItemModel* model = m_lv->view() ? m_lv->view()->model() : nullptr) {
+        const auto recount = [this] { lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount())); };
+        connect(model, &QAbstractItemModel::modelReset, lblObjectNum, recount);
+        connect(model, &QAbstractItemModel::rowsInserted, lblObjectNum, recount);
+        connect(model, &QAbstractItemModel::rowsRemoved, lblObjectNum, recount);
+    }
     connect(m_lv.get(), &clsListViewEX::Click, m_lv.get(), &clsListViewEX::LV_SetFocus);
     connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
         if (Button == kRightButton) mnuTable->popup(QCursor::pos());
@@ -61,6 +68,7 @@ void frmMain::S_Load() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuOption, &QAction::triggered, this, [this] { S_ShowOption(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { S_ShowHelp(); });
+    S_ConnectOperations();
 
     {
         const QSignalBlocker quiet(cboKind);

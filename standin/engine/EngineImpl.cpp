@@ -63,7 +63,7 @@ public:
             sql::Variable v;
             v.type = p.type;
             v.value = p.value;
-            state_.variables[sql::upperAscii(p.name)] = v;
+            state_.variables[upperAscii(p.name)] = v;
         }
         sql::Executor(state_, sink).runBatch(sql);
     }
