@@ -1,6 +1,10 @@
+#include "browser/frmDesc.h"
 #include "connection/frmLogin.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
+#include "dictionary/screens/frmDicList.h"
+#include "dictionary/screens/frmDicMst.h"
+#include "schema/screens/frmAlter.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -16,6 +20,10 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
 
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterScreen(QStringLiteral("frmAlter"), F_OpenAlter);
+    S_RegisterScreen(QStringLiteral("frmDesc"), F_OpenDesc);
+    S_RegisterScreen(QStringLiteral("frmDicMst"), F_OpenDicMst);
+    S_RegisterScreen(QStringLiteral("frmDicList"), F_OpenDicList);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

@@ -145,5 +145,15 @@ void frmDicMst::closeEvent(QCloseEvent* event) {
                 return;
         }
     }
+    if (m_owner) m_owner->show();
     event->accept();
+}
+
+bool F_OpenDicMst(const ScreenRequest& request) {
+    auto* screen = new frmDicMst;
+    screen->m_owner = request.parent;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->S_Load();
+    screen->show();
+    return true;
 }
