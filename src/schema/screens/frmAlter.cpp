@@ -49,7 +49,7 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
     fraMode[0] = new QGroupBox(QStringLiteral("カラム追加・削除"), stkModes);
     picLV = new QWidget(fraMode[0]);
     picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setMinimumSize(760, 300);
+    picLV->setMinimumSize(840, 300);
     const QStringList editCaptions{QStringLiteral("カラムの追加(&F)"), QStringLiteral("追加カラムの変更(&U)"),
                                    QStringLiteral("カラムの削除切り替え(&D)"),
                                    QStringLiteral("カラム辞書から追加(&A)")};
