@@ -1,10 +1,17 @@
 #include "browser/frmDesc.h"
+#include "browser/frmRename.h"
 #include "connection/frmLogin.h"
+#include "console/screens/ConsoleScreens.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
+#include "data/screens/modDataScreens.h"
 #include "dictionary/screens/frmDicList.h"
 #include "dictionary/screens/frmDicMst.h"
+#include "output/screens/frmImport.h"
 #include "schema/screens/frmAlter.h"
+#include "schema/screens/frmColumn.h"
+#include "schema/screens/frmCreateTBL.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -19,11 +26,17 @@ int main(int argc, char* argv[]) {
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
 
-    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
-    S_RegisterScreen(QStringLiteral("frmAlter"), F_OpenAlter);
-    S_RegisterScreen(QStringLiteral("frmDesc"), F_OpenDesc);
-    S_RegisterScreen(QStringLiteral("frmDicMst"), F_OpenDicMst);
-    S_RegisterScreen(QStringLiteral("frmDicList"), F_OpenDicList);
+    S_RegisterScreen(kScreenDisplay, F_OpenDisplay);
+    S_RegisterScreen(kScreenAlter, F_OpenAlter);
+    S_RegisterScreen(kScreenDesc, F_OpenDesc);
+    S_RegisterScreen(kScreenDicMst, F_OpenDicMst);
+    S_RegisterScreen(kScreenDicList, F_OpenDicList);
+    S_RegisterScreen(kScreenColumn, F_OpenColumn);
+    S_RegisterScreen(kScreenCreateTBL, F_OpenCreateTBL);
+    S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
+    S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
