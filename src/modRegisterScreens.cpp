@@ -1,14 +1,21 @@
 #include "modRegisterScreens.h"
 
+#include "browser/frmDesc.h"
 #include "browser/frmMain.h"
 #include "browser/frmRename.h"
 #include "console/screens/ConsoleScreens.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "core/screens/frmOption.h"
 #include "core/screens/frmVersion.h"
 #include "data/screens/modDataScreens.h"
+#include "dictionary/screens/frmDicList.h"
+#include "dictionary/screens/frmDicMst.h"
 #include "output/screens/frmImport.h"
+#include "schema/screens/frmAlter.h"
+#include "schema/screens/frmColumn.h"
 #include "schema/screens/frmCreateIDX.h"
+#include "schema/screens/frmCreateTBL.h"
 #include "schema/screens/frmCreateUSR.h"
 #include "schema/screens/frmCreateVW.h"
 #include "schema/screens/frmDisplay.h"
@@ -48,6 +55,12 @@ void S_RegisterScreens() {
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
     S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(kScreenAlter, F_OpenAlter);
+    S_RegisterScreen(kScreenDesc, F_OpenDesc);
+    S_RegisterScreen(kScreenDicMst, F_OpenDicMst);
+    S_RegisterScreen(kScreenDicList, F_OpenDicList);
+    S_RegisterScreen(kScreenColumn, F_OpenColumn);
+    S_RegisterScreen(kScreenCreateTBL, F_OpenCreateTBL);
     S_RegisterScreen(QStringLiteral("frmCreateIDX"), F_OpenCreateIDX);
     S_RegisterScreen(QStringLiteral("frmCreateVW"), F_OpenCreateVW);
     S_RegisterScreen(QStringLiteral("frmCreateUSR"), F_OpenCreateUSR);
