@@ -362,8 +362,10 @@ void frmMasterA::S_LockModeButton() {
 }
 
 bool frmMasterA::F_BuildSearch() {
-    const SearchSQL sql = F_BuildSearchSQL(m_table, lblWhere->isEnabled() ? txtSQL->toPlainText() : QString(),
-                                           chkOrderBy->isChecked(), gstrPKColumns);
+    QString where = txtSQL->toPlainText();
+    where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const SearchSQL sql =
+        F_BuildSearchSQL(m_table, lblWhere->isEnabled() ? where : QString(), chkOrderBy->isChecked(), gstrPKColumns);
     m_listSQL = sql.strList;
     m_countSQL = sql.strCount;
     S_WriteTrace(m_countSQL, kPlace);
