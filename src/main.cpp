@@ -1,7 +1,10 @@
+#include "browser/frmRename.h"
 #include "connection/frmLogin.h"
+#include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
 #include "data/screens/modDataScreens.h"
+#include "output/screens/frmImport.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -17,7 +20,10 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
 
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
     S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

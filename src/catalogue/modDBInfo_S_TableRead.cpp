@@ -44,6 +44,8 @@ void S_GetConstraints(const QString& strName) {
     gintConstraintMax = -1;
     const auto failure = F_TryCatalogue([&] {
         const qint32 lngID = F_GetObjectID(owner, table);
+        // Every top-level object has parent 0: a missing table has no constraints.
+        if (lngID == 0) return;
         S_WalkQuery(F_ConstraintsSQL(lngID), [&](AdoRecordset& rs) {
             typConstraint constraint;
             constraint.strName = rs.Field(QStringLiteral("CONST_NAME")).Value().toString();

@@ -6,6 +6,7 @@
 #include "connection/AdoRecordset.h"
 #include "core/modCommon.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -13,7 +14,11 @@ namespace {
 // The connection string of the session whose server refused =*.
 QString s_strAnsiConnect;
 
-bool isOuterJoinRefusal(const AdoError& error) { return error.description().contains(QStringLiteral(" 4147]")); }
+// The server's number stands in the description as "[SQL Server 4147]" or "[4147]".
+bool isOuterJoinRefusal(const AdoError& error) {
+    static const QRegularExpression number(QStringLiteral("[\\[ ]4147\\]"));
+    return number.match(error.description()).hasMatch();
+}
 
 void readTarget(const QString& strSQL, typConstraint& constraint) {
     S_WalkQuery(strSQL, [&](AdoRecordset& rs) {
@@ -66,6 +71,7 @@ void S_GetDefaults(const QString& strName) {
     S_SplitTableName(strName, owner, table);
     F_TryCatalogue([&] {
         const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID == 0) return;
         int lastColumn = -1;
         S_WalkQuery(F_DefaultsSQL(lngID), [&](AdoRecordset& rs) {
             const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();

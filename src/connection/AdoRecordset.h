@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class AdoCancel;
 class AdoConnection;
 class OdbcLink;
 
@@ -24,11 +25,12 @@ public:
     // Runs the query on the given open connection.
     void Open(const QString& sql, const AdoConnection& connection);
     void OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link);
+    // Before Open: at most lngMax rows are read (0 reads all), as ADO's MaxRecords.
+    void SetMaxRecords(qsizetype lngMax) { m_maxRecords = lngMax; }
+    // Before Open: lets another thread stop the query while it runs.
+    void SetCancel(AdoCancel* cancel) { m_cancel = cancel; }
     void Close();
     bool IsOpen() const { return m_open; }
-    // Rows fetched at most by the next Open; 0 fetches every row (ADO's MaxRecords).
-    void MaxRecords(qsizetype value) { m_maxRecords = value; }
-    qsizetype MaxRecords() const { return m_maxRecords; }
 
     int FieldCount() const { return int(m_fields.size()); }
     // Throws AdoError (item not found) for a bad index or an unknown name;
@@ -80,7 +82,8 @@ private:
     std::vector<AdoFieldInfo> m_fields;
     AdoRowStore m_store;
     qsizetype m_position = -1;  // -1 BOF, rows() EOF
-    qsizetype m_maxRecords = 0;
     bool m_adding = false;
     std::vector<std::optional<QVariant>> m_pending;
+    qsizetype m_maxRecords = 0;
+    AdoCancel* m_cancel = nullptr;
 };

@@ -397,7 +397,7 @@ void frmMasterA::S_FillList() {
     try {
         WaitCursor wait;
         AdoRecordset rs;
-        rs.MaxRecords(kListRowLimit + 1);
+        rs.SetMaxRecords(kListRowLimit + 1);
         rs.Open(m_listSQL, gstrConnect);
         const int fields = std::min(rs.FieldCount(), int(cols.size()));
         if (!rs.IsBOF() && !rs.IsEOF()) rs.MoveFirst();

@@ -270,7 +270,7 @@ bool frmMasterB::F_LoadRow(const QString& strData) {
     AdoRecordset rs;
     try {
         WaitCursor wait;
-        rs.MaxRecords(2);
+        rs.SetMaxRecords(2);
         rs.Open(m_recordSQL, gstrConnect);
     } catch (const AdoError& e) {
         S_ShowError(this, e.number(), e.description());
