@@ -14,6 +14,7 @@
 #include "core/modIdentifiers.h"
 #include "core/modPlacement.h"
 #include "core/modPlacementWidget.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "core/modSession.h"
 #include "data/modMaster_S.h"
@@ -140,14 +141,15 @@ void frmMasterA::S_BuildControls() {
     connect(cmdSearchB[2], &QPushButton::clicked, txtSQL, &QPlainTextEdit::clear);
     connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdOtherA[0], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmDesc"), ScreenRequest{this, m_table, 0, {}});
+        F_OpenScreen(kScreenDesc, ScreenRequest{this, m_table, gblnIsTable ? kModeTable : kModeView, {}});
     });
     connect(cmdOtherA[1], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmOutputA"),
-                     ScreenRequest{this, m_table, 0, {{QStringLiteral("where"), txtSQL->toPlainText()}}});
+        QString where = txtSQL->toPlainText();
+        where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        F_OpenScreen(kScreenOutputA, ScreenRequest{this, m_table, 0, {{kRequestWhere, where}}});
     });
     connect(cmdOtherA[2], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmImport"), ScreenRequest{this, m_table, 0, {}});
+        F_OpenScreen(kScreenImport, ScreenRequest{this, m_table, 0, {}});
     });
     connect(cmdOtherA[3], &QPushButton::clicked, this, &frmMasterA::S_CopyRow);
 }
