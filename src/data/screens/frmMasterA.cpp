@@ -192,19 +192,19 @@ void frmMasterA::S_Layout() {
     cboPaste[0]->setGeometry(tw(6120), tw(40), tw(2340), tw(330));
     cboPaste[1]->setGeometry(tw(8580), tw(40), tw(2340), tw(330));
     lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
-    txtSQL->setGeometry(tw(840), tw(420), tw(6600), tw(1230));
-    cmdSearchA[0]->setGeometry(tw(7560), tw(420), tw(1620), tw(375));
-    cmdSearchA[1]->setGeometry(tw(9300), tw(420), tw(1620), tw(375));
-    cmdSearchB[1]->setGeometry(tw(7560), tw(855), tw(1080), tw(375));
-    cmdSearchB[0]->setGeometry(tw(8700), tw(855), tw(1080), tw(375));
-    cmdSearchB[2]->setGeometry(tw(9840), tw(855), tw(1080), tw(375));
-    chkOrderBy->setGeometry(tw(7560), tw(1290), tw(3400), tw(330));
+    txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
+    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), tw(330));
+    cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
+    cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
+    cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
+    cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
+    cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
     for (int i = 0; i < 5; ++i) cmdMode[size_t(i)]->setGeometry(tw(120 + i * 1740), tw(1740), tw(1680), tw(400));
     cmdEnd->setGeometry(tw(9300), tw(1740), tw(1620), tw(400));
     picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
-    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(3000), tw(300));
+    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(2640), tw(300));
     for (int i = 0; i < 4; ++i)
-        cmdOtherA[size_t(i)]->setGeometry(tw(3360 + i * 1900), tw(5880 - 100 + extraH - 400), tw(1840), tw(375));
+        cmdOtherA[size_t(i)]->setGeometry(tw(2760 + i * 2040), tw(5880 - 100 + extraH - 400), tw(1980), tw(375));
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {
