@@ -33,6 +33,7 @@ const QStringList kSchema{
     "INSERT INTO dbo.NK VALUES (2, NULL)",
     "CREATE TABLE dbo.ID1 (SEQ int IDENTITY(1,1) NOT NULL PRIMARY KEY, NAME varchar(20) NOT NULL)",
     "INSERT INTO dbo.ID1 (NAME) VALUES ('first')",
+    "CREATE TABLE dbo.M (ID int NOT NULL PRIMARY KEY, AMT money NULL, DEC decimal(38,10) NULL, BIG bigint NULL)",
     "CREATE TABLE dbo.D (d int NOT NULL)",
     "INSERT INTO dbo.D VALUES (0)",
     "INSERT INTO dbo.D VALUES (1)",
@@ -277,4 +278,38 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     f->S_Search();
     f->S_CopyRow();
     EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
+}
+
+// The stand-in still passes money and decimal through a double; enable the
+// stored-value test once it keeps them exactly.
+TEST_F(DataScreens, DISABLED_money_decimal_and_bigint_keep_every_digit_in_the_table) {
+    ScriptedDialogsGuard dialogs;
+    gcnDB->Execute(
+        QStringLiteral("INSERT INTO dbo.M VALUES (1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+                       "9223372036854775807)"));
+    auto rs = query(QStringLiteral("SELECT AMT, DEC, BIG FROM dbo.M WHERE ID = 1"));
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->Value(0).toString(), "922337203685477.5807");
+    EXPECT_EQ(rs->Value(1).toString(), "1234567890123456789012345678.0123456789");
+    EXPECT_EQ(rs->Value(2).toLongLong(), 9223372036854775807LL);
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
+
+TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.M"));
+    ASSERT_TRUE(f);
+    f->S_OpenEditor(0);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+    b->txtField[0]->setText("1");
+    b->txtField[1]->setText("922337203685477.5807");
+    b->txtField[2]->setText("1234567890123456789012345678.0123456789");
+    b->txtField[3]->setText("9223372036854775807");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(),
+              "INSERT INTO [dbo].[M] VALUES(1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+              "9223372036854775807)");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BIG FROM dbo.M WHERE ID = 1")), "9223372036854775807");
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
 }
