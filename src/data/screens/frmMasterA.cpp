@@ -14,6 +14,7 @@
 #include "core/modIdentifiers.h"
 #include "core/modPlacement.h"
 #include "core/modPlacementWidget.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "core/modSession.h"
 #include "data/modMaster_S.h"
@@ -140,14 +141,15 @@ void frmMasterA::S_BuildControls() {
     connect(cmdSearchB[2], &QPushButton::clicked, txtSQL, &QPlainTextEdit::clear);
     connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdOtherA[0], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmDesc"), ScreenRequest{this, m_table, 0, {}});
+        F_OpenScreen(kScreenDesc, ScreenRequest{this, m_table, gblnIsTable ? kModeTable : kModeView, {}});
     });
     connect(cmdOtherA[1], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmOutputA"),
-                     ScreenRequest{this, m_table, 0, {{QStringLiteral("where"), txtSQL->toPlainText()}}});
+        QString where = txtSQL->toPlainText();
+        where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        F_OpenScreen(kScreenOutputA, ScreenRequest{this, m_table, 0, {{kRequestWhere, where}}});
     });
     connect(cmdOtherA[2], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmImport"), ScreenRequest{this, m_table, 0, {}});
+        F_OpenScreen(kScreenImport, ScreenRequest{this, m_table, 0, {}});
     });
     connect(cmdOtherA[3], &QPushButton::clicked, this, &frmMasterA::S_CopyRow);
 }
@@ -190,19 +192,19 @@ void frmMasterA::S_Layout() {
     cboPaste[0]->setGeometry(tw(6120), tw(40), tw(2340), tw(330));
     cboPaste[1]->setGeometry(tw(8580), tw(40), tw(2340), tw(330));
     lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
-    txtSQL->setGeometry(tw(840), tw(420), tw(6600), tw(1230));
-    cmdSearchA[0]->setGeometry(tw(7560), tw(420), tw(1620), tw(375));
-    cmdSearchA[1]->setGeometry(tw(9300), tw(420), tw(1620), tw(375));
-    cmdSearchB[1]->setGeometry(tw(7560), tw(855), tw(1080), tw(375));
-    cmdSearchB[0]->setGeometry(tw(8700), tw(855), tw(1080), tw(375));
-    cmdSearchB[2]->setGeometry(tw(9840), tw(855), tw(1080), tw(375));
-    chkOrderBy->setGeometry(tw(7560), tw(1290), tw(3400), tw(330));
+    txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
+    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), tw(330));
+    cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
+    cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
+    cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
+    cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
+    cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
     for (int i = 0; i < 5; ++i) cmdMode[size_t(i)]->setGeometry(tw(120 + i * 1740), tw(1740), tw(1680), tw(400));
     cmdEnd->setGeometry(tw(9300), tw(1740), tw(1620), tw(400));
     picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
-    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(3000), tw(300));
+    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(2640), tw(300));
     for (int i = 0; i < 4; ++i)
-        cmdOtherA[size_t(i)]->setGeometry(tw(3360 + i * 1900), tw(5880 - 100 + extraH - 400), tw(1840), tw(375));
+        cmdOtherA[size_t(i)]->setGeometry(tw(2760 + i * 2040), tw(5880 - 100 + extraH - 400), tw(1980), tw(375));
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {
@@ -362,8 +364,10 @@ void frmMasterA::S_LockModeButton() {
 }
 
 bool frmMasterA::F_BuildSearch() {
-    const SearchSQL sql = F_BuildSearchSQL(m_table, lblWhere->isEnabled() ? txtSQL->toPlainText() : QString(),
-                                           chkOrderBy->isChecked(), gstrPKColumns);
+    QString where = txtSQL->toPlainText();
+    where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const SearchSQL sql =
+        F_BuildSearchSQL(m_table, lblWhere->isEnabled() ? where : QString(), chkOrderBy->isChecked(), gstrPKColumns);
     m_listSQL = sql.strList;
     m_countSQL = sql.strCount;
     S_WriteTrace(m_countSQL, kPlace);

@@ -10,6 +10,7 @@
 #include "core/modExeSQL_S.h"
 #include "core/modPlacement.h"
 #include "core/modPlacementWidget.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "core/modSession.h"
 #include "data/modMasterList.h"
@@ -70,7 +71,7 @@ frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
     connect(cmdClear, &QPushButton::clicked, this, &frmMasterB::S_Clear);
     connect(cmdEnd, &QPushButton::clicked, this, &frmMasterB::S_Return);
     connect(cmdInfo, &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmDesc"), ScreenRequest{this, m_table, gblnIsTable ? 0 : 1, {}});
+        F_OpenScreen(kScreenDesc, ScreenRequest{this, m_table, gblnIsTable ? kModeTable : kModeView, {}});
     });
     connect(cmdOutput, &QPushButton::clicked, this, [this] {
         F_OpenScreen(QStringLiteral("frmOutputA"),

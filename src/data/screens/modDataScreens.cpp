@@ -1,6 +1,7 @@
 #include "data/screens/modDataScreens.h"
 
 #include "catalogue/modDBInfo_S_Table.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "data/screens/frmDateTime.h"
 #include "data/screens/frmMasterA.h"
@@ -17,7 +18,7 @@ bool openSearch(const ScreenRequest& request) {
         current->close();
         delete current.data();
     }
-    gblnIsTable = request.mode == 0;
+    gblnIsTable = request.mode == kModeTable;
     current = new frmMasterA(request.parent);
     return current->S_LoadForm(request.object);
 }
@@ -47,7 +48,7 @@ bool openDateTime(const ScreenRequest& request) {
 }  // namespace
 
 void S_RegisterDataScreens() {
-    S_RegisterScreen(QStringLiteral("frmMasterA"), openSearch);
+    S_RegisterScreen(kScreenMasterA, openSearch);
     S_RegisterScreen(QStringLiteral("frmMasterB"), openEditor);
     S_RegisterScreen(QStringLiteral("frmDateTime"), openDateTime);
 }

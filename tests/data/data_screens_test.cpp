@@ -1,0 +1,315 @@
+// The data search screen and the record editor against the stand-in, through
+// the real driver, with every dialog answered by script.
+#include "connection/AdoConnection.h"
+#include "connection/AdoRecordset.h"
+#include "controls/clsListViewEX.h"
+#include "core/modCommon.h"
+#include "core/modScreens.h"
+#include "data/screens/frmMasterA.h"
+#include "data/screens/frmMasterB.h"
+#include "data/screens/modDataScreens.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StandinFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kSchema{
+    "CREATE TABLE dbo.T1 (ID int NOT NULL PRIMARY KEY, NAME varchar(40) NULL, UPD datetime NULL, BORDER int NULL)",
+    "INSERT INTO dbo.T1 VALUES (1, 'one', '2009/11/04 09:05:00', 5)",
+    "INSERT INTO dbo.T1 VALUES (2, 'ORDER BY x', NULL, 6)",
+    "INSERT INTO dbo.T1 VALUES (3, 'three', NULL, 5)",
+    "CREATE TABLE dbo.NK (A int NULL, B varchar(10) NULL)",
+    "INSERT INTO dbo.NK VALUES (1, 'x')",
+    "INSERT INTO dbo.NK VALUES (1, 'x')",
+    "INSERT INTO dbo.NK VALUES (2, NULL)",
+    "CREATE TABLE dbo.ID1 (SEQ int IDENTITY(1,1) NOT NULL PRIMARY KEY, NAME varchar(20) NOT NULL)",
+    "INSERT INTO dbo.ID1 (NAME) VALUES ('first')",
+    "CREATE TABLE dbo.M (ID int NOT NULL PRIMARY KEY, AMT money NULL, DEC decimal(38,10) NULL, BIG bigint NULL)",
+    "CREATE TABLE dbo.D (d int NOT NULL)",
+    "INSERT INTO dbo.D VALUES (0)",
+    "INSERT INTO dbo.D VALUES (1)",
+    "INSERT INTO dbo.D VALUES (2)",
+    "INSERT INTO dbo.D VALUES (3)",
+    "INSERT INTO dbo.D VALUES (4)",
+    "INSERT INTO dbo.D VALUES (5)",
+    "INSERT INTO dbo.D VALUES (6)",
+    "INSERT INTO dbo.D VALUES (7)",
+    "INSERT INTO dbo.D VALUES (8)",
+    "INSERT INTO dbo.D VALUES (9)",
+    "CREATE TABLE dbo.CNT (N int NOT NULL PRIMARY KEY)",
+    "INSERT INTO dbo.CNT SELECT a.d * 1000 + b.d * 100 + c.d * 10 + e.d + 1 FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e",
+};
+
+class DataScreens : public StandinSuite {
+protected:
+    static void SetUpTestSuite() {
+        startWith(kSchema);
+        S_RegisterDataScreens();
+    }
+    static void TearDownTestSuite() { stop(); }
+
+    void SetUp() override {
+        StandinSuite::SetUp();
+        gstrConnect = connectString();
+        gcnDB = openSession();
+        gstrDefaultOwner = QStringLiteral("dbo");
+        gstrServerDB = QStringLiteral("127.0.0.1.msdb");
+        gstrPathD = folder_.path() + QLatin1Char('/');
+        gblnNoMsg = false;
+        gblnComma = false;
+        gblnSavePos = false;
+        gblnTrace = false;
+    }
+    void TearDown() override {
+        QList<QPointer<frmMasterA>> screens;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmMasterA*>(w)) screens << f;
+        for (const auto& f : screens) delete f.data();
+        gcnDB.reset();
+    }
+
+    frmMasterA* open(const QString& table) {
+        EXPECT_TRUE(F_OpenScreen(QStringLiteral("frmMasterA"), ScreenRequest{nullptr, table, 0, {}}));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+
+    static frmMasterB* editor(frmMasterA* search) { return search->findChild<frmMasterB*>(); }
+
+    static QString scalar(const QString& sql) {
+        auto rs = query(sql);
+        return rs->IsEOF() ? QStringLiteral("<none>") : rs->Value(0).toString();
+    }
+
+    static int listed(frmMasterA* f) { return f->listView()->ListItemsCount(); }
+
+    QTemporaryDir folder_;
+};
+
+}  // namespace
+
+TEST_F(DataScreens, where_text_is_split_only_at_an_order_by_keyword) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lblSelect->text(), "SELECT * FROM [dbo].[T1]");
+
+    f->txtSQL->setPlainText(QStringLiteral("BORDER = 5\r\norder by NAME desc"));
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n\r\norder by NAME desc");
+    EXPECT_EQ(f->F_CountQuery(), "SELECT COUNT(*)\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n");
+    ASSERT_EQ(listed(f), 2);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "three");
+    EXPECT_EQ(f->lblDisp->text(), "1 / 2");
+
+    f->txtSQL->setPlainText(QStringLiteral("NAME = 'ORDER BY x'"));
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE NAME = 'ORDER BY x'\r\n ORDER BY [ID]");
+    ASSERT_EQ(listed(f), 1);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 2), "NULL");
+    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
+
+    f->txtSQL->setPlainText(QStringLiteral("ID = 99"));
+    f->S_Search();
+    EXPECT_EQ(dialogs->messageTexts().value(0), QStringLiteral("データがありませんでした。"));
+    EXPECT_FALSE(f->cmdMode[2]->isEnabled());
+    EXPECT_FALSE(dialogs->anyUnscripted() && dialogs->calls().size() > 1);
+}
+
+TEST_F(DataScreens, row_count_questions_and_the_list_limit) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.CNT"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("N <= 999"));
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    EXPECT_EQ(listed(f), 999);
+
+    dialogs->answerMessage(MsgResult::No);
+    f->txtSQL->setPlainText(QStringLiteral("N <= 1000"));
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().value(0).startsWith(QStringLiteral("データ件数が1,000件を超えています！")));
+    EXPECT_EQ(listed(f), 0);
+
+    dialogs->answerMessage(MsgResult::Yes);
+    f->txtSQL->clear();
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().value(1).startsWith(QStringLiteral("データ件数が10,000件を超えています！")));
+    EXPECT_EQ(listed(f), 9999);
+    EXPECT_TRUE(f->F_MoreRows());
+    EXPECT_EQ(f->listView()->ListItemsText(9998, 0), "9999");
+    EXPECT_TRUE(f->lblDisp->text().startsWith(QStringLiteral("1 / 9999 (")));
+}
+
+TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+
+    f->S_OpenEditor(0);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("dbo.T1 テーブル ： データ編集画面 【新規登録モード】"));
+    b->txtField[0]->setText("10");
+    b->txtField[1]->setText("O'Brien');DROP TABLE dbo.T1--");
+    b->txtField[2]->setText("2009/11/4 9:05");
+    b->chkNull[3]->click();
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(),
+              "INSERT INTO [dbo].[T1] VALUES(10, 'O''Brien'');DROP TABLE dbo.T1--', '2009/11/04 9:05:00', NULL)");
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 10 AND BORDER IS NULL"), "O'Brien');DROP TABLE dbo.T1--");
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(listed(f), 4);
+    EXPECT_EQ(f->listView()->ListItemsText(3, 3), "NULL");
+    EXPECT_EQ(f->lblDisp->text(), "4 / 4");
+
+    f->listView()->LV_SetIndex(0);
+    f->S_OpenEditor(2);
+    EXPECT_EQ(b->F_RecordQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE [ID] = 1");
+    EXPECT_FALSE(b->txtField[0]->isEnabled());
+    EXPECT_EQ(b->txtField[2]->text(), "2009/11/04 09:05:00");
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("変更された箇所がありません！"));
+    b->txtField[1]->setText("uno");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "UPDATE [dbo].[T1]\r\n   SET [NAME] = 'uno'\r\n WHERE [ID] = 1");
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 1"), "uno");
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "uno");
+
+    f->listView()->LV_SetIndex(3);
+    f->S_OpenEditor(3);
+    EXPECT_FALSE(b->txtField[1]->isEnabled());
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "DELETE FROM [dbo].[T1]\r\n WHERE [ID] = 10");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.T1 WHERE ID = 10"), "0");
+    EXPECT_EQ(listed(f), 3);
+    EXPECT_EQ(f->lblDisp->text(), "3 / 3");
+    const QStringList texts = dialogs->messageTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("新規登録完了")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("修正登録完了")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("削除完了")));
+    gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'one' WHERE ID = 1"));
+}
+
+TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_list) {
+    ScriptedDialogsGuard dialogs;
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.T1 VALUES (20, 'gone', NULL, NULL)"));
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("ID = 20"));
+    f->S_Search();
+    f->S_OpenEditor(2);
+    frmMasterB* b = editor(f);
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.T1 WHERE ID = 20"));
+    b->txtField[1]->setText("back");
+    b->S_Execute();
+    EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("他のユーザー")));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "gone");
+    EXPECT_FALSE(dialogs->messageTexts().contains(QStringLiteral("修正登録完了")));
+}
+
+TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.ID1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    f->S_OpenEditor(1);
+    frmMasterB* b = editor(f);
+    EXPECT_FALSE(b->txtField[0]->isEnabled());
+    EXPECT_EQ(b->txtField[1]->text(), "first");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "INSERT INTO [dbo].[ID1] VALUES('first')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.ID1 WHERE NAME = 'first'"), "2");
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.ID1 WHERE SEQ > 1"));
+}
+
+TEST_F(DataScreens, a_table_without_key_compares_every_column_and_refuses_duplicates) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.NK"));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->chkOrderBy->isChecked());
+    EXPECT_FALSE(f->chkOrderBy->isEnabled());
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[NK]");
+    ASSERT_EQ(listed(f), 3);
+    frmMasterB* b = editor(f);
+
+    f->listView()->LV_SetIndex(0);
+    f->S_OpenEditor(2);
+    EXPECT_TRUE(dialogs->messageTexts().last().startsWith(QStringLiteral("この条件のデータが２件以上あります。")));
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(f->isVisible());
+
+    f->listView()->LV_SetIndex(2);
+    f->S_OpenEditor(3);
+    EXPECT_EQ(b->F_RecordQuery(), "SELECT *\r\n  FROM [dbo].[NK]\r\n WHERE [A] = 2\r\n   AND [B] Is Null");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "DELETE FROM [dbo].[NK]\r\n WHERE [A] = 2\r\n   AND [B] IS NULL");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.NK"), "2");
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.NK VALUES (2, NULL)"));
+}
+
+TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->F_WherePath(), folder_.path() + "/127.0.0.1.msdb/dbo.T1.WHERE");
+    f->txtSQL->setPlainText(QStringLiteral("ID = 1\nAND NAME = 'one'"));
+    f->S_SaveWhere();
+    f->txtSQL->clear();
+    f->S_LoadWhere();
+    EXPECT_EQ(f->txtSQL->toPlainText(), "ID = 1\nAND NAME = 'one'\n");
+    f->S_CopyRow();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("先に検索を実行して下さい！"));
+    f->S_Search();
+    f->S_CopyRow();
+    EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
+}
+
+// The stand-in still passes money and decimal through a double; enable the
+// stored-value test once it keeps them exactly.
+TEST_F(DataScreens, DISABLED_money_decimal_and_bigint_keep_every_digit_in_the_table) {
+    ScriptedDialogsGuard dialogs;
+    gcnDB->Execute(
+        QStringLiteral("INSERT INTO dbo.M VALUES (1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+                       "9223372036854775807)"));
+    auto rs = query(QStringLiteral("SELECT AMT, DEC, BIG FROM dbo.M WHERE ID = 1"));
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->Value(0).toString(), "922337203685477.5807");
+    EXPECT_EQ(rs->Value(1).toString(), "1234567890123456789012345678.0123456789");
+    EXPECT_EQ(rs->Value(2).toLongLong(), 9223372036854775807LL);
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
+
+TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.M"));
+    ASSERT_TRUE(f);
+    f->S_OpenEditor(0);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+    b->txtField[0]->setText("1");
+    b->txtField[1]->setText("922337203685477.5807");
+    b->txtField[2]->setText("1234567890123456789012345678.0123456789");
+    b->txtField[3]->setText("9223372036854775807");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(),
+              "INSERT INTO [dbo].[M] VALUES(1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+              "9223372036854775807)");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BIG FROM dbo.M WHERE ID = 1")), "9223372036854775807");
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
