@@ -8,6 +8,7 @@
 #include "core/modExeSQL_S.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 short frmMain::F_DropObject(const QString& strSchemaObject, const QString& strType) {
     const QString sql = F_DropSQL(strSchemaObject, strType);
@@ -59,7 +60,9 @@ void frmMain::S_Drop() {
     if (!dropped) return;
 
     // The count label keeps its number until the next refresh.
+    const QString count = lblObjectNum->text();
     m_lv->ListItemsRemove(row);
+    lblObjectNum->setText(count);
     if (row < m_lv->ListItemsCount()) m_lv->LV_SetIndex(row);
     m_lv->LV_SetFocus();
     F_MsgBox(this, F_KindCaption() + QStringLiteral("[") + name + QStringLiteral("]を削除しました"),
