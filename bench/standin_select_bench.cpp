@@ -2,57 +2,27 @@
 // compared with SQLite scanning the same rows directly. Prints the figures.
 //
 // usage: standin_select_bench [TABLE]   (default: the largest table of demo)
-#include <sql.h>
-#include <sqlext.h>
+#include "BenchSupport.h"
+
 #include <sqlite3.h>
 
-#include "support/StandinProcess.h"
-
 #include <QCoreApplication>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-struct Odbc {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    bool connected = false;
-    ~Odbc() {
-        if (connected) SQLDisconnect(dbc);
-        if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
-    }
-};
-
-struct Stmt {
-    SQLHSTMT h = SQL_NULL_HSTMT;
-    explicit Stmt(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h); }
-    ~Stmt() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
-};
-
-bool run(Stmt& st, const std::string& sql) {
-    const SQLRETURN rc = SQLExecDirect(st.h, (SQLCHAR*)sql.c_str(), SQL_NTS);
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // Fetches every row, reading every column as text; returns the row count.
-long drain(Stmt& st) {
+long drain(bench::Stmt& st) {
     SQLSMALLINT cols = 0;
-    SQLNumResultCols(st.h, &cols);
+    SQLNumResultCols(st.get(), &cols);
     std::vector<char> buf(65536);
     long rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st.h))) {
+    while (SQL_SUCCEEDED(SQLFetch(st.get()))) {
         for (SQLUSMALLINT c = 1; c <= cols; ++c) {
             SQLLEN ind;
-            SQLGetData(st.h, c, SQL_C_CHAR, buf.data(), SQLLEN(buf.size()), &ind);
+            SQLGetData(st.get(), c, SQL_C_CHAR, buf.data(), SQLLEN(buf.size()), &ind);
         }
         ++rows;
     }
@@ -64,34 +34,26 @@ long drain(Stmt& st) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     auto t0 = Clock::now();
-    StandinProcess standin(StandinOptions{true});
-    if (!standin.isRunning()) {
-        std::fprintf(stderr, "velvane-standin did not start: %s\n", qPrintable(standin.errorText()));
+    bench::Standin standin;
+    if (!standin.running()) {
+        std::fprintf(stderr, "velvane-standin did not start\n");
         return 1;
     }
     std::printf("server start with demo seed: %.2f s\n", secondsSince(t0));
-    const std::filesystem::path dir = standin.dataDir().toStdString();
 
-    Odbc odbc;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &odbc.env);
-    SQLSetEnvAttr(odbc.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, odbc.env, &odbc.dbc);
-    const std::string conn = standin.connectionString(QStringLiteral("demo")).toStdString();
-    if (!SQL_SUCCEEDED(SQLDriverConnect(odbc.dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                        SQL_DRIVER_NOPROMPT))) {
+    bench::Odbc odbc(standin.odbcString());
+    if (!odbc.connected()) {
         std::fprintf(stderr, "cannot connect through FreeTDS\n");
         return 1;
     }
-    odbc.connected = true;
-
     // The table: named on the command line, or the largest user table.
     std::string table = argc > 1 ? argv[1] : "";
     long tableId = 0;
     {
-        Stmt st(odbc.dbc);
+        bench::Stmt st(odbc);
         std::string sql = "SELECT name, id FROM sysobjects WHERE xtype = 'U'";
         if (!table.empty()) sql += " AND name = N'" + table + "'";  // a bench argument, not user input
-        if (!run(st, sql)) {
+        if (!st.run(sql)) {
             std::fprintf(stderr, "cannot list tables\n");
             return 1;
         }
@@ -99,17 +61,17 @@ int main(int argc, char** argv) {
         char name[512];
         SQLLEN ind;
         SQLINTEGER id;
-        while (SQL_SUCCEEDED(SQLFetch(st.h))) {
-            SQLGetData(st.h, 1, SQL_C_CHAR, name, sizeof name, &ind);
-            SQLGetData(st.h, 2, SQL_C_SLONG, &id, 0, &ind);
+        while (SQL_SUCCEEDED(SQLFetch(st.get()))) {
+            SQLGetData(st.get(), 1, SQL_C_CHAR, name, sizeof name, &ind);
+            SQLGetData(st.get(), 2, SQL_C_SLONG, &id, 0, &ind);
             tables.emplace_back(name, long(id));
         }
         long best = -1;
         for (const auto& [n, i] : tables) {
-            Stmt count(odbc.dbc);
-            if (!run(count, "SELECT COUNT(*) FROM [" + n + "]") || !SQL_SUCCEEDED(SQLFetch(count.h))) continue;
+            bench::Stmt count(odbc);
+            if (!count.run("SELECT COUNT(*) FROM [" + n + "]") || !SQL_SUCCEEDED(SQLFetch(count.get()))) continue;
             SQLINTEGER rows = 0;
-            SQLGetData(count.h, 1, SQL_C_SLONG, &rows, 0, &ind);
+            SQLGetData(count.get(), 1, SQL_C_SLONG, &rows, 0, &ind);
             if (rows > best) {
                 best = rows;
                 table = n;
@@ -125,8 +87,8 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     long odbcRows;
     {
-        Stmt st(odbc.dbc);
-        if (!run(st, "SELECT * FROM [" + table + "]")) {
+        bench::Stmt st(odbc);
+        if (!st.run("SELECT * FROM [" + table + "]")) {
             std::fprintf(stderr, "SELECT failed\n");
             return 1;
         }
@@ -135,7 +97,7 @@ int main(int argc, char** argv) {
     const double odbcSeconds = secondsSince(t0);
 
     sqlite3* db = nullptr;
-    const std::string file = (dir / "demo.sqlite").string();
+    const std::string file = (standin.dataDir() / "demo.sqlite").string();
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot open %s\n", file.c_str());
         sqlite3_close(db);
@@ -161,6 +123,6 @@ int main(int argc, char** argv) {
                 odbcRows / odbcSeconds);
     std::printf("SQLite direct scan:       %ld rows in %.3f s (%.0f rows/s)\n", sqliteRows, sqliteSeconds,
                 sqliteRows / sqliteSeconds);
-    if (sqliteSeconds > 0) std::printf("ratio (stand-in / SQLite): %.1f\n", odbcSeconds / sqliteSeconds);
+    bench::printRatio(odbcSeconds, sqliteSeconds);
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks every #include "..." under src/ against the layers of src/layers.txt:
 # a file includes only its own layer and the layers below it that its layer
-# uses, and a screen never includes another screen. Prints every offender and
+# uses, and a screen never includes another screen (a folder's registration
+# file, named ...Screens, may name its screens). Prints every offender and
 # fails when there is one. With --graph it also prints the include graph
 # between layers (arrows point down; a cycle would need an arrow up).
 set -euo pipefail
@@ -90,7 +91,7 @@ find src -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort |
             printf "src/%s:%d: includes %s: layer %s does not use layer %s\n", rel, lineno, target, name[from], name[to]
             bad++
           } else if (from == screens && to == screens && screen_of(rel) != screen_of(target) &&
-                     screen_of(target) ~ /^frm/) {
+                     screen_of(target) ~ /^frm/ && screen_of(rel) !~ /Screens$/) {
             printf "src/%s:%d: includes %s: a screen opens another through core/modScreens.h\n", rel, lineno, target
             bad++
           }

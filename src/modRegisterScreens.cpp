@@ -1,9 +1,17 @@
 #include "modRegisterScreens.h"
 
 #include "browser/frmMain.h"
+#include "browser/frmRename.h"
+#include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/screens/frmOption.h"
 #include "core/screens/frmVersion.h"
+#include "data/screens/modDataScreens.h"
+#include "output/screens/frmImport.h"
+#include "schema/screens/frmCreateIDX.h"
+#include "schema/screens/frmCreateUSR.h"
+#include "schema/screens/frmCreateVW.h"
+#include "schema/screens/frmDisplay.h"
 
 #include <memory>
 
@@ -35,4 +43,12 @@ void S_RegisterScreens() {
     registerDialog<frmOption>(QStringLiteral("frmOption"));
     registerDialog<frmVersion>(QStringLiteral("frmVersion"));
     S_RegisterScreen(QStringLiteral("frmMain"), openMain);
+    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
+    S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(QStringLiteral("frmCreateIDX"), F_OpenCreateIDX);
+    S_RegisterScreen(QStringLiteral("frmCreateVW"), F_OpenCreateVW);
+    S_RegisterScreen(QStringLiteral("frmCreateUSR"), F_OpenCreateUSR);
 }

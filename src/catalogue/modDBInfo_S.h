@@ -20,7 +20,8 @@ inline const QString kOracleOnly = QStringLiteral("この一覧は Oracle のみ
 // Kinds listed from sysobjects by one name column.
 enum class ModuleKind { Procedures, Functions, Triggers };
 
-// SQL texts, one CR LF after every line. The owner filter is upper-cased and
+// SQL texts, one CR LF after every line; names read at full width (nvarchar(128)).
+// The owner filter is upper-cased, written as N'...' and
 // any apostrophe in it doubled; "*" selects every owner.
 QString F_IndexListSQL(const QString& strOwner, bool blnSystem);
 QString F_ConstraintListSQL(const QString& strOwner, bool blnSystem);

@@ -1,5 +1,6 @@
 #include "catalogue/modDBInfo_S.h"
 
+#include "catalogue/modDBInfo_S_SqlText.h"
 #include "core/modIdentifiers.h"
 
 #include <QDateTime>
@@ -9,23 +10,7 @@ namespace {
 
 const QString kAllOwners = QStringLiteral("*");
 
-// A quoted owner must not end the literal early.
-QString ownerLiteral(const QString& strOwner) {
-    QString owner = strOwner.toUpper();
-    owner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return owner;
-}
-
-QString ownerLine(const QString& strColumn, const QString& strOwner) {
-    return QStringLiteral("   AND UPPER(CONVERT(VARCHAR, ") + strColumn + QStringLiteral(")) = '") +
-           ownerLiteral(strOwner) + QStringLiteral("'");
-}
-
-QString joinLines(const QStringList& lines) {
-    QString sql;
-    for (const QString& line : lines) sql += line + QStringLiteral("\r\n");
-    return sql;
-}
+QString joinLines(const QStringList& lines) { return F_SqlLines(lines); }
 
 }  // namespace
 
@@ -33,8 +18,8 @@ QString F_IndexListSQL(const QString& strOwner, bool blnSystem) {
     QStringList filter1;
     QStringList filter2;
     if (strOwner != kAllOwners) {
-        filter1 << ownerLine(QStringLiteral("IDX_USR.name"), strOwner);
-        filter2 << ownerLine(QStringLiteral("USR.name"), strOwner);
+        filter1 << F_NameCondition(QStringLiteral("IDX_USR.name"), strOwner);
+        filter2 << F_NameCondition(QStringLiteral("USR.name"), strOwner);
     } else if (blnSystem) {
         filter1 << QStringLiteral("   AND (TBL.type = 'U' OR TBL.type = 'S')");
         filter2 << QStringLiteral("   AND (OBJ.type = 'U' OR OBJ.type = 'S')");
@@ -43,11 +28,11 @@ QString F_IndexListSQL(const QString& strOwner, bool blnSystem) {
         filter2 << QStringLiteral("   AND OBJ.type       = 'U'");
     }
     QStringList lines{
-        QStringLiteral("SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,"),
-        QStringLiteral("       CONVERT(VARCHAR, TBL.name)     AS TABLE_NAME,"),
-        QStringLiteral("       CONVERT(VARCHAR, IDX_USR.name) AS IDX_OWNER,"),
-        QStringLiteral("       CONVERT(VARCHAR, TBL_USR.name) AS TBL_OWNER,"),
-        QStringLiteral("       IDX.status                     AS INDEX_TYPE"),
+        QStringLiteral("SELECT CONVERT(NVARCHAR(128), IDX.name)     AS INDEX_NAME,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), TBL.name)     AS TABLE_NAME,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), IDX_USR.name) AS IDX_OWNER,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), TBL_USR.name) AS TBL_OWNER,"),
+        QStringLiteral("       IDX.status                           AS INDEX_TYPE"),
         QStringLiteral("  FROM sysindexes   IDX,"),
         QStringLiteral("       sysobjects   OBJ,"),
         QStringLiteral("       sysobjects   TBL,"),
@@ -62,11 +47,11 @@ QString F_IndexListSQL(const QString& strOwner, bool blnSystem) {
     lines << filter1;
     lines << QStringList{
         QStringLiteral("UNION"),
-        QStringLiteral("SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,"),
-        QStringLiteral("       CONVERT(VARCHAR, OBJ.name)     AS TABLE_NAME,"),
-        QStringLiteral("       CONVERT(VARCHAR, USR.name)     AS IDX_OWNER,"),
-        QStringLiteral("       CONVERT(VARCHAR, USR.name)     AS TBL_OWNER,"),
-        QStringLiteral("       IDX.status                     AS INDEX_TYPE"),
+        QStringLiteral("SELECT CONVERT(NVARCHAR(128), IDX.name)     AS INDEX_NAME,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), OBJ.name)     AS TABLE_NAME,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), USR.name)     AS IDX_OWNER,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), USR.name)     AS TBL_OWNER,"),
+        QStringLiteral("       IDX.status                           AS INDEX_TYPE"),
         QStringLiteral("  FROM sysindexes   IDX,"),
         QStringLiteral("       sysobjects   OBJ,"),
         QStringLiteral("       sysusers     USR"),
@@ -80,10 +65,10 @@ QString F_IndexListSQL(const QString& strOwner, bool blnSystem) {
 
 QString F_ConstraintListSQL(const QString& strOwner, bool blnSystem) {
     QStringList lines{
-        QStringLiteral("SELECT CONVERT(VARCHAR, U.name)  AS OWNER,"),
-        QStringLiteral("       CONVERT(VARCHAR, O.name)  AS CONST_NAME,"),
-        QStringLiteral("       CONVERT(VARCHAR, O.xtype) AS CONST_TYPE,"),
-        QStringLiteral("       CONVERT(VARCHAR, T.name)  AS TABLE_NAME"),
+        QStringLiteral("SELECT CONVERT(NVARCHAR(128), U.name) AS OWNER,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), O.name) AS CONST_NAME,"),
+        QStringLiteral("       CONVERT(VARCHAR, O.xtype)      AS CONST_TYPE,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), T.name) AS TABLE_NAME"),
         QStringLiteral("  FROM sysobjects O,"),
         QStringLiteral("       sysusers   U,"),
         QStringLiteral("       sysobjects T"),
@@ -92,7 +77,7 @@ QString F_ConstraintListSQL(const QString& strOwner, bool blnSystem) {
         QStringLiteral("   AND (O.xtype = 'C' OR O.xtype = 'F' OR O.xtype = 'PK' OR O.xtype = 'UQ')"),
     };
     if (strOwner != kAllOwners) {
-        lines << ownerLine(QStringLiteral("U.name"), strOwner);
+        lines << F_NameCondition(QStringLiteral("U.name"), strOwner);
     } else if (!blnSystem) {
         lines << QStringLiteral("   AND T.type <> 'S'") << QStringLiteral("   AND T.status >= 0");
     }
@@ -118,14 +103,14 @@ QString F_ModuleListSQL(ModuleKind kind, const QString& strOwner, bool blnSystem
             break;
     }
     QStringList lines{
-        QStringLiteral("SELECT CONVERT(VARCHAR, U.name) AS OWNER,"),
-        QStringLiteral("       CONVERT(VARCHAR, O.name) AS ") + column,
+        QStringLiteral("SELECT CONVERT(NVARCHAR(128), U.name) AS OWNER,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), O.name) AS ") + column,
         QStringLiteral("  FROM sysobjects O, sysusers U"),
         QStringLiteral(" WHERE O.uid = U.uid"),
         QStringLiteral("   AND O.type = '") + type + QStringLiteral("'"),
     };
     if (strOwner != kAllOwners) {
-        lines << ownerLine(QStringLiteral("U.name"), strOwner);
+        lines << F_NameCondition(QStringLiteral("U.name"), strOwner);
     } else if (!blnSystem) {
         lines << QStringLiteral("   AND O.status >= 0");
     }
@@ -134,7 +119,8 @@ QString F_ModuleListSQL(ModuleKind kind, const QString& strOwner, bool blnSystem
 }
 
 QString F_UserListSQL() {
-    return QStringLiteral("SELECT CONVERT(VARCHAR, name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
+    return QStringLiteral(
+        "SELECT CONVERT(NVARCHAR(128), name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
 }
 
 QString F_ColumnProbeSQL(const QString& strName) {

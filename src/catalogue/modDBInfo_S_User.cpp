@@ -8,7 +8,7 @@
 QString F_GetCurrentUser() {
     try {
         AdoRecordset rs;
-        rs.Open(QStringLiteral("SELECT CONVERT(VARCHAR, USER_NAME())"), gstrConnect);
+        rs.Open(QStringLiteral("SELECT CONVERT(NVARCHAR(128), USER_NAME())"), gstrConnect);
         QString user;
         if (!rs.IsBOF() && !rs.IsEOF()) {
             rs.MoveFirst();

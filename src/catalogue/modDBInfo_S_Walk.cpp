@@ -12,7 +12,9 @@ namespace {
 
 QString text(AdoRecordset& rs, const QString& field) { return rs.Field(field).Value().toString(); }
 
-void walk(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow) {
+}  // namespace
+
+void S_WalkRecordset(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow) {
     if (!rs.IsBOF() && !rs.IsEOF()) {
         rs.MoveFirst();
         while (!rs.IsEOF()) {
@@ -23,20 +25,18 @@ void walk(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow) {
     rs.Close();
 }
 
-void walkQuery(const QString& sql, const std::function<void(AdoRecordset&)>& onRow) {
+void S_WalkQuery(const QString& strSQL, const std::function<void(AdoRecordset&)>& onRow) {
     AdoRecordset rs;
-    rs.Open(sql, gstrConnect);
-    walk(rs, onRow);
+    rs.Open(strSQL, gstrConnect);
+    S_WalkRecordset(rs, onRow);
 }
-
-}  // namespace
 
 void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
                         const std::function<void(const SchemaRow&)>& onRow) {
     if (!gcnDB || !gcnDB->IsOpen())
         throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     const std::unique_ptr<AdoRecordset> rs = gcnDB->OpenSchemaTables();
-    walk(*rs, [&](AdoRecordset& row) {
+    S_WalkRecordset(*rs, [&](AdoRecordset& row) {
         const QString owner = text(row, QStringLiteral("TABLE_SCHEMA"));
         if (!F_OwnerPasses(strOwner, owner)) return;
         if (!F_SchemaTypePasses(blnViews, text(row, QStringLiteral("TABLE_TYPE")), blnSystem)) return;
@@ -45,7 +45,7 @@ void S_WalkSchemaTables(bool blnViews, const QString& strOwner, bool blnSystem,
 }
 
 void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<void(const IndexRow&)>& onRow) {
-    walkQuery(F_IndexListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
+    S_WalkQuery(F_IndexListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
         onRow({text(row, QStringLiteral("IDX_OWNER")), text(row, QStringLiteral("INDEX_NAME")),
                row.Field(QStringLiteral("INDEX_TYPE")).Value().toLongLong(), text(row, QStringLiteral("TBL_OWNER")),
                text(row, QStringLiteral("TABLE_NAME"))});
@@ -54,7 +54,7 @@ void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<
 
 void S_WalkConstraints(const QString& strOwner, bool blnSystem,
                        const std::function<void(const ConstraintRow&)>& onRow) {
-    walkQuery(F_ConstraintListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
+    S_WalkQuery(F_ConstraintListSQL(strOwner, blnSystem), [&](AdoRecordset& row) {
         onRow({text(row, QStringLiteral("OWNER")), text(row, QStringLiteral("CONST_NAME")),
                F_ConstraintKindLabel(text(row, QStringLiteral("CONST_TYPE"))),
                text(row, QStringLiteral("TABLE_NAME"))});
@@ -64,7 +64,7 @@ void S_WalkConstraints(const QString& strOwner, bool blnSystem,
 void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
                    const std::function<void(const ModuleRow&)>& onRow) {
     // The name column is the second one whatever the kind calls it.
-    walkQuery(F_ModuleListSQL(kind, strOwner, blnSystem), [&](AdoRecordset& row) {
+    S_WalkQuery(F_ModuleListSQL(kind, strOwner, blnSystem), [&](AdoRecordset& row) {
         onRow({text(row, QStringLiteral("OWNER")), row.Field(1).Value().toString()});
     });
 }

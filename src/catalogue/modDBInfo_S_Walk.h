@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class AdoRecordset;
 class QWidget;
 
 struct SchemaRow {
@@ -42,6 +43,11 @@ void S_WalkIndexes(const QString& strOwner, bool blnSystem, const std::function<
 void S_WalkConstraints(const QString& strOwner, bool blnSystem, const std::function<void(const ConstraintRow&)>& onRow);
 void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
                    const std::function<void(const ModuleRow&)>& onRow);
+
+// Any catalogue query on gstrConnect, or an open record set, walked from the
+// first row to EOF and closed.
+void S_WalkQuery(const QString& strSQL, const std::function<void(AdoRecordset&)>& onRow);
+void S_WalkRecordset(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow);
 
 struct CatalogueFailure {
     long number = 0;

@@ -1,5 +1,6 @@
 #include "connection/AdoRecordset.h"
 
+#include "connection/AdoCancel.h"
 #include "connection/AdoCellCodec.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoValueText.h"
@@ -31,6 +32,7 @@ void AdoRecordset::OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link) {
     m_link = std::move(link);
     try {
         OdbcHandle statement = m_link->newStatement();
+        AdoCancel::Binding bound(m_cancel, statement.get());
         SQLSetStmtAttr(statement.get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
         SQLSetStmtAttr(statement.get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
         SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
@@ -94,7 +96,7 @@ void AdoRecordset::describe(const OdbcHandle& statement, int count) {
 void AdoRecordset::fetchAll(const OdbcHandle& statement) {
     QByteArray cell;
     const int columns = int(m_fields.size());
-    for (;;) {
+    while (m_maxRecords <= 0 || m_store.rows() < m_maxRecords) {
         const SQLRETURN rc = SQLFetch(statement.get());
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);

@@ -14,6 +14,7 @@ struct ScreenRequest {
     QString object{};           // owner.name the screen is to work on, when any
     int mode = 0;               // meaning defined by the opened screen
     QVariantMap extra{};        // further values defined by the opened screen
+    QString* answer = nullptr;  // where a dialog that answers with a text puts it
     // For a screen that stays open after its opener returns (the main screen
     // after the login): told the new window, which the asking screen owns from
     // then on, and told again once that window has closed.
@@ -31,3 +32,7 @@ bool F_IsScreenAvailable(const QString& strName);
 // Opens the named screen. When none is registered under that name it says
 // that the screen is not available and returns false.
 bool F_OpenScreen(const QString& strName, const ScreenRequest& request);
+
+// Opens a dialog that answers with a text and returns that text; "" when the
+// dialog could not be opened or gave nothing.
+QString F_AskScreen(const QString& strName, ScreenRequest request);

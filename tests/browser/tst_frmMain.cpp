@@ -8,6 +8,7 @@
 #include "controls/clsListViewEXView.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/modPlacement.h"
 #include "core/modStartUp.h"
 #include "modRegisterScreens.h"
 #include "support/ScriptedDialogs.h"
@@ -17,12 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -296,12 +299,18 @@ private slots:
         frmMain screen;
         screen.show();
         QSignalSpy unloaded(&screen, &frmMain::unloaded);
+        // The stored size is the outer one, frame included.
+        const double tpp = F_TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+        const QSize outer = screen.frameGeometry().size();
         find<QPushButton>(screen, "cmdExit")->click();
         QCOMPARE(unloaded.count(), 1);
         QVERIFY(!gcnDB);
         QVERIFY(!screen.listView());
-        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_WIDTH", "-1", gstrIniPath), QStringLiteral("8820"));
-        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_HEIGHT", "-1", gstrIniPath), QStringLiteral("5970"));
+        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_WIDTH", "-1", gstrIniPath),
+                 QString::number(qRound(outer.width() * tpp)));
+        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_HEIGHT", "-1", gstrIniPath),
+                 QString::number(qRound(outer.height() * tpp)));
+        QVERIFY(outer.width() >= qRound(8820 / tpp));
         QVERIFY(F_ReadIni(kIniSectionPosition, "MAIN_LEFT", "", gstrIniPath).toInt() >= 0);
     }
 

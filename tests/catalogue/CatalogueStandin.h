@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-// Owners: dbo and kanri (a second database user). Names over 30 characters
-// show how CONVERT(VARCHAR, ...) cuts them.
+// Owners: dbo and kanri (a second database user). A name over 30 characters
+// comes back whole.
 inline const QStringList kFixtureSchema{
     "EXEC sp_addlogin 'kanri', 'Kanri-pw1'",
     "EXEC sp_grantdbaccess 'kanri'",

@@ -62,7 +62,7 @@ TEST_F(ListBoxFillers, index_lines_pad_the_name_to_thirty_bytes_and_never_cut_it
     S_AddIndexes(&list, "*", false);
     const QStringList lines = items(list);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], "dbo.abcdefghijklmnopqrstuvwxyz0123\t--/--\tdbo.abcdefghijklmnopqrstuvwxyz0123");
+    EXPECT_EQ(lines[0], "dbo.abcdefghijklmnopqrstuvwxyz0123456789\t--/--\tdbo.abcdefghijklmnopqrstuvwxyz0123456789");
     EXPECT_EQ(lines[1], pad("dbo.IX_受注_コード") + "\t--/--\tdbo.受注");
     EXPECT_EQ(lines[1], "dbo.IX_受注_コード" + QString(12, QLatin1Char(' ')) + "\t--/--\tdbo.受注");
     EXPECT_EQ(lines[2], pad("dbo.PK_受注") + "\tPK/UQ\tdbo.受注");

@@ -89,11 +89,11 @@ TEST_F(ObjectListView, views_list_owner_dot_name_with_creation_date) {
     EXPECT_EQ(lv.ListItemsSelectIndex(), 0);
 }
 
-TEST_F(ObjectListView, indexes_show_key_labels_and_cut_names_at_thirty_characters) {
+TEST_F(ObjectListView, indexes_show_key_labels_and_long_names_whole) {
     S_DispIndexes(lv, "*", false);
     EXPECT_EQ(headers(), (QStringList{"インデックス名:0", "UNIQUE:2", "TYPE:2", "テーブル名:0"}));
     EXPECT_EQ(rows(), (QStringList{
-                          "dbo.abcdefghijklmnopqrstuvwxyz0123|--/--||dbo.abcdefghijklmnopqrstuvwxyz0123",
+                          "dbo.abcdefghijklmnopqrstuvwxyz0123456789|--/--||dbo.abcdefghijklmnopqrstuvwxyz0123456789",
                           "dbo.IX_受注_コード|--/--||dbo.受注",
                           "dbo.PK_受注|PK/UQ||dbo.受注",
                           "dbo.PK_顧客|PK/UQ||dbo.顧客",

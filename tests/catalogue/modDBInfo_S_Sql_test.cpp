@@ -13,11 +13,11 @@ QString lines(const QStringList& list) {
 }
 
 const QStringList kIndexHead{
-    "SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,",
-    "       CONVERT(VARCHAR, TBL.name)     AS TABLE_NAME,",
-    "       CONVERT(VARCHAR, IDX_USR.name) AS IDX_OWNER,",
-    "       CONVERT(VARCHAR, TBL_USR.name) AS TBL_OWNER,",
-    "       IDX.status                     AS INDEX_TYPE",
+    "SELECT CONVERT(NVARCHAR(128), IDX.name)     AS INDEX_NAME,",
+    "       CONVERT(NVARCHAR(128), TBL.name)     AS TABLE_NAME,",
+    "       CONVERT(NVARCHAR(128), IDX_USR.name) AS IDX_OWNER,",
+    "       CONVERT(NVARCHAR(128), TBL_USR.name) AS TBL_OWNER,",
+    "       IDX.status                           AS INDEX_TYPE",
     "  FROM sysindexes   IDX,",
     "       sysobjects   OBJ,",
     "       sysobjects   TBL,",
@@ -31,11 +31,11 @@ const QStringList kIndexHead{
 };
 const QStringList kIndexMiddle{
     "UNION",
-    "SELECT CONVERT(VARCHAR, IDX.name)     AS INDEX_NAME,",
-    "       CONVERT(VARCHAR, OBJ.name)     AS TABLE_NAME,",
-    "       CONVERT(VARCHAR, USR.name)     AS IDX_OWNER,",
-    "       CONVERT(VARCHAR, USR.name)     AS TBL_OWNER,",
-    "       IDX.status                     AS INDEX_TYPE",
+    "SELECT CONVERT(NVARCHAR(128), IDX.name)     AS INDEX_NAME,",
+    "       CONVERT(NVARCHAR(128), OBJ.name)     AS TABLE_NAME,",
+    "       CONVERT(NVARCHAR(128), USR.name)     AS IDX_OWNER,",
+    "       CONVERT(NVARCHAR(128), USR.name)     AS TBL_OWNER,",
+    "       IDX.status                           AS INDEX_TYPE",
     "  FROM sysindexes   IDX,",
     "       sysobjects   OBJ,",
     "       sysusers     USR",
@@ -61,21 +61,21 @@ TEST_P(IndexListText, is_written_line_by_line_with_the_owner_or_type_filters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, IndexListText,
-    testing::Values(IndexCase{"dbo", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
-                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
-                    IndexCase{"Dbo", true, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'DBO'",
-                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'DBO'"},
+    testing::Values(IndexCase{"dbo", false, "   AND UPPER(CONVERT(NVARCHAR(128), IDX_USR.name)) = N'DBO'",
+                              "   AND UPPER(CONVERT(NVARCHAR(128), USR.name)) = N'DBO'"},
+                    IndexCase{"Dbo", true, "   AND UPPER(CONVERT(NVARCHAR(128), IDX_USR.name)) = N'DBO'",
+                              "   AND UPPER(CONVERT(NVARCHAR(128), USR.name)) = N'DBO'"},
                     IndexCase{"*", true, "   AND (TBL.type = 'U' OR TBL.type = 'S')",
                               "   AND (OBJ.type = 'U' OR OBJ.type = 'S')"},
                     IndexCase{"*", false, "   AND TBL.type       = 'U'", "   AND OBJ.type       = 'U'"},
-                    IndexCase{"o'neil", false, "   AND UPPER(CONVERT(VARCHAR, IDX_USR.name)) = 'O''NEIL'",
-                              "   AND UPPER(CONVERT(VARCHAR, USR.name)) = 'O''NEIL'"}));
+                    IndexCase{"o'neil", false, "   AND UPPER(CONVERT(NVARCHAR(128), IDX_USR.name)) = N'O''NEIL'",
+                              "   AND UPPER(CONVERT(NVARCHAR(128), USR.name)) = N'O''NEIL'"}));
 
 const QStringList kConstraintHead{
-    "SELECT CONVERT(VARCHAR, U.name)  AS OWNER,",
-    "       CONVERT(VARCHAR, O.name)  AS CONST_NAME,",
-    "       CONVERT(VARCHAR, O.xtype) AS CONST_TYPE,",
-    "       CONVERT(VARCHAR, T.name)  AS TABLE_NAME",
+    "SELECT CONVERT(NVARCHAR(128), U.name) AS OWNER,",
+    "       CONVERT(NVARCHAR(128), O.name) AS CONST_NAME,",
+    "       CONVERT(VARCHAR, O.xtype)      AS CONST_TYPE,",
+    "       CONVERT(NVARCHAR(128), T.name) AS TABLE_NAME",
     "  FROM sysobjects O,",
     "       sysusers   U,",
     "       sysobjects T",
@@ -100,10 +100,10 @@ TEST_P(ConstraintListText, is_written_line_by_line_with_its_filter_lines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, ConstraintListText,
-    testing::Values(FilterCase{"guest", false, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'GUEST'"}},
-                    FilterCase{"guest", true, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'GUEST'"}},
+    testing::Values(FilterCase{"guest", false, {"   AND UPPER(CONVERT(NVARCHAR(128), U.name)) = N'GUEST'"}},
+                    FilterCase{"guest", true, {"   AND UPPER(CONVERT(NVARCHAR(128), U.name)) = N'GUEST'"}},
                     FilterCase{"*", false, {"   AND T.type <> 'S'", "   AND T.status >= 0"}}, FilterCase{"*", true, {}},
-                    FilterCase{"a'b", false, {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'A''B'"}}));
+                    FilterCase{"a'b", false, {"   AND UPPER(CONVERT(NVARCHAR(128), U.name)) = N'A''B'"}}));
 
 struct ModuleCase {
     ModuleKind kind;
@@ -119,11 +119,11 @@ class ModuleListText : public testing::TestWithParam<ModuleCase> {};
 TEST_P(ModuleListText, shares_one_text_with_the_kinds_name_and_type) {
     const ModuleCase& c = GetParam();
     const QString column = QString::fromLatin1(c.column);
-    const QString expected =
-        lines(QStringList{"SELECT CONVERT(VARCHAR, U.name) AS OWNER,", "       CONVERT(VARCHAR, O.name) AS " + column,
-                          "  FROM sysobjects O, sysusers U", " WHERE O.uid = U.uid",
-                          QStringLiteral("   AND O.type = '") + QString::fromLatin1(c.type) + "'"} +
-              c.filter + QStringList{" ORDER BY OWNER, " + column});
+    const QString expected = lines(
+        QStringList{"SELECT CONVERT(NVARCHAR(128), U.name) AS OWNER,",
+                    "       CONVERT(NVARCHAR(128), O.name) AS " + column, "  FROM sysobjects O, sysusers U",
+                    " WHERE O.uid = U.uid", QStringLiteral("   AND O.type = '") + QString::fromLatin1(c.type) + "'"} +
+        c.filter + QStringList{" ORDER BY OWNER, " + column});
     EXPECT_EQ(F_ModuleListSQL(c.kind, QString::fromUtf8(c.owner), c.system), expected);
 }
 
@@ -136,17 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "TR",
                                "Sales",
                                false,
-                               {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'SALES'"}},
+                               {"   AND UPPER(CONVERT(NVARCHAR(128), U.name)) = N'SALES'"}},
                     ModuleCase{ModuleKind::Procedures,
                                "PROC_NAME",
                                "P",
                                "x' OR 1=1 --",
                                true,
-                               {"   AND UPPER(CONVERT(VARCHAR, U.name)) = 'X'' OR 1=1 --'"}}));
+                               {"   AND UPPER(CONVERT(NVARCHAR(128), U.name)) = N'X'' OR 1=1 --'"}}));
 
 TEST(CatalogueTexts, owner_and_column_probes_are_single_lines) {
     EXPECT_EQ(F_UserListSQL(),
-              "SELECT CONVERT(VARCHAR, name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
+              "SELECT CONVERT(NVARCHAR(128), name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
     EXPECT_EQ(F_ColumnProbeSQL("dbo.T1"), "SELECT * FROM [dbo].[T1] WHERE 1 = 0");
     EXPECT_EQ(F_ColumnProbeSQL("T1"), "SELECT * FROM [T1] WHERE 1 = 0");
     EXPECT_EQ(F_ViewColumnProbeSQL("owner.T"), "SELECT * FROM [owner.T] WHERE 1 = 0");

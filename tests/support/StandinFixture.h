@@ -28,9 +28,9 @@ protected:
 
     // Starts a fresh server and runs the statements on the session
     // connection; the first failure is kept for requireServer() to show.
-    static void startWith(const QStringList& schema) {
+    static void startWith(const QStringList& schema, const StandinOptions& options = {}) {
         ensureStandinApplication();
-        server_ = std::make_unique<StandinProcess>();
+        server_ = std::make_unique<StandinProcess>(options);
         setupError_.clear();
         if (!server_->isRunning()) {
             setupError_ = server_->errorText();

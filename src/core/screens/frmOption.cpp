@@ -3,6 +3,7 @@
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
 #include "controls/clsFolder.h"
+#include "core/clsString.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 
@@ -28,7 +29,7 @@ QString boolText(bool blnValue) { return blnValue ? QStringLiteral("TRUE") : QSt
 
 int F_CheckOptionPaths(const std::array<QString, 4>& strPath, QString& strMessage) {
     for (int i = 0; i < 4; ++i) {
-        if (strPath[i].trimmed().isEmpty()) {
+        if (trimSpaces(strPath[i]).isEmpty()) {
             strMessage = QStringLiteral("パスを正しく入力して下さい！");
             return i;
         }

@@ -1,0 +1,66 @@
+#pragma once
+// The reader that fills the table model from the server's catalogue, and the
+// look-ups other screens need on their own. Object names come as owner.name;
+// a bare name belongs to gstrDefaultOwner. Failures are shown where each step
+// says and leave the model as it was read so far; callers test
+// gintColumnMax = -1 to know that the column read failed.
+#include "catalogue/modTableModel.h"
+#include "catalogue/modTypeTable.h"
+
+#include <QString>
+
+// owner.name split at the first "."; a bare name gets gstrDefaultOwner.
+void S_SplitTableName(const QString& strName, QString& strOwner, QString& strTable);
+
+// Steps 1 to 9 in order.
+void S_ReadTableInfo(const QString& strName);
+// Step 2: gConstraints from sysobjects, with their columns.
+void S_GetConstraints(const QString& strName);
+// Step 3: target and delete rule of every foreign key (silent on failure).
+void S_GetReferences(const QString& strName);
+// Step 5: gColumns from the description of an empty query. blnUnsupported is
+// set when a column of input class 0 is met and left alone otherwise.
+void S_GetColumns(const QString& strName, bool& blnUnsupported);
+// Step 8: strDefault of the columns (silent on failure).
+void S_GetDefaults(const QString& strName);
+// Step 9: blnIdentity from sp_columns.
+void S_GetIdentity(const QString& strName);
+// gstrViewSource = F_GetSourceText(name, "V").
+void S_GetViewSource(const QString& strName);
+
+// Stored definition of a view, procedure, function or trigger: every stored
+// chunk followed by CR LF. strKind's first letter: V, P, F or T. The name
+// must carry its owner. "" after the error box on failure.
+QString F_GetSourceText(const QString& strName, const QString& strKind);
+// sysobjects id; 0 when not found. Throws AdoError when the query fails.
+qint32 F_GetObjectID(const QString& strOwner, const QString& strName);
+// Columns of an index of the table (or of its PRIMARY KEY / UNIQUE
+// constraint) in key order, joined by ", "; "" after the error box on failure.
+QString F_GetIndexColumns(const QString& strOwner, const QString& strTable, const QString& strIndex);
+// Columns of a foreign key in key order, joined by ", "; "" after the error box.
+QString F_GetFKColumns(const QString& strOwner, const QString& strTable, const QString& strConstraint);
+// strKind "FK": F_GetFKColumns, otherwise F_GetIndexColumns. The owner comes
+// from strTable (owner.name) or is gstrDefaultOwner.
+QString F_GetConstColumns(const QString& strTable, const QString& strConstraint, const QString& strKind);
+// Columns of the index owner.index, each bracketed when asked. strTable
+// (owner.table) tells apart indexes of the same name on different tables.
+QString F_GetIndexColumnList(const QString& strIndex, bool blnBracket, const QString& strTable = QString());
+
+// The catalogue texts, built line by line, every line followed by CR LF.
+// Names are upper-cased, written as N'...' with apostrophes doubled.
+QString F_ObjectIDSQL(const QString& strOwner, const QString& strName);
+QString F_ConstraintsSQL(qint32 lngID);
+// strTable may be empty: the index is then found by owner and name only.
+QString F_IndexColumnsSQL(const QString& strOwner, const QString& strTable, const QString& strIndex);
+QString F_IndexColumnListSQL(const QString& strOwner, const QString& strTable, const QString& strIndex);
+QString F_FKColumnsSQL(const QString& strOwner, const QString& strTable, const QString& strConstraint);
+// blnAnsiJoins: LEFT OUTER JOIN in place of =*, for servers that refuse it.
+QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins);
+QString F_DefaultsSQL(qint32 lngID);
+// One line, no CR LF; the names as given (apostrophes doubled).
+QString F_IdentitySQL(const QString& strOwner, const QString& strTable);
+QString F_SourceTextSQL(const QString& strOwner, const QString& strName, const QString& strKind);
+
+// True once the server of the current connection refused =* (error 4147);
+// step 3 then asks with LEFT OUTER JOIN for the rest of the session.
+bool F_ReferencesUseAnsiJoins();

@@ -1,0 +1,137 @@
+#include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_Walk.h"
+
+#include "connection/AdoCommand.h"
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "controls/DialogSeam.h"
+#include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
+
+#include <QApplication>
+
+namespace {
+
+QWidget* boxParent() { return QApplication::activeWindow(); }
+
+void addConstraint(const typConstraint& constraint) {
+    ++gintConstraintMax;
+    gConstraints.resize(size_t(gintConstraintMax) + 1);
+    gConstraints[size_t(gintConstraintMax)] = constraint;
+}
+
+}  // namespace
+
+void S_ReadTableInfo(const QString& strName) {
+    bool blnUnsupported = false;
+    S_ClearTableInfo();
+    S_GetConstraints(strName);
+    S_GetReferences(strName);
+    S_MakePKList();
+    S_GetColumns(strName, blnUnsupported);
+    S_MakePKColumns();
+    S_ApplyConstraints();
+    S_GetDefaults(strName);
+    S_GetIdentity(strName);
+}
+
+void S_GetConstraints(const QString& strName) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    gintConstraintMax = -1;
+    const auto failure = F_TryCatalogue([&] {
+        const qint32 lngID = F_GetObjectID(owner, table);
+        // Every top-level object has parent 0: a missing table has no constraints.
+        if (lngID == 0) return;
+        S_WalkQuery(F_ConstraintsSQL(lngID), [&](AdoRecordset& rs) {
+            typConstraint constraint;
+            constraint.strName = rs.Field(QStringLiteral("CONST_NAME")).Value().toString();
+            const QString type = rs.Field(QStringLiteral("CONST_TYPE")).Value().toString().trimmed().toUpper();
+            if (type == QStringLiteral("C")) {
+                constraint.strKind = QStringLiteral("C");
+            } else if (type == QStringLiteral("F")) {
+                constraint.strKind = QStringLiteral("R");
+                constraint.strColumns = F_GetFKColumns(owner, table, constraint.strName);
+            } else if (type == QStringLiteral("PK")) {
+                constraint.strKind = QStringLiteral("P");
+                constraint.strColumns = F_GetIndexColumns(owner, table, constraint.strName);
+            } else if (type == QStringLiteral("UQ")) {
+                constraint.strKind = QStringLiteral("U");
+                constraint.strColumns = F_GetIndexColumns(owner, table, constraint.strName);
+            }
+            addConstraint(constraint);
+        });
+    });
+    if (failure) S_ShowFailure(boxParent(), *failure);
+}
+
+void S_GetColumns(const QString& strName, bool& blnUnsupported) {
+    const auto failure = F_TryCatalogue([&] {
+        AdoRecordset rs;
+        rs.Open(F_ColumnProbeSQL(strName), gstrConnect);
+        const int count = rs.FieldCount();
+        if (count == 0) {
+            rs.Close();
+            gintColumnMax = -1;
+            F_MsgBox(boxParent(), QStringLiteral("カラムがない、もしくはカラム情報の取得に失敗しました！"));
+            return;
+        }
+        gintColumnMax = short(count - 1);
+        gColumns.assign(size_t(count), typColumn{});
+        const QString pkList = gstrPKList.toUpper();
+        for (int i = 0; i < count; ++i) {
+            const AdoField field = rs.Field(i);
+            typColumn& column = gColumns[size_t(i)];
+            column.strName = field.Name();
+            column.blnIdentity = false;
+            column.blnPrimaryKey =
+                pkList.contains(QStringLiteral("...") + column.strName.toUpper() + QStringLiteral("..."));
+            column.blnNullable = (field.Attributes() & AdoAttr::IsNullable) != 0;
+            S_SetColumnType(column, field.Type(), long(field.DefinedSize()), field.Precision(), field.NumericScale());
+            if (column.intInputClass == 0) blnUnsupported = true;
+        }
+        rs.Close();
+    });
+    if (failure) {
+        gintColumnMax = -1;
+        S_ShowFailure(boxParent(), *failure);
+    }
+}
+
+void S_GetIdentity(const QString& strName) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    const auto failure = F_TryCatalogue([&] {
+        if (!gcnDB || !gcnDB->IsOpen())
+            throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
+        AdoCommand command;
+        command.SetActiveConnection(gcnDB);
+        command.SetCommandText(F_IdentitySQL(owner, table));
+        const std::unique_ptr<AdoRecordset> rs = command.Execute();
+        S_WalkRecordset(*rs, [&](AdoRecordset& row) {
+            // sp_columns takes the names as patterns: "_" in a name matches other tables too.
+            if (row.Field(QStringLiteral("TABLE_NAME")).Value().toString().toUpper() != table.toUpper()) return;
+            if (!row.Field(QStringLiteral("TYPE_NAME"))
+                     .Value()
+                     .toString()
+                     .toUpper()
+                     .contains(QStringLiteral(" IDENTITY")))
+                return;
+            const QString name = row.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
+            for (int i = 0; i <= gintColumnMax; ++i) {
+                if (gColumns[size_t(i)].strName.toUpper() == name) {
+                    gColumns[size_t(i)].blnIdentity = true;
+                    break;
+                }
+            }
+        });
+    });
+    if (failure) {
+        S_ShowFailure(boxParent(), *failure);
+        S_WriteErrorLog(QString::number(failure->number), failure->description);
+    }
+}

@@ -1,0 +1,93 @@
+// The two silent steps: foreign-key targets and column defaults.
+#include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_Walk.h"
+
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "core/modCommon.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The connection string of the session whose server refused =*.
+QString s_strAnsiConnect;
+
+// The server's number stands in the description as "[SQL Server 4147]" or "[4147]".
+bool isOuterJoinRefusal(const AdoError& error) {
+    static const QRegularExpression number(QStringLiteral("[\\[ ]4147\\]"));
+    return number.match(error.description()).hasMatch();
+}
+
+void readTarget(const QString& strSQL, typConstraint& constraint) {
+    S_WalkQuery(strSQL, [&](AdoRecordset& rs) {
+        QStringList names;
+        for (int n = 1; n <= 16; ++n) {
+            const QString name =
+                rs.Field(QStringLiteral("COLUMN_NAME%1").arg(n, 2, 10, QLatin1Char('0'))).Value().toString();
+            if (!name.isEmpty()) names << name;
+        }
+        constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
+                                  names.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const qint64 status = rs.Field(QStringLiteral("DELETE_TYPE")).Value().toString().toLongLong();
+        if (status & 4096) constraint.strDeleteRule = QStringLiteral("CASCADE");
+    });
+}
+
+void readReference(qint32 lngID, typConstraint& constraint) {
+    if (F_ReferencesUseAnsiJoins()) {
+        readTarget(F_ReferencesSQL(lngID, true), constraint);
+        return;
+    }
+    try {
+        readTarget(F_ReferencesSQL(lngID, false), constraint);
+    } catch (const AdoError& error) {
+        if (!isOuterJoinRefusal(error)) throw;
+        s_strAnsiConnect = gstrConnect;
+        readTarget(F_ReferencesSQL(lngID, true), constraint);
+    }
+}
+
+}  // namespace
+
+bool F_ReferencesUseAnsiJoins() { return !s_strAnsiConnect.isEmpty() && s_strAnsiConnect == gstrConnect; }
+
+void S_GetReferences(const QString& strName) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    for (int i = 0; i <= gintConstraintMax; ++i) {
+        typConstraint& constraint = gConstraints[size_t(i)];
+        if (constraint.strKind != QStringLiteral("R")) continue;
+        // A failure leaves this key as it was and goes on with the next.
+        F_TryCatalogue([&] { readReference(F_GetObjectID(owner, constraint.strName), constraint); });
+    }
+}
+
+void S_GetDefaults(const QString& strName) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    F_TryCatalogue([&] {
+        const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID == 0) return;
+        int lastColumn = -1;
+        S_WalkQuery(F_DefaultsSQL(lngID), [&](AdoRecordset& rs) {
+            const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
+            if (value.isNull() || !value.isValid()) return;
+            const QString name = rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
+            for (int i = 0; i <= gintColumnMax; ++i) {
+                typColumn& column = gColumns[size_t(i)];
+                if (column.strName.toUpper() != name) continue;
+                // A long text is stored in several chunks, one row each.
+                if (i == lastColumn)
+                    column.strDefault += value.toString();
+                else
+                    column.strDefault = value.toString();
+                lastColumn = i;
+                break;
+            }
+        });
+    });
+}

@@ -1,0 +1,132 @@
+#include "schema/modOutPut.h"
+
+#include "catalogue/modDBInfo_S_Table.h"
+#include "controls/DialogSeam.h"
+#include "core/Cp932.h"
+#include "core/clsString.h"
+#include "core/modIdentifiers.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct ColumnText {
+    QString name;
+    QString type;  // type name and size suffix
+    QString defaultClause;
+    QString nullClause;
+};
+
+QString sizeSuffix(const typColumn& column, const QString& strType) {
+    static const QStringList sized{QStringLiteral("char"),     QStringLiteral("nchar"), QStringLiteral("varchar"),
+                                   QStringLiteral("nvarchar"), QStringLiteral("float"), QStringLiteral("binary"),
+                                   QStringLiteral("varbinary")};
+    const QString type = strType.toLower();
+    if (sized.contains(type)) return QStringLiteral("(%1)").arg(column.lngSize);
+    if (type == QStringLiteral("decimal") || type == QStringLiteral("numeric")) {
+        if (column.intScale == 0) return QStringLiteral("(%1)").arg(column.lngSize);
+        return QStringLiteral("(%1, %2)").arg(column.lngSize).arg(column.intScale);
+    }
+    return {};
+}
+
+ColumnText columnText(const typColumn& column) {
+    ColumnText text;
+    text.name = F_AddBracket(column.strName);
+    const QString type = F_GetTypeName(column.intAdoType);
+    text.type = type + sizeSuffix(column, type);
+    if (!column.blnNullable)
+        text.nullClause = column.blnIdentity ? QStringLiteral("IDENTITY NOT NULL ") : QStringLiteral("NOT NULL ");
+    if (!column.strDefault.isEmpty())
+        text.defaultClause = QStringLiteral("DEFAULT ") + column.strDefault + QLatin1Char(' ');
+    return text;
+}
+
+QString constraintLine(const typConstraint& constraint) {
+    const QString head = QStringLiteral("CONSTRAINT ") + F_AddBracket(constraint.strName) + QLatin1Char(' ');
+    if (constraint.strKind == QStringLiteral("P"))
+        return head + QStringLiteral("PRIMARY KEY (") + F_AddBracketList(constraint.strColumns) + QLatin1Char(')');
+    if (constraint.strKind == QStringLiteral("U"))
+        return head + QStringLiteral("UNIQUE (") + F_AddBracketList(constraint.strColumns) + QLatin1Char(')');
+    if (constraint.strKind == QStringLiteral("R")) {
+        QString line = head + QStringLiteral("FOREIGN KEY (") + F_AddBracketList(constraint.strColumns) +
+                       QStringLiteral(") REFERENCES ") + F_BracketRefTarget(constraint.strRefTarget);
+        if (constraint.strDeleteRule == QStringLiteral("CASCADE")) line += QStringLiteral(" ON DELETE CASCADE");
+        return line;
+    }
+    return {};
+}
+
+void chopTrailingSpaces(QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+}
+
+}  // namespace
+
+QString F_BracketRefTarget(const QString& strTarget) {
+    const qsizetype open = strTarget.indexOf(QLatin1Char('('));
+    if (open < 0 || !strTarget.contains(QLatin1Char(')'))) return strTarget;
+    QString columns = strTarget.mid(open + 1);
+    columns.chop(1);
+    columns.replace(QStringLiteral(", "), QStringLiteral("], ["));
+    return QLatin1Char('[') + strTarget.left(open) + QStringLiteral("]([") + columns + QStringLiteral("])");
+}
+
+QString F_CreateTableFailure(const QString& strName) {
+    return QStringLiteral("/* ") + strName + QStringLiteral("の CREATE TABLE SQL 文の取得に失敗 */") + kCrLf;
+}
+
+QString F_CreateViewFailure(const QString& strName) {
+    return QStringLiteral("/* ") + strName + QStringLiteral("の CREATE VIEW SQL 文の取得に失敗 */") + kCrLf;
+}
+
+QString F_CreateTableText(const QString& strName) {
+    if (gintColumnMax < 0) return {};
+    std::vector<ColumnText> columns;
+    int nameWidth = 0;
+    int typeWidth = 0;
+    for (int i = 0; i <= gintColumnMax; ++i) {
+        columns.push_back(columnText(gColumns[size_t(i)]));
+        nameWidth = std::max(nameWidth, cp932ByteLength(columns.back().name));
+        typeWidth = std::max(typeWidth, cp932ByteLength(columns.back().type));
+    }
+    ++nameWidth;
+    ++typeWidth;
+
+    const clsString text;
+    QString sql = QStringLiteral("CREATE TABLE ") + F_AddOwnerBracket(strName) + kCrLf + QLatin1Char('(');
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i != 0) sql += QLatin1Char(' ');
+        sql += text.F_AddSpace(columns[i].name, nameWidth, false) + text.F_AddSpace(columns[i].type, typeWidth, false) +
+               columns[i].defaultClause + columns[i].nullClause;
+        chopTrailingSpaces(sql);
+        if (i + 1 < columns.size()) sql += QLatin1Char(',') + kCrLf;
+    }
+    for (int i = 0; i <= gintConstraintMax; ++i) {
+        const QString line = constraintLine(gConstraints[size_t(i)]);
+        if (!line.isEmpty()) sql += QLatin1Char(',') + kCrLf + QLatin1Char(' ') + line;
+    }
+    return sql + QStringLiteral(");") + kCrLf + kCrLf;
+}
+
+QString F_CreateTableSQL(const QString& strName) {
+    S_GetDefaults(strName);
+    const QString sql = F_CreateTableText(strName);
+    if (sql.isEmpty()) {
+        S_ShowError(QApplication::activeWindow(), 9, QStringLiteral("テーブルのカラム情報がありません。"));
+        return F_CreateTableFailure(strName);
+    }
+    return sql;
+}
+
+QString F_CreateViewSQL(const QString& strName) {
+    if (gstrViewSource.trimmed().isEmpty()) return F_CreateViewFailure(strName);
+    return gstrViewSource + QLatin1Char(';');
+}

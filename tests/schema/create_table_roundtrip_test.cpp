@@ -1,0 +1,88 @@
+// A CREATE TABLE text generated from a table on the stand-in, run under a new
+// name and read back, describes the same table.
+#include "catalogue/modDBInfo_S_Table.h"
+#include "connection/AdoConnection.h"
+#include "core/modCommon.h"
+#include "schema/modOutPut.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StandinSession.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QStringList kSchema{
+    "CREATE TABLE dbo.M (X int NOT NULL, Y varchar(10) NOT NULL, CONSTRAINT PK_M PRIMARY KEY (X, Y))",
+    "CREATE TABLE dbo.得意先 (コード char(6) NOT NULL, 枝番 smallint NOT NULL, 連番 int IDENTITY(1,1) NOT NULL,"
+    " A varchar(10) NULL, B int NULL, 名称 nvarchar(40) NOT NULL CONSTRAINT DF_得意先_名称 DEFAULT N'未設定',"
+    " 備考 varchar(200) NULL CONSTRAINT DF_得意先_備考 DEFAULT 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789',"
+    " 単価 decimal(10,2) NOT NULL DEFAULT 0, 数量 numeric(8) NULL, 率 float NULL, 額 money NULL, 可否 bit NULL,"
+    " 小 tinyint NULL, 大 bigint NULL, 日時 datetime NULL DEFAULT getdate(), 固定 nchar(4) NULL,"
+    " 識別 uniqueidentifier NULL, 生 binary(8) NULL, 可変生 varbinary(16) NULL, 本文 text NULL,"
+    " CONSTRAINT PK_得意先 PRIMARY KEY (枝番, コード),"
+    " CONSTRAINT FK_得意先_M FOREIGN KEY (B, A) REFERENCES dbo.M (X, Y) ON DELETE CASCADE,"
+    " CONSTRAINT UQ_得意先_名称 UNIQUE (名称))",
+};
+
+QString modelText(const QString& strSuffix) {
+    QStringList lines;
+    for (int i = 0; i <= gintColumnMax; ++i) {
+        const typColumn& c = gColumns[size_t(i)];
+        lines << QStringList{c.strName,
+                             QString::number(c.intAdoType),
+                             QString::number(c.lngSize),
+                             QString::number(c.intScale),
+                             c.blnNullable ? "NULL" : "NOT NULL",
+                             c.strDefault,
+                             c.blnIdentity ? "IDENTITY" : "",
+                             c.blnPrimaryKey ? "PK" : "",
+                             c.strReference,
+                             c.strUniqueNo}
+                     .join('|');
+    }
+    for (int i = 0; i <= gintConstraintMax; ++i) {
+        const typConstraint& k = gConstraints[size_t(i)];
+        QString name = k.strName;
+        if (!strSuffix.isEmpty() && name.endsWith(strSuffix)) name.chop(strSuffix.size());
+        lines << QStringList{name, k.strKind, k.strColumns, k.strRefTarget, k.strDeleteRule}.join('|');
+    }
+    lines << gstrPKList << gstrPKColumns;
+    return lines.join('\n');
+}
+
+template <class Compat>
+class CreateTableRoundTrip : public StandinSessionSuite<Compat> {
+protected:
+    static void SetUpTestSuite() { StandinSessionSuite<Compat>::startAtLevel(kSchema); }
+    void TearDown() override {
+        try {
+            gcnDB->Execute(QStringLiteral("DROP TABLE dbo.得意先_COPY"));
+        } catch (const AdoError&) {  // the test stopped before making it
+        }
+        StandinSessionSuite<Compat>::TearDown();
+    }
+    ScriptedDialogsGuard boxes;
+};
+
+TYPED_TEST_SUITE(CreateTableRoundTrip, CompatLevels);
+
+TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defaults_keys_and_cascade) {
+    S_ReadTableInfo(QStringLiteral("dbo.得意先"));
+    ASSERT_GT(gintColumnMax, 0);
+    const QString original = modelText({});
+    QString sql = F_CreateTableSQL(QStringLiteral("dbo.得意先"));
+    ASSERT_TRUE(sql.startsWith(QStringLiteral("CREATE TABLE [dbo].[得意先]\r\n"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("ON DELETE CASCADE"))) << sql.toStdString();
+
+    sql.replace(QStringLiteral("CREATE TABLE [dbo].[得意先]"), QStringLiteral("CREATE TABLE [dbo].[得意先_COPY]"));
+    sql.replace(QRegularExpression(QStringLiteral("CONSTRAINT \\[([^\\]]+)\\]")),
+                QStringLiteral("CONSTRAINT [\\1_COPY]"));
+    gcnDB->Execute(sql);
+
+    S_ReadTableInfo(QStringLiteral("dbo.得意先_COPY"));
+    EXPECT_EQ(modelText(QStringLiteral("_COPY")).toStdString(), original.toStdString());
+    EXPECT_TRUE(this->boxes->messageTexts().isEmpty()) << this->boxes->messageTexts().join('\n').toStdString();
+}
+
+}  // namespace
