@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-velvane_build velvane velvane-standin
+velvane_build velvane velvane-standin velvane-profile
 
 BIN="$PWD/build/bin"
 DATA="$PWD/build/standin-data"
@@ -43,6 +43,7 @@ STANDIN_PID=$!
 PORT=""
 echo "Starting the stand-in (the first start seeds the demo database)..."
 for _ in $(seq 1 1200); do
+  # The stand-in announces its port in the line tests/support/StandinProcess reads.
   PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$LOG" | head -n 1)
   [ -n "$PORT" ] && break
   if ! kill -0 "$STANDIN_PID" 2>/dev/null; then
@@ -59,91 +60,20 @@ if [ -z "$PORT" ]; then
 fi
 echo "Stand-in listening on 127.0.0.1:$PORT"
 
-# Sets keys of one [DataBase_N] section of the settings file (code page 932,
-# CR LF) byte for byte: every other line stays as it was. The file is
-# replaced in one step.
-ini_set_profile() {  # file index key=value...
-  local file=$1 index=$2
-  shift 2
-  local tmp
-  tmp=$(mktemp "$file.XXXXXX")
-  [ -f "$file" ] || : >"$file"
-  # Values travel through the environment: awk -v would read backslashes,
-  # and a CP932 second byte can be one.
-  SECTION="database_$index" ASSIGNMENTS="$(printf '%s\n' "$@")" LC_ALL=C awk '
-    function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
-    function flush_missing(   k) {
-      for (k = 1; k <= n; k++) if (!done[k]) { printf "%s=%s\r\n", key[k], value[k]; done[k] = 1 }
-    }
-    BEGIN {
-      section = ENVIRON["SECTION"]
-      n = split(ENVIRON["ASSIGNMENTS"], lines, "\n")
-      m = 0
-      for (i = 1; i <= n; i++) {
-        if (lines[i] == "") continue
-        p = index(lines[i], "=")
-        m++; key[m] = substr(lines[i], 1, p - 1); value[m] = substr(lines[i], p + 1)
-      }
-      n = m; inside = 0; seen = 0
-    }
-    {
-      sub(/\r$/, "")
-      t = trim($0)
-      if (t ~ /^\[.*\]$/) {
-        if (inside) { flush_missing(); inside = 0 }
-        name = tolower(trim(substr(t, 2, length(t) - 2)))
-        if (name == section && !seen) { inside = 1; seen = 1 }
-        print $0 "\r"
-        next
-      }
-      if (inside && (p = index($0, "=")) > 0) {
-        k = tolower(trim(substr($0, 1, p - 1)))
-        for (j = 1; j <= n; j++) if (!done[j] && tolower(key[j]) == k) {
-          printf "%s=%s\r\n", substr($0, 1, p - 1), value[j]; done[j] = 1; next
-        }
-      }
-      print $0 "\r"
-    }
-    END {
-      if (inside) flush_missing()
-      if (!seen) { printf "[DataBase_%s]\r\n", substr(section, 10); flush_missing() }
-    }' "$file" >"$tmp"
-  mv -f "$tmp" "$file"
-}
-
-# Prints "index|Pass|found" of the profile named $2, else
-# "index||new" of the first unused profile, else nothing.
-ini_find_profile() {  # file cp932-name
-  [ -f "$1" ] || { printf '0||new\n'; return; }
-  WANTED="$2" LC_ALL=C awk '
-    function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
-    {
-      sub(/\r$/, "")
-      t = trim($0)
-      if (t ~ /^\[.*\]$/) {
-        sec = tolower(trim(substr(t, 2, length(t) - 2)))
-        cur = (sec ~ /^database_([0-9]|[12][0-9])$/) ? substr(sec, 10) + 0 : -1
-        if (cur >= 0) present[cur] = 1
-        next
-      }
-      if (cur >= 0 && (p = index($0, "=")) > 0) {
-        k = tolower(trim(substr($0, 1, p - 1)))
-        if ((k == "name" || k == "pass") && !((cur, k) in val)) val[cur, k] = trim(substr($0, p + 1))
-      }
-    }
-    END {
-      wanted = ENVIRON["WANTED"]
-      for (i = 0; i < 30; i++) if (present[i] && val[i, "name"] == wanted) { printf "%d|%s|found\n", i, val[i, "pass"]; exit }
-      for (i = 0; i < 30; i++) if (!present[i] || val[i, "name"] == "") { printf "%d||new\n", i; exit }
-    }' "$1"
-}
-
-NAME_CP932=$(printf '%s' 'デモ (ローカル)' | iconv -f UTF-8 -t CP932)
-FOUND=$(ini_find_profile "$INI" "$NAME_CP932")
-if [ -z "$FOUND" ]; then
+# The demo profile goes into the settings file through the program's own
+# settings-file code, so it is written exactly as the login screen would.
+profile() { "$BIN/velvane-profile" --settings "$INI" "$@"; }
+FIND_STATUS=0
+FOUND=$(profile find 'デモ (ローカル)') || FIND_STATUS=$?
+if [ "$FIND_STATUS" -ne 0 ] && [ "$FIND_STATUS" -ne 1 ]; then
+  echo "Could not read the settings file $INI." >&2
+  exit 1
+elif [ "$FIND_STATUS" -eq 1 ]; then
   echo "All 30 connection profiles are in use; no demo profile added." >&2
 else
-  IFS="|" read -r INDEX OLD_PASS STATE <<<"$FOUND"
+  read -r INDEX STATE <<<"$FOUND"
+  OLD_PASS=""
+  if [ "$STATE" = found ]; then OLD_PASS=$(profile get "$INDEX" Pass); fi
   # The password goes to the desktop's secret store when one answers; the
   # settings file keeps only a reference to it.
   PASS_VALUE=""
@@ -158,9 +88,9 @@ else
     fi
   fi
   if [ "$STATE" = found ]; then
-    ini_set_profile "$INI" "$INDEX" "Server=127.0.0.1,$PORT" "Pass=$PASS_VALUE"
+    profile set "$INDEX" "Server=127.0.0.1,$PORT" "Pass=$PASS_VALUE"
   else
-    ini_set_profile "$INI" "$INDEX" "Name=$NAME_CP932" "Server=127.0.0.1,$PORT" "DB=demo" "User=sa" \
+    profile set "$INDEX" "Name=デモ (ローカル)" "Server=127.0.0.1,$PORT" "DB=demo" "User=sa" \
       "Pass=$PASS_VALUE" "LoginMode=1"
   fi
   if [ -n "$PASS_VALUE" ]; then

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, checks formatting and the layers, builds with
+# warnings as errors, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 velvane_install_deps
-velvane_build
+scripts/check-format.sh
+scripts/check-layers.sh
+VELVANE_WERROR=ON velvane_build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 VELVANE_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev libgl-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
   libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev libssl-dev
@@ -35,9 +35,10 @@ velvane_install_deps() {
   fi
 }
 
-# Builds the given targets, or everything when none is named.
+# Builds the given targets, or everything when none is named. Warnings stop
+# the build only when VELVANE_WERROR=ON is set (as test.sh does).
 velvane_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVANE_WERROR="${VELVANE_WERROR:-OFF}" >/dev/null
   if (($#)); then
     cmake --build build -j "$(nproc)" --target "$@"
   else

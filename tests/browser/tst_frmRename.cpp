@@ -4,6 +4,7 @@
 #include "core/modScreenNames.h"
 #include "core/modScreens.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WhenModal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -109,8 +110,8 @@ private slots:
         QWidget owner;
         owner.resize(400, 300);
         owner.show();
-        QTimer::singleShot(0, &owner, [&] {
-            auto* dialog = qobject_cast<frmRename*>(QApplication::activeModalWidget());
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<frmRename*>(modal);
             QVERIFY(dialog);
             QCOMPARE(find<QLabel>(*dialog, "lblOldName")->text(), QStringLiteral("T1"));
             type(*dialog, QStringLiteral("T2"));

@@ -1,24 +1,10 @@
 #pragma once
 // A stand-in server with a small schema of every listed kind, opened as the
 // session (gcnDB, gstrConnect), plus a widget application for the lists.
-#include "connection/AdoConnection.h"
 #include "core/modCommon.h"
-#include "support/StandinProcess.h"
+#include "support/StandinFixture.h"
 
-#include <gtest/gtest.h>
-#include <QApplication>
 #include <QStringList>
-
-#include <memory>
-
-inline void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "test_catalogue";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);  // lives for the whole test program
-}
 
 // Owners: dbo and kanri (a second database user). A name over 30 characters
 // comes back whole.
@@ -42,28 +28,16 @@ inline const QStringList kFixtureSchema{
 };
 
 // One server for the whole suite; every test gets the session globals again.
-class CatalogueStandin : public testing::Test {
+class CatalogueStandin : public StandinSuite {
 protected:
-    static void SetUpTestSuite() {
-        ensureApplication();
-        server_ = new StandinProcess();
-        if (!server_->isRunning()) return;
-        auto connection = std::make_shared<AdoConnection>();
-        connection->Open(server_->connectionString(QStringLiteral("msdb")));
-        for (const QString& sql : kFixtureSchema) connection->Execute(sql);
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { startWith(kFixtureSchema); }
+    static void TearDownTestSuite() { stop(); }
     void SetUp() override {
-        ASSERT_TRUE(server_->isRunning()) << server_->errorText().toStdString();
-        gstrConnect = server_->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
+        StandinSuite::SetUp();
+        if (HasFatalFailure()) return;
+        gstrConnect = connectString();
+        gcnDB = openSession();
         gstrDefaultOwner = QStringLiteral("dbo");
     }
     void TearDown() override { gcnDB.reset(); }
-
-    static inline StandinProcess* server_ = nullptr;
 };

@@ -38,7 +38,7 @@ public:
 };
 
 TEST(TablesList, tables_the_server_marks_as_shipped_count_as_system_tables) {
-    ensureApplication();
+    ensureStandinApplication();
     StandinProcess server;
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     gstrConnect = F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("master"),
@@ -63,7 +63,7 @@ TEST(TablesList, tables_the_server_marks_as_shipped_count_as_system_tables) {
 }
 
 TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
-    ensureApplication();
+    ensureStandinApplication();
     StandinProcess server;
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     const QString where = QStringLiteral("127.0.0.1,%1").arg(server.port());

@@ -7,6 +7,7 @@
 #include "core/modCommon.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
+#include "support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,9 +253,9 @@ private slots:
         S_AddHistory(QStringLiteral("select\r\n1"));
         frmExeSQL screen;
         sqlBox(screen)->setPlainText(QStringLiteral("typed"));
-        QTimer::singleShot(0, [] {
-            auto* picker = qobject_cast<frmHistory*>(QApplication::activeModalWidget());
-            if (!picker) qFatal("no picker");
+        whenModal([](QWidget* modal) {
+            auto* picker = qobject_cast<frmHistory*>(modal);
+            QVERIFY(picker);
             auto* list = picker->findChild<QListWidget*>(QStringLiteral("lstData"));
             QCOMPARE(list->item(0)->text(), QStringLiteral("select 1"));
             list->setCurrentRow(1);
@@ -263,8 +264,7 @@ private slots:
         button(screen, 7)->click();
         QCOMPARE(sqlBox(screen)->toPlainText(), QStringLiteral("select 2"));
 
-        QTimer::singleShot(
-            0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("cmdExe2"))->click(); });
+        whenModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("cmdExe2"))->click(); });
         button(screen, 7)->click();
         QCOMPARE(sqlBox(screen)->toPlainText(), QStringLiteral("select 2"));
     }

@@ -7,6 +7,7 @@
 #include "schema/screens/frmDisplay.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
+#include "support/WhenModal.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -120,9 +121,9 @@ private slots:
         S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
         QString shown;
         QString caption;
-        QTimer::singleShot(0, [&] {
-            auto* screen = qobject_cast<frmDisplay*>(QApplication::activeModalWidget());
-            if (!screen) return;
+        whenModal([&](QWidget* modal) {
+            auto* screen = qobject_cast<frmDisplay*>(modal);
+            QVERIFY(screen);
             shown = screen->txtSQL->toPlainText();
             caption = screen->windowTitle();
             screen->cmdExit->click();
