@@ -490,11 +490,11 @@ void Parser::execStmt(Statement& st) {
             value = std::make_shared<Expr>();
             value->kind = Expr::Func;
             value->op = "DEFAULT";
-        } else if (peek().kind == Tok::Ident && !isReservedWord(peek().upper)) {
-            // Bare words are strings in procedure arguments.
+        } else if ((peek().kind == Tok::Ident && !isReservedWord(peek().upper)) || peek().kind == Tok::QuotedIdent) {
+            // An identifier, bracketed or not, is a Unicode string in procedure arguments.
             value = std::make_shared<Expr>();
             value->kind = Expr::Literal;
-            value->lit = LiteralKind::String;
+            value->lit = LiteralKind::NString;
             value->text = next().text;
         } else {
             value = expression();
