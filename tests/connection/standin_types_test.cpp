@@ -141,14 +141,15 @@ TEST_F(StandinTypes, wide_decimals_and_money_keep_every_digit_through_the_driver
         "INSERT INTO dbo.Exact VALUES (1, 1234567890123456789012345678.0123456789, 922337203685477.5807)"));
     session->Execute(QStringLiteral("INSERT INTO dbo.Exact VALUES (2, -0.0000000001, -922337203685477.5808)"));
 
-    auto rs = query(QStringLiteral("SELECT d, m, d * 1, m + 0, -m FROM dbo.Exact ORDER BY d DESC"));
+    auto rs = query(QStringLiteral("SELECT d, m, d * 1, m + 0, -d FROM dbo.Exact ORDER BY d DESC"));
     ASSERT_EQ(rs->RecordCount(), 2);
     rs->MoveFirst();
     EXPECT_EQ(rs->Field(0).Value().toString(), QStringLiteral("1234567890123456789012345678.0123456789"));
     EXPECT_EQ(rs->Field(1).Value().toString(), QStringLiteral("922337203685477.5807"));
-    EXPECT_EQ(rs->Field(2).Value().toString(), QStringLiteral("1234567890123456789012345678.0123456789"));
+    // decimal(38,10) * int is capped at 38 digits: six decimals, rounded.
+    EXPECT_EQ(rs->Field(2).Value().toString(), QStringLiteral("1234567890123456789012345678.012346"));
     EXPECT_EQ(rs->Field(3).Value().toString(), QStringLiteral("922337203685477.5807"));
-    EXPECT_EQ(rs->Field(4).Value().toString(), QStringLiteral("-922337203685477.5807"));
+    EXPECT_EQ(rs->Field(4).Value().toString(), QStringLiteral("-1234567890123456789012345678.0123456789"));
     rs->MoveNext();
     EXPECT_EQ(rs->Field(0).Value().toString(), QStringLiteral("-0.0000000001"));
     EXPECT_EQ(rs->Field(1).Value().toString(), QStringLiteral("-922337203685477.5808"));
