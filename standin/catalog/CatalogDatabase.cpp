@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogErrors.h"
 #include "catalog/CatalogRows.h"
+#include "catalog/StoredValue.h"
 #include "catalog/SystemTables.h"
 #include "catalog/TsqlCollation.h"
 
@@ -18,13 +19,17 @@ std::string physicalIndexName(int32_t tableId, int16_t indid) {
 CatalogDatabase::CatalogDatabase(const std::filesystem::path& file, std::string name, LoginLookup logins)
     : name_(std::move(name)), db_(openSqlite(file)), logins_(std::move(logins)) {
     SqliteStatement probe(db_.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sysobjects'");
-    if (probe.step()) return;
+    if (probe.step()) {
+        storeExactValuesAsKeys();
+        return;
+    }
     SqliteSavepoint sp(db_.get());
     execSql(db_.get(),
             "CREATE TABLE standin_meta (key TEXT PRIMARY KEY, value INTEGER);"
             "CREATE TABLE standin_identity (id INTEGER PRIMARY KEY, seed INTEGER, incr INTEGER, last INTEGER);"
             "CREATE TABLE standin_desc (id INTEGER, indid INTEGER, colid INTEGER);"
-            "INSERT INTO standin_meta VALUES ('idstate', 5575058);");
+            "INSERT INTO standin_meta VALUES ('idstate', 5575058);"
+            "INSERT INTO standin_meta VALUES ('exactkeys', 1);");
     createSystemTables(db_.get(), nowDatetime());
     execSql(db_.get(),
             "CREATE INDEX standin_objname ON sysobjects (name, uid);"
@@ -34,6 +39,36 @@ CatalogDatabase::CatalogDatabase(const std::filesystem::path& file, std::string 
             "CREATE INDEX standin_cmtid ON syscomments (id, colid);"
             "CREATE INDEX standin_idxid ON sysindexes (id, indid);"
             "CREATE INDEX standin_keyid ON sysindexkeys (id, indid);");
+    sp.commit();
+}
+
+void CatalogDatabase::storeExactValuesAsKeys() {
+    // Files written before exact values were stored as keys hold them as SQLite numbers.
+    SqliteStatement done(db_.get(), "SELECT 1 FROM standin_meta WHERE key = 'exactkeys'");
+    if (done.step()) return;
+    SqliteSavepoint sp(db_.get());
+    std::vector<int64_t> ids;
+    for (SqliteStatement tables(db_.get(), "SELECT id FROM sysobjects WHERE type = 'U'"); tables.step();)
+        ids.push_back(tables.integer(0));
+    for (const int64_t id : ids) {
+        const auto t = tableById(static_cast<int32_t>(id));
+        if (!t) continue;
+        for (const auto& c : t->columns) {
+            const SqlType type = c.def.type.type;
+            const bool money = type == SqlType::Money || type == SqlType::SmallMoney;
+            if (!money && type != SqlType::Decimal && type != SqlType::Numeric) continue;
+            SqliteStatement rows(db_.get(), "SELECT rowid, " + c.physical + " FROM " + t->physical + " WHERE typeof(" +
+                                                c.physical + ") IN ('integer', 'real')");
+            SqliteStatement set(db_.get(), "UPDATE " + t->physical + " SET " + c.physical + " = ? WHERE rowid = ?");
+            while (rows.step()) {
+                set.bind(1, decimalKey(decimalFromStored(rows.real(1), money ? 4 : c.def.type.scale)))
+                    .bind(2, rows.integer(0))
+                    .run();
+                set.reset();
+            }
+        }
+    }
+    execSql(db_.get(), "INSERT INTO standin_meta VALUES ('exactkeys', 1)");
     sp.commit();
 }
 

@@ -57,6 +57,7 @@ public:
     std::string ownerName(int16_t uid);
     int32_t newObjectId();
     std::optional<TableInfo> tableById(int32_t id);
+    void storeExactValuesAsKeys();
     std::optional<ObjectRef> objectById(int32_t id);
     // Looks the object up by owner and name, any kind.
     std::optional<ObjectRef> objectNamed(int16_t uid, const std::string& name);

@@ -80,7 +80,7 @@ SqliteStatement& SqliteStatement::bindValue(int index, const Value& v) {
     if (auto d = std::get_if<double>(&v.v)) return bind(index, *d);
     if (auto s = std::get_if<std::string>(&v.v)) return bind(index, *s);
     if (auto b = std::get_if<Bytes>(&v.v)) return bindBlob(index, b->data);
-    if (auto d = std::get_if<Decimal>(&v.v)) return bind(index, decimalToDouble(*d));
+    if (auto d = std::get_if<Decimal>(&v.v)) return bind(index, decimalKey(*d));
     if (auto t = std::get_if<DateTime>(&v.v)) return bind(index, storageText(*t));
     return bindNull(index);
 }
@@ -92,6 +92,7 @@ bool SqliteStatement::step() {
     const std::string what = sqlite3_errmsg(db_);
     sqlite3_reset(stmt_);
     onFailure_.fail(rc, what, sqlite3_sql(stmt_));
+    throw SqliteFailure(rc, what);  // a policy that returns still fails the step
 }
 
 int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }

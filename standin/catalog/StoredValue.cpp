@@ -1,7 +1,7 @@
 #include "catalog/StoredValue.h"
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace standin {
 
@@ -38,6 +38,77 @@ std::string storageText(const DateTime& dt) {
     return buf;
 }
 
-double decimalToDouble(const Decimal& d) { return static_cast<double>(d.unscaled) / std::pow(10.0, d.scale); }
+double decimalToDouble(const Decimal& d) {
+    // Through the text, so the double is the one nearest the exact value.
+    __int128 u = d.unscaled;
+    const bool negative = u < 0;
+    if (negative) u = -u;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
+        u /= 10;
+    } while (u > 0);
+    return std::strtod(((negative ? "-" : "") + digits + "e-" + std::to_string(d.scale)).c_str(), nullptr);
+}
+
+std::string decimalKey(const Decimal& d) {
+    if (d.unscaled == 0) return "O";
+    const bool negative = d.unscaled < 0;
+    unsigned __int128 u = negative ? -static_cast<unsigned __int128>(d.unscaled) : d.unscaled;
+    std::string digits;
+    while (u) {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
+        u /= 10;
+    }
+    // value = 0.digits x 10^exponent
+    int exponent = static_cast<int>(digits.size()) - d.scale + 50;
+    while (digits.back() == '0') digits.pop_back();
+    if (negative) {
+        exponent = 99 - exponent;
+        for (auto& c : digits) c = static_cast<char>('9' - (c - '0'));
+        digits += '~';
+    }
+    std::string key(1, negative ? 'N' : 'P');
+    key += static_cast<char>('0' + exponent / 10);
+    key += static_cast<char>('0' + exponent % 10);
+    return key + digits;
+}
+
+Decimal decimalFromStored(double x, int scale) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", scale, x);
+    __int128 u = 0;
+    for (const char* c = buf; *c; ++c)
+        if (*c >= '0' && *c <= '9') u = u * 10 + (*c - '0');
+    return Decimal{buf[0] == '-' ? -u : u, static_cast<uint8_t>(scale)};
+}
+
+std::optional<Decimal> decimalFromKey(std::string_view key) {
+    if (key == "O") return Decimal{};
+    if (key.size() < 4 || (key[0] != 'P' && key[0] != 'N')) return std::nullopt;
+    const bool negative = key[0] == 'N';
+    if (key[1] < '0' || key[1] > '9' || key[2] < '0' || key[2] > '9') return std::nullopt;
+    int exponent = (key[1] - '0') * 10 + (key[2] - '0');
+    if (negative) exponent = 99 - exponent;
+    exponent -= 50;
+    std::string_view digits = key.substr(3);
+    if (negative) {
+        if (digits.back() != '~') return std::nullopt;
+        digits.remove_suffix(1);
+    }
+    if (digits.empty() || digits.size() > 39) return std::nullopt;
+    __int128 u = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        u = u * 10 + (negative ? '9' - c : c - '0');
+    }
+    int scale = static_cast<int>(digits.size()) - exponent;
+    if (scale < 0) {
+        if (static_cast<int>(digits.size()) - scale > 38) return std::nullopt;
+        for (; scale < 0; ++scale) u *= 10;
+    }
+    if (scale > 77) return std::nullopt;
+    return Decimal{negative ? -u : u, static_cast<uint8_t>(scale)};
+}
 
 }  // namespace standin

@@ -1,6 +1,7 @@
 #include "seed/DemoData.h"
 
 #include "catalog/SqliteHandle.h"
+#include "sql/Values.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -31,7 +32,16 @@ public:
             db.handle(), "INSERT INTO " + info_->physical + " (" + cols + ") VALUES (" + marks + ")");
     }
     void add(const std::vector<Value>& values) {
-        for (size_t i = 0; i < values.size(); ++i) insert_->bindValue(static_cast<int>(i + 1), values[i]);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const ColumnType& type = info_->columns[i].def.type;
+            const auto family = sql::familyOf(type.type);
+            const double* x = std::get_if<double>(&values[i].v);
+            if (x && (family == sql::Family::Exact || family == sql::Family::Money))
+                insert_->bindValue(static_cast<int>(i + 1),
+                                   Value{sql::decimalFromDouble(*x, family == sql::Family::Money ? 4 : type.scale)});
+            else
+                insert_->bindValue(static_cast<int>(i + 1), values[i]);
+        }
         insert_->run();
         insert_->reset();
     }
@@ -46,6 +56,13 @@ private:
 Value s(const std::string& v) { return Value{v}; }
 Value i(int64_t v) { return Value{v}; }
 Value d(double v) { return Value{v}; }
+// An exact number written as SQL Server shows it.
+Value exact(const std::string& text) {
+    __int128 unscaled = 0;
+    int scale = 0;
+    if (!sql::parseExactNumber(text, unscaled, scale, false)) throw std::runtime_error("bad number: " + text);
+    return Value{Decimal{unscaled, static_cast<uint8_t>(scale)}};
+}
 Value null() { return Value::null(); }
 Value padded(const std::string& v, size_t chars) {
     std::string out = v;
@@ -183,10 +200,10 @@ void loadTypeSamples(Database& db) {
            i(-32768),
            i(2147483647),
            i(9223372036854775807LL),
-           d(12345678.9),
-           d(3.1416),
-           d(214748.3647),
-           d(922337203685477.5807),
+           exact("12345678.90"),
+           exact("3.1416"),
+           exact("214748.3647"),
+           exact("922337203685477.5807"),
            d(3.5),
            d(1.0 / 3.0),
            s(date(2009, 11, 4, 9, 5)),

@@ -58,6 +58,8 @@ ColumnType capDecimal(SqlType type, int p, int s) {
 
 bool isInt(SqlType t) { return familyOf(t) == Family::Int; }
 
+bool isKeyStored(Family f) { return f == Family::Exact || f == Family::Money; }
+
 std::string typeArg(const ColumnType& t) { return std::to_string(encodeType(t)); }
 
 BExpr boolExpr(std::string sql, uint64_t sources) {
@@ -126,7 +128,9 @@ BExpr Binder::coerce(const BExpr& e, const ColumnType& to) {
         return r;
     }
     const bool numericBoth = isNumericType(e.type.type) && isNumericType(to.type);
-    if (ff == tf || numericBoth || tf == Family::Variant) {
+    // Exact values are stored as key texts, which SQLite cannot mix with its numbers.
+    const bool keyChange = numericBoth && ff != tf && (isKeyStored(ff) || isKeyStored(tf));
+    if ((ff == tf || numericBoth || tf == Family::Variant) && !keyChange) {
         BExpr r = e;
         if (!numericBoth || ff == tf) return r;
         r.type = to;
@@ -142,6 +146,14 @@ BExpr Binder::coerce(const BExpr& e, const ColumnType& to) {
 
 std::pair<BExpr, BExpr> Binder::comparable(BExpr a, BExpr b) {
     const Family fa = familyOf(a.type.type), fb = familyOf(b.type.type);
+    if (isNumericType(a.type.type) && isNumericType(b.type.type) && isKeyStored(fa) != isKeyStored(fb)) {
+        // An exact value meets an int (compared as a decimal key) or a float (compared as a float).
+        const ColumnType fl{SqlType::Float};
+        if (fa == Family::Approx) return {a, coerce(b, fl)};
+        if (fb == Family::Approx) return {coerce(a, fl), b};
+        if (isKeyStored(fa)) return {a, coerce(b, asDecimal(b.type))};
+        return {coerce(a, asDecimal(a.type)), b};
+    }
     if (fa == fb || (isNumericType(a.type.type) && isNumericType(b.type.type))) return {a, b};
     if (fa == Family::Variant || fb == Family::Variant) return {a, b};
     if (precedence(a.type.type) >= precedence(b.type.type)) return {a, coerce(b, a.type)};
@@ -183,6 +195,10 @@ BExpr Binder::literal(const Expr& e) {
             std::string intPart = s.substr(0, dot), frac = s.substr(dot + 1);
             while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
             if (intPart == "0" || intPart.empty()) intPart.clear();
+            if (intPart.size() + frac.size() > 38)
+                raise(1007, 15, 1,
+                      "The number '" + e.text +
+                          "' is out of the range for numeric representation (maximum precision 38).");
             __int128 u = 0;
             for (char c : intPart + frac) u = u * 10 + (c - '0');
             const int scale = static_cast<int>(frac.size());
@@ -357,6 +373,8 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
     }
     if (familyOf(x.type) == Family::Approx || familyOf(y.type) == Family::Approx) {
         r.type = {SqlType::Float};
+        a = coerce(a, r.type);
+        b = coerce(b, r.type);
     } else if (familyOf(x.type) == Family::Exact || familyOf(y.type) == Family::Exact) {
         const ColumnType d1 = asDecimal(x), d2 = asDecimal(y);
         const int p1 = d1.precision, s1 = d1.scale, p2 = d2.precision, s2 = d2.scale;
@@ -375,6 +393,10 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         }
     } else {
         r.type = higherType(x, y);  // money
+    }
+    if (isKeyStored(familyOf(r.type.type))) {
+        r.sql = "tsql_arith('" + op + "', " + a.sql + ", " + b.sql + ", " + typeArg(r.type) + ")";
+        return r;
     }
     if (op == "/")
         r.sql = "tsql_div(" + a.sql + ", " + b.sql + ")";
@@ -491,7 +513,10 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
             r.constant.reset();
             r.columnName.clear();
             r.identity = false;
-            r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
+            if (e.op != "~" && isKeyStored(familyOf(a.type.type)))
+                r.sql = "tsql_arith('-', 0, " + a.sql + ", " + typeArg(a.type) + ")";
+            else
+                r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
             return r;
         }
         case Expr::Binary:

@@ -1,6 +1,7 @@
 // Aggregates: COUNT, COUNT_BIG, SUM, AVG, MIN, MAX.
 #include "sql/BindFunc.h"
 #include "sql/Errors.h"
+#include "sql/Functions.h"
 #include "sql/Values.h"
 
 #include <algorithm>
@@ -53,7 +54,11 @@ BExpr sumAvg(const FunctionCall& c) {
         r.type = {SqlType::Money};
     else
         r.type = {SqlType::Float};
-    if (sum)
+    if (fam == Family::Exact || fam == Family::Money) {
+        // Exact values are summed exactly; DISTINCT allows only one argument.
+        const std::string type = c.e.distinct ? "" : ", " + std::to_string(encodeType(a.type));
+        r.sql = (sum ? "tsql_sum(" : "tsql_avg(") + dist + a.sql + type + ")";
+    } else if (sum)
         r.sql = "sum(" + dist + a.sql + ")";
     else if (fam == Family::Int)
         r.sql = "CAST(avg(" + dist + a.sql + ") AS INTEGER)";

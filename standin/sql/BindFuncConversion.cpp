@@ -1,6 +1,7 @@
 // NULL replacement and type tests: ISNULL, COALESCE, NULLIF, ISNUMERIC, ISDATE.
 #include "sql/BindFunc.h"
 #include "sql/Errors.h"
+#include "sql/Values.h"
 
 namespace standin::sql {
 
@@ -53,7 +54,7 @@ BExpr typeTest(const FunctionCall& c) {
     BExpr r = nullableResult();
     r.type = {SqlType::Int};
     r.nullable = false;
-    if (c.name == "ISDATE")
+    if (c.name == "ISDATE" || isNumericType(a.type.type))
         r.sql = "(CASE WHEN " + a.sql + " IS NULL THEN 0 ELSE 1 END)";
     else
         r.sql = "(CASE WHEN typeof(" + a.sql + ") IN ('integer','real') OR (trim(" + a.sql +

@@ -1,5 +1,7 @@
 // Mathematical functions.
 #include "sql/BindFunc.h"
+#include "sql/Functions.h"
+#include "sql/Values.h"
 
 namespace standin::sql {
 
@@ -11,6 +13,18 @@ BExpr math(const FunctionCall& c) {
     BExpr r = nullableResult();
     r.type = a.type;
     r.nullable = a.nullable;
+    const Family family = familyOf(a.type.type);
+    if (family == Family::Exact || family == Family::Money) {
+        if (f == "FLOOR" || f == "CEILING")
+            if (family == Family::Exact) r.type.scale = 0;
+        const std::string type = std::to_string(encodeType(r.type));
+        if (f == "ROUND")
+            r.sql = "tsql_round_exact(" + a.sql + ", " + c.arg(1).sql + ", " +
+                    (c.argc() > 2 ? c.arg(2).sql : std::string("0")) + ", " + type + ")";
+        else
+            r.sql = "tsql_exact('" + f + "', " + a.sql + ", " + type + ")";
+        return r;
+    }
     if (f == "ABS") {
         r.sql = "abs(" + a.sql + ")";
     } else if (f == "ROUND") {

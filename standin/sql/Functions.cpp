@@ -32,11 +32,13 @@ ColumnType decodeType(int64_t code) {
     return t;
 }
 
-namespace {
-void fail(sqlite3_context* ctx, const SqlError& e) {
+void reportFunctionError(sqlite3_context* ctx, const SqlError& e) {
     pendingFunctionError() = e.msg;
     sqlite3_result_error(ctx, e.what(), -1);
 }
+
+namespace {
+void fail(sqlite3_context* ctx, const SqlError& e) { reportFunctionError(ctx, e); }
 
 template <class F>
 void guarded(sqlite3_context* ctx, F&& f) {
@@ -411,7 +413,8 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    const double v = sqlite3_value_double(argv[0]);
+    const double v = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? decimalToDouble(exactArgument(argv[0]))
+                                                                : sqlite3_value_double(argv[0]);
     const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
     const int dec = argc > 2 ? std::min(sqlite3_value_int(argv[2]), 16) : 0;
     char buf[128];
@@ -537,6 +540,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_replace", 3, det, nullptr, fnReplace, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_right", 2, det, nullptr, fnRight, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_fail", 2, flags, nullptr, fnFail, nullptr, nullptr);
+    registerExactFunctions(db);
 }
 
 }  // namespace standin::sql

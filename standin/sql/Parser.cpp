@@ -491,10 +491,10 @@ void Parser::execStmt(Statement& st) {
             value->kind = Expr::Func;
             value->op = "DEFAULT";
         } else if ((peek().kind == Tok::Ident && !isReservedWord(peek().upper)) || peek().kind == Tok::QuotedIdent) {
-            // Identifiers, bare or bracketed, are strings in procedure arguments.
+            // An identifier, bracketed or not, is a Unicode string in procedure arguments.
             value = std::make_shared<Expr>();
             value->kind = Expr::Literal;
-            value->lit = LiteralKind::String;
+            value->lit = LiteralKind::NString;
             value->text = next().text;
         } else {
             value = expression();

@@ -26,6 +26,10 @@ Value fromText(const char* p, int n, const ColumnType& type) {
             return v;
         default: {
             Value t;
+            if (const auto d = decimalFromKey(s)) {
+                t.v = *d;
+                return convertValue(t, ColumnType{SqlType::Numeric, 0, 38, d->scale}, type);
+            }
             t.v = std::move(s);
             return convertValue(t, ColumnType{SqlType::VarChar, -1, 0, 0}, type);
         }
@@ -143,7 +147,7 @@ void bindValue(sqlite3_stmt* st, int idx, const Value& v, const ColumnType& type
     else if (auto p = std::get_if<double>(&v.v))
         sqlite3_bind_double(st, idx, *p);
     else if (auto p = std::get_if<Decimal>(&v.v))
-        sqlite3_bind_double(st, idx, decimalToDouble(*p));
+        sqlite3_bind_text(st, idx, decimalKey(*p).c_str(), -1, SQLITE_TRANSIENT);
     else if (auto p = std::get_if<DateTime>(&v.v))
         sqlite3_bind_text(st, idx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
     else if (auto p = std::get_if<std::string>(&v.v))
@@ -161,7 +165,7 @@ void resultValue(sqlite3_context* ctx, const Value& v, const ColumnType& type) {
     else if (auto p = std::get_if<double>(&v.v))
         sqlite3_result_double(ctx, *p);
     else if (auto p = std::get_if<Decimal>(&v.v))
-        sqlite3_result_double(ctx, decimalToDouble(*p));
+        sqlite3_result_text(ctx, decimalKey(*p).c_str(), -1, SQLITE_TRANSIENT);
     else if (auto p = std::get_if<DateTime>(&v.v))
         sqlite3_result_text(ctx, storageText(*p).c_str(), -1, SQLITE_TRANSIENT);
     else if (auto p = std::get_if<std::string>(&v.v))
@@ -189,11 +193,7 @@ std::string storageLiteral(const Value& v, const ColumnType& type) {
         if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
         return s;
     }
-    if (auto p = std::get_if<Decimal>(&v.v)) {
-        std::string s = decimalText(*p);
-        if (s.find('.') == std::string::npos) s += ".0";
-        return s;
-    }
+    if (auto p = std::get_if<Decimal>(&v.v)) return quote(decimalKey(*p));
     if (auto p = std::get_if<DateTime>(&v.v)) return quote(storageText(*p));
     if (auto p = std::get_if<std::string>(&v.v)) return quote(*p);
     if (auto p = std::get_if<Bytes>(&v.v)) {

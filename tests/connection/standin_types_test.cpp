@@ -134,6 +134,33 @@ TEST_F(StandinTypes, values_come_back_exact_and_nulls_apart_from_empty_text) {
     EXPECT_EQ(rs->Field("id").Value().toInt(), 2);
 }
 
+TEST_F(StandinTypes, wide_decimals_and_money_keep_every_digit_through_the_driver) {
+    auto session = openSession();
+    session->Execute(QStringLiteral("CREATE TABLE dbo.Exact (k int NOT NULL, d decimal(38,10) NULL, m money NULL)"));
+    session->Execute(QStringLiteral(
+        "INSERT INTO dbo.Exact VALUES (1, 1234567890123456789012345678.0123456789, 922337203685477.5807)"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Exact VALUES (2, -0.0000000001, -922337203685477.5808)"));
+
+    auto rs = query(QStringLiteral("SELECT d, m, d * 1, m + 0, -d FROM dbo.Exact ORDER BY d DESC"));
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Field(0).Value().toString(), QStringLiteral("1234567890123456789012345678.0123456789"));
+    EXPECT_EQ(rs->Field(1).Value().toString(), QStringLiteral("922337203685477.5807"));
+    // decimal(38,10) * int is capped at 38 digits: six decimals, rounded.
+    EXPECT_EQ(rs->Field(2).Value().toString(), QStringLiteral("1234567890123456789012345678.012346"));
+    EXPECT_EQ(rs->Field(3).Value().toString(), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(rs->Field(4).Value().toString(), QStringLiteral("-1234567890123456789012345678.0123456789"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Field(0).Value().toString(), QStringLiteral("-0.0000000001"));
+    EXPECT_EQ(rs->Field(1).Value().toString(), QStringLiteral("-922337203685477.5808"));
+
+    auto sum = query(QStringLiteral("SELECT SUM(m), MAX(d) FROM dbo.Exact"));
+    EXPECT_EQ(sum->Field(0).Value().toString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(sum->Field(1).Value().toString(), QStringLiteral("1234567890123456789012345678.0123456789"));
+    // The negation of the smallest money value does not fit.
+    EXPECT_THROW(query(QStringLiteral("SELECT -m FROM dbo.Exact WHERE k = 2")), AdoError);
+}
+
 TEST_F(StandinTypes, varchar_counts_japanese_characters_in_code_page_932_bytes) {
     auto session = openSession();
     session->Execute(QStringLiteral("CREATE TABLE dbo.Cp (k int NOT NULL, v varchar(20) NULL)"));

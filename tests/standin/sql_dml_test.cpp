@@ -135,3 +135,29 @@ TEST_F(SqlDml, inserts_from_a_select_and_truncates) {
 
 }  // namespace
 }  // namespace standin::testing
+
+namespace standin::testing {
+namespace {
+
+class ProcedureArguments : public EngineFixture {};
+
+TEST_F(ProcedureArguments, sp_rename_takes_names_bracketed_bare_or_quoted) {
+    ok("CREATE TABLE T1 (a int NOT NULL)");
+    ok("EXEC sp_rename @objname = [T1], @newname = [T2]");
+    ok("SELECT a FROM T2");
+    ok("EXEC sp_rename [dbo.T2], T3");
+    ok("SELECT a FROM T3");
+    ok("EXEC sp_rename 'T3.a', 'b', 'COLUMN'");
+    ok("SELECT b FROM T3");
+    ok("CREATE INDEX IX_1 ON T3 (b)");
+    ok("EXEC sp_rename N'T3.IX_1', N'IX_2', 'INDEX'");
+    EXPECT_EQ(ok("SELECT COUNT(*) FROM sysindexes WHERE name = 'IX_2'").set().at(0, 0), "1");
+    ok("EXEC sp_rename N'T3', N'a''b', 'OBJECT'");
+    ok("SELECT b FROM [a'b]");
+    ok("EXEC sp_rename @objname = N'a''b', @newname = [T4]");
+    ok("SELECT b FROM T4");
+    EXPECT_EQ(run("EXEC sp_rename [NoSuchTable], [T5]").firstError(), 15248);
+}
+
+}  // namespace
+}  // namespace standin::testing
