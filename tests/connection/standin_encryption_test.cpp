@@ -114,7 +114,7 @@ TEST_F(EncryptedLogin, a_validating_connection_accepts_a_certificate_its_authori
         connection.Open(*odbc);
     } catch (const AdoError& error) { ADD_FAILURE() << error.text().toStdString(); }
     qunsetenv("FREETDSCONF");
-    if (connection.IsOpen()) EXPECT_EQ(oneRow(connection), 1);
+    if (connection.IsOpen()) { EXPECT_EQ(oneRow(connection), 1); }
 }
 
 TEST_F(EncryptedLogin, without_a_choice_a_server_with_or_without_encryption_is_reached) {
