@@ -177,6 +177,8 @@ void loadOrders(Database& db, const std::vector<double>& prices) {
 
 void loadTypeSamples(Database& db) {
     RowWriter w(db, "dbo", "型見本");
+    // Money is stored as a double: the largest money value would round past the
+    // money range, so 通貨 holds the largest one a double keeps exactly.
     w.add({i(1),
            i(1),
            i(255),
@@ -186,7 +188,7 @@ void loadTypeSamples(Database& db) {
            d(12345678.9),
            d(3.1416),
            d(214748.3647),
-           d(922337203685477.5807),
+           d(922337203685477.5),
            d(3.5),
            d(1.0 / 3.0),
            s(date(2009, 11, 4, 9, 5)),
