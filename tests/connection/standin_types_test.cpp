@@ -164,6 +164,20 @@ TEST_F(StandinTypes, sql_variant_values_and_the_columns_after_them_are_read_whol
     EXPECT_TRUE(rs->IsEOF());
 }
 
+TEST_F(StandinTypes, long_text_spanning_several_pieces_comes_back_whole) {
+    QString text;
+    for (int n = 0; text.size() < 10000; ++n) text += QString::number(n) + QStringLiteral("番目の行、");
+    auto session = openSession();
+    session->Execute(QStringLiteral("CREATE TABLE dbo.Lt (k int NOT NULL, t text NULL, n ntext NULL)"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Lt (k, t, n) VALUES (1, '%1', N'%1')").arg(text));
+
+    auto rs = query(QStringLiteral("SELECT t, n FROM dbo.Lt"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Field("t").Value().toString(), text);
+    EXPECT_EQ(rs->Field("n").Value().toString(), text);
+}
+
 TEST_F(StandinTypes, varchar_counts_japanese_characters_in_code_page_932_bytes) {
     auto session = openSession();
     session->Execute(QStringLiteral("CREATE TABLE dbo.Cp (k int NOT NULL, v varchar(20) NULL)"));
