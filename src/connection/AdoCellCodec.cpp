@@ -59,7 +59,10 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
         }
         out.append(buffer, room);
         if (rc == SQL_SUCCESS) return true;
-        if (indicator != SQL_NO_TOTAL && previous != SQL_NO_TOTAL && indicator >= previous)
+        // No progress on a known length, or more than the longest text column
+        // (2^31 - 1 characters, two bytes each as wide text) can hold.
+        const bool stuck = indicator != SQL_NO_TOTAL && previous != SQL_NO_TOTAL && indicator >= previous;
+        if (stuck || out.size() > qsizetype(0x7FFFFFFF) * 2)
             throw AdoError(AdoErrorNumber::ConnectionFailed,
                            QStringLiteral("ドライバが列 %1 の値を最後まで返しません。").arg(column + 1));
         previous = indicator;
