@@ -1,5 +1,6 @@
 #include "connection/AdoCellCodec.h"
 
+#include "connection/AdoError.h"
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
 
@@ -36,10 +37,15 @@ QByteArray packTimestamp(const QDateTime& value) {
 }
 
 // Long values arrive in pieces; SQL_NO_TOTAL or the remaining length comes back.
+// A piece whose length fits the buffer is the last one whatever the return code
+// says: FreeTDS keeps answering "truncated" for a sql_variant of a non-text base
+// type read as text, and trusting that would never end.
 bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQLSMALLINT cType, int terminator,
                QByteArray& out) {
     out.clear();
     char buffer[8192];
+    const qsizetype room = qsizetype(sizeof buffer) - terminator;
+    SQLLEN previous = SQL_NO_TOTAL;
     for (;;) {
         SQLLEN indicator = 0;
         const SQLRETURN rc =
@@ -47,10 +53,19 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
         if (rc == SQL_NO_DATA) return true;
         if (!SQL_SUCCEEDED(rc)) link.fail(statement);
         if (indicator == SQL_NULL_DATA) return false;
-        const qsizetype room = qsizetype(sizeof buffer) - terminator;
-        const qsizetype got = (indicator == SQL_NO_TOTAL || indicator > room) ? room : qsizetype(indicator);
-        out.append(buffer, got);
+        if (indicator != SQL_NO_TOTAL && indicator <= room) {
+            out.append(buffer, qsizetype(indicator));
+            return true;
+        }
+        out.append(buffer, room);
         if (rc == SQL_SUCCESS) return true;
+        // No progress on a known length, or more than the longest text column
+        // (2^31 - 1 characters, two bytes each as wide text) can hold.
+        const bool stuck = indicator != SQL_NO_TOTAL && previous != SQL_NO_TOTAL && indicator >= previous;
+        if (stuck || out.size() > qsizetype(0x7FFFFFFF) * 2)
+            throw AdoError(AdoErrorNumber::ConnectionFailed,
+                           QStringLiteral("ドライバが列 %1 の値を最後まで返しません。").arg(column + 1));
+        previous = indicator;
     }
 }
 

@@ -161,6 +161,50 @@ TEST_F(StandinTypes, wide_decimals_and_money_keep_every_digit_through_the_driver
     EXPECT_THROW(query(QStringLiteral("SELECT -m FROM dbo.Exact WHERE k = 2")), AdoError);
 }
 
+TEST_F(StandinTypes, sql_variant_values_and_the_columns_after_them_are_read_whole) {
+    auto session = openSession();
+    session->Execute(
+        QStringLiteral("CREATE TABLE dbo.Va (k int NOT NULL, v sql_variant NULL, after nvarchar(10) NULL)"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Va (k, v, after) VALUES (1, 42, N'一')"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Va (k, v, after) VALUES (2, N'可変の値', N'二')"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Va (k, v, after) VALUES (3, NULL, N'三')"));
+
+    auto rs = query(QStringLiteral("SELECT * FROM dbo.Va ORDER BY k"));
+    ASSERT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Field("v").Type(), AdoType::Variant);
+    EXPECT_EQ(rs->Field("v").DefinedSize(), 8016);
+    const struct {
+        int k;
+        QVariant v;
+        QString after;
+    } rows[] = {{1, QStringLiteral("42"), QStringLiteral("一")},
+                {2, QStringLiteral("可変の値"), QStringLiteral("二")},
+                {3, QVariant(), QStringLiteral("三")}};
+    rs->MoveFirst();
+    for (const auto& row : rows) {
+        ASSERT_FALSE(rs->IsEOF());
+        EXPECT_EQ(rs->Field("k").Value().toInt(), row.k);
+        EXPECT_EQ(rs->Field("v").Value(), row.v) << row.k;
+        EXPECT_EQ(rs->Field("after").Value().toString(), row.after) << row.k;
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->IsEOF());
+}
+
+TEST_F(StandinTypes, long_text_spanning_several_pieces_comes_back_whole) {
+    QString text;
+    for (int n = 0; text.size() < 10000; ++n) text += QString::number(n) + QStringLiteral("番目の行、");
+    auto session = openSession();
+    session->Execute(QStringLiteral("CREATE TABLE dbo.Lt (k int NOT NULL, t text NULL, n ntext NULL)"));
+    session->Execute(QStringLiteral("INSERT INTO dbo.Lt (k, t, n) VALUES (1, '%1', N'%1')").arg(text));
+
+    auto rs = query(QStringLiteral("SELECT t, n FROM dbo.Lt"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Field("t").Value().toString(), text);
+    EXPECT_EQ(rs->Field("n").Value().toString(), text);
+}
+
 TEST_F(StandinTypes, varchar_counts_japanese_characters_in_code_page_932_bytes) {
     auto session = openSession();
     session->Execute(QStringLiteral("CREATE TABLE dbo.Cp (k int NOT NULL, v varchar(20) NULL)"));

@@ -280,9 +280,7 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
 }
 
-// The stand-in still passes money and decimal through a double; enable the
-// stored-value test once it keeps them exactly.
-TEST_F(DataScreens, DISABLED_money_decimal_and_bigint_keep_every_digit_in_the_table) {
+TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_table) {
     ScriptedDialogsGuard dialogs;
     gcnDB->Execute(
         QStringLiteral("INSERT INTO dbo.M VALUES (1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "

@@ -116,9 +116,53 @@ TEST_F(DemoScreens, every_type_of_the_sample_table_gets_its_input_row) {
 }
 
 TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
-    // Reading 型見本 rows hangs in the driver on the sql_variant column
-    // (SQLGetData as wide text never returns), so no row of it can be read yet.
-    GTEST_SKIP() << "sql_variant values hang the row fetch; the sample row cannot be read";
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.型見本"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("番号 = 1"));
+    f->S_Search();
+    ASSERT_EQ(f->listView()->ListItemsCount(), 1) << dialogs->messageTexts().join("|").toStdString();
+    f->listView()->LV_SetIndex(0);
+    f->S_OpenEditor(4);
+    frmMasterB* b = f->findChild<frmMasterB*>();
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+    // Empty text with the NULL mark: the value is NULL or the type cannot be edited
+    // (text, ntext, binary, varbinary, image, sql_variant, timestamp).
+    const QString shown[] = {QStringLiteral("1"),
+                             QStringLiteral("1"),
+                             QStringLiteral("255"),
+                             QStringLiteral("-32768"),
+                             QStringLiteral("2147483647"),
+                             QStringLiteral("9223372036854775807"),
+                             QStringLiteral("12345678.9"),
+                             QStringLiteral("3.1416"),
+                             QStringLiteral("214748.3647"),
+                             QStringLiteral("922337203685477.5"),
+                             QStringLiteral("3.5"),
+                             QStringLiteral("0.333333333333333"),
+                             QStringLiteral("2009/11/04 09:05:00"),
+                             QStringLiteral("2009/11/04 14:05:09"),
+                             QStringLiteral("ABC       "),
+                             QStringLiteral("可変長の文字列"),
+                             QStringLiteral("全角ＡＢＣ     "),
+                             QStringLiteral("Unicode 文字列 ①"),
+                             QString(),
+                             QString(),
+                             QString(),
+                             QString(),
+                             QString(),
+                             QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"),
+                             QString(),
+                             QString()};
+    ASSERT_EQ(b->txtField.size(), std::size(shown));
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        EXPECT_EQ(b->txtField[i]->text(), shown[i]) << i;
+        EXPECT_EQ(b->chkNull[i]->isChecked(), shown[i].isEmpty()) << i;
+    }
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty()) << dialogs->messageTexts().join("|").toStdString();
+    shoot(b, QStringLiteral("frmMasterB_型見本_row1"));
+    b->S_Return();
 }
 
 TEST_F(DemoScreens, f6_puts_the_helpers_answer_into_a_date_field) {
