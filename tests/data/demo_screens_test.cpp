@@ -138,7 +138,7 @@ TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
                              QStringLiteral("12345678.9"),
                              QStringLiteral("3.1416"),
                              QStringLiteral("214748.3647"),
-                             QStringLiteral("922337203685477.5"),
+                             QStringLiteral("922337203685477.5807"),
                              QStringLiteral("3.5"),
                              QStringLiteral("0.333333333333333"),
                              QStringLiteral("2009/11/04 09:05:00"),
