@@ -2,103 +2,25 @@
 // compared with SQLite scanning the same rows directly. Prints the figures.
 //
 // usage: standin_select_bench [TABLE]   (default: the largest table of demo)
-#include <sql.h>
-#include <sqlext.h>
+#include "BenchSupport.h"
+
 #include <sqlite3.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-struct Standin {
-    pid_t pid = -1;
-    int port = 0;
-    ~Standin() { stop(); }
-    void stop() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-};
-
-bool startStandin(Standin& s, const std::string& dataDir, const std::string& password) {
-    int out[2];
-    if (::pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.push_back("VELVANE_STANDIN_PASSWORD=" + password);
-    std::vector<char*> env;
-    for (auto& e : envStore) env.push_back(e.data());
-    env.push_back(nullptr);
-    std::string bin = VELVANE_STANDIN_BIN, listen = "--listen", addr = "127.0.0.1:0", data = "--data", seed = "--seed",
-                demo = "demo";
-    char* argv[] = {bin.data(),  listen.data(), addr.data(), data.data(), const_cast<char*>(dataDir.c_str()),
-                    seed.data(), demo.data(),   nullptr};
-    const int rc = posix_spawn(&s.pid, bin.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) return false;
-    FILE* f = ::fdopen(out[0], "r");
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "listening on 127.0.0.1:%d", &s.port) == 1) break;
-    return s.port != 0;
-}
-
-struct Odbc {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    bool connected = false;
-    ~Odbc() {
-        if (connected) SQLDisconnect(dbc);
-        if (dbc) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
-    }
-};
-
-struct Stmt {
-    SQLHSTMT h = SQL_NULL_HSTMT;
-    explicit Stmt(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h); }
-    ~Stmt() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
-};
-
-bool run(Stmt& st, const std::string& sql) {
-    const SQLRETURN rc = SQLExecDirect(st.h, (SQLCHAR*)sql.c_str(), SQL_NTS);
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // Fetches every row, reading every column as text; returns the row count.
-long drain(Stmt& st) {
+long drain(bench::Stmt& st) {
     SQLSMALLINT cols = 0;
-    SQLNumResultCols(st.h, &cols);
+    SQLNumResultCols(st.get(), &cols);
     std::vector<char> buf(65536);
     long rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st.h))) {
+    while (SQL_SUCCEEDED(SQLFetch(st.get()))) {
         for (SQLUSMALLINT c = 1; c <= cols; ++c) {
             SQLLEN ind;
-            SQLGetData(st.h, c, SQL_C_CHAR, buf.data(), SQLLEN(buf.size()), &ind);
+            SQLGetData(st.get(), c, SQL_C_CHAR, buf.data(), SQLLEN(buf.size()), &ind);
         }
         ++rows;
     }
@@ -108,40 +30,27 @@ long drain(Stmt& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto dir = std::filesystem::temp_directory_path() / ("velvane-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::mt19937_64 rng(std::random_device{}());
-    const std::string password = "Bench" + std::to_string(rng() % 1000000000) + "!";
-
-    Standin standin;
     auto t0 = Clock::now();
-    if (!startStandin(standin, dir.string(), password)) {
+    bench::Standin standin;
+    if (!standin.running()) {
         std::fprintf(stderr, "velvane-standin did not start\n");
         return 1;
     }
     std::printf("server start with demo seed: %.2f s\n", secondsSince(t0));
 
-    Odbc odbc;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &odbc.env);
-    SQLSetEnvAttr(odbc.env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, odbc.env, &odbc.dbc);
-    const std::string conn = "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(standin.port) +
-                             ";TDS_Version=7.4;ClientCharset=UTF-8;UID=sa;PWD={" + password + "};Database=demo";
-    if (!SQL_SUCCEEDED(SQLDriverConnect(odbc.dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                        SQL_DRIVER_NOPROMPT))) {
+    bench::Odbc odbc(standin.odbcString());
+    if (!odbc.connected()) {
         std::fprintf(stderr, "cannot connect through FreeTDS\n");
         return 1;
     }
-    odbc.connected = true;
-
     // The table: named on the command line, or the largest user table.
     std::string table = argc > 1 ? argv[1] : "";
     long tableId = 0;
     {
-        Stmt st(odbc.dbc);
+        bench::Stmt st(odbc);
         std::string sql = "SELECT name, id FROM sysobjects WHERE xtype = 'U'";
         if (!table.empty()) sql += " AND name = N'" + table + "'";  // a bench argument, not user input
-        if (!run(st, sql)) {
+        if (!st.run(sql)) {
             std::fprintf(stderr, "cannot list tables\n");
             return 1;
         }
@@ -149,17 +58,17 @@ int main(int argc, char** argv) {
         char name[512];
         SQLLEN ind;
         SQLINTEGER id;
-        while (SQL_SUCCEEDED(SQLFetch(st.h))) {
-            SQLGetData(st.h, 1, SQL_C_CHAR, name, sizeof name, &ind);
-            SQLGetData(st.h, 2, SQL_C_SLONG, &id, 0, &ind);
+        while (SQL_SUCCEEDED(SQLFetch(st.get()))) {
+            SQLGetData(st.get(), 1, SQL_C_CHAR, name, sizeof name, &ind);
+            SQLGetData(st.get(), 2, SQL_C_SLONG, &id, 0, &ind);
             tables.emplace_back(name, long(id));
         }
         long best = -1;
         for (const auto& [n, i] : tables) {
-            Stmt count(odbc.dbc);
-            if (!run(count, "SELECT COUNT(*) FROM [" + n + "]") || !SQL_SUCCEEDED(SQLFetch(count.h))) continue;
+            bench::Stmt count(odbc);
+            if (!count.run("SELECT COUNT(*) FROM [" + n + "]") || !SQL_SUCCEEDED(SQLFetch(count.get()))) continue;
             SQLINTEGER rows = 0;
-            SQLGetData(count.h, 1, SQL_C_SLONG, &rows, 0, &ind);
+            SQLGetData(count.get(), 1, SQL_C_SLONG, &rows, 0, &ind);
             if (rows > best) {
                 best = rows;
                 table = n;
@@ -175,8 +84,8 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     long odbcRows;
     {
-        Stmt st(odbc.dbc);
-        if (!run(st, "SELECT * FROM [" + table + "]")) {
+        bench::Stmt st(odbc);
+        if (!st.run("SELECT * FROM [" + table + "]")) {
             std::fprintf(stderr, "SELECT failed\n");
             return 1;
         }
@@ -185,7 +94,7 @@ int main(int argc, char** argv) {
     const double odbcSeconds = secondsSince(t0);
 
     sqlite3* db = nullptr;
-    const std::string file = (dir / "demo.sqlite").string();
+    const std::string file = (standin.dataDir() / "demo.sqlite").string();
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot open %s\n", file.c_str());
         sqlite3_close(db);
@@ -211,9 +120,6 @@ int main(int argc, char** argv) {
                 odbcRows / odbcSeconds);
     std::printf("SQLite direct scan:       %ld rows in %.3f s (%.0f rows/s)\n", sqliteRows, sqliteSeconds,
                 sqliteRows / sqliteSeconds);
-    if (sqliteSeconds > 0) std::printf("ratio (stand-in / SQLite): %.1f\n", odbcSeconds / sqliteSeconds);
-    standin.stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    bench::printRatio(odbcSeconds, sqliteSeconds);
     return 0;
 }

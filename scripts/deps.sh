@@ -7,7 +7,7 @@ VELVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
-  libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev
+  libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev libssl-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk
   xvfb xauth libsecret-tools

@@ -1,4 +1,6 @@
+#include "browser/frmRename.h"
 #include "connection/frmLogin.h"
+#include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
 #include "schema/screens/frmDisplay.h"
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
 
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

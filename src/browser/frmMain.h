@@ -1,6 +1,8 @@
 #pragma once
 // The object browser shown after a successful login.
 #include <QMainWindow>
+#include <QStringList>
+#include <QVariantMap>
 #include <array>
 #include <memory>
 
@@ -12,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class clsListViewEX;
+struct ScreenRequest;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -20,7 +23,12 @@ public:
     ~frmMain() override;
 
     // Re-runs the kind change when intMode is the kind shown; otherwise nothing.
-    void S_RefreshList(int intMode);
+    // Invokable by name, so that creation screens reach it without this header.
+    Q_INVOKABLE void S_RefreshList(int intMode);
+
+    // Runs DROP for owner.name with the keyword "TABLE", "VIEW", "PROCE",
+    // "FUNCT" or "TRRIG"; 0 on success, -1 after the executor's message.
+    short F_DropObject(const QString& strSchemaObject, const QString& strType);
 
     // The object list; null once the screen has unloaded.
     clsListViewEX* listView() const { return m_lv.get(); }
@@ -44,6 +52,34 @@ private:
     void S_ShowHelp();
     void S_ShowOption();
     int tw(int intTwips) const;
+
+    // Object operations (frmMain_Operations.cpp, frmMain_Drop.cpp, frmMain_ListCommands.cpp).
+    void S_ConnectOperations();
+    int F_Kind() const;
+    QString F_KindCaption() const;
+    int F_SelectedIndex() const;
+    QString F_ItemText(int intColumn) const;
+    QString F_SelectedName() const;
+    QStringList F_ItemNames() const;
+    bool F_CheckSelection();
+    bool F_CheckTableOnly(bool blnAllowed);
+    bool F_RunDirect(const QString& strSQL);
+    ScreenRequest F_Request(const QString& strObject = QString(), int intMode = 0,
+                            const QVariantMap& extra = QVariantMap());
+    bool F_OpenHiding(const QString& strScreen, const ScreenRequest& request);
+    void S_ShowText(const QString& strText, const QString& strTitle);
+    void S_Open();
+    void S_DeleteAllRows();
+    void S_Drop();
+    void S_Alter();
+    void S_ShowCreateText();
+    void S_Other(int intIndex);
+    void S_Clone();
+    void S_SubForm(int intIndex);
+    void S_Rename();
+    void S_CopyName();
+    void S_Find();
+    void S_SaveList();
 
     QFrame* picLV;
     QComboBox* cboUser;

@@ -2,6 +2,7 @@
 
 #include "browser/frmMain_Kind.h"
 #include "catalogue/modDBInfo_S.h"
+#include "console/modHistory.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
@@ -37,6 +38,7 @@ void enable(QAction* action, QPushButton* button, bool blnOn) {
 }  // namespace
 
 void frmMain::S_Load() {
+    S_LoadHistory();
     m_lv = std::make_unique<clsListViewEX>();
     m_lv->TargetPictureBox(picLV);
     m_lv->Create();
@@ -47,6 +49,13 @@ void frmMain::S_Load() {
     m_lv->ShowSelAlways(true);
     m_lv->SingleSel(true);
     m_lv->ColumnHeaderAdd(-1, QString(), 100, QStringLiteral("テーブル名"));
+    // The count follows the list itself, also while a failure's box is up.
+    if (QAbstractItemModel* model = m_lv->view() ? m_lv->view()->model() : nullptr) {
+        const auto recount = [this] { lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount())); };
+        connect(model, &QAbstractItemModel::modelReset, lblObjectNum, recount);
+        connect(model, &QAbstractItemModel::rowsInserted, lblObjectNum, recount);
+        connect(model, &QAbstractItemModel::rowsRemoved, lblObjectNum, recount);
+    }
     connect(m_lv.get(), &clsListViewEX::Click, m_lv.get(), &clsListViewEX::LV_SetFocus);
     connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
         if (Button == kRightButton) mnuTable->popup(QCursor::pos());
@@ -59,6 +68,7 @@ void frmMain::S_Load() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuOption, &QAction::triggered, this, [this] { S_ShowOption(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { S_ShowHelp(); });
+    S_ConnectOperations();
 
     {
         const QSignalBlocker quiet(cboKind);

@@ -33,12 +33,12 @@ void addRow(clsListViewEX& lv, std::initializer_list<QString> cells) {
     }
 }
 
-// Runs the walk; the list paints again only once it is complete or the error
-// box has been answered.
+// Runs the walk; the list paints again once it is complete, or before the
+// error box, so that the box never stands over the previous kind's rows.
 void fill(clsListViewEX& lv, const std::function<void()>& walk) {
     if (const auto failure = F_TryCatalogue(walk)) {
-        S_ShowFailure(windowOf(lv), *failure);
         lv.AutoRedraw(true);
+        S_ShowFailure(windowOf(lv), *failure);
         return;
     }
     lv.LV_SetIndex(0);

@@ -20,7 +20,95 @@ bool hasKey(const QList<QPair<QString, QString>>& pairs, const char* key) {
     return false;
 }
 
+bool isTrue(const QString& value) {
+    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+struct ServerParts {
+    QString host;
+    QString port;
+    QString instance;
+};
+
+ServerParts splitServer(QString source, bool freeTds) {
+    source = source.trimmed();
+    if (source.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) source = source.mid(4);
+    ServerParts parts{source, {}, {}};
+    const qsizetype comma = source.indexOf(u',');
+    if (comma >= 0) {
+        parts.host = source.left(comma).trimmed();
+        parts.port = source.mid(comma + 1).trimmed();
+    }
+    const qsizetype slash = parts.host.indexOf(u'\\');
+    if (slash >= 0) {
+        parts.instance = parts.host.mid(slash + 1);
+        parts.host = parts.host.left(slash);
+    }
+    if (freeTds && (parts.host == QLatin1String(".") ||
+                    parts.host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 || parts.host.isEmpty()))
+        parts.host = QStringLiteral("localhost");
+    return parts;
+}
+
+bool isFreeTds(const QString& driverName) {
+    return driverName.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+ConnectEncryption encryptionOf(const QString& connectString) {
+    if (isRawOdbcString(connectString)) return {};
+    const auto pairs = parseOleDbString(connectString);
+    if (!pairs) return {};
+    ConnectEncryption result;
+    result.encrypt = isTrue(valueOf(*pairs, {"USE ENCRYPTION FOR DATA", "ENCRYPT"}));
+    result.trustCertificate = isTrue(valueOf(*pairs, {"TRUST SERVER CERTIFICATE", "TRUSTSERVERCERTIFICATE"}));
+    return result;
+}
+
+std::pair<QString, int> tcpAddressOf(const QString& connectString) {
+    QString source = serverOf(connectString);
+    const ServerParts parts = splitServer(source, true);
+    if (!parts.instance.isEmpty() && parts.port.isEmpty()) return {};
+    bool ok = false;
+    const int port = parts.port.isEmpty() ? 1433 : parts.port.toInt(&ok);
+    if (!parts.port.isEmpty() && !ok) return {};
+    return {parts.host, port};
+}
+
+QString serverOf(const QString& connectString) {
+    if (isRawOdbcString(connectString)) {
+        static const QRegularExpression server(QStringLiteral("(?:^|;)\\s*SERVER\\s*=\\s*\\{?([^;}]*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression port(QStringLiteral("(?:^|;)\\s*PORT\\s*=\\s*\\{?([^;}]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QString text = server.match(connectString).captured(1).trimmed();
+        const QString portText = port.match(connectString).captured(1).trimmed();
+        if (!portText.isEmpty()) text += u',' + portText;
+        return text;
+    }
+    const auto pairs = parseOleDbString(connectString);
+    return pairs ? valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}) : QString();
+}
+
+QString freeTdsConfFor(const QString& connectString, const QString& driverName) {
+    if (!isFreeTds(driverName) || isRawOdbcString(connectString)) return {};
+    const ConnectEncryption encryption = encryptionOf(connectString);
+    if (!encryption.encrypt || encryption.trustCertificate) return {};
+    const auto pairs = parseOleDbString(connectString);
+    if (!pairs) return {};
+    const ServerParts parts = splitServer(valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}), true);
+    // A line break would add settings of its own.
+    for (const QString& value : {parts.host, parts.port, parts.instance})
+        if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0))) return {};
+    QString conf = QStringLiteral("[%1]\n\thost = %2\n").arg(kFreeTdsSection, parts.host);
+    if (!parts.port.isEmpty()) conf += QStringLiteral("\tport = %1\n").arg(parts.port);
+    if (!parts.instance.isEmpty()) conf += QStringLiteral("\tinstance = %1\n").arg(parts.instance);
+    conf += QStringLiteral(
+        "\ttds version = 7.4\n\tencryption = require\n\tca file = system\n\tcheck certificate hostname = yes\n");
+    return conf;
+}
 
 QString quoteOleDbValue(const QString& value) {
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value.contains(u'{') ||
@@ -38,12 +126,16 @@ QString quoteOdbcValue(const QString& value) {
 }
 
 QString F_MakeConnectString(int intMode, const QString& strServer, const QString& strDB, const QString& strUser,
-                            const QString& strPass) {
+                            const QString& strPass, bool blnEncrypt, bool blnTrustCert) {
     QString text = intMode == 0 ? QStringLiteral("PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=")
                                 : QStringLiteral("PROVIDER=SQLOLEDB;DATA SOURCE=");
     text += quoteOleDbValue(strServer) + QStringLiteral(";DATABASE=") + quoteOleDbValue(strDB) +
             QStringLiteral(";USER ID=") + quoteOleDbValue(strUser) + QStringLiteral(";PASSWORD=") +
             quoteOleDbValue(strPass);
+    if (blnEncrypt) {
+        text += QStringLiteral(";Use Encryption for Data=True");
+        if (blnTrustCert) text += QStringLiteral(";Trust Server Certificate=True");
+    }
     return text;
 }
 
@@ -130,25 +222,9 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     if (isRawOdbcString(connectString)) return connectString;
     const auto pairs = parseOleDbString(connectString);
     if (!pairs) return std::nullopt;
-    const bool freeTds = driverName.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0;
-    QString source = valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}).trimmed();
-    if (source.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) source = source.mid(4);
-    QString host = source;
-    QString port;
-    const qsizetype comma = source.indexOf(u',');
-    if (comma >= 0) {
-        host = source.left(comma).trimmed();
-        port = source.mid(comma + 1).trimmed();
-    }
-    QString instance;
-    const qsizetype slash = host.indexOf(u'\\');
-    if (slash >= 0) {
-        instance = host.mid(slash + 1);
-        host = host.left(slash);
-    }
-    if (freeTds && (host == QLatin1String(".") || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 ||
-                    host.isEmpty()))
-        host = QStringLiteral("localhost");
+    const bool freeTds = isFreeTds(driverName);
+    const ServerParts parts = splitServer(valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}), freeTds);
+    const ConnectEncryption encryption = encryptionOf(connectString);
 
     // FreeTDS 1.3 ends a braced value only at "};" and keeps every other brace
     // as written, so "}" is not doubled for it and a value holding "};" cannot
@@ -161,21 +237,37 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     };
     QString out = QStringLiteral("DRIVER=") + quoteOdbcValue(driverName);
     if (freeTds) {
-        out += QStringLiteral(";Server=") + quote(instance.isEmpty() ? host : host + u'\\' + instance);
-        if (!port.isEmpty()) out += QStringLiteral(";Port=") + quote(port);
-        out += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
+        if (encryption.encrypt && !encryption.trustCertificate) {
+            // Never fall back to an unvalidated connection.
+            if (freeTdsConfFor(connectString, driverName).isEmpty()) return std::nullopt;
+            out += QStringLiteral(";Servername=") + quote(kFreeTdsSection) + QStringLiteral(";ClientCharset=UTF-8");
+        } else {
+            out += QStringLiteral(";Server=") +
+                   quote(parts.instance.isEmpty() ? parts.host : parts.host + u'\\' + parts.instance);
+            if (!parts.port.isEmpty()) out += QStringLiteral(";Port=") + quote(parts.port);
+            out += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
+            if (encryption.encrypt) out += QStringLiteral(";Encryption=require");
+        }
     } else {
-        QString server = instance.isEmpty() ? host : host + u'\\' + instance;
-        if (!port.isEmpty()) server += u',' + port;
+        QString server = parts.instance.isEmpty() ? parts.host : parts.host + u'\\' + parts.instance;
+        if (!parts.port.isEmpty()) server += u',' + parts.port;
         out += QStringLiteral(";Server=") + quote(server);
+        // Driver 18 encrypts and validates unless told otherwise; 17 and the
+        // old driver encrypt only when asked.
+        const bool driver18 = driverName.contains(QLatin1String("Driver 18"), Qt::CaseInsensitive);
+        if (!encryption.encrypt)
+            out += driver18 ? QStringLiteral(";Encrypt=Optional") : QStringLiteral(";Encrypt=no");
+        else
+            out += driver18 ? QStringLiteral(";Encrypt=Mandatory") : QStringLiteral(";Encrypt=yes");
+        if (encryption.encrypt)
+            out += encryption.trustCertificate ? QStringLiteral(";TrustServerCertificate=yes")
+                                               : QStringLiteral(";TrustServerCertificate=no");
     }
     const QString database = valueOf(*pairs, {"DATABASE", "INITIAL CATALOG"});
     if (!database.isEmpty()) out += QStringLiteral(";Database=") + quote(database);
     const QString integrated = valueOf(*pairs, {"INTEGRATED SECURITY", "TRUSTED_CONNECTION"});
     if (hasKey(*pairs, "INTEGRATED SECURITY") || hasKey(*pairs, "TRUSTED_CONNECTION")) {
-        if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
-            integrated.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-            integrated.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+        if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 || isTrue(integrated)) {
             out += QStringLiteral(";Trusted_Connection=yes;");
             return representable ? std::optional(out) : std::nullopt;
         }
@@ -185,21 +277,4 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     // FreeTDS keeps the closing brace of a braced value that ends the string.
     if (!representable) return std::nullopt;
     return out + u';';
-}
-
-QString passwordOf(const QString& connectString) {
-    if (isRawOdbcString(connectString)) {
-        // Raw strings are ours (tests, DSNs); read PWD=value or PWD={value}.
-        static const QRegularExpression pwd(
-            QStringLiteral("(?:^|;)\\s*(?:PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
-            QRegularExpression::CaseInsensitiveOption);
-        const auto match = pwd.match(connectString);
-        if (!match.hasMatch()) return {};
-        QString value = match.captured(1).trimmed();
-        if (value.startsWith(u'{') && value.endsWith(u'}'))
-            value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
-        return value;
-    }
-    const auto pairs = parseOleDbString(connectString);
-    return pairs ? valueOf(*pairs, {"PASSWORD", "PWD"}) : QString();
 }

@@ -1,5 +1,6 @@
 #include "connection/AdoConnection.h"
 
+#include "connection/AdoCancel.h"
 #include "connection/AdoConnectString.h"
 #include "connection/AdoRecordset.h"
 #include "connection/OdbcDiag.h"
@@ -15,9 +16,10 @@ void AdoConnection::Open(const QString& connectString) {
 
 bool AdoConnection::IsOpen() const { return m_link != nullptr; }
 
-void AdoConnection::Execute(const QString& sql, long* recordsAffected) {
+void AdoConnection::Execute(const QString& sql, long* recordsAffected, AdoCancel* cancel) {
     if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     OdbcHandle statement = m_link->newStatement();
+    AdoCancel::Binding bound(cancel, statement.get());
     SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) m_link->fail(statement);
     // A batch reports one count per statement; the caller sees their sum.
@@ -44,7 +46,8 @@ std::unique_ptr<AdoRecordset> AdoConnection::OpenSchemaTables() {
 
 QString AdoConnection::schemaTablesQuery() {
     // One SELECT per table type: the old servers and the stand-in all read
-    // UNION ALL, while CASE support differs.
+    // UNION ALL, while CASE support differs. Tables shipped with the server
+    // carry a negative status and count as system tables.
     const QString select = QStringLiteral(
         "SELECT USR.name    AS TABLE_SCHEMA,\r\n"
         "       OBJ.name    AS TABLE_NAME,\r\n"
@@ -53,13 +56,15 @@ QString AdoConnection::schemaTablesQuery() {
         "  FROM sysobjects OBJ,\r\n"
         "       sysusers   USR\r\n"
         " WHERE OBJ.uid   = USR.uid\r\n"
-        "   AND OBJ.xtype = '%2'\r\n");
+        "   AND %2\r\n");
     const QString systemOwners = QStringLiteral("('INFORMATION_SCHEMA', 'SYS')");
-    return select.arg(QStringLiteral("TABLE"), QStringLiteral("U")) + QStringLiteral("UNION ALL\r\n") +
-           select.arg(QStringLiteral("SYSTEM TABLE"), QStringLiteral("S")) + QStringLiteral("UNION ALL\r\n") +
-           select.arg(QStringLiteral("VIEW"), QStringLiteral("V")) +
+    return select.arg(QStringLiteral("TABLE"), QStringLiteral("OBJ.xtype = 'U' AND OBJ.status >= 0")) +
+           QStringLiteral("UNION ALL\r\n") +
+           select.arg(QStringLiteral("SYSTEM TABLE"),
+                      QStringLiteral("(OBJ.xtype = 'S' OR (OBJ.xtype = 'U' AND OBJ.status < 0))")) +
+           QStringLiteral("UNION ALL\r\n") + select.arg(QStringLiteral("VIEW"), QStringLiteral("OBJ.xtype = 'V'")) +
            QStringLiteral("   AND UPPER(USR.name) NOT IN %1\r\n").arg(systemOwners) + QStringLiteral("UNION ALL\r\n") +
-           select.arg(QStringLiteral("SYSTEM VIEW"), QStringLiteral("V")) +
+           select.arg(QStringLiteral("SYSTEM VIEW"), QStringLiteral("OBJ.xtype = 'V'")) +
            QStringLiteral("   AND UPPER(USR.name) IN %1\r\n").arg(systemOwners) +
            QStringLiteral(" ORDER BY TABLE_TYPE, TABLE_SCHEMA, TABLE_NAME\r\n");
 }

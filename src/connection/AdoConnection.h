@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class AdoCancel;
 class AdoRecordset;
 class OdbcLink;
 
@@ -21,8 +22,9 @@ public:
     const QString& ConnectionString() const { return m_connectString; }
 
     // Runs one command text as given; recordsAffected gets the server's count
-    // of the last statement that reported one (-1 when none did). Throws AdoError.
-    void Execute(const QString& sql, long* recordsAffected = nullptr);
+    // of the last statement that reported one (-1 when none did); cancel, when
+    // given, can stop it from another thread. Throws AdoError.
+    void Execute(const QString& sql, long* recordsAffected = nullptr, AdoCancel* cancel = nullptr);
 
     // The tables schema rowset: TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
     // ("TABLE", "VIEW", "SYSTEM TABLE", "SYSTEM VIEW") and DATE_CREATED.

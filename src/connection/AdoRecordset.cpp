@@ -1,5 +1,6 @@
 #include "connection/AdoRecordset.h"
 
+#include "connection/AdoCancel.h"
 #include "connection/AdoCellCodec.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoQueryStart.h"
@@ -32,6 +33,7 @@ void AdoRecordset::OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link) {
     m_link = std::move(link);
     try {
         OdbcHandle statement = m_link->newStatement();
+        AdoCancel::Binding bound(m_cancel, statement.get());
         const int columns = F_StartQuery(*m_link, statement, sql);
         m_fields = F_DescribeColumns(*m_link, statement, columns);
         m_store = AdoRowStore(columns);
@@ -49,6 +51,7 @@ void AdoRecordset::fetchAll(const OdbcHandle& statement) {
     QByteArray cell;
     const int columns = int(m_fields.size());
     for (;;) {
+        if (m_maxRecords > 0 && m_store.rows() >= m_maxRecords) break;
         const SQLRETURN rc = SQLFetch(statement.get());
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class AdoCancel;
 class AdoConnection;
 class OdbcLink;
 
@@ -24,6 +25,10 @@ public:
     // Runs the query on the given open connection.
     void Open(const QString& sql, const AdoConnection& connection);
     void OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link);
+    // Before Open: at most lngMax rows are read (0 reads all), as ADO's MaxRecords.
+    void SetMaxRecords(qsizetype lngMax) { m_maxRecords = lngMax; }
+    // Before Open: lets another thread stop the query while it runs.
+    void SetCancel(AdoCancel* cancel) { m_cancel = cancel; }
     void Close();
     bool IsOpen() const { return m_open; }
 
@@ -78,4 +83,6 @@ private:
     qsizetype m_position = -1;  // -1 BOF, rows() EOF
     bool m_adding = false;
     std::vector<std::optional<QVariant>> m_pending;
+    qsizetype m_maxRecords = 0;
+    AdoCancel* m_cancel = nullptr;
 };

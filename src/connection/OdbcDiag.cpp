@@ -1,10 +1,16 @@
 #include "connection/OdbcDiag.h"
 
 #include <sqlext.h>
+#include <QRegularExpression>
 #include <QStringList>
 
-QString scrubSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("****"));
+QString maskConnectPasswords(QString text) {
+    // The value runs to the next ";" unless it is braced or quoted.
+    static const QRegularExpression password(
+        QStringLiteral(
+            "(\\b(?:PWD|PASSWORD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^;\\r\\n]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(password, QStringLiteral("\\1****"));
     return text;
 }
 
@@ -33,7 +39,7 @@ long errorNumberForState(const QString& sqlState, OdbcContext context) {
     return AdoErrorNumber::StatementRejected;
 }
 
-AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context, const QString& secret) {
+AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context) {
     QStringList errors;
     QStringList warnings;
     QString firstState;
@@ -58,5 +64,5 @@ AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context
     QStringList& shown = errors.isEmpty() ? warnings : errors;
     QString description = shown.join(QStringLiteral("\r\n"));
     if (description.isEmpty()) description = QStringLiteral("データベース操作に失敗しました。");
-    return AdoError(errorNumberForState(firstState, context), scrubSecret(description, secret));
+    return AdoError(errorNumberForState(firstState, context), maskConnectPasswords(description));
 }

@@ -16,11 +16,14 @@ inline QString fromSqlText(const SQLWCHAR* text, qsizetype length = -1) {
 }
 
 // Reads every record of the handle. Warnings (SQLSTATE 01xxx) are left out
-// unless nothing else is there; `secret` is blanked from the text.
-AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context, const QString& secret = {});
+// unless nothing else is there; a connection string quoted by the driver
+// keeps its password masked.
+AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context);
 
 // "[FreeTDS][SQL Server]Invalid object name 'X'." with native 208 gives
 // "[SQL Server 208] Invalid object name 'X'."
 QString formatDiagnostic(const QString& message, long nativeError);
 long errorNumberForState(const QString& sqlState, OdbcContext context);
-QString scrubSecret(QString text, const QString& secret);
+// The value of every PWD= or PASSWORD= key in the text becomes "****";
+// nothing else is touched, so a short password never garbles a message.
+QString maskConnectPasswords(QString text);

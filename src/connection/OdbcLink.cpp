@@ -2,15 +2,130 @@
 
 #include "connection/AdoConnectString.h"
 #include "connection/OdbcDiag.h"
+#include "connection/TdsPreloginProbe.h"
+
+#include <QTemporaryFile>
+#include <QtGlobal>
+#include <optional>
+
+namespace {
+
+constexpr int kDefaultLoginTimeout = 15;  // seconds, as the old provider waited
+
+// "Connect Timeout" of the session string, else the provider's 15 seconds.
+int loginTimeoutOf(const QString& connectString) {
+    if (isRawOdbcString(connectString)) return kDefaultLoginTimeout;
+    const auto pairs = parseOleDbString(connectString);
+    if (!pairs) return kDefaultLoginTimeout;
+    for (const auto& pair : *pairs) {
+        if (pair.first.compare(QLatin1String("Connect Timeout"), Qt::CaseInsensitive) != 0) continue;
+        bool ok = false;
+        const int seconds = pair.second.toInt(&ok);
+        if (ok && seconds > 0) return seconds;
+    }
+    return kDefaultLoginTimeout;
+}
+
+// FreeTDS reads FREETDSCONF at each connect; it points at our own file only
+// for the length of one connect.
+class FreeTdsConfScope {
+public:
+    explicit FreeTdsConfScope(const QString& conf) {
+        if (conf.isEmpty()) return;
+        if (!m_file.open() || m_file.write(conf.toUtf8()) < 0 || !m_file.flush()) {
+            m_failed = true;
+            return;
+        }
+        m_hadOld = qEnvironmentVariableIsSet("FREETDSCONF");
+        m_old = qgetenv("FREETDSCONF");
+        qputenv("FREETDSCONF", QFile::encodeName(m_file.fileName()));
+        m_active = true;
+    }
+    ~FreeTdsConfScope() {
+        if (!m_active) return;
+        if (m_hadOld)
+            qputenv("FREETDSCONF", m_old);
+        else
+            qunsetenv("FREETDSCONF");
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    QTemporaryFile m_file;
+    QByteArray m_old;
+    bool m_hadOld = false;
+    bool m_active = false;
+    bool m_failed = false;
+};
+
+QString serverLabel(const QString& connectString) {
+    const QString server = serverOf(connectString);
+    return server.isEmpty() ? QStringLiteral("(local)") : server;
+}
+
+// A record whose SQLSTATE starts with one of the prefixes.
+bool anyState(SQLSMALLINT type, SQLHANDLE handle, std::initializer_list<const char*> prefixes) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;; ++i) {
+        const SQLRETURN rc = SQLGetDiagRecW(type, handle, i, state, &native, nullptr, 0, &length);
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) return false;
+        const QString text = fromSqlText(state, 5);
+        for (const char* prefix : prefixes)
+            if (text.startsWith(QLatin1String(prefix))) return true;
+    }
+}
+
+// SQLSTATE 08xxx (or a timeout): the server could not be reached or the link broke.
+bool linkFailed(SQLSMALLINT type, SQLHANDLE handle) { return anyState(type, handle, {"08", "HYT00"}); }
+
+// The driver says the same "connection failed" whether the server offers
+// no encryption or its certificate was refused: the server is asked.
+std::optional<AdoError> encryptionFailure(const QString& connectString, const QString& server,
+                                          const QString& driverText) {
+    const ConnectEncryption encryption = encryptionOf(connectString);
+    if (!encryption.encrypt) return std::nullopt;
+    const auto [host, port] = tcpAddressOf(connectString);
+    if (host.isEmpty()) return std::nullopt;
+    const auto answer = F_ProbeServerEncryption(host, port, 5000);
+    if (!answer) return std::nullopt;
+    if (*answer == ServerEncryption::NotOffered)
+        return AdoError(AdoErrorNumber::ConnectionFailed,
+                        QStringLiteral("サーバー「%1」は暗号化した接続に対応していません。暗号化せずには接続しません。")
+                                .arg(server) +
+                            QStringLiteral("\r\n") + driverText);
+    if (encryption.trustCertificate) return std::nullopt;
+    return AdoError(AdoErrorNumber::ConnectionFailed,
+                    QStringLiteral("サーバー「%1」の証明書を検証できないため、接続しませんでした。").arg(server) +
+                        QStringLiteral("\r\n") + driverText);
+}
+
+// A login that never got an answer names the server; the driver's own
+// words follow for the details.
+AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString& server) {
+    const AdoError driver = odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect);
+    // A refused login is the server's answer, whatever was asked about encryption.
+    if (anyState(SQL_HANDLE_DBC, dbc, {"28"})) return driver;
+    if (auto failure = encryptionFailure(connectString, server, driver.description())) return *failure;
+    if (!linkFailed(SQL_HANDLE_DBC, dbc)) return driver;
+    return AdoError(
+        AdoErrorNumber::ConnectionFailed,
+        QStringLiteral("サーバー「%1」に接続できません。サーバー名とネットワークを確認して下さい。").arg(server) +
+            QStringLiteral("\r\n") + driver.description());
+}
+
+}  // namespace
 
 std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
     auto link = std::make_shared<OdbcLink>();
-    link->m_secret = passwordOf(connectString);
+    link->m_server = serverLabel(connectString);
     link->m_env = odbcEnvironment();
     if (!link->m_env)
         throw AdoError(AdoErrorNumber::ConnectionFailed, QStringLiteral("ODBC ドライバマネージャを初期化できません。"));
 
     QString odbcString = connectString;
+    QString freeTdsConf;
     if (!isRawOdbcString(connectString)) {
         const QString driver = chooseSqlServerDriver(installedOdbcDrivers());
         if (driver.isEmpty())
@@ -20,29 +135,50 @@ std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
         if (!translated)
             throw AdoError(AdoErrorNumber::ConnectionFailed, QStringLiteral("接続文字列を解釈できません。"));
         odbcString = *translated;
+        freeTdsConf = freeTdsConfFor(connectString, driver);
     }
 
     SQLHANDLE dbc = SQL_NULL_HANDLE;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, link->m_env->get(), &dbc)))
         throw odbcError(SQL_HANDLE_ENV, link->m_env->get(), OdbcContext::Connect);
     link->m_dbc = OdbcHandle(SQL_HANDLE_DBC, dbc);
-    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    const auto timeout = static_cast<SQLULEN>(loginTimeoutOf(connectString));
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
 
+    const FreeTdsConfScope conf(freeTdsConf);
+    if (conf.failed())
+        throw AdoError(AdoErrorNumber::ConnectionFailed,
+                       QStringLiteral("証明書を検証する接続の設定ファイルを作成できません。"));
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(sqlText(odbcString)),
                                            SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) throw odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect, link->m_secret);
+    if (!SQL_SUCCEEDED(rc)) throw connectFailure(connectString, dbc, link->m_server);
     link->m_dbc.markConnected();
     return link;
 }
 
 OdbcHandle OdbcLink::newStatement() const {
     SQLHANDLE stmt = SQL_NULL_HANDLE;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), &stmt)))
-        throw odbcError(SQL_HANDLE_DBC, m_dbc.get(), OdbcContext::Statement, m_secret);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc.get(), &stmt))) {
+        if (isDead()) throw lostFailure();
+        throw odbcError(SQL_HANDLE_DBC, m_dbc.get(), OdbcContext::Statement);
+    }
     return OdbcHandle(SQL_HANDLE_STMT, stmt);
 }
 
+bool OdbcLink::isDead() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttrW(m_dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
+AdoError OdbcLink::lostFailure() const {
+    return AdoError(
+        AdoErrorNumber::ConnectionFailed,
+        QStringLiteral("サーバー「%1」との接続が切断されました。もう一度ログインして下さい。").arg(m_server));
+}
+
 void OdbcLink::fail(const OdbcHandle& statement) const {
-    throw odbcError(SQL_HANDLE_STMT, statement.get(), OdbcContext::Statement, m_secret);
+    if (isDead() || linkFailed(SQL_HANDLE_STMT, statement.get())) throw lostFailure();
+    throw odbcError(SQL_HANDLE_STMT, statement.get(), OdbcContext::Statement);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One open ODBC connection. Shared by the session connection and the record
 // sets and commands opened on it.
+#include "connection/AdoError.h"
 #include "connection/OdbcHandle.h"
 
 #include <QString>
@@ -12,15 +13,17 @@ public:
     static std::shared_ptr<OdbcLink> open(const QString& connectString);
 
     SQLHDBC dbc() const { return m_dbc.get(); }
-    // The password of this link, blanked from every message.
-    const QString& secret() const { return m_secret; }
     // A fresh statement handle; throws AdoError.
     OdbcHandle newStatement() const;
-    // Throws the diagnostics of a failed call on a statement of this link.
+    // Throws the diagnostics of a failed call on a statement of this link;
+    // a link that broke is reported as a lost connection to its server.
     [[noreturn]] void fail(const OdbcHandle& statement) const;
+    bool isDead() const;
 
 private:
+    AdoError lostFailure() const;
+
     std::shared_ptr<OdbcHandle> m_env;
     OdbcHandle m_dbc;
-    QString m_secret;
+    QString m_server;
 };

@@ -8,9 +8,10 @@
 #include "core/frmVersion.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
-#include "core/modPlacement.h"
+#include "core/modPlacementWidget.h"
 #include "core/modStartUp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -24,7 +25,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -150,6 +150,13 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     chkShowPass->setObjectName(QStringLiteral("chkShowPass"));
     chkShowPass->setToolTip(QStringLiteral("パスワードを隠さずに表示する場合はチェックして下さい"));
 
+    chkEncrypt = new QCheckBox(QStringLiteral("暗号化して接続する"), fraLogin);
+    chkEncrypt->setObjectName(QStringLiteral("chkEncrypt"));
+    chkEncrypt->setToolTip(QStringLiteral("通信を暗号化して接続する場合はチェックして下さい"));
+    chkTrustCert = new QCheckBox(QStringLiteral("サーバー証明書を検証しない"), fraLogin);
+    chkTrustCert->setObjectName(QStringLiteral("chkTrustCert"));
+    chkTrustCert->setToolTip(QStringLiteral("自己署名の証明書などを検証せずに受け入れる場合はチェックして下さい"));
+
     auto* fields = new QGridLayout(fraLogin);
     const auto addRow = [&](int row, const QString& caption, QLineEdit* box) {
         auto* label = new QLabel(caption, fraLogin);
@@ -169,8 +176,10 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     addRow(5, QStringLiteral("パスワード"), txtPass);
     fields->addWidget(chkSavePass, 6, 1);
     fields->addWidget(chkShowPass, 7, 1);
+    fields->addWidget(chkEncrypt, 8, 1);
+    fields->addWidget(chkTrustCert, 9, 1);
     fields->setColumnMinimumWidth(1, 220);
-    fields->setRowStretch(8, 1);
+    fields->setRowStretch(10, 1);
 
     cmdSave = makeButton(central, "cmdSave", QStringLiteral("保存"), QStringLiteral("接続内容を保存します"));
     cmdOK = makeButton(central, "cmdOK", QStringLiteral("接続"), QStringLiteral("選択中のデータベースに接続します"));
@@ -195,8 +204,8 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     }
 
     const std::initializer_list<QWidget*> tabOrder = {
-        lstLogin,   cmdUp,      cmdDown, cmdCopy, cmdPaste,    cmdDelete,   txtName, txtServer, txtDB,
-        optMode[0], optMode[1], txtUser, txtPass, chkSavePass, chkShowPass, cmdSave, cmdOK};
+        lstLogin,   cmdUp,   cmdDown, cmdCopy,     cmdPaste,    cmdDelete,  txtName,      txtServer, txtDB, optMode[0],
+        optMode[1], txtUser, txtPass, chkSavePass, chkShowPass, chkEncrypt, chkTrustCert, cmdSave,   cmdOK};
     for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it) setTabOrder(*it, *(it + 1));
 
     S_BuildMenus();
@@ -215,14 +224,23 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     connect(cmdSave, &QPushButton::clicked, this, &frmLogin::S_Save);
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::S_Connect);
     for (QRadioButton* option : optMode) connect(option, &QRadioButton::clicked, this, &frmLogin::S_ApplyMode);
+    connect(chkEncrypt, &QCheckBox::toggled, this, [this](bool blnOn) { chkTrustCert->setEnabled(blnOn); });
     connect(chkShowPass, &QCheckBox::toggled, this,
             [this](bool blnShow) { txtPass->setEchoMode(blnShow ? QLineEdit::Normal : QLineEdit::Password); });
     connect(chkSavePass, &QCheckBox::clicked, this, [](bool blnChecked) {
         F_WriteIni(kIniSectionOption, QStringLiteral("SavePass"),
                    blnChecked ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), gstrIniPath);
     });
+    // As a default button: Enter presses the command button that has the
+    // focus, and connects otherwise.
     for (int key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &frmLogin::S_Connect);
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                button && button != cmdOK && button->window() == this && button->isEnabled())
+                button->click();
+            else
+                S_Connect();
+        });
 
     S_ApplyMode();
 }
@@ -290,24 +308,15 @@ void frmLogin::S_Prepare() {
 
 void frmLogin::S_Place() {
     adjustSize();
-    QScreen* screen = this->screen();
-    const double perPixel = F_TwipsPerPixel(screen ? screen->logicalDotsPerInch() : 96.0);
-    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    const TwipSize screenTwips{qRound(area.width() * perPixel), qRound(area.height() * perPixel)};
-    const TwipSize design{qRound(width() * perPixel), qRound(height() * perPixel)};
-    const TwipRect place = F_LoadPlacement(kPlaceLogin, gblnSavePos, gstrIniPath, screenTwips, design);
-    move(qRound(place.left / perPixel), qRound(place.top / perPixel));
+    S_LoadWindowPlacement(this, kPlaceLogin);
 }
 
 void frmLogin::closeEvent(QCloseEvent* event) {
     if (m_blnStarted) {
         // A secret that only the copy buffer still held ends with it.
         if (m_copy) S_ReleasePass(m_copy->strPass, F_OtherPasses(-1));
-        const double perPixel = F_TwipsPerPixel(screen() ? screen()->logicalDotsPerInch() : 96.0);
-        const TwipRect current{qRound(x() * perPixel), qRound(y() * perPixel), qRound(width() * perPixel),
-                               qRound(height() * perPixel)};
         S_EndProgram();
-        S_SavePlacement(kPlaceLogin, gblnSavePos, isMinimized(), current, gstrIniPath);
+        S_SaveWindowPlacement(this, kPlaceLogin);
         m_blnStarted = false;
     }
     event->accept();
@@ -328,6 +337,7 @@ void frmLogin::S_ApplyMode() {
     const QColor colour = blnSql ? QColor(Qt::white) : palette().color(QPalette::Window);
     paintBase(txtUser, colour);
     paintBase(txtPass, colour);
+    chkTrustCert->setEnabled(chkEncrypt->isChecked());
 }
 
 void frmLogin::S_ShowHelpText(const QString& strFileName) {

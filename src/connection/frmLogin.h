@@ -73,6 +73,8 @@ private:
     std::array<QRadioButton*, 2> optMode{};
     QCheckBox* chkSavePass;
     QCheckBox* chkShowPass;
+    QCheckBox* chkEncrypt;
+    QCheckBox* chkTrustCert;
     QPushButton* cmdSave;
     QPushButton* cmdOK;
     QMenu* mnuPopup;

@@ -26,8 +26,8 @@ const QString kStoreMissing =
 }  // namespace
 
 typLoginFields frmLogin::F_Fields() const {
-    return {txtName->text(), txtServer->text(), txtDB->text(),
-            txtUser->text(), txtPass->text(),   optMode[1]->isChecked()};
+    return {txtName->text(), txtServer->text(),       txtDB->text(),           txtUser->text(),
+            txtPass->text(), optMode[1]->isChecked(), chkEncrypt->isChecked(), chkTrustCert->isChecked()};
 }
 
 QLineEdit* frmLogin::F_FieldBox(LoginField field) const {
@@ -71,6 +71,8 @@ void frmLogin::S_SelectRow(int intRow) {
     txtPass->setText(F_LoadPass(profile.strPass));
     const bool blnSql = F_ProfileLoginMode(intRow) != QStringLiteral("0");
     optMode[blnSql ? 1 : 0]->setChecked(true);
+    chkEncrypt->setChecked(profile.strEncrypt == QStringLiteral("1"));
+    chkTrustCert->setChecked(profile.strTrustCert == QStringLiteral("1"));
     S_ApplyMode();
 }
 
@@ -138,8 +140,9 @@ void frmLogin::S_Save() {
     const QString oldPass = F_ReadProfile(row).strPass;
     PassSaveResult pass;
     if (chkSavePass->isChecked()) pass = F_SavePass(fields.strPass);
+    const auto flag = [](bool blnOn) { return blnOn ? QStringLiteral("1") : QStringLiteral("0"); };
     S_WriteProfile(row, {fields.strName, fields.strServer, fields.strDB, fields.strUser, pass.strStored,
-                         fields.blnSqlAuth ? QStringLiteral("1") : QStringLiteral("0")});
+                         flag(fields.blnSqlAuth), flag(fields.blnEncrypt), flag(fields.blnTrustCert)});
     S_ReleasePass(oldPass, F_PassesInUse(row) << pass.strStored);
     if (pass.blnStoreMissing) F_MsgBox(this, kStoreMissing);
     S_FillList(row);
@@ -152,12 +155,14 @@ void frmLogin::S_Connect() {
         F_FieldBox(problem->field)->setFocus();
         return;
     }
-    gstrConnect =
-        F_MakeConnectString(fields.blnSqlAuth ? 1 : 0, fields.strServer, fields.strDB, fields.strUser, fields.strPass);
+    gstrConnect = F_MakeConnectString(fields.blnSqlAuth ? 1 : 0, fields.strServer, fields.strDB, fields.strUser,
+                                      fields.strPass, fields.blnEncrypt, fields.blnTrustCert);
     bool blnFailed = false;
     long number = 0;
     QString description;
     cmdOK->setText(QStringLiteral("接続中..."));
+    // The connect blocks this thread: the caption must be on screen first.
+    cmdOK->repaint();
     {
         WaitCursor wait;
         try {

@@ -1,13 +1,15 @@
 #include "connection/frmLogin_Profile.h"
 
+#include "core/clsString.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 
 #include <array>
 
 namespace {
-const std::array<QString, 6> kKeys = {QStringLiteral("Name"), QStringLiteral("Server"), QStringLiteral("DB"),
-                                      QStringLiteral("User"), QStringLiteral("Pass"),   QStringLiteral("LoginMode")};
+const std::array<QString, 8> kKeys = {
+    QStringLiteral("Name"), QStringLiteral("Server"),    QStringLiteral("DB"), QStringLiteral("User"),
+    QStringLiteral("Pass"), QStringLiteral("LoginMode"), kKeyEncrypt,          kKeyTrustCert};
 
 QString readKey(int intIndex, const QString& strKey, const QString& strDefault = QString()) {
     return F_ReadIni(F_ProfileSection(intIndex), strKey, strDefault, gstrIniPath);
@@ -26,15 +28,22 @@ QStringList F_ProfileNames() {
 }
 
 typProfile F_ReadProfile(int intIndex) {
-    return {readKey(intIndex, kKeys[0]), readKey(intIndex, kKeys[1]), readKey(intIndex, kKeys[2]),
-            readKey(intIndex, kKeys[3]), readKey(intIndex, kKeys[4]), readKey(intIndex, kKeys[5])};
+    return {readKey(intIndex, kKeys[0]),
+            readKey(intIndex, kKeys[1]),
+            readKey(intIndex, kKeys[2]),
+            readKey(intIndex, kKeys[3]),
+            readKey(intIndex, kKeys[4]),
+            readKey(intIndex, kKeys[5]),
+            readKey(intIndex, kKeys[6], QStringLiteral("0")),
+            readKey(intIndex, kKeys[7], QStringLiteral("0"))};
 }
 
 QString F_ProfileLoginMode(int intIndex) { return readKey(intIndex, kKeys[5], QStringLiteral("0")); }
 
 void S_WriteProfile(int intIndex, const typProfile& profile) {
-    const std::array<QString, 6> values = {profile.strName, profile.strServer, profile.strDB,
-                                           profile.strUser, profile.strPass,   profile.strLoginMode};
+    const std::array<QString, 8> values = {profile.strName,    profile.strServer,   profile.strDB,
+                                           profile.strUser,    profile.strPass,     profile.strLoginMode,
+                                           profile.strEncrypt, profile.strTrustCert};
     for (size_t k = 0; k < kKeys.size(); ++k) F_WriteIni(F_ProfileSection(intIndex), kKeys[k], values[k], gstrIniPath);
 }
 
@@ -55,13 +64,13 @@ QStringList F_OtherPasses(int intExcept) {
 }
 
 std::optional<typFieldProblem> F_CheckLoginFields(const typLoginFields& fields, bool blnForSave) {
-    if (blnForSave && fields.strName.trimmed().isEmpty())
+    if (blnForSave && trimSpaces(fields.strName).isEmpty())
         return typFieldProblem{LoginField::Name, QStringLiteral("接続名が未入力です！")};
-    if (fields.strServer.trimmed().isEmpty())
+    if (trimSpaces(fields.strServer).isEmpty())
         return typFieldProblem{LoginField::Server, QStringLiteral("サーバー名が未入力です！")};
-    if (fields.strDB.trimmed().isEmpty())
+    if (trimSpaces(fields.strDB).isEmpty())
         return typFieldProblem{LoginField::DB, QStringLiteral("データベース名が未入力です！")};
-    if (fields.blnSqlAuth && fields.strUser.trimmed().isEmpty())
+    if (fields.blnSqlAuth && trimSpaces(fields.strUser).isEmpty())
         return typFieldProblem{LoginField::User, QStringLiteral("ユーザー名が未入力です！")};
     return std::nullopt;
 }

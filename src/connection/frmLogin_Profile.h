@@ -15,7 +15,14 @@ struct typProfile {
     QString strUser;
     QString strPass;       // as stored: "", a secret reference or the old encoding
     QString strLoginMode;  // "0" Windows authentication, anything else SQL Server
+    // Encrypt and TrustServerCert: "1" on; older files without them read as off.
+    QString strEncrypt = QStringLiteral("0");
+    QString strTrustCert = QStringLiteral("0");
 };
+
+// The two encryption keys of a profile section.
+inline const QString kKeyEncrypt = QStringLiteral("Encrypt");
+inline const QString kKeyTrustCert = QStringLiteral("TrustServerCert");
 
 QString F_ProfileSection(int intIndex);
 // The list texts: each profile's Name, or the rule line when it has none.
@@ -37,6 +44,8 @@ struct typLoginFields {
     QString strUser;
     QString strPass;
     bool blnSqlAuth = false;
+    bool blnEncrypt = false;
+    bool blnTrustCert = false;
 };
 struct typFieldProblem {
     LoginField field;

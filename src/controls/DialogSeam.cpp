@@ -61,6 +61,11 @@ public:
                 box.setEscapeButton(QMessageBox::No);
                 closed = MsgResult::No;
                 break;
+            case MsgButtons::YesNoCancel:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                box.setEscapeButton(QMessageBox::Cancel);
+                closed = MsgResult::Cancel;
+                break;
         }
         if (box.button(qtButton(defaultButton))) box.setDefaultButton(qtButton(defaultButton));
         box.exec();

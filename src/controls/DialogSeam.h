@@ -9,7 +9,7 @@
 class QWidget;
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
-enum class MsgButtons { OK, OKCancel, YesNo };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgResult { OK, Cancel, Yes, No };
 
 struct FileDialogRequest {

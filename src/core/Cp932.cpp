@@ -6,11 +6,22 @@
 
 namespace {
 constexpr const char* kCodePage = "windows-31j";
-}
+const QByteArray kUnmapped("\xFC\xFC", 2);
+}  // namespace
 
 QByteArray toCp932(const QString& text) {
     QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
-    return encoder.encode(text);
+    QByteArray whole = encoder.encode(text);
+    // The converter marks a character it cannot hold with FC FC, which reads
+    // back as a kanji; the platform's own converter wrote "?".
+    if (!whole.contains(kUnmapped)) return whole;
+    QByteArray bytes;
+    bytes.reserve(whole.size());
+    for (char32_t ch : text.toUcs4()) {
+        const QByteArray one = encoder.encode(QString::fromUcs4(&ch, 1));
+        bytes += one == kUnmapped ? QByteArray("?") : one;
+    }
+    return bytes;
 }
 
 QString fromCp932(const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+// A character code page 932 cannot hold becomes "?".
 QByteArray toCp932(const QString& text);
 // Invalid byte sequences decode to U+FFFD; never fails.
 QString fromCp932(const QByteArray& bytes);

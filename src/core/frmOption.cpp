@@ -2,6 +2,7 @@
 
 #include "controls/DialogSeam.h"
 #include "controls/clsFolder.h"
+#include "core/clsString.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 
@@ -35,7 +36,7 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, 
 
 int F_CheckOptionPaths(const std::array<QString, 4>& strPath, QString& strMessage) {
     for (int i = 0; i < 4; ++i) {
-        if (strPath[i].trimmed().isEmpty()) {
+        if (trimSpaces(strPath[i]).isEmpty()) {
             strMessage = QStringLiteral("パスを正しく入力して下さい！");
             return i;
         }

@@ -21,21 +21,28 @@ QString collapseEmptyLines(QString text, int times) {
     return text;
 }
 
+// Qt's editors hand back LF line ends; the file and its blank-line rule use CR LF.
+QString withCrLf(QString text) {
+    text.replace(kCrLf, QStringLiteral("\n"));
+    text.replace(u'\n', kCrLf);
+    return text;
+}
+
 bool folderExists(const QString& path) { return !path.isEmpty() && clsFolder().F_ExistFolder(path); }
 
 }  // namespace
 
 QString F_TraceRecord(const QString& strSQL, const QString& strPlace, const QDateTime& when) {
     const QString record = kStars + kCrLf + QStringLiteral("実行日時　") + stamp(when) + kCrLf +
-                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf + strSQL + kCrLf + kStars +
-                           kCrLf;
+                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf + withCrLf(strSQL) +
+                           kCrLf + kStars + kCrLf;
     return collapseEmptyLines(record, 2);
 }
 
 QString F_ErrorRecord(const QString& strErrNumber, const QString& strErrDescription, const QDateTime& when) {
     const QString record = kStars + kCrLf + QStringLiteral("エラー日時　") + stamp(when) + kCrLf +
                            QStringLiteral("エラー番号　") + strErrNumber + kCrLf + QStringLiteral("エラー内容　") +
-                           kCrLf + kDashes + kCrLf + strErrDescription + kCrLf + kDashes + kCrLf;
+                           kCrLf + kDashes + kCrLf + withCrLf(strErrDescription) + kCrLf + kDashes + kCrLf;
     return collapseEmptyLines(record, 1);
 }
 

@@ -27,3 +27,10 @@ bool F_OpenScreen(const QString& strName, const ScreenRequest& request) {
     }
     return (*it)(request);
 }
+
+QString F_AskScreen(const QString& strName, ScreenRequest request) {
+    QString strAnswer;
+    request.answer = &strAnswer;
+    if (!F_OpenScreen(strName, request)) return QString();
+    return strAnswer;
+}

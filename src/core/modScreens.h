@@ -13,6 +13,7 @@ struct ScreenRequest {
     QString object;             // owner.name the screen is to work on, when any
     int mode = 0;               // meaning defined by the opened screen
     QVariantMap extra;          // further values defined by the opened screen
+    QString* answer = nullptr;  // where a dialog that answers with a text puts it
 };
 
 // Returns false when the screen could not be opened (it has said why).
@@ -25,3 +26,7 @@ bool F_IsScreenAvailable(const QString& strName);
 // Opens the named screen. When none is registered under that name it says
 // that the screen is not available and returns false.
 bool F_OpenScreen(const QString& strName, const ScreenRequest& request);
+
+// Opens a dialog that answers with a text and returns that text; "" when the
+// dialog could not be opened or gave nothing.
+QString F_AskScreen(const QString& strName, ScreenRequest request);

@@ -26,7 +26,7 @@ bool isLob(SqlType t) { return t == SqlType::Text || t == SqlType::NText || t ==
 }  // namespace
 
 void CatalogDatabase::addConstraint(const std::string& owner, const std::string& tableName, const ConstraintDef& c) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     addConstraintTo(t, c, false);
     touched();
@@ -81,7 +81,7 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     bool clustered = c.clustered;
     std::optional<std::string> existing;
     {
-        Statement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
+        SqliteStatement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
         cl.bind(1, int64_t(table.obj.id));
         if (cl.step()) existing = cl.text(0);
     }
@@ -161,10 +161,10 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     for (const auto* col : to) wanted.push_back(col->colid);
     std::sort(wanted.begin(), wanted.end());
     int64_t rkeyindid = -1;
-    Statement cand(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
+    SqliteStatement cand(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
     cand.bind(1, int64_t(target->obj.id));
     while (rkeyindid < 0 && cand.step()) {
-        Statement keys(db_.get(), "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ?");
+        SqliteStatement keys(db_.get(), "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ?");
         keys.bind(1, int64_t(target->obj.id)).bind(2, cand.integer(0));
         std::vector<int64_t> got;
         while (keys.step()) got.push_back(keys.integer(0));
@@ -200,9 +200,9 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
             cond += "r." + to[i]->physical + " = f." + from[i]->physical;
             notNull += "f." + from[i]->physical + " IS NOT NULL";
         }
-        Statement orphan(db_.get(), "SELECT 1 FROM " + table.physical + " f WHERE " + notNull +
-                                        " AND NOT EXISTS (SELECT 1 FROM " + target->physical + " r WHERE " + cond +
-                                        ") LIMIT 1");
+        SqliteStatement orphan(db_.get(), "SELECT 1 FROM " + table.physical + " f WHERE " + notNull +
+                                              " AND NOT EXISTS (SELECT 1 FROM " + target->physical + " r WHERE " +
+                                              cond + ") LIMIT 1");
         if (orphan.step())
             throwError(547, "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
                                 "\". The conflict occurred in database \"" + name_ + "\", table \"" +
@@ -212,8 +212,8 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     const int32_t status = (c.cascadeDelete ? 0x1000 : 0) | (c.cascadeUpdate ? 0x2000 : 0);
     insertSysobject(db_.get(), ObjectRow{name, id, "F", uid, status, table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, levelColid(table, c), levelStatus(c, kFk));
-    Statement fk(db_.get(),
-                 "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
+    SqliteStatement fk(db_.get(),
+                       "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
     std::vector<uint8_t> forkeys(32, 0), refkeys(32, 0);
     for (size_t i = 0; i < from.size(); ++i) {
         fk.bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(target->obj.id));
@@ -234,7 +234,7 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     for (int i = 1; i <= 16; ++i) sql += ", rkey" + std::to_string(i);
     sql += ") VALUES (?,?,?,?,?,?,?,0,0";
     for (int i = 0; i < 32; ++i) sql += ",?";
-    Statement ref(db_.get(), sql + ")");
+    SqliteStatement ref(db_.get(), sql + ")");
     ref.bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(target->obj.id)).bind(4, rkeyindid);
     ref.bind(5, int64_t(from.size())).bindBlob(6, forkeys).bindBlob(7, refkeys);
     for (size_t i = 0; i < 16; ++i) {
@@ -254,7 +254,7 @@ void CatalogDatabase::addCheck(const TableInfo& table, const ConstraintDef& c) {
     insertConstraintRow(db_.get(), id, table.obj.id, colid, levelStatus(c, kCk));
     insertComments(db_.get(), id, c.checkText);
     if (colid)
-        Statement(db_.get(), "UPDATE syscolumns SET domain = ? WHERE id = ? AND colid = ?")
+        SqliteStatement(db_.get(), "UPDATE syscolumns SET domain = ? WHERE id = ? AND colid = ?")
             .bind(1, int64_t(id))
             .bind(2, int64_t(table.obj.id))
             .bind(3, int64_t(colid))
@@ -282,7 +282,7 @@ int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& c
     insertSysobject(db_.get(), ObjectRow{name, id, "D", uid, 0, table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, col->colid, kDf | kColumnLevel);
     insertComments(db_.get(), id, text);
-    Statement(db_.get(), "UPDATE syscolumns SET cdefault = ? WHERE id = ? AND colid = ?")
+    SqliteStatement(db_.get(), "UPDATE syscolumns SET cdefault = ? WHERE id = ? AND colid = ?")
         .bind(1, int64_t(id))
         .bind(2, int64_t(table.obj.id))
         .bind(3, int64_t(col->colid))
@@ -291,7 +291,7 @@ int32_t CatalogDatabase::addDefault(const TableInfo& table, const std::string& c
 }
 
 void CatalogDatabase::dropConstraint(const std::string& owner, const std::string& tableName, const std::string& name) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     const ConstraintInfo* target = nullptr;
     for (const auto& k : t.constraints)
@@ -305,16 +305,17 @@ void CatalogDatabase::dropConstraint(const std::string& owner, const std::string
         case ConstraintKind::Unique: {
             std::optional<int16_t> found;
             {
-                Statement idx(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
+                SqliteStatement idx(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
                 idx.bind(1, int64_t(t.obj.id)).bind(2, target->obj.name);
                 if (idx.step()) found = static_cast<int16_t>(idx.integer(0));
             }
             if (found) {
                 const int16_t indid = *found;
                 {
-                    Statement users(db_.get(),
-                                    "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
-                                    " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
+                    SqliteStatement users(
+                        db_.get(),
+                        "SELECT o.name, t.name FROM sysreferences r JOIN sysobjects o ON o.id = r.constid"
+                        " JOIN sysobjects t ON t.id = r.fkeyid WHERE r.rkeyid = ? AND r.rkeyindid = ?");
                     users.bind(1, int64_t(t.obj.id)).bind(2, int64_t(indid));
                     if (users.step())
                         throw SqlError(serverMessage(3725, "The constraint '" + target->obj.name +
@@ -328,13 +329,13 @@ void CatalogDatabase::dropConstraint(const std::string& owner, const std::string
             break;
         }
         case ConstraintKind::Check:
-            Statement(db_.get(), "UPDATE syscolumns SET domain = 0 WHERE id = ? AND domain = ?")
+            SqliteStatement(db_.get(), "UPDATE syscolumns SET domain = 0 WHERE id = ? AND domain = ?")
                 .bind(1, int64_t(t.obj.id))
                 .bind(2, int64_t(id))
                 .run();
             break;
         case ConstraintKind::Default:
-            Statement(db_.get(), "UPDATE syscolumns SET cdefault = 0 WHERE id = ? AND cdefault = ?")
+            SqliteStatement(db_.get(), "UPDATE syscolumns SET cdefault = 0 WHERE id = ? AND cdefault = ?")
                 .bind(1, int64_t(t.obj.id))
                 .bind(2, int64_t(id))
                 .run();

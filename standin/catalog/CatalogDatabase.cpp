@@ -17,9 +17,9 @@ std::string physicalIndexName(int32_t tableId, int16_t indid) {
 
 CatalogDatabase::CatalogDatabase(const std::filesystem::path& file, std::string name, LoginLookup logins)
     : name_(std::move(name)), db_(openSqlite(file)), logins_(std::move(logins)) {
-    Statement probe(db_.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sysobjects'");
+    SqliteStatement probe(db_.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sysobjects'");
     if (probe.step()) return;
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     execSql(db_.get(),
             "CREATE TABLE standin_meta (key TEXT PRIMARY KEY, value INTEGER);"
             "CREATE TABLE standin_identity (id INTEGER PRIMARY KEY, seed INTEGER, incr INTEGER, last INTEGER);"
@@ -38,23 +38,23 @@ CatalogDatabase::CatalogDatabase(const std::filesystem::path& file, std::string 
 }
 
 std::optional<int16_t> CatalogDatabase::uidOf(const std::string& owner) {
-    Statement st(db_.get(), "SELECT uid FROM sysusers WHERE name = ? COLLATE TSQL");
+    SqliteStatement st(db_.get(), "SELECT uid FROM sysusers WHERE name = ? COLLATE TSQL");
     st.bind(1, owner);
     if (!st.step()) return std::nullopt;
     return static_cast<int16_t>(st.integer(0));
 }
 
 std::string CatalogDatabase::ownerName(int16_t uid) {
-    Statement st(db_.get(), "SELECT name FROM sysusers WHERE uid = ?");
+    SqliteStatement st(db_.get(), "SELECT name FROM sysusers WHERE uid = ?");
     st.bind(1, int64_t(uid));
     return st.step() ? st.text(0) : std::string();
 }
 
 int32_t CatalogDatabase::newObjectId() {
-    Statement get(db_.get(), "SELECT value FROM standin_meta WHERE key = 'idstate'");
+    SqliteStatement get(db_.get(), "SELECT value FROM standin_meta WHERE key = 'idstate'");
     get.step();
     int64_t state = get.integer(0);
-    Statement used(db_.get(), "SELECT 1 FROM sysobjects WHERE id = ?");
+    SqliteStatement used(db_.get(), "SELECT 1 FROM sysobjects WHERE id = ?");
     for (;;) {
         // SQL Server steps its object ids by this amount, so creation order
         // mostly shows in id order.
@@ -65,13 +65,13 @@ int32_t CatalogDatabase::newObjectId() {
         used.reset();
         if (!taken) break;
     }
-    Statement put(db_.get(), "UPDATE standin_meta SET value = ? WHERE key = 'idstate'");
+    SqliteStatement put(db_.get(), "UPDATE standin_meta SET value = ? WHERE key = 'idstate'");
     put.bind(1, state).run();
     return static_cast<int32_t>(state);
 }
 
 namespace {
-ObjectRef readRef(Statement& st, CatalogDatabase& db) {
+ObjectRef readRef(SqliteStatement& st, CatalogDatabase& db) {
     ObjectRef r;
     r.id = static_cast<int32_t>(st.integer(0));
     r.name = st.text(1);
@@ -85,14 +85,14 @@ constexpr const char* kRefColumns = "SELECT id, name, xtype, uid, parent_obj FRO
 }  // namespace
 
 std::optional<ObjectRef> CatalogDatabase::objectNamed(int16_t uid, const std::string& name) {
-    Statement st(db_.get(), std::string(kRefColumns) + "WHERE name = ? COLLATE TSQL AND uid = ?");
+    SqliteStatement st(db_.get(), std::string(kRefColumns) + "WHERE name = ? COLLATE TSQL AND uid = ?");
     st.bind(1, name).bind(2, int64_t(uid));
     if (!st.step()) return std::nullopt;
     return readRef(st, *this);
 }
 
 std::optional<ObjectRef> CatalogDatabase::objectById(int32_t id) {
-    Statement st(db_.get(), std::string(kRefColumns) + "WHERE id = ?");
+    SqliteStatement st(db_.get(), std::string(kRefColumns) + "WHERE id = ?");
     st.bind(1, int64_t(id));
     if (!st.step()) return std::nullopt;
     return readRef(st, *this);
@@ -112,7 +112,8 @@ std::optional<ObjectRef> CatalogDatabase::findObject(const std::string& owner, c
 
 int64_t CatalogDatabase::generation() {
     if (!generationQuery_)
-        generationQuery_ = std::make_unique<Statement>(db_.get(), "SELECT value FROM standin_meta WHERE key = 'gen'");
+        generationQuery_ =
+            std::make_unique<SqliteStatement>(db_.get(), "SELECT value FROM standin_meta WHERE key = 'gen'");
     generationQuery_->reset();
     const int64_t g = generationQuery_->step() ? generationQuery_->integer(0) : 0;
     generationQuery_->reset();
@@ -125,9 +126,9 @@ void CatalogDatabase::touched() {
         nextGeneration_ =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
-    Statement(db_.get(),
-              "INSERT INTO standin_meta (key, value) VALUES ('gen', ?)"
-              " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+    SqliteStatement(db_.get(),
+                    "INSERT INTO standin_meta (key, value) VALUES ('gen', ?)"
+                    " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
         .bind(1, ++nextGeneration_)
         .run();
 }
@@ -149,7 +150,7 @@ std::optional<TableInfo> CatalogDatabase::table(const std::string& owner, const 
 }
 
 std::string CatalogDatabase::commentText(int32_t id) {
-    Statement st(db_.get(), "SELECT text FROM syscomments WHERE id = ? ORDER BY colid");
+    SqliteStatement st(db_.get(), "SELECT text FROM syscomments WHERE id = ? ORDER BY colid");
     st.bind(1, int64_t(id));
     std::string out;
     while (st.step()) out += st.text(0);
@@ -178,12 +179,12 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
     const bool user = ref->type == "U";
     info.physical = user ? "t" + std::to_string(id) : ref->type == "S" ? ref->name : std::string();
 
-    Statement cols(db_.get(),
-                   "SELECT c.name, c.xtype, c.length, c.xprec, c.xscale, c.colid, c.isnullable, c.status,"
-                   " c.cdefault, d.name, i.seed, i.incr FROM syscolumns c"
-                   " LEFT JOIN sysobjects d ON d.id = c.cdefault AND c.cdefault <> 0"
-                   " LEFT JOIN standin_identity i ON i.id = c.id"
-                   " WHERE c.id = ? ORDER BY c.colid");
+    SqliteStatement cols(db_.get(),
+                         "SELECT c.name, c.xtype, c.length, c.xprec, c.xscale, c.colid, c.isnullable, c.status,"
+                         " c.cdefault, d.name, i.seed, i.incr FROM syscolumns c"
+                         " LEFT JOIN sysobjects d ON d.id = c.cdefault AND c.cdefault <> 0"
+                         " LEFT JOIN standin_identity i ON i.id = c.id"
+                         " WHERE c.id = ? ORDER BY c.colid");
     cols.bind(1, int64_t(id));
     while (cols.step()) {
         ColumnInfo c;
@@ -227,10 +228,10 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
 
     if (ref->type == "V") info.viewText = commentText(id);
 
-    Statement cons(db_.get(),
-                   "SELECT o.id, o.name, o.xtype, o.uid, o.parent_obj, o.status, k.colid, k.status"
-                   " FROM sysobjects o LEFT JOIN sysconstraints k ON k.constid = o.id"
-                   " WHERE o.parent_obj = ? AND o.xtype IN ('PK', 'UQ', 'F ', 'C ', 'D ') ORDER BY o.id");
+    SqliteStatement cons(db_.get(),
+                         "SELECT o.id, o.name, o.xtype, o.uid, o.parent_obj, o.status, k.colid, k.status"
+                         " FROM sysobjects o LEFT JOIN sysconstraints k ON k.constid = o.id"
+                         " WHERE o.parent_obj = ? AND o.xtype IN ('PK', 'UQ', 'F ', 'C ', 'D ') ORDER BY o.id");
     cons.bind(1, int64_t(id));
     while (cons.step()) {
         ConstraintInfo ci;
@@ -244,15 +245,16 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         const std::string& x = ci.obj.type;
         if (x == "PK" || x == "UQ") {
             d.kind = x == "PK" ? ConstraintKind::PrimaryKey : ConstraintKind::Unique;
-            Statement idx(db_.get(), "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
+            SqliteStatement idx(db_.get(),
+                                "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
             idx.bind(1, int64_t(id)).bind(2, d.name);
             if (idx.step()) {
                 const int64_t indid = idx.integer(0);
                 d.clustered = (idx.integer(1) & 16) != 0;
-                Statement keys(db_.get(),
-                               "SELECT k.colid, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND"
-                               " s.indid = k.indid AND s.colid = k.colid) FROM sysindexkeys k"
-                               " WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
+                SqliteStatement keys(db_.get(),
+                                     "SELECT k.colid, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND"
+                                     " s.indid = k.indid AND s.colid = k.colid) FROM sysindexkeys k"
+                                     " WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
                 keys.bind(1, int64_t(id)).bind(2, indid);
                 while (keys.step()) d.columns.push_back({nameOfColid(info, keys.integer(0)), keys.integer(1) != 0});
             }
@@ -260,9 +262,9 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
             d.kind = ConstraintKind::ForeignKey;
             d.cascadeDelete = (status & 0x1000) != 0;
             d.cascadeUpdate = (status & 0x2000) != 0;
-            Statement fk(db_.get(),
-                         "SELECT f.fkey, c.name, f.rkeyid FROM sysforeignkeys f LEFT JOIN syscolumns c"
-                         " ON c.id = f.rkeyid AND c.colid = f.rkey WHERE f.constid = ? ORDER BY f.keyno");
+            SqliteStatement fk(db_.get(),
+                               "SELECT f.fkey, c.name, f.rkeyid FROM sysforeignkeys f LEFT JOIN syscolumns c"
+                               " ON c.id = f.rkeyid AND c.colid = f.rkey WHERE f.constid = ? ORDER BY f.keyno");
             fk.bind(1, int64_t(ci.obj.id));
             int32_t rid = 0;
             while (fk.step()) {
@@ -292,10 +294,10 @@ std::optional<std::string> CatalogDatabase::userOfLogin(const std::string& login
     if (!rec) return std::nullopt;
     // sa is sysadmin: dbo in every database.
     if (rec->sid == std::vector<uint8_t>{0x01}) return std::string("dbo");
-    Statement st(db_.get(), "SELECT name FROM sysusers WHERE sid = ? AND hasdbaccess = 1 AND issqlrole = 0");
+    SqliteStatement st(db_.get(), "SELECT name FROM sysusers WHERE sid = ? AND hasdbaccess = 1 AND issqlrole = 0");
     st.bindBlob(1, rec->sid);
     if (st.step()) return st.text(0);
-    Statement guest(db_.get(), "SELECT name FROM sysusers WHERE uid = 2 AND hasdbaccess = 1");
+    SqliteStatement guest(db_.get(), "SELECT name FROM sysusers WHERE uid = 2 AND hasdbaccess = 1");
     if (guest.step()) return guest.text(0);
     return std::nullopt;
 }
@@ -334,20 +336,20 @@ const ColumnInfo* findColumn(const TableInfo& table, const std::string& name) {
 }
 
 int64_t CatalogDatabase::nextIdentity(int32_t tableId) {
-    Statement st(db_.get(), "SELECT seed, incr, last FROM standin_identity WHERE id = ?");
+    SqliteStatement st(db_.get(), "SELECT seed, incr, last FROM standin_identity WHERE id = ?");
     st.bind(1, int64_t(tableId));
     if (!st.step()) return 1;
     const int64_t next = st.isNull(2) ? st.integer(0) : st.integer(2) + st.integer(1);
-    Statement up(db_.get(), "UPDATE standin_identity SET last = ? WHERE id = ?");
+    SqliteStatement up(db_.get(), "UPDATE standin_identity SET last = ? WHERE id = ?");
     up.bind(1, next).bind(2, int64_t(tableId)).run();
     return next;
 }
 
 void CatalogDatabase::noteIdentityValue(int32_t tableId, int64_t value) {
     // Only a value beyond the current one moves the counter, as in SQL Server.
-    Statement up(db_.get(),
-                 "UPDATE standin_identity SET last = ? WHERE id = ? AND (last IS NULL OR"
-                 " (incr > 0 AND ? > last) OR (incr < 0 AND ? < last))");
+    SqliteStatement up(db_.get(),
+                       "UPDATE standin_identity SET last = ? WHERE id = ? AND (last IS NULL OR"
+                       " (incr > 0 AND ? > last) OR (incr < 0 AND ? < last))");
     up.bind(1, value).bind(2, int64_t(tableId)).bind(3, value).bind(4, value).run();
 }
 
@@ -375,17 +377,18 @@ std::optional<UniqueViolation> CatalogDatabase::uniqueViolation(const std::strin
             p += used;
             while (*p == ',' || *p == ' ') ++p;
         }
-        Statement cand(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
+        SqliteStatement cand(db_.get(),
+                             "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
         cand.bind(1, tableId);
         while (cand.step() && indid < 0) {
-            Statement keys(db_.get(), "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ? ORDER BY keyno");
+            SqliteStatement keys(db_.get(), "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ? ORDER BY keyno");
             keys.bind(1, tableId).bind(2, cand.integer(0));
             std::vector<int64_t> got;
             while (keys.step()) got.push_back(keys.integer(0));
             if (got == colids) indid = cand.integer(0);
         }
     }
-    Statement st(db_.get(), "SELECT name, status FROM sysindexes WHERE id = ? AND indid = ?");
+    SqliteStatement st(db_.get(), "SELECT name, status FROM sysindexes WHERE id = ? AND indid = ?");
     st.bind(1, tableId).bind(2, indid);
     const auto table = objectById(static_cast<int32_t>(tableId));
     if (!st.step() || !table) return std::nullopt;

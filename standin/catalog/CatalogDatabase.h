@@ -98,7 +98,7 @@ private:
     int64_t nextGeneration_ = 0;
     int64_t cachedGeneration_ = -1;
     std::map<std::string, std::optional<TableInfo>> tableCache_;
-    std::unique_ptr<Statement> generationQuery_;
+    std::unique_ptr<SqliteStatement> generationQuery_;
 };
 
 // Arguments of a procedure call by position or by "@name".

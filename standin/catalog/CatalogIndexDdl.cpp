@@ -7,7 +7,7 @@
 namespace standin {
 
 int16_t CatalogDatabase::freeIndid(int32_t tableId) {
-    Statement st(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND indid = ?");
+    SqliteStatement st(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND indid = ?");
     for (int16_t indid = 2;; ++indid) {
         if (indid == 255) continue;
         st.bind(1, int64_t(tableId)).bind(2, int64_t(indid));
@@ -19,9 +19,9 @@ int16_t CatalogDatabase::freeIndid(int32_t tableId) {
 
 void CatalogDatabase::dropIndexRows(int32_t tableId, int16_t indid) {
     const int64_t id = tableId, ind = indid;
-    Statement(db_.get(), "DELETE FROM sysindexes WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
-    Statement(db_.get(), "DELETE FROM sysindexkeys WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
-    Statement(db_.get(), "DELETE FROM standin_desc WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
+    SqliteStatement(db_.get(), "DELETE FROM sysindexes WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
+    SqliteStatement(db_.get(), "DELETE FROM sysindexkeys WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
+    SqliteStatement(db_.get(), "DELETE FROM standin_desc WHERE id = ? AND indid = ?").bind(1, id).bind(2, ind).run();
     if (indid > 0) execSql(db_.get(), "DROP INDEX IF EXISTS " + physicalIndexName(tableId, indid));
 }
 
@@ -51,8 +51,8 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
                                physicalIndexName(table.obj.id, indid) + " ON " + table.physical + " (" + cols + ")");
     } catch (const SqliteFailure&) {
         std::string value;
-        Statement dup(db_.get(), "SELECT " + plain + " FROM " + table.physical + " GROUP BY " + plain +
-                                     " HAVING COUNT(*) > 1 LIMIT 1");
+        SqliteStatement dup(db_.get(), "SELECT " + plain + " FROM " + table.physical + " GROUP BY " + plain +
+                                           " HAVING COUNT(*) > 1 LIMIT 1");
         if (dup.step())
             for (size_t i = 0; i < keys.size(); ++i)
                 value += (i ? ", " : "") +
@@ -68,7 +68,7 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
 }
 
 void CatalogDatabase::createIndex(const std::string& owner, const std::string& tableName, const IndexDef& idx) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const std::string missing =
         "Cannot find the object \"" + tableName + "\" because it does not exist or you do not have permissions.";
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
@@ -78,7 +78,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
         throwError(1939, "Cannot create index on view '" + ref->name + "' because the view is not schema bound.");
     const TableInfo t = *tableById(ref->id);
     const std::string object = t.obj.owner + "." + t.obj.name;
-    Statement same(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0");
+    SqliteStatement same(db_.get(), "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0");
     same.bind(1, int64_t(t.obj.id)).bind(2, idx.name);
     if (same.step())
         throwError(1913, "The operation failed because an index or statistics with name '" + idx.name +
@@ -95,7 +95,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
     }
     int16_t indid;
     if (idx.clustered) {
-        Statement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
+        SqliteStatement cl(db_.get(), "SELECT name FROM sysindexes WHERE id = ? AND indid = 1");
         cl.bind(1, int64_t(t.obj.id));
         if (cl.step())
             throwError(1902, "Cannot create more than one clustered index on object '" + object +
@@ -120,15 +120,15 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
 }
 
 void CatalogDatabase::dropIndex(const std::string& owner, const std::string& tableName, const std::string& index) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const std::string missing = "Cannot drop the index '" + tableName + "." + index +
                                 "', because it does not exist or you do not have permission.";
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
     const auto ref = uid ? objectNamed(*uid, tableName) : std::nullopt;
     if (!ref || ref->type != "U") throwError(3701, missing, 11);
-    Statement st(db_.get(),
-                 "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0"
-                 " AND indid < 255");
+    SqliteStatement st(db_.get(),
+                       "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid > 0"
+                       " AND indid < 255");
     st.bind(1, int64_t(ref->id)).bind(2, index);
     if (!st.step()) throwError(3701, missing, 11);
     const auto indid = static_cast<int16_t>(st.integer(0));

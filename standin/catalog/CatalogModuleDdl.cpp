@@ -20,7 +20,7 @@ std::string kindWord(const std::string& kind) {
 
 void CatalogDatabase::createView(const std::string& owner, const std::string& name, const std::string& text,
                                  const std::vector<ColumnDef>& columns) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const int16_t uid = requireOwner(owner);
     requireFreeName(uid, name);
     const int32_t id = newObjectId();
@@ -35,7 +35,7 @@ void CatalogDatabase::createView(const std::string& owner, const std::string& na
 void CatalogDatabase::createModule(const std::string& kind, const std::string& owner, const std::string& name,
                                    const std::string& text, const std::string& parentOwner,
                                    const std::string& parentTable) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     int16_t uid = requireOwner(owner);
     int32_t parent = 0;
     if (kind == "TR") {
@@ -54,7 +54,7 @@ void CatalogDatabase::createModule(const std::string& kind, const std::string& o
 }
 
 void CatalogDatabase::dropModule(const std::string& kind, const std::string& owner, const std::string& name) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const auto uid = uidOf(owner.empty() ? std::string("dbo") : owner);
     const auto ref = uid ? objectNamed(*uid, name) : std::nullopt;
     if (!ref || ref->type != kind)
@@ -64,7 +64,7 @@ void CatalogDatabase::dropModule(const std::string& kind, const std::string& own
                    11);
     if (kind == "V") {
         // Triggers on the view go with it.
-        Statement children(db_.get(), "SELECT id FROM sysobjects WHERE parent_obj = ?");
+        SqliteStatement children(db_.get(), "SELECT id FROM sysobjects WHERE parent_obj = ?");
         children.bind(1, int64_t(ref->id));
         std::vector<int32_t> ids;
         while (children.step()) ids.push_back(static_cast<int32_t>(children.integer(0)));

@@ -79,11 +79,12 @@ int oldTypeCode(const ColumnDef& c) {
 }  // namespace
 
 void insertSysobject(sqlite3* db, const ObjectRow& row) {
-    Statement st(db,
-                 "INSERT INTO sysobjects (name, id, xtype, uid, info, status, base_schema_ver, replinfo, parent_obj,"
-                 " crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, refdate,"
-                 " version, deltrig, instrig, updtrig, seltrig, category, cache)"
-                 " VALUES (?,?,?,?,0,?,0,0,?,?,0,0,0,?,?,?,0,?,0,0,0,0,0,0,0)");
+    SqliteStatement st(
+        db,
+        "INSERT INTO sysobjects (name, id, xtype, uid, info, status, base_schema_ver, replinfo, parent_obj,"
+        " crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, refdate,"
+        " version, deltrig, instrig, updtrig, seltrig, category, cache)"
+        " VALUES (?,?,?,?,0,?,0,0,?,?,0,0,0,?,?,?,0,?,0,0,0,0,0,0,0)");
     st.bind(1, row.name).bind(2, int64_t(row.id)).bind(3, padChar2(row.xtype)).bind(4, int64_t(row.uid));
     st.bind(5, int64_t(row.status)).bind(6, int64_t(row.parentObj)).bind(7, row.crdate);
     st.bind(8, padChar2(objectTypeOf(row.xtype)));
@@ -93,12 +94,12 @@ void insertSysobject(sqlite3* db, const ObjectRow& row) {
 
 void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDef& col, int32_t cdefault,
                      int32_t domain) {
-    Statement st(db,
-                 "INSERT INTO syscolumns (name, id, xtype, typestat, xusertype, length, xprec, xscale, colid,"
-                 " xoffset, bitpos, reserved, colstat, cdefault, domain, number, colorder, autoval, offset,"
-                 " collationid, language, status, type, usertype, printfmt, prec, scale, iscomputed,"
-                 " isoutparam, isnullable, collation, tdscollation)"
-                 " VALUES (?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,0,?,NULL,0,?,0,?,?,0,NULL,?,?,0,0,?,?,NULL)");
+    SqliteStatement st(db,
+                       "INSERT INTO syscolumns (name, id, xtype, typestat, xusertype, length, xprec, xscale, colid,"
+                       " xoffset, bitpos, reserved, colstat, cdefault, domain, number, colorder, autoval, offset,"
+                       " collationid, language, status, type, usertype, printfmt, prec, scale, iscomputed,"
+                       " isoutparam, isnullable, collation, tdscollation)"
+                       " VALUES (?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,0,?,NULL,0,?,0,?,?,0,NULL,?,?,0,0,?,?,NULL)");
     const auto& t = col.type;
     const bool chars = isCharacterType(t.type);
     const int32_t length = storageLength(t);
@@ -139,15 +140,16 @@ void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDe
 }
 
 void insertIndexRow(sqlite3* db, const IndexRow& row) {
-    Statement st(db,
-                 "INSERT INTO sysindexes (id, status, first, indid, root, minlen, keycnt, groupid, dpages, reserved,"
-                 " used, rowcnt, rowmodctr, reserved3, reserved4, xmaxlen, maxirow, OrigFillFactor, StatVersion,"
-                 " reserved2, FirstIAM, impid, lockflags, pgmodctr, keys, name, statblob, maxlen, rows)"
-                 " VALUES (?,?,NULL,?,NULL,0,?,1,0,0,0,0,0,0,0,0,0,0,0,0,NULL,0,0,0,NULL,?,NULL,8000,0)");
+    SqliteStatement st(
+        db,
+        "INSERT INTO sysindexes (id, status, first, indid, root, minlen, keycnt, groupid, dpages, reserved,"
+        " used, rowcnt, rowmodctr, reserved3, reserved4, xmaxlen, maxirow, OrigFillFactor, StatVersion,"
+        " reserved2, FirstIAM, impid, lockflags, pgmodctr, keys, name, statblob, maxlen, rows)"
+        " VALUES (?,?,NULL,?,NULL,0,?,1,0,0,0,0,0,0,0,0,0,0,0,0,NULL,0,0,0,NULL,?,NULL,8000,0)");
     st.bind(1, int64_t(row.tableId)).bind(2, int64_t(row.status)).bind(3, int64_t(row.indid));
     st.bind(4, int64_t(row.keys.size())).bind(5, row.name);
     st.run();
-    Statement key(db, "INSERT INTO sysindexkeys (id, indid, colid, keyno) VALUES (?,?,?,?)");
+    SqliteStatement key(db, "INSERT INTO sysindexkeys (id, indid, colid, keyno) VALUES (?,?,?,?)");
     int16_t keyno = 0;
     for (const auto& [colid, desc] : row.keys) {
         key.bind(1, int64_t(row.tableId)).bind(2, int64_t(row.indid)).bind(3, int64_t(colid));
@@ -155,7 +157,7 @@ void insertIndexRow(sqlite3* db, const IndexRow& row) {
         key.run();
         key.reset();
         if (desc) {
-            Statement d(db, "INSERT INTO standin_desc (id, indid, colid) VALUES (?,?,?)");
+            SqliteStatement d(db, "INSERT INTO standin_desc (id, indid, colid) VALUES (?,?,?)");
             d.bind(1, int64_t(row.tableId)).bind(2, int64_t(row.indid)).bind(3, int64_t(colid)).run();
         }
     }
@@ -222,9 +224,9 @@ std::vector<uint8_t> utf16le(const std::string& s) {
 }  // namespace
 
 void insertComments(sqlite3* db, int32_t id, const std::string& text) {
-    Statement st(db,
-                 "INSERT INTO syscomments (id, number, colid, status, ctext, texttype, language, encrypted,"
-                 " compressed, text) VALUES (?,0,?,0,?,2,0,0,0,?)");
+    SqliteStatement st(db,
+                       "INSERT INTO syscomments (id, number, colid, status, ctext, texttype, language, encrypted,"
+                       " compressed, text) VALUES (?,0,?,0,?,2,0,0,0,?)");
     int16_t colid = 0;
     for (const auto& chunk : splitChunks(text, 4000)) {
         st.bind(1, int64_t(id)).bind(2, int64_t(++colid)).bindBlob(3, utf16le(chunk)).bind(4, chunk);
@@ -234,18 +236,19 @@ void insertComments(sqlite3* db, int32_t id, const std::string& text) {
 }
 
 void insertConstraintRow(sqlite3* db, int32_t constid, int32_t tableId, int16_t colid, int32_t status) {
-    Statement st(db,
-                 "INSERT INTO sysconstraints (constid, id, colid, spare1, status, actions, error)"
-                 " VALUES (?,?,?,0,?,4096,0)");
+    SqliteStatement st(db,
+                       "INSERT INTO sysconstraints (constid, id, colid, spare1, status, actions, error)"
+                       " VALUES (?,?,?,0,?,4096,0)");
     st.bind(1, int64_t(constid)).bind(2, int64_t(tableId)).bind(3, int64_t(colid)).bind(4, int64_t(status)).run();
 }
 
 void insertUser(sqlite3* db, int16_t uid, const std::string& name, const std::vector<uint8_t>& sid,
                 const std::string& crdate) {
-    Statement st(db,
-                 "INSERT INTO sysusers (uid, status, name, sid, roles, createdate, updatedate, altuid, password, gid,"
-                 " environ, hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole,"
-                 " isapprole) VALUES (?,2,?,?,NULL,?,?,NULL,NULL,0,NULL,1,1,0,0,0,1,0,0,0)");
+    SqliteStatement st(
+        db,
+        "INSERT INTO sysusers (uid, status, name, sid, roles, createdate, updatedate, altuid, password, gid,"
+        " environ, hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole,"
+        " isapprole) VALUES (?,2,?,?,NULL,?,?,NULL,NULL,0,NULL,1,1,0,0,0,1,0,0,0)");
     st.bind(1, int64_t(uid)).bind(2, name).bindBlob(3, sid).bind(4, crdate).bind(5, crdate).run();
 }
 
@@ -273,10 +276,11 @@ void insertShippedUsers(sqlite3* db, const std::string& crdate) {
         {16392, 0, "db_denydatareader", 0, 0, 0, 1, {1, 5, 0, 0, 0, 0, 0, 5, 8, 0x40, 0, 0}},
         {16393, 0, "db_denydatawriter", 0, 0, 0, 1, {1, 5, 0, 0, 0, 0, 0, 5, 9, 0x40, 0, 0}},
     };
-    Statement st(db,
-                 "INSERT INTO sysusers (uid, status, name, sid, roles, createdate, updatedate, altuid, password, gid,"
-                 " environ, hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole,"
-                 " isapprole) VALUES (?,?,?,?,NULL,?,?,?,NULL,?,NULL,?,?,0,0,0,?,0,?,0)");
+    SqliteStatement st(
+        db,
+        "INSERT INTO sysusers (uid, status, name, sid, roles, createdate, updatedate, altuid, password, gid,"
+        " environ, hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole,"
+        " isapprole) VALUES (?,?,?,?,NULL,?,?,?,NULL,?,NULL,?,?,0,0,0,?,0,?,0)");
     for (const auto& u : users) {
         st.bind(1, int64_t(u.uid)).bind(2, int64_t(u.status)).bind(3, u.name);
         if (u.sid.empty())
@@ -298,16 +302,16 @@ void insertShippedUsers(sqlite3* db, const std::string& crdate) {
 
 void deleteObjectRows(sqlite3* db, int32_t id) {
     const int64_t v = id;
-    Statement(db, "DELETE FROM sysobjects WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM syscolumns WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM syscomments WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM sysindexes WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM sysindexkeys WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM standin_desc WHERE id = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM sysconstraints WHERE constid = ? OR id = ?").bind(1, v).bind(2, v).run();
-    Statement(db, "DELETE FROM sysforeignkeys WHERE constid = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM sysreferences WHERE constid = ?").bind(1, v).run();
-    Statement(db, "DELETE FROM standin_identity WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM sysobjects WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM syscolumns WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM syscomments WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM sysindexes WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM sysindexkeys WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM standin_desc WHERE id = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM sysconstraints WHERE constid = ? OR id = ?").bind(1, v).bind(2, v).run();
+    SqliteStatement(db, "DELETE FROM sysforeignkeys WHERE constid = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM sysreferences WHERE constid = ?").bind(1, v).run();
+    SqliteStatement(db, "DELETE FROM standin_identity WHERE id = ?").bind(1, v).run();
 }
 
 }  // namespace standin

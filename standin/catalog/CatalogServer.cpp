@@ -30,10 +30,10 @@ CatalogServer::CatalogServer(std::filesystem::path dataDir, const std::string& s
             "CREATE TABLE IF NOT EXISTS standin_logins (name TEXT COLLATE TSQL PRIMARY KEY, sid BLOB,"
             " salt TEXT, hash TEXT, defdb TEXT, deflang TEXT, createdate TEXT)");
     // sa's password comes from the caller at every start; without one sa cannot log in.
-    Statement sa(master(),
-                 "INSERT INTO standin_logins (name, sid, salt, hash, defdb, deflang, createdate)"
-                 " VALUES ('sa', X'01', ?, ?, 'master', 'us_english', ?)"
-                 " ON CONFLICT(name) DO UPDATE SET salt = excluded.salt, hash = excluded.hash");
+    SqliteStatement sa(master(),
+                       "INSERT INTO standin_logins (name, sid, salt, hash, defdb, deflang, createdate)"
+                       " VALUES ('sa', X'01', ?, ?, 'master', 'us_english', ?)"
+                       " ON CONFLICT(name) DO UPDATE SET salt = excluded.salt, hash = excluded.hash");
     const std::string salt = newSalt();
     sa.bind(1, salt);
     if (saPassword.empty())
@@ -81,14 +81,14 @@ std::vector<std::string> CatalogServer::databaseNames() {
 }
 
 std::optional<LoginRecord> CatalogServer::login(const std::string& name) {
-    Statement st(master(), "SELECT name, sid, defdb FROM standin_logins WHERE name = ?");
+    SqliteStatement st(master(), "SELECT name, sid, defdb FROM standin_logins WHERE name = ?");
     st.bind(1, name);
     if (!st.step()) return std::nullopt;
     return LoginRecord{st.text(0), st.blob(1), st.text(2)};
 }
 
 bool CatalogServer::checkLogin(const std::string& login, const std::string& password) {
-    Statement st(master(), "SELECT salt, hash FROM standin_logins WHERE name = ?");
+    SqliteStatement st(master(), "SELECT salt, hash FROM standin_logins WHERE name = ?");
     st.bind(1, login);
     if (!st.step() || st.isNull(1)) return false;
     return passwordMatches(st.text(0), st.text(1), password);
@@ -106,9 +106,9 @@ void CatalogServer::addLogin(const std::string& name, const std::string& passwor
                               "' does not exist. Supply a valid database name. To see available databases, use "
                               "sys.databases.");
     const std::string salt = newSalt();
-    Statement st(master(),
-                 "INSERT INTO standin_logins (name, sid, salt, hash, defdb, deflang, createdate)"
-                 " VALUES (?, ?, ?, ?, ?, 'us_english', ?)");
+    SqliteStatement st(master(),
+                       "INSERT INTO standin_logins (name, sid, salt, hash, defdb, deflang, createdate)"
+                       " VALUES (?, ?, ?, ?, ?, 'us_english', ?)");
     st.bind(1, name).bindBlob(2, newSid()).bind(3, salt).bind(4, passwordHash(salt, password));
     st.bind(5, database(defdb)->name()).bind(6, nowDatetime()).run();
 }

@@ -51,7 +51,7 @@ std::string columnSql(const ColumnDef& c, int16_t colid) {
 }  // namespace
 
 void CatalogDatabase::createTable(const TableDef& def) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const int16_t uid = requireOwner(def.owner);
     requireFreeName(uid, def.name);
 
@@ -86,7 +86,7 @@ void CatalogDatabase::createTable(const TableDef& def) {
         insertSyscolumn(db_.get(), id, ++colid, c, 0, 0);
         physical += (colid > 1 ? ", " : "") + columnSql(c, colid);
         if (c.identity) {
-            Statement st(db_.get(), "INSERT INTO standin_identity (id, seed, incr, last) VALUES (?,?,?,NULL)");
+            SqliteStatement st(db_.get(), "INSERT INTO standin_identity (id, seed, incr, last) VALUES (?,?,?,NULL)");
             st.bind(1, int64_t(id)).bind(2, c.identitySeed).bind(3, c.identityIncrement).run();
         }
     }
@@ -101,20 +101,20 @@ void CatalogDatabase::createTable(const TableDef& def) {
 }
 
 void CatalogDatabase::requireNotReferenced(const TableInfo& table, int32_t number, const std::string& text) {
-    Statement st(db_.get(), "SELECT 1 FROM sysreferences WHERE rkeyid = ? AND fkeyid <> ?");
+    SqliteStatement st(db_.get(), "SELECT 1 FROM sysreferences WHERE rkeyid = ? AND fkeyid <> ?");
     st.bind(1, int64_t(table.obj.id)).bind(2, int64_t(table.obj.id));
     if (st.step()) throwError(number, text);
 }
 
 void CatalogDatabase::dropTable(const std::string& owner, const std::string& name) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireTable(
         owner, name, 3701,
         "Cannot drop the table '" + name + "', because it does not exist or you do not have permission.", 11);
     requireNotReferenced(t, 3726,
                          "Could not drop object '" + t.obj.owner + "." + t.obj.name +
                              "' because it is referenced by a FOREIGN KEY constraint.");
-    Statement children(db_.get(), "SELECT id FROM sysobjects WHERE parent_obj = ?");
+    SqliteStatement children(db_.get(), "SELECT id FROM sysobjects WHERE parent_obj = ?");
     children.bind(1, int64_t(t.obj.id));
     std::vector<int32_t> ids;
     while (children.step()) ids.push_back(static_cast<int32_t>(children.integer(0)));
@@ -126,7 +126,7 @@ void CatalogDatabase::dropTable(const std::string& owner, const std::string& nam
 }
 
 void CatalogDatabase::addColumn(const std::string& owner, const std::string& tableName, const ColumnDef& col) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     if (findColumn(t, col.name))
         throwError(2705, "Column names in each table must be unique. Column name '" + col.name + "' in table '" +
@@ -138,7 +138,7 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
                 throwError(2744, "Multiple identity columns specified for table '" + t.obj.name +
                                      "'. Only one identity column is allowed per table.");
     }
-    Statement count(db_.get(), "SELECT COUNT(*) FROM " + t.physical);
+    SqliteStatement count(db_.get(), "SELECT COUNT(*) FROM " + t.physical);
     count.step();
     const bool empty = count.integer(0) == 0;
     if (!col.nullable && !col.defaultText && !col.identity && col.type.type != SqlType::Timestamp && !empty)
@@ -156,10 +156,10 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
     execSql(db_.get(), "ALTER TABLE " + t.physical + " ADD COLUMN " + columnSql(col, colid));
     const std::string c = "c" + std::to_string(colid);
     if (col.identity) {
-        Statement st(db_.get(), "INSERT INTO standin_identity (id, seed, incr, last) VALUES (?,?,?,NULL)");
+        SqliteStatement st(db_.get(), "INSERT INTO standin_identity (id, seed, incr, last) VALUES (?,?,?,NULL)");
         st.bind(1, int64_t(t.obj.id)).bind(2, col.identitySeed).bind(3, col.identityIncrement).run();
-        Statement rows(db_.get(), "SELECT rowid FROM " + t.physical + " ORDER BY rowid");
-        Statement set(db_.get(), "UPDATE " + t.physical + " SET " + c + " = ? WHERE rowid = ?");
+        SqliteStatement rows(db_.get(), "SELECT rowid FROM " + t.physical + " ORDER BY rowid");
+        SqliteStatement set(db_.get(), "UPDATE " + t.physical + " SET " + c + " = ? WHERE rowid = ?");
         while (rows.step()) {
             set.bind(1, nextIdentity(t.obj.id)).bind(2, rows.integer(0));
             set.run();
@@ -171,7 +171,7 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
         // Existing rows take the default only where the column cannot hold NULL.
         if (!col.nullable && !empty) {
             if (const auto v = evaluateDefault(*col.defaultText, col.type)) {
-                Statement set(db_.get(), "UPDATE " + t.physical + " SET " + c + " = ?");
+                SqliteStatement set(db_.get(), "UPDATE " + t.physical + " SET " + c + " = ?");
                 set.bindValue(1, *v).run();
             }
         }
@@ -181,7 +181,7 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
 }
 
 void CatalogDatabase::dropColumn(const std::string& owner, const std::string& tableName, const std::string& column) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     const ColumnInfo* target = findColumn(t, column);
     if (!target)
@@ -189,21 +189,21 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
                              t.obj.name + "'.");
     const std::string objectText =
         "ALTER TABLE DROP COLUMN " + target->def.name + " failed because one or more objects access this column.";
-    Statement used(db_.get(),
-                   "SELECT o.name FROM sysobjects o WHERE o.parent_obj = ?1 AND ("
-                   " EXISTS (SELECT 1 FROM sysconstraints k WHERE k.constid = o.id AND k.colid = ?2) OR"
-                   " EXISTS (SELECT 1 FROM sysforeignkeys f WHERE f.constid = o.id AND f.fkey = ?2) OR"
-                   " EXISTS (SELECT 1 FROM sysindexes i JOIN sysindexkeys k ON k.id = i.id AND k.indid = i.indid"
-                   "  WHERE i.id = ?3 AND i.name = o.name AND k.colid = ?2)) ORDER BY o.id");
+    SqliteStatement used(db_.get(),
+                         "SELECT o.name FROM sysobjects o WHERE o.parent_obj = ?1 AND ("
+                         " EXISTS (SELECT 1 FROM sysconstraints k WHERE k.constid = o.id AND k.colid = ?2) OR"
+                         " EXISTS (SELECT 1 FROM sysforeignkeys f WHERE f.constid = o.id AND f.fkey = ?2) OR"
+                         " EXISTS (SELECT 1 FROM sysindexes i JOIN sysindexkeys k ON k.id = i.id AND k.indid = i.indid"
+                         "  WHERE i.id = ?3 AND i.name = o.name AND k.colid = ?2)) ORDER BY o.id");
     used.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid)).bind(3, int64_t(t.obj.id));
     std::vector<Message> blockers;
     while (used.step()) {
         blockers.push_back(serverMessage(
             5074, "The object '" + used.text(0) + "' is dependent on column '" + target->def.name + "'."));
     }
-    Statement idx(db_.get(),
-                  "SELECT i.name FROM sysindexes i JOIN sysindexkeys k ON k.id = i.id AND k.indid = i.indid"
-                  " WHERE i.id = ? AND k.colid = ? AND (i.status & 6144) = 0");
+    SqliteStatement idx(db_.get(),
+                        "SELECT i.name FROM sysindexes i JOIN sysindexkeys k ON k.id = i.id AND k.indid = i.indid"
+                        " WHERE i.id = ? AND k.colid = ? AND (i.status & 6144) = 0");
     idx.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid));
     while (idx.step())
         blockers.push_back(
@@ -214,9 +214,9 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
             foldTsql(k.def.checkText).find("[" + foldTsql(target->def.name) + "]") != std::string::npos)
             blockers.push_back(serverMessage(
                 5074, "The object '" + k.obj.name + "' is dependent on column '" + target->def.name + "'."));
-    Statement ref(db_.get(),
-                  "SELECT o.name FROM sysforeignkeys f JOIN sysobjects o ON o.id = f.constid"
-                  " WHERE f.rkeyid = ? AND f.rkey = ?");
+    SqliteStatement ref(db_.get(),
+                        "SELECT o.name FROM sysforeignkeys f JOIN sysobjects o ON o.id = f.constid"
+                        " WHERE f.rkeyid = ? AND f.rkey = ?");
     ref.bind(1, int64_t(t.obj.id)).bind(2, int64_t(target->colid));
     while (ref.step())
         blockers.push_back(
@@ -228,25 +228,25 @@ void CatalogDatabase::dropColumn(const std::string& owner, const std::string& ta
         throw SqlError(first, blockers);
     }
     const int64_t colid = target->colid;
-    Statement(db_.get(), "DELETE FROM syscolumns WHERE id = ? AND colid = ?")
+    SqliteStatement(db_.get(), "DELETE FROM syscolumns WHERE id = ? AND colid = ?")
         .bind(1, int64_t(t.obj.id))
         .bind(2, colid)
         .run();
     if (target->def.identity)
-        Statement(db_.get(), "DELETE FROM standin_identity WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
+        SqliteStatement(db_.get(), "DELETE FROM standin_identity WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
     execSql(db_.get(), "ALTER TABLE " + t.physical + " DROP COLUMN c" + std::to_string(colid));
     touched();
     sp.commit();
 }
 
 void CatalogDatabase::truncate(const std::string& owner, const std::string& tableName) {
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName, 4701);
     requireNotReferenced(t, 4712,
                          "Cannot truncate table '" + t.obj.owner + "." + t.obj.name +
                              "' because it is being referenced by a FOREIGN KEY constraint.");
     execSql(db_.get(), "DELETE FROM " + t.physical);
-    Statement(db_.get(), "UPDATE standin_identity SET last = NULL WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
+    SqliteStatement(db_.get(), "UPDATE standin_identity SET last = NULL WHERE id = ?").bind(1, int64_t(t.obj.id)).run();
     touched();
     sp.commit();
 }

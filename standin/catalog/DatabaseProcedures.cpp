@@ -27,13 +27,13 @@ ProcResult CatalogDatabase::spGrantDbAccess(const std::vector<std::pair<std::str
     const std::string userName = a.text("@name_in_db").value_or(rec->name);
     if (uidOf(userName))
         throwError(15023, "User, group, or role '" + userName + "' already exists in the current database.");
-    Statement mapped(db_.get(), "SELECT 1 FROM sysusers WHERE sid = ? AND issqlrole = 0");
+    SqliteStatement mapped(db_.get(), "SELECT 1 FROM sysusers WHERE sid = ? AND issqlrole = 0");
     mapped.bindBlob(1, rec->sid);
     if (mapped.step()) throwError(15063, "The login already has an account under a different user name.");
-    Statement next(db_.get(), "SELECT MAX(uid) FROM sysusers WHERE uid < 16384");
+    SqliteStatement next(db_.get(), "SELECT MAX(uid) FROM sysusers WHERE uid < 16384");
     next.step();
     const int64_t uid = std::max<int64_t>(5, next.integer(0) + 1);
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
     insertUser(db_.get(), static_cast<int16_t>(uid), userName, rec->sid, nowDatetime());
     touched();
     sp.commit();
@@ -59,9 +59,9 @@ ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string,
                    resultColumn("index_description", SqlType::VarChar, 210),
                    resultColumn("index_keys", SqlType::NVarChar, 2078)};
     const auto t = tableById(ref->id);
-    Statement idx(db_.get(),
-                  "SELECT indid, name, status FROM sysindexes WHERE id = ? AND indid > 0 AND indid < 255"
-                  " ORDER BY name");
+    SqliteStatement idx(db_.get(),
+                        "SELECT indid, name, status FROM sysindexes WHERE id = ? AND indid > 0 AND indid < 255"
+                        " ORDER BY name");
     idx.bind(1, int64_t(ref->id));
     while (idx.step()) {
         const int64_t status = idx.integer(2);
@@ -72,10 +72,11 @@ ProcResult CatalogDatabase::spHelpIndex(const std::vector<std::pair<std::string,
         else if (status & 4096)
             desc += ", unique key";
         desc += " located on PRIMARY";
-        Statement keys(db_.get(),
-                       "SELECT c.name, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND s.indid = k.indid"
-                       " AND s.colid = k.colid) FROM sysindexkeys k JOIN syscolumns c ON c.id = k.id AND"
-                       " c.colid = k.colid WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
+        SqliteStatement keys(
+            db_.get(),
+            "SELECT c.name, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND s.indid = k.indid"
+            " AND s.colid = k.colid) FROM sysindexkeys k JOIN syscolumns c ON c.id = k.id AND"
+            " c.colid = k.colid WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
         keys.bind(1, int64_t(ref->id)).bind(2, idx.integer(0));
         std::string list;
         while (keys.step()) list += (list.empty() ? "" : ", ") + keys.text(0) + (keys.integer(1) ? "(-)" : "");

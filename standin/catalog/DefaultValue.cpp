@@ -1,5 +1,6 @@
 #include "catalog/DefaultValue.h"
 
+#include "catalog/AsciiCase.h"
 #include "catalog/CatalogRows.h"
 
 #include <cctype>
@@ -28,8 +29,7 @@ bool isInteger(SqlType t) {
 std::optional<Value> evaluateDefault(const std::string& text, const ColumnType& type) {
     std::string s = stripParens(text);
     if (s.empty()) return std::nullopt;
-    std::string lower;
-    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = lowerAscii(s);
     if (lower == "getdate()" || lower == "current_timestamp") return Value{nowDatetime()};
     if (lower == "null") return Value::null();
     if (s[0] == 'N' || s[0] == 'n') s.erase(0, 1);

@@ -19,7 +19,7 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
     };
     std::vector<Login> logins;
     {
-        Statement st(master(), "SELECT name, sid, defdb, deflang FROM standin_logins ORDER BY name");
+        SqliteStatement st(master(), "SELECT name, sid, defdb, deflang FROM standin_logins ORDER BY name");
         while (st.step()) {
             const std::string name = st.text(0);
             if (pattern && !likeMatch(name, *pattern)) continue;
@@ -50,7 +50,7 @@ ProcResult CatalogServer::spHelpLogins(const std::vector<std::pair<std::string, 
             if (isSa) {
                 user = "dbo";
             } else {
-                Statement st(db->handle(), "SELECT name FROM sysusers WHERE sid = ? AND issqlrole = 0");
+                SqliteStatement st(db->handle(), "SELECT name FROM sysusers WHERE sid = ? AND issqlrole = 0");
                 st.bindBlob(1, l.sid);
                 if (st.step()) user = st.text(0);
             }

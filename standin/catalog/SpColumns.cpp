@@ -114,9 +114,9 @@ ProcResult CatalogDatabase::spColumns(const std::vector<std::pair<std::string, V
 
     // Candidate objects: the pattern over tables, system tables and views.
     std::vector<std::pair<std::string, int32_t>> found;  // owner name, id
-    Statement st(handle(),
-                 "SELECT o.id, o.name, u.name FROM sysobjects o JOIN sysusers u ON u.uid = o.uid"
-                 " WHERE o.xtype IN ('U ', 'S ', 'V ') ORDER BY u.name, o.name");
+    SqliteStatement st(handle(),
+                       "SELECT o.id, o.name, u.name FROM sysobjects o JOIN sysusers u ON u.uid = o.uid"
+                       " WHERE o.xtype IN ('U ', 'S ', 'V ') ORDER BY u.name, o.name");
     std::vector<std::tuple<int32_t, std::string, std::string>> all;
     while (st.step()) all.emplace_back(static_cast<int32_t>(st.integer(0)), st.text(1), st.text(2));
     auto collect = [&](const std::string& ownerPattern) {

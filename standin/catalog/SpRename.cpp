@@ -57,7 +57,7 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
                    11);
     const std::string kind = foldTsql(objtype);
     auto parts = splitName(*objname);
-    Savepoint sp(db_.get());
+    SqliteSavepoint sp(db_.get());
 
     if (kind == "column" || kind == "index") {
         if (parts.size() < 2 || parts.size() > 3) ambiguous(objtype);
@@ -67,41 +67,42 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
             ambiguous(objtype);
         const std::string& item = parts.back();
         if (kind == "column") {
-            Statement has(db_.get(), "SELECT colid FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL");
+            SqliteStatement has(db_.get(), "SELECT colid FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL");
             has.bind(1, int64_t(ref->id)).bind(2, item);
             if (!has.step()) ambiguous(objtype);
             const int64_t colid = has.integer(0);
-            Statement clash(db_.get(),
-                            "SELECT 1 FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL AND colid <> ?");
+            SqliteStatement clash(db_.get(),
+                                  "SELECT 1 FROM syscolumns WHERE id = ? AND name = ? COLLATE TSQL AND colid <> ?");
             clash.bind(1, int64_t(ref->id)).bind(2, *newname).bind(3, colid);
             if (clash.step()) inUse(*newname, "COLUMN");
-            Statement(db_.get(), "UPDATE syscolumns SET name = ? WHERE id = ? AND colid = ?")
+            SqliteStatement(db_.get(), "UPDATE syscolumns SET name = ? WHERE id = ? AND colid = ?")
                 .bind(1, *newname)
                 .bind(2, int64_t(ref->id))
                 .bind(3, colid)
                 .run();
         } else {
-            Statement has(db_.get(),
-                          "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL"
-                          " AND indid > 0 AND indid < 255");
+            SqliteStatement has(db_.get(),
+                                "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL"
+                                " AND indid > 0 AND indid < 255");
             has.bind(1, int64_t(ref->id)).bind(2, item);
             if (!has.step()) ambiguous(objtype);
             const int64_t indid = has.integer(0);
             const bool constraint = (has.integer(1) & (2048 | 4096)) != 0;
-            Statement clash(db_.get(),
-                            "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid <> ?");
+            SqliteStatement clash(db_.get(),
+                                  "SELECT 1 FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL AND indid <> ?");
             clash.bind(1, int64_t(ref->id)).bind(2, *newname).bind(3, indid);
             if (clash.step()) inUse(*newname, "INDEX");
             if (constraint) {
                 const auto uid = *uidOf(ref->owner);
                 if (objectNamed(uid, *newname)) inUse(*newname, "OBJECT");
-                Statement(db_.get(), "UPDATE sysobjects SET name = ? WHERE parent_obj = ? AND name = ? COLLATE TSQL")
+                SqliteStatement(db_.get(),
+                                "UPDATE sysobjects SET name = ? WHERE parent_obj = ? AND name = ? COLLATE TSQL")
                     .bind(1, *newname)
                     .bind(2, int64_t(ref->id))
                     .bind(3, item)
                     .run();
             }
-            Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = ?")
+            SqliteStatement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = ?")
                 .bind(1, *newname)
                 .bind(2, int64_t(ref->id))
                 .bind(3, indid)
@@ -114,18 +115,18 @@ ProcResult CatalogDatabase::spRename(const std::vector<std::pair<std::string, Va
         if (!ref || ref->type == "S") ambiguous(objtype);
         const auto uid = *uidOf(ref->owner);
         if (auto other = objectNamed(uid, *newname); other && other->id != ref->id) inUse(*newname, "OBJECT");
-        Statement(db_.get(), "UPDATE sysobjects SET name = ? WHERE id = ?")
+        SqliteStatement(db_.get(), "UPDATE sysobjects SET name = ? WHERE id = ?")
             .bind(1, *newname)
             .bind(2, int64_t(ref->id))
             .run();
         if (ref->type == "PK" || ref->type == "UQ")
-            Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND name = ? COLLATE TSQL")
+            SqliteStatement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND name = ? COLLATE TSQL")
                 .bind(1, *newname)
                 .bind(2, int64_t(ref->parentId))
                 .bind(3, ref->name)
                 .run();
         if (ref->type == "U")
-            Statement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = 0")
+            SqliteStatement(db_.get(), "UPDATE sysindexes SET name = ? WHERE id = ? AND indid = 0")
                 .bind(1, *newname)
                 .bind(2, int64_t(ref->id))
                 .run();

@@ -21,6 +21,15 @@ struct SqliteFailure : std::runtime_error {
     SqliteFailure(int c, const std::string& what) : std::runtime_error(what), code(c) {}
 };
 
+// How a statement reports SQLite's failures. The default throws SqliteFailure;
+// the T-SQL executor answers with SQL Server's messages instead.
+struct SqliteFailurePolicy {
+    virtual ~SqliteFailurePolicy() = default;
+    virtual void preparing(sqlite3* /*db*/) const {}
+    [[noreturn]] virtual void fail(int code, const std::string& message, std::string_view sql) const;
+};
+const SqliteFailurePolicy& throwSqliteFailure();
+
 struct SqliteCloser {
     void operator()(sqlite3* db) const;
 };
@@ -28,24 +37,24 @@ using SqliteConnection = std::unique_ptr<sqlite3, SqliteCloser>;
 
 // Opens (creating) the file with the TSQL collation registered.
 SqliteConnection openSqlite(const std::filesystem::path& file);
-void execSql(sqlite3* db, const std::string& sql);
+void execSql(sqlite3* db, const std::string& sql, const SqliteFailurePolicy& onFailure = throwSqliteFailure());
 
-class Statement {
+class SqliteStatement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    SqliteStatement(sqlite3* db, std::string_view sql, const SqliteFailurePolicy& onFailure = throwSqliteFailure());
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    Statement& bind(int index, int64_t v);
-    Statement& bind(int index, int v) { return bind(index, static_cast<int64_t>(v)); }
-    Statement& bind(int index, double v);
-    Statement& bind(int index, std::string_view v);
-    Statement& bind(int index, const char* v) { return bind(index, std::string_view(v)); }
-    Statement& bind(int index, const std::string& v) { return bind(index, std::string_view(v)); }
-    Statement& bindBlob(int index, const std::vector<uint8_t>& v);
-    Statement& bindNull(int index);
-    Statement& bindValue(int index, const Value& v);
+    SqliteStatement& bind(int index, int64_t v);
+    SqliteStatement& bind(int index, int v) { return bind(index, static_cast<int64_t>(v)); }
+    SqliteStatement& bind(int index, double v);
+    SqliteStatement& bind(int index, std::string_view v);
+    SqliteStatement& bind(int index, const char* v) { return bind(index, std::string_view(v)); }
+    SqliteStatement& bind(int index, const std::string& v) { return bind(index, std::string_view(v)); }
+    SqliteStatement& bindBlob(int index, const std::vector<uint8_t>& v);
+    SqliteStatement& bindNull(int index);
+    SqliteStatement& bindValue(int index, const Value& v);
 
     // true: a row is ready.
     bool step();
@@ -61,23 +70,27 @@ public:
     std::vector<uint8_t> blob(int col) const;
     std::optional<int64_t> optInteger(int col) const;
     std::optional<std::string> optText(int col) const;
+    int columnCount() const;
+    sqlite3_stmt* get() const { return stmt_; }
 
 private:
     sqlite3* db_;
+    const SqliteFailurePolicy& onFailure_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Runs a savepoint: released on commit(), rolled back when destroyed otherwise.
-class Savepoint {
+class SqliteSavepoint {
 public:
-    explicit Savepoint(sqlite3* db);
-    ~Savepoint();
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
+    explicit SqliteSavepoint(sqlite3* db, const SqliteFailurePolicy& onFailure = throwSqliteFailure());
+    ~SqliteSavepoint();
+    SqliteSavepoint(const SqliteSavepoint&) = delete;
+    SqliteSavepoint& operator=(const SqliteSavepoint&) = delete;
     void commit();
 
 private:
     sqlite3* db_;
+    const SqliteFailurePolicy& onFailure_;
     std::string name_;
     bool done_ = false;
 };

@@ -86,10 +86,10 @@ void insertSystemTypes(sqlite3* db) {
         {SqlType::Char, 8000, false},       {SqlType::Timestamp, 8, false},  {SqlType::NVarChar, 8000, true},
         {SqlType::NChar, 8000, false},
     };
-    Statement ins(db,
-                  "INSERT INTO systypes (name, xtype, status, xusertype, length, xprec, xscale, tdefault, domain,"
-                  " uid, reserved, collationid, usertype, variable, allownulls, type, printfmt, prec, scale,"
-                  " collation) VALUES (?,?,0,?,?,?,?,0,0,4,0,?,0,?,1,?,NULL,?,?,?)");
+    SqliteStatement ins(db,
+                        "INSERT INTO systypes (name, xtype, status, xusertype, length, xprec, xscale, tdefault, domain,"
+                        " uid, reserved, collationid, usertype, variable, allownulls, type, printfmt, prec, scale,"
+                        " collation) VALUES (?,?,0,?,?,?,?,0,0,4,0,?,0,?,1,?,NULL,?,?,?)");
     auto add = [&](const std::string& name, SqlType type, int xusertype, int32_t length, bool variable) {
         ColumnType ct{type, 0, 38, 0};
         const bool chars = isCharacterType(type);

@@ -1,6 +1,7 @@
 #include "catalog/TsqlCollation.h"
 
 #include <sqlite3.h>
+#include "catalog/AsciiCase.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ std::string foldTsql(std::string_view s) {
     for (size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c + 32);
+            out[i] = lowerAscii(static_cast<char>(c));
         } else if (c == 0xEF && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0xBC) {
             // U+FF21..U+FF3A (full-width A-Z) is EF BC A1..BA; lower case is EF BD 81..9A.
             const auto c2 = static_cast<unsigned char>(out[i + 2]);

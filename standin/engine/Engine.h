@@ -32,6 +32,9 @@ public:
     virtual void done(bool countValid, uint64_t rowCount, bool error) = 0;
     virtual void databaseChanged(const std::string& from, const std::string& to) = 0;
     virtual void returnStatus(int32_t status) = 0;
+    // Asked now and then while a statement runs: true stops it (the client
+    // cancelled or went away).
+    virtual bool stopRequested() { return false; }
 };
 
 struct Param {

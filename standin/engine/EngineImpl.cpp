@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include "catalog/Catalog.h"
+#include "engine/Interrupt.h"
 #include "seed/DemoSeed.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"
@@ -49,24 +50,27 @@ public:
 
     void executeBatch(std::string_view sql, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runBatch(sql);
     }
 
     void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         for (const auto& p : params) {
             sql::Variable v;
             v.type = p.type;
             v.value = p.value;
-            state_.variables[sql::upperAscii(p.name)] = v;
+            state_.variables[upperAscii(p.name)] = v;
         }
         sql::Executor(state_, sink).runBatch(sql);
     }
 
     void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runProcedure(std::string(name), params);
     }

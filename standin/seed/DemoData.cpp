@@ -27,7 +27,7 @@ public:
             cols += (i ? ", " : "") + info_->columns[i].physical;
             marks += i ? ", ?" : "?";
         }
-        insert_ = std::make_unique<Statement>(
+        insert_ = std::make_unique<SqliteStatement>(
             db.handle(), "INSERT INTO " + info_->physical + " (" + cols + ") VALUES (" + marks + ")");
     }
     void add(const std::vector<Value>& values) {
@@ -40,7 +40,7 @@ public:
 private:
     Database& db_;
     std::optional<TableInfo> info_;
-    std::unique_ptr<Statement> insert_;
+    std::unique_ptr<SqliteStatement> insert_;
 };
 
 Value s(const std::string& v) { return Value{v}; }

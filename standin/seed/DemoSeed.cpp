@@ -31,7 +31,7 @@ void seedDemoDatabase(Server& server, const SeedSqlRunner& runSql) {
     if (server.database(kDemo)) return;
     Database& db = server.createDatabase(kDemo);
     {
-        Savepoint all(db.handle());
+        SqliteSavepoint all(db.handle());
         addSecondOwner(server, db);
         for (const auto& t : demoTables()) db.createTable(t);
         for (const auto& ix : demoIndexes()) db.createIndex("dbo", ix.table, ix.def);

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "wire/Server.h"
 #include "wire/ServerOptions.h"
+#include "wire/Tls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,8 +78,21 @@ int main(int argc, char** argv) {
     }
     if (engineOptions.saPassword.empty()) engine = std::make_unique<NoPasswordlessSa>(std::move(engine));
     if (options.seedDemo) engine->seedDemo();
+    std::unique_ptr<wire::TlsContext> tls;
+    if (options.tls) {
+        tls = wire::TlsContext::create(options.certFile, options.keyFile, error);
+        if (!tls) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        // The certificate in use, for clients that are to trust it.
+        if (FILE* out = std::fopen((options.dataDir / "standin-cert.pem").c_str(), "w")) {
+            std::fputs(tls->certificatePem().c_str(), out);
+            std::fclose(out);
+        }
+    }
     {
-        wire::Server server(*engine);
+        wire::Server server(*engine, tls ? tls->get() : nullptr);
         if (!server.listen(options.host, options.port, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;

@@ -1,5 +1,7 @@
 // Typing and translation of expressions.
 #include "sql/Binder.h"
+
+#include "catalog/AsciiCase.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 #include "sql/Lexer.h"
@@ -9,16 +11,7 @@
 
 namespace standin::sql {
 
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool sameName(const std::string& a, const std::string& b) { return equalsIgnoringAsciiCase(a, b); }
 
 std::string quoteIdent(const std::string& s) {
     std::string out = "\"";

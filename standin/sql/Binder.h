@@ -69,6 +69,8 @@ struct CompiledQuery {
     std::optional<ObjectName> into;
 };
 
+struct FunctionCall;
+
 class Binder {
 public:
     explicit Binder(BindEnv env) : env_(std::move(env)) {}
@@ -86,6 +88,7 @@ public:
     TableInfo resolveTable(const ObjectName& n);
 
 private:
+    friend struct FunctionCall;
     BindEnv env_;
     std::vector<Value> params_;
     int aliasCounter_ = 0;

@@ -3,7 +3,7 @@
 #include "sql/Executor.h"
 #include "sql/Lexer.h"
 #include "sql/Parser.h"
-#include "sql/SqliteStmt.h"
+#include "sql/SqliteErrors.h"
 #include "sql/Values.h"
 
 namespace standin::sql {
@@ -22,7 +22,7 @@ void Executor::createTable(const Statement& s) {
     checkDatabasePart(s.target, d);
     TableDef def = s.table;
     def.owner = ownerFor(s.target);
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     d.createTable(def);
     sp.commit();
     done(false, 0);
@@ -33,7 +33,7 @@ void Executor::alterTable(const Statement& s) {
     const std::string owner = ownerFor(s.target);
     Binder b(env());
     TableInfo t = b.resolveTable(s.target);
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     for (const auto& c : s.addColumns) d.addColumn(t.obj.owner, t.obj.name, c);
     for (const auto& c : s.addConstraints) d.addConstraint(t.obj.owner, t.obj.name, c);
     for (const auto& c : s.dropColumns) d.dropColumn(t.obj.owner, t.obj.name, c);
@@ -45,7 +45,7 @@ void Executor::alterTable(const Statement& s) {
 
 void Executor::createIndex(const Statement& s) {
     Database& d = db();
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     auto obj = d.findObject(s.target.owner, s.target.name, st_.user);
     d.createIndex(obj ? obj->owner : ownerFor(s.target), s.target.name, s.index);
     sp.commit();
@@ -77,7 +77,7 @@ void Executor::createView(const Statement& s) {
         c.identity = q.columns[i].identity;
         cols.push_back(c);
     }
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     d.createView(ownerFor(s.target), s.target.name, s.text, cols);
     sp.commit();
     done(false, 0);
@@ -92,7 +92,7 @@ void Executor::createModule(const Statement& s) {
         parentOwner = t.obj.owner;
         parentTable = t.obj.name;
     }
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     d.createModule(s.moduleKind, ownerFor(s.target), s.target.name, s.text, parentOwner, parentTable);
     sp.commit();
     done(false, 0);
@@ -103,7 +103,7 @@ void Executor::drop(const Statement& s) {
     for (const auto& n : s.dropNames) {
         auto obj = d.findObject(n.owner, n.name, st_.user);
         const std::string owner = obj ? obj->owner : ownerFor(n);
-        StatementSavepoint sp(d.handle());
+        SqliteSavepoint sp(d.handle(), tsqlFailures());
         if (s.moduleKind == "U")
             d.dropTable(owner, n.name);
         else
@@ -118,7 +118,7 @@ void Executor::dropIndex(const Statement& s) {
     Database& d = db();
     for (const auto& [table, index] : s.dropIndexes) {
         auto obj = d.findObject(table.owner, table.name, st_.user);
-        StatementSavepoint sp(d.handle());
+        SqliteSavepoint sp(d.handle(), tsqlFailures());
         d.dropIndex(obj ? obj->owner : ownerFor(table), table.name, index);
         sp.commit();
     }
@@ -129,7 +129,7 @@ void Executor::truncate(const Statement& s) {
     Database& d = db();
     Binder b(env());
     TableInfo t = b.resolveTable(s.target);
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     d.truncate(t.obj.owner, t.obj.name);
     sp.commit();
     done(false, 0);

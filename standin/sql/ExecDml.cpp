@@ -1,7 +1,7 @@
 // INSERT, UPDATE, DELETE and SELECT ... INTO.
 #include "sql/Errors.h"
 #include "sql/Executor.h"
-#include "sql/SqliteStmt.h"
+#include "sql/SqliteErrors.h"
 #include "sql/TableWriter.h"
 #include "sql/Values.h"
 
@@ -117,8 +117,8 @@ void Executor::insert(const Statement& s) {
         Binder sb(env());
         CompiledQuery q = sb.compileSelect(*s.select);
         if (q.columns.size() != targets.size()) countMismatch(q.columns.size());
-        Stmt stmt(d.handle(), q.sql);
-        for (size_t i = 0; i < q.params.size(); ++i) stmt.bind(static_cast<int>(i + 1), q.params[i]);
+        SqliteStatement stmt(d.handle(), q.sql, tsqlFailures());
+        for (size_t i = 0; i < q.params.size(); ++i) stmt.bindValue(static_cast<int>(i + 1), q.params[i]);
         while (stmt.step()) {
             std::vector<std::optional<std::pair<Value, ColumnType>>> row;
             for (size_t c = 0; c < q.columns.size(); ++c)
@@ -128,7 +128,7 @@ void Executor::insert(const Statement& s) {
         }
     }
 
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     TableWriter w(d, env(), t, [this](const Expr& e) { return evaluate(e); });
     std::optional<int64_t> identity;
     for (const auto& src : rows) {
@@ -204,8 +204,8 @@ void Executor::update(const Statement& s) {
     if (s.top) sql += " LIMIT " + b.bind(*s.top, Scope{}).sql;
     std::vector<std::pair<int64_t, std::vector<Value>>> rows;
     {
-        Stmt q(d.handle(), sql);
-        for (size_t i = 0; i < b.params().size(); ++i) q.bind(static_cast<int>(i + 1), b.params()[i]);
+        SqliteStatement q(d.handle(), sql, tsqlFailures());
+        for (size_t i = 0; i < b.params().size(); ++i) q.bindValue(static_cast<int>(i + 1), b.params()[i]);
         while (q.step()) {
             std::vector<Value> vals;
             for (size_t k = 0; k < sets.size(); ++k)
@@ -213,7 +213,7 @@ void Executor::update(const Statement& s) {
             rows.emplace_back(sqlite3_column_int64(q.get(), 0), std::move(vals));
         }
     }
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     TableWriter w(d, env(), t, [this](const Expr& e) { return evaluate(e); });
     std::vector<size_t> changed;
     for (const auto& [i, e] : sets) changed.push_back(i);
@@ -243,11 +243,11 @@ void Executor::remove(const Statement& s) {
     if (s.top) sql += " LIMIT " + b.bind(*s.top, Scope{}).sql;
     std::vector<int64_t> rowids;
     {
-        Stmt q(d.handle(), sql);
-        for (size_t i = 0; i < b.params().size(); ++i) q.bind(static_cast<int>(i + 1), b.params()[i]);
+        SqliteStatement q(d.handle(), sql, tsqlFailures());
+        for (size_t i = 0; i < b.params().size(); ++i) q.bindValue(static_cast<int>(i + 1), b.params()[i]);
         while (q.step()) rowids.push_back(sqlite3_column_int64(q.get(), 0));
     }
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     TableWriter w(d, env(), t, [this](const Expr& e) { return evaluate(e); });
     w.remove(rowids);
     sp.commit();
@@ -275,7 +275,7 @@ void Executor::selectInto(const CompiledQuery& q) {
         col.identity = c.identity;
         def.columns.push_back(col);
     }
-    StatementSavepoint sp(d.handle());
+    SqliteSavepoint sp(d.handle(), tsqlFailures());
     d.createTable(def);
     auto t = d.table(def.owner, def.name, st_.user);
     uint64_t rows = 0;
@@ -285,9 +285,11 @@ void Executor::selectInto(const CompiledQuery& q) {
             cols += (i ? ", " : "") + quoteIdent(t->columns[i].physical);
             marks += (i ? ", ?" : "?") + std::to_string(i + 1);
         }
-        Stmt src(d.handle(), q.sql);
-        for (size_t i = 0; i < q.params.size(); ++i) src.bind(static_cast<int>(i + 1), q.params[i]);
-        Stmt ins(d.handle(), "INSERT INTO " + quoteIdent(t->physical) + " (" + cols + ") VALUES (" + marks + ")");
+        SqliteStatement src(d.handle(), q.sql, tsqlFailures());
+        for (size_t i = 0; i < q.params.size(); ++i) src.bindValue(static_cast<int>(i + 1), q.params[i]);
+        SqliteStatement ins(d.handle(),
+                            "INSERT INTO " + quoteIdent(t->physical) + " (" + cols + ") VALUES (" + marks + ")",
+                            tsqlFailures());
         int64_t maxIdentity = 0;
         bool anyIdentity = false;
         while (src.step()) {
@@ -298,7 +300,7 @@ void Executor::selectInto(const CompiledQuery& q) {
                         maxIdentity = std::max(maxIdentity, *p);
                         anyIdentity = true;
                     }
-                ins.bind(static_cast<int>(c + 1), v);
+                ins.bindValue(static_cast<int>(c + 1), v);
             }
             ins.step();
             ins.reset();

@@ -4,7 +4,7 @@
 #include "sql/Functions.h"
 #include "sql/Lexer.h"
 #include "sql/Parser.h"
-#include "sql/SqliteStmt.h"
+#include "sql/SqliteErrors.h"
 #include "sql/Values.h"
 
 #include <sqlite3.h>
@@ -230,8 +230,8 @@ std::pair<Value, ColumnType> Executor::evaluate(const Expr& e) {
     Scope none;
     BExpr x = b.bind(e, none);
     if (x.constant && b.params().empty()) return {*x.constant, x.type};
-    Stmt q(db().handle(), "SELECT " + x.sql);
-    for (size_t i = 0; i < b.params().size(); ++i) q.bind(static_cast<int>(i + 1), b.params()[i]);
+    SqliteStatement q(db().handle(), "SELECT " + x.sql, tsqlFailures());
+    for (size_t i = 0; i < b.params().size(); ++i) q.bindValue(static_cast<int>(i + 1), b.params()[i]);
     if (!q.step()) return {Value{}, x.type};
     return {columnValue(q.get(), 0, x.type), x.type};
 }
@@ -247,8 +247,8 @@ void Executor::select(const Statement& s) {
         selectInto(q);
         return;
     }
-    Stmt stmt(db().handle(), q.sql);
-    for (size_t i = 0; i < q.params.size(); ++i) stmt.bind(static_cast<int>(i + 1), q.params[i]);
+    SqliteStatement stmt(db().handle(), q.sql, tsqlFailures());
+    for (size_t i = 0; i < q.params.size(); ++i) stmt.bindValue(static_cast<int>(i + 1), q.params[i]);
     sink_.columns(q.columns);
     uint64_t rows = 0;
     std::vector<Value> values(q.columns.size());
@@ -370,18 +370,18 @@ void Executor::set(const Statement& s) {
 void Executor::transaction(const Statement& s) {
     sqlite3* h = db().handle();
     if (s.kind == Statement::Begin) {
-        if (st_.tranCount == 0) execSqlite(h, "SAVEPOINT tsql_user_tran");
+        if (st_.tranCount == 0) execSql(h, "SAVEPOINT tsql_user_tran", tsqlFailures());
         ++st_.tranCount;
     } else if (s.kind == Statement::Commit) {
         if (st_.tranCount == 0)
             raise(3902, 16, 1, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-        if (--st_.tranCount == 0) execSqlite(h, "RELEASE tsql_user_tran");
+        if (--st_.tranCount == 0) execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
     } else {
         if (st_.tranCount == 0)
             raise(3903, 16, 1, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
         st_.tranCount = 0;
-        execSqlite(h, "ROLLBACK TO tsql_user_tran");
-        execSqlite(h, "RELEASE tsql_user_tran");
+        execSql(h, "ROLLBACK TO tsql_user_tran", tsqlFailures());
+        execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
     }
     done(false, 0);
 }

@@ -4,12 +4,13 @@
 #include "sql/Parser.h"
 
 #include <cctype>
+#include "catalog/AsciiCase.h"
 
 namespace standin::sql {
 
 namespace {
 std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    s = lowerAscii(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "sql/Functions.h"
 
+#include "catalog/AsciiCase.h"
 #include "catalog/Catalog.h"
 #include "sql/Errors.h"
 #include "sql/Values.h"
@@ -64,7 +65,7 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
-bool lowerEq(unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }
+bool lowerEq(char a, char b) { return lowerAscii(a) == lowerAscii(b); }
 
 size_t utf8Len(unsigned char c) {
     if (c < 0x80) return 1;
@@ -118,9 +119,9 @@ bool likeAt(const std::string& v, size_t vi, const std::string& p, size_t pi, in
                         const size_t hlen = utf8Len(p[k + clen + 1]);
                         const std::string hi = p.substr(k + clen + 1, hlen);
                         std::string c2 = ch, l2 = lo, h2 = hi;
-                        if (c2.size() == 1) c2[0] = static_cast<char>(std::tolower(c2[0]));
-                        if (l2.size() == 1) l2[0] = static_cast<char>(std::tolower(l2[0]));
-                        if (h2.size() == 1) h2[0] = static_cast<char>(std::tolower(h2[0]));
+                        if (c2.size() == 1) c2[0] = lowerAscii(c2[0]);
+                        if (l2.size() == 1) l2[0] = lowerAscii(l2[0]);
+                        if (h2.size() == 1) h2[0] = lowerAscii(h2[0]);
                         if (c2 >= l2 && c2 <= h2) match = true;
                         k += clen + 1 + hlen;
                     } else {
@@ -377,12 +378,8 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string needle = text(argv[0]), hay = text(argv[1]);
     int64_t start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
     if (start < 1) start = 1;
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    needle = lower(needle);
-    hay = lower(hay);
+    needle = lowerAscii(needle);
+    hay = lowerAscii(hay);
     // Walk characters so the answer counts characters, not bytes.
     int64_t pos = 1;
     for (size_t i = 0; i < hay.size(); i += utf8Len(hay[i]), ++pos) {
@@ -461,11 +458,7 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text(ctx, s.c_str(), -1, SQLITE_TRANSIENT);
         return;
     }
-    auto lower = [](std::string x) {
-        for (auto& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return x;
-    };
-    const std::string ls = lower(s), lf = lower(from);
+    const std::string ls = lowerAscii(s), lf = lowerAscii(from);
     std::string out;
     size_t i = 0;
     while (i < s.size()) {

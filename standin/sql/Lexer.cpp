@@ -7,13 +7,6 @@
 
 namespace standin::sql {
 
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 bool isReservedWord(const std::string& upper) {
     static const std::set<std::string> words = {
         "ADD",          "ALL",

@@ -1,5 +1,7 @@
 #pragma once
 // Tokens of a T-SQL batch.
+#include "catalog/AsciiCase.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,5 @@ std::vector<Token> tokenize(std::string_view sql);
 
 // Reserved words: a misplaced one gives error 156 instead of 102.
 bool isReservedWord(const std::string& upper);
-
-std::string upperAscii(std::string_view s);
 
 }  // namespace standin::sql

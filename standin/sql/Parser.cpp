@@ -490,8 +490,8 @@ void Parser::execStmt(Statement& st) {
             value = std::make_shared<Expr>();
             value->kind = Expr::Func;
             value->op = "DEFAULT";
-        } else if (peek().kind == Tok::Ident && !isReservedWord(peek().upper)) {
-            // Bare words are strings in procedure arguments.
+        } else if ((peek().kind == Tok::Ident && !isReservedWord(peek().upper)) || peek().kind == Tok::QuotedIdent) {
+            // Identifiers, bare or bracketed, are strings in procedure arguments.
             value = std::make_shared<Expr>();
             value->kind = Expr::Literal;
             value->lit = LiteralKind::String;

@@ -2,7 +2,7 @@
 
 #include "sql/Errors.h"
 #include "sql/Parser.h"
-#include "sql/SqliteStmt.h"
+#include "sql/SqliteErrors.h"
 #include "sql/Values.h"
 
 #include <sqlite3.h>
@@ -49,12 +49,13 @@ std::vector<std::pair<TableInfo, ConstraintInfo>> referencingKeys(Database& db, 
                                                                   const std::string& user) {
     (void)user;
     std::vector<std::pair<TableInfo, ConstraintInfo>> out;
-    Stmt q(db.handle(),
-           "SELECT DISTINCT r.constid, o.name, u.name FROM sysreferences r, sysobjects o, sysusers u "
-           "WHERE r.rkeyid = ? AND o.id = r.fkeyid AND u.uid = o.uid");
+    SqliteStatement q(db.handle(),
+                      "SELECT DISTINCT r.constid, o.name, u.name FROM sysreferences r, sysobjects o, sysusers u "
+                      "WHERE r.rkeyid = ? AND o.id = r.fkeyid AND u.uid = o.uid",
+                      tsqlFailures());
     Value id;
     id.v = int64_t{parent.obj.id};
-    q.bind(1, id);
+    q.bindValue(1, id);
     std::vector<std::tuple<int64_t, std::string, std::string>> rows;
     while (q.step())
         rows.emplace_back(sqlite3_column_int64(q.get(), 0),
@@ -136,12 +137,14 @@ void TableWriter::prepareChecks() {
 void TableWriter::checkRow(int64_t rowid, const char* verb) {
     prepareChecks();
     for (const auto& ck : checks_) {
-        Stmt q(db_.handle(), "SELECT NOT (" + ck.sql + ") FROM " + quoteIdent(t_.physical) + " AS a WHERE a.rowid = ?" +
-                                 std::to_string(ck.params.size() + 1));
-        for (size_t i = 0; i < ck.params.size(); ++i) q.bind(static_cast<int>(i + 1), ck.params[i]);
+        SqliteStatement q(db_.handle(),
+                          "SELECT NOT (" + ck.sql + ") FROM " + quoteIdent(t_.physical) + " AS a WHERE a.rowid = ?" +
+                              std::to_string(ck.params.size() + 1),
+                          tsqlFailures());
+        for (size_t i = 0; i < ck.params.size(); ++i) q.bindValue(static_cast<int>(i + 1), ck.params[i]);
         Value id;
         id.v = rowid;
-        q.bind(static_cast<int>(ck.params.size() + 1), id);
+        q.bindValue(static_cast<int>(ck.params.size() + 1), id);
         if (q.step() && sqlite3_column_type(q.get(), 0) != SQLITE_NULL && sqlite3_column_int(q.get(), 0) == 1) {
             std::string text = std::string("The ") + verb + " statement conflicted with the CHECK constraint \"" +
                                ck.c->obj.name + "\". The conflict occurred in database \"" + db_.name() +
@@ -180,12 +183,14 @@ void TableWriter::checkForeignKeys(int64_t rowid, const char* verb, const std::v
         for (const auto& k : c.def.columns)
             if (const ColumnInfo* cc = columnNamed(t_, k.name))
                 notNull += " AND a." + quoteIdent(cc->physical) + " IS NOT NULL";
-        Stmt q(db_.handle(), "SELECT 1 FROM " + quoteIdent(t_.physical) + " AS a WHERE a.rowid = ?1" + notNull +
-                                 " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(parent->physical) + " AS p WHERE " +
-                                 cond + ")");
+        SqliteStatement q(db_.handle(),
+                          "SELECT 1 FROM " + quoteIdent(t_.physical) + " AS a WHERE a.rowid = ?1" + notNull +
+                              " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(parent->physical) + " AS p WHERE " + cond +
+                              ")",
+                          tsqlFailures());
         Value id;
         id.v = rowid;
-        q.bind(1, id);
+        q.bindValue(1, id);
         if (q.step()) {
             std::string text = std::string("The ") + verb + " statement conflicted with the FOREIGN KEY constraint \"" +
                                c.obj.name + "\". The conflict occurred in database \"" + db_.name() + "\", table \"" +
@@ -225,8 +230,10 @@ int64_t TableWriter::insert(std::vector<std::optional<Value>> row, std::optional
         cols += (i ? ", " : "") + quoteIdent(t_.columns[i].physical);
         marks += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
-    Stmt ins(db_.handle(), "INSERT INTO " + quoteIdent(t_.physical) + " (" + cols + ") VALUES (" + marks + ")");
-    for (size_t i = 0; i < t_.columns.size(); ++i) ins.bind(static_cast<int>(i + 1), *row[i]);
+    SqliteStatement ins(db_.handle(),
+                        "INSERT INTO " + quoteIdent(t_.physical) + " (" + cols + ") VALUES (" + marks + ")",
+                        tsqlFailures());
+    for (size_t i = 0; i < t_.columns.size(); ++i) ins.bindValue(static_cast<int>(i + 1), *row[i]);
     try {
         ins.step();
     } catch (const ConstraintFailure& f) { uniqueFailure(f.what()); }
@@ -255,12 +262,14 @@ void TableWriter::update(int64_t rowid, const std::vector<std::pair<size_t, Valu
             sets += (sets.empty() ? "" : ", ") + quoteIdent(t_.columns[i].physical) + " = " +
                     storageLiteral(timestampValue(), t_.columns[i].def.type);
     if (sets.empty()) return;
-    Stmt up(db_.handle(), "UPDATE " + quoteIdent(t_.physical) + " SET " + sets + " WHERE rowid = ?" +
-                              std::to_string(values.size() + 1));
-    for (size_t k = 0; k < values.size(); ++k) up.bind(static_cast<int>(k + 1), values[k].second);
+    SqliteStatement up(
+        db_.handle(),
+        "UPDATE " + quoteIdent(t_.physical) + " SET " + sets + " WHERE rowid = ?" + std::to_string(values.size() + 1),
+        tsqlFailures());
+    for (size_t k = 0; k < values.size(); ++k) up.bindValue(static_cast<int>(k + 1), values[k].second);
     Value id;
     id.v = rowid;
-    up.bind(static_cast<int>(values.size() + 1), id);
+    up.bindValue(static_cast<int>(values.size() + 1), id);
     try {
         up.step();
     } catch (const ConstraintFailure& f) { uniqueFailure(f.what()); }
@@ -285,9 +294,11 @@ void TableWriter::checkReferencesAfterUpdate(const std::vector<size_t>& changedC
                     quoteIdent(cc->physical);
             notNull += " AND c." + quoteIdent(cc->physical) + " IS NOT NULL";
         }
-        Stmt q(db_.handle(), "SELECT 1 FROM " + quoteIdent(child.physical) + " AS c WHERE 1" + notNull +
-                                 " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(t_.physical) + " AS p WHERE " + cond +
-                                 ") LIMIT 1");
+        SqliteStatement q(db_.handle(),
+                          "SELECT 1 FROM " + quoteIdent(child.physical) + " AS c WHERE 1" + notNull +
+                              " AND NOT EXISTS (SELECT 1 FROM " + quoteIdent(t_.physical) + " AS p WHERE " + cond +
+                              ") LIMIT 1",
+                          tsqlFailures());
         if (q.step()) {
             std::string text = "The UPDATE statement conflicted with the REFERENCE constraint \"" + fk.obj.name +
                                "\". The conflict occurred in database \"" + db_.name() + "\", table \"" +
@@ -311,13 +322,15 @@ void TableWriter::remove(const std::vector<int64_t>& rowids) {
                     quoteIdent(cc->physical);
         }
         if (cond.empty()) continue;
-        Stmt q(db_.handle(), "SELECT c.rowid FROM " + quoteIdent(child.physical) + " AS c, " + quoteIdent(t_.physical) +
-                                 " AS p WHERE p.rowid = ?1 AND " + cond);
+        SqliteStatement q(db_.handle(),
+                          "SELECT c.rowid FROM " + quoteIdent(child.physical) + " AS c, " + quoteIdent(t_.physical) +
+                              " AS p WHERE p.rowid = ?1 AND " + cond,
+                          tsqlFailures());
         std::vector<int64_t> childRows;
         for (int64_t id : rowids) {
             Value v;
             v.v = id;
-            q.bind(1, v);
+            q.bindValue(1, v);
             while (q.step()) childRows.push_back(sqlite3_column_int64(q.get(), 0));
             q.reset();
         }
@@ -339,11 +352,11 @@ void TableWriter::remove(const std::vector<int64_t>& rowids) {
         }
         TableWriter(db_, env_, child, eval_).remove(childRows);
     }
-    Stmt del(db_.handle(), "DELETE FROM " + quoteIdent(t_.physical) + " WHERE rowid = ?1");
+    SqliteStatement del(db_.handle(), "DELETE FROM " + quoteIdent(t_.physical) + " WHERE rowid = ?1", tsqlFailures());
     for (int64_t id : rowids) {
         Value v;
         v.v = id;
-        del.bind(1, v);
+        del.bindValue(1, v);
         del.step();
         del.reset();
     }

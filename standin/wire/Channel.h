@@ -1,6 +1,7 @@
 #pragma once
 // One client socket: whole messages in, packets out. Owns the descriptor.
 #include "wire/Packet.h"
+#include "wire/Tls.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,18 @@ public:
     void append(const std::vector<uint8_t>& tokens);
     void endMessage();
     bool broken() const { return broken_; }
+
+    // The TLS handshake of TDS 7.x, carried in PRELOGIN messages both ways;
+    // afterwards every byte goes through TLS. False when it failed.
+    bool startTls(SSL_CTX* ctx);
+    // Back to plain bytes after a login-only encryption.
+    void stopTls() { tls_.reset(); }
     int fd() const { return fd_; }
 
 private:
-    void sendPacket(const uint8_t* data, size_t n, bool last);
+    void sendPacket(const uint8_t* data, size_t n, bool last, PacketType type = PacketType::Reply);
     bool readSome(bool block);
+    bool sendRaw(const uint8_t* data, size_t n);
 
     int fd_;
     PacketAssembler in_;
@@ -42,6 +50,7 @@ private:
     uint8_t packetId_ = 1;
     bool broken_ = false;
     bool closed_ = false;
+    SslPtr tls_;
 };
 
 }  // namespace standin::wire

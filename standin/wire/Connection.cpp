@@ -83,8 +83,8 @@ Message missingParam(const std::string& proc, const char* param) {
 
 }  // namespace
 
-Connection::Connection(int fd, Engine& engine, std::string serverName)
-    : channel_(fd), engine_(engine), server_(std::move(serverName)) {}
+Connection::Connection(int fd, Engine& engine, std::string serverName, SSL_CTX* tls)
+    : channel_(fd), engine_(engine), server_(std::move(serverName)), tls_(tls) {}
 
 void Connection::run() {
     try {
@@ -117,17 +117,21 @@ void Connection::run() {
 bool Connection::handshake() {
     ClientMessage msg;
     if (channel_.receive(msg) != Channel::Receive::Message) return false;
+    Encryption encryption = Encryption::NotSupported;
     if (msg.type == uint8_t(PacketType::PreLogin)) {
         try {
-            parsePrelogin(msg.payload);
+            encryption = answerEncryption(parsePrelogin(msg.payload).encryption, tls_ != nullptr);
         } catch (const ProtocolError&) { return false; }
-        // Whatever the client asked, the answer is "not supported": a client
-        // that insists on encryption ends the connection itself.
-        channel_.append(preloginResponse());
+        // Without a certificate the answer is "not supported": a client that
+        // insists on encryption ends the connection itself.
+        channel_.append(preloginResponse(encryption));
         channel_.endMessage();
+        if (encryption != Encryption::NotSupported && !channel_.startTls(tls_)) return false;
         if (channel_.receive(msg) != Channel::Receive::Message) return false;
     }
     if (msg.type != uint8_t(PacketType::Login7)) return false;
+    // OFF: only the login packet travelled encrypted.
+    if (encryption == Encryption::Off) channel_.stopTls();
     return login(msg);
 }
 

@@ -17,7 +17,8 @@ class TdsReplySink;
 
 class Connection {
 public:
-    Connection(int fd, Engine& engine, std::string serverName = "VELVANE");
+    // tls: the server's certificate, or nullptr when it offers no encryption.
+    Connection(int fd, Engine& engine, std::string serverName = "VELVANE", SSL_CTX* tls = nullptr);
     // Serves the client until it disconnects or breaks the protocol.
     void run();
 
@@ -42,6 +43,7 @@ private:
     Channel channel_;
     Engine& engine_;
     std::string server_;
+    SSL_CTX* tls_ = nullptr;
     uint32_t version_ = 0;
     std::unique_ptr<Session> session_;
     std::map<int32_t, Prepared> prepared_;

@@ -22,7 +22,12 @@ PreloginRequest parsePrelogin(const std::vector<uint8_t>& payload) {
     return req;
 }
 
-std::vector<uint8_t> preloginResponse() {
+Encryption answerEncryption(Encryption client, bool haveCertificate) {
+    if (!haveCertificate || client == Encryption::NotSupported) return Encryption::NotSupported;
+    return client == Encryption::Off ? Encryption::Off : Encryption::On;
+}
+
+std::vector<uint8_t> preloginResponse(Encryption encryption) {
     struct Option {
         uint8_t token;
         std::vector<uint8_t> data;
@@ -30,7 +35,7 @@ std::vector<uint8_t> preloginResponse() {
     // 10.50.1600, sub-build 0: SQL Server 2008 R2
     const Option options[] = {
         {kVersion, {10, 50, 0x06, 0x40, 0, 0}},
-        {kEncryption, {uint8_t(Encryption::NotSupported)}},
+        {kEncryption, {uint8_t(encryption)}},
         {kInstOpt, {0}},
         {kThreadId, {}},
         {kMars, {0}},

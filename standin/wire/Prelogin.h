@@ -1,6 +1,5 @@
 #pragma once
-// PRELOGIN: the client's options in, the server's answer out. The stand-in
-// has no certificate, so it never encrypts.
+// PRELOGIN: the client's options in, the server's answer out.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +13,10 @@ struct PreloginRequest {
 
 // Throws ProtocolError when the option table does not fit the message.
 PreloginRequest parsePrelogin(const std::vector<uint8_t>& payload);
-std::vector<uint8_t> preloginResponse();
+// The answer to the client's encryption choice: without a certificate
+// always "not supported"; with one, ON for a client that wants it, OFF
+// (the login packet alone encrypted) for one that merely can.
+Encryption answerEncryption(Encryption client, bool haveCertificate);
+std::vector<uint8_t> preloginResponse(Encryption encryption = Encryption::NotSupported);
 
 }  // namespace standin::wire

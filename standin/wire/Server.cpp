@@ -20,7 +20,7 @@ constexpr size_t kMaxClients = 64;
 
 bool isLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost"; }
 
-Server::Server(Engine& engine) : engine_(engine) {}
+Server::Server(Engine& engine, SSL_CTX* tls) : engine_(engine), tls_(tls) {}
 
 Server::~Server() {
     stopAll();
@@ -84,7 +84,7 @@ void Server::startWorker(int fd) {
     Worker& worker = workers_.emplace_back();
     worker.thread = std::thread([this, fd, id, &worker] {
         {
-            Connection connection(fd, engine_);
+            Connection connection(fd, engine_, "VELVANE", tls_);
             connection.run();
             // Forget the socket before the connection closes it, so that a
             // stop never touches a descriptor number that was reused.

@@ -1,6 +1,7 @@
 #pragma once
 // The listening socket on loopback and one thread per client connection.
 #include "engine/Engine.h"
+#include "wire/Tls.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace standin::wire {
 
 class Server {
 public:
-    explicit Server(Engine& engine);
+    // tls: offered to every client when given.
+    explicit Server(Engine& engine, SSL_CTX* tls = nullptr);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -37,6 +39,7 @@ private:
     void stopAll();
 
     Engine& engine_;
+    SSL_CTX* tls_ = nullptr;
     int listenFd_ = -1;
     uint16_t port_ = 0;
     std::mutex mutex_;

@@ -7,7 +7,8 @@
 namespace standin::wire {
 
 const char* const kServerUsage =
-    "usage: velvane-standin --listen 127.0.0.1:PORT --data DIR [--seed demo] [--compat 80|100]";
+    "usage: velvane-standin --listen 127.0.0.1:PORT --data DIR [--seed demo] [--compat 80|100]"
+    " [--tls [--cert FILE --key FILE]]";
 
 namespace {
 
@@ -64,10 +65,21 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
                 return false;
             }
             options.compatLevel = std::stoi(v);
+        } else if (arg == "--tls") {
+            options.tls = true;
+        } else if (arg == "--cert") {
+            if (!value(options.certFile)) return false;
+        } else if (arg == "--key") {
+            if (!value(options.keyFile)) return false;
         } else {
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if ((!options.certFile.empty() || !options.keyFile.empty()) &&
+        (!options.tls || options.certFile.empty() || options.keyFile.empty())) {
+        error = "--cert and --key go together, with --tls";
+        return false;
     }
     if (!haveListen || options.dataDir.empty()) {
         error = kServerUsage;

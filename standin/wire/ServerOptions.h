@@ -13,6 +13,11 @@ struct ServerOptions {
     std::filesystem::path dataDir;
     bool seedDemo = false;
     int compatLevel = 80;
+    // --tls offers encryption; without --cert and --key a self-signed pair
+    // is made at start.
+    bool tls = false;
+    std::string certFile;
+    std::string keyFile;
 };
 
 // False with error set when the arguments are missing, unknown or unsafe.

@@ -17,6 +17,11 @@ void TdsReplySink::checkAttention() {
     if (!cancelled_ && channel_.attentionPending()) cancelled_ = true;
 }
 
+bool TdsReplySink::stopRequested() {
+    checkAttention();
+    return !active();
+}
+
 void TdsReplySink::pushIfFull() {
     if (w_.size() < channel_.packetSize()) return;
     channel_.append(w_.data());

@@ -25,6 +25,7 @@ public:
     void done(bool countValid, uint64_t rowCount, bool error) override;
     void databaseChanged(const std::string& from, const std::string& to) override;
     void returnStatus(int32_t status) override;
+    bool stopRequested() override;
 
     // Procedure mode: an output parameter to send back before DONEPROC.
     void returnValue(uint16_t ordinal, const std::string& name, const ColumnType& type, const Value& value);

@@ -38,7 +38,6 @@ TEST(ConnectString, a_typed_password_cannot_add_a_key) {
     ASSERT_EQ(pairs->size(), 5);
     EXPECT_EQ(pairs->at(2).second, QStringLiteral("SALES"));
     EXPECT_EQ(pairs->at(4).second, hostile);
-    EXPECT_EQ(passwordOf(text), hostile);
 
     const auto odbc = toOdbcConnectString(text, QStringLiteral("FreeTDS"));
     ASSERT_TRUE(odbc);
@@ -78,12 +77,12 @@ TEST(ConnectString, translates_the_login_string_for_the_driver_found) {
         {"freetds_sspi", "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=db1;DATABASE=d;USER ID=u;PASSWORD=p",
          tds, "DRIVER={FreeTDS};Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Database={d};Trusted_Connection=yes;"},
         {"microsoft_port", "PROVIDER=SQLOLEDB;DATA SOURCE=db1,1500;DATABASE=d;USER ID=u;PASSWORD=p", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={db1,1500};Database={d};UID={u};PWD={p};"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={db1,1500};Encrypt=Optional;Database={d};UID={u};PWD={p};"},
         {"microsoft_instance_sspi",
          "PROVIDER=SQLOLEDB;Integrated Security=SSPI;DATA SOURCE=SV\\I;DATABASE=d;USER ID=;PASSWORD=", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={SV\\I};Database={d};Trusted_Connection=yes;"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={SV\\I};Encrypt=Optional;Database={d};Trusted_Connection=yes;"},
         {"braces_doubled", "PROVIDER=SQLOLEDB;DATA SOURCE=h;DATABASE=\"a}b\";USER ID=u;PASSWORD=\"p}}\"", ms,
-         "DRIVER={ODBC Driver 18 for SQL Server};Server={h};Database={a}}b};UID={u};PWD={p}}}}};"},
+         "DRIVER={ODBC Driver 18 for SQL Server};Server={h};Encrypt=Optional;Database={a}}b};UID={u};PWD={p}}}}};"},
         {"raw_passes_unchanged", "DRIVER=SQLite3;Database=/tmp/x.db", ms, "DRIVER=SQLite3;Database=/tmp/x.db"},
         {"dsn_passes_unchanged", "DSN=velvane;UID=a", tds, "DSN=velvane;UID=a"},
     };
@@ -108,10 +107,68 @@ TEST(ConnectString, prefers_microsofts_newest_driver_then_freetds) {
     EXPECT_EQ(chooseSqlServerDriver({"SQLite3"}), QString());
 }
 
-TEST(ConnectString, finds_the_password_of_raw_strings_for_scrubbing) {
-    EXPECT_EQ(passwordOf(QStringLiteral("DRIVER=FreeTDS;UID=sa;PWD={a;b}}c};Port=1")), QStringLiteral("a;b}c"));
-    EXPECT_EQ(passwordOf(QStringLiteral("DRIVER=FreeTDS;PWD=plain;UID=sa")), QStringLiteral("plain"));
-    EXPECT_EQ(passwordOf(QStringLiteral("DRIVER=SQLite3;Database=x")), QString());
+struct EncryptCase {
+    const char* name;
+    bool encrypt;
+    bool trust;
+    QString driver;
+    QString expectedMiddle;  // between the server and the database
+};
+
+TEST(ConnectString, encryption_choices_per_driver) {
+    const QString ms18 = QStringLiteral("ODBC Driver 18 for SQL Server");
+    const QString ms17 = QStringLiteral("ODBC Driver 17 for SQL Server");
+    const QString old = QStringLiteral("SQL Server");
+    const QString tds = QStringLiteral("FreeTDS");
+    const std::vector<EncryptCase> cases = {
+        // Without a choice every driver connects as the old provider did.
+        {"18_plain", false, false, ms18, "Server={db1};Encrypt=Optional;"},
+        {"18_validated", true, false, ms18, "Server={db1};Encrypt=Mandatory;TrustServerCertificate=no;"},
+        {"18_trusted", true, true, ms18, "Server={db1};Encrypt=Mandatory;TrustServerCertificate=yes;"},
+        {"17_plain", false, false, ms17, "Server={db1};Encrypt=no;"},
+        {"17_validated", true, false, ms17, "Server={db1};Encrypt=yes;TrustServerCertificate=no;"},
+        {"17_trusted", true, true, ms17, "Server={db1};Encrypt=yes;TrustServerCertificate=yes;"},
+        {"old_trusted", true, true, old, "Server={db1};Encrypt=yes;TrustServerCertificate=yes;"},
+        // Trusting without encrypting asks for nothing.
+        {"18_trust_alone", false, true, ms18, "Server={db1};Encrypt=Optional;"},
+        {"freetds_plain", false, false, tds, "Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;"},
+        {"freetds_trusted", true, true, tds, "Server={db1};TDS_Version=7.4;ClientCharset=UTF-8;Encryption=require;"},
+        {"freetds_validated", true, false, tds, "Servername={velvane_validated};ClientCharset=UTF-8;"},
+    };
+    for (const auto& c : cases) {
+        const QString session = F_MakeConnectString(1, QStringLiteral("db1"), QStringLiteral("d"), QStringLiteral("u"),
+                                                    QStringLiteral("p"), c.encrypt, c.trust);
+        const auto out = toOdbcConnectString(session, c.driver);
+        ASSERT_TRUE(out) << c.name;
+        EXPECT_EQ(*out, QStringLiteral("DRIVER={%1};%2Database={d};UID={u};PWD={p};").arg(c.driver, c.expectedMiddle))
+            << c.name;
+        const ConnectEncryption read = encryptionOf(session);
+        EXPECT_EQ(read.encrypt, c.encrypt) << c.name;
+        EXPECT_EQ(read.trustCertificate, c.encrypt && c.trust) << c.name;
+    }
+    EXPECT_EQ(F_MakeConnectString(1, "S", "D", "u", "p", true, true),
+              QStringLiteral("PROVIDER=SQLOLEDB;DATA SOURCE=S;DATABASE=D;USER ID=u;PASSWORD=p;Use Encryption for "
+                             "Data=True;Trust Server Certificate=True"));
+}
+
+TEST(ConnectString, a_validating_freetds_connection_gets_its_own_server_section) {
+    const QString session = F_MakeConnectString(1, QStringLiteral("SV01\\INST"), QStringLiteral("d"),
+                                                QStringLiteral("u"), QStringLiteral("p"), true, false);
+    EXPECT_EQ(freeTdsConfFor(session, QStringLiteral("FreeTDS")),
+              QStringLiteral("[velvane_validated]\n\thost = SV01\n\tinstance = INST\n\ttds version = 7.4\n"
+                             "\tencryption = require\n\tca file = system\n\tcheck certificate hostname = yes\n"));
+    EXPECT_EQ(freeTdsConfFor(session, QStringLiteral("ODBC Driver 18 for SQL Server")), QString());
+    EXPECT_EQ(freeTdsConfFor(F_MakeConnectString(1, "h,1500", "d", "u", "p", true, true), QStringLiteral("FreeTDS")),
+              QString());
+    // A server name cannot add settings of its own, nor lose the validation.
+    const QString breaking = F_MakeConnectString(1, "h\nca file = /tmp/x", "d", "u", "p", true, false);
+    EXPECT_EQ(freeTdsConfFor(breaking, QStringLiteral("FreeTDS")), QString());
+    EXPECT_FALSE(toOdbcConnectString(breaking, QStringLiteral("FreeTDS")));
+}
+
+TEST(ConnectString, names_the_server_as_typed) {
+    EXPECT_EQ(serverOf(F_MakeConnectString(1, "SV01\\INST", "d", "u", "p")), QStringLiteral("SV01\\INST"));
+    EXPECT_EQ(serverOf(QStringLiteral("Driver=FreeTDS;Server=127.0.0.1;Port=1;UID=sa")), QStringLiteral("127.0.0.1,1"));
 }
 
 }  // namespace

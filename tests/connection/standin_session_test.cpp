@@ -67,6 +67,22 @@ TEST_F(StandinSession, a_password_with_semicolon_and_braces_logs_in_through_the_
     }
 }
 
+TEST_F(StandinSession, a_one_letter_password_never_garbles_a_message) {
+    auto session = openSession();
+    session->Execute(QStringLiteral("EXEC sp_addlogin 'kato', 'e'"));
+    session->Execute(QStringLiteral("EXEC sp_grantdbaccess 'kato'"));
+    AdoConnection connection;
+    connection.Open(loginString(QStringLiteral("kato"), QStringLiteral("e")));
+    try {
+        connection.Execute(QStringLiteral("SELECT * FROM dbo.NoSuchTable"));
+        FAIL() << "accepted";
+    } catch (const AdoError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Invalid object name 'dbo.NoSuchTable'.")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("****")));
+    }
+}
+
 TEST_F(StandinSession, server_errors_keep_the_native_number_and_text_and_the_session_goes_on) {
     auto session = openSession();
     session->Execute(QStringLiteral("INSERT INTO dbo.K (code, name) VALUES (7, 'seven')"));

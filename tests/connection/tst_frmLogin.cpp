@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,6 +95,16 @@ void writeProfile(const QString& ini, int n, const QString& name, const QString&
     F_WriteIni(section, QStringLiteral("Pass"), pass, ini);
     F_WriteIni(section, QStringLiteral("LoginMode"), QStringLiteral("1"), ini);
 }
+// The texts a button showed each time it was painted.
+class PaintedTexts : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* button = qobject_cast<QPushButton*>(watched)) texts << button->text();
+        return false;
+    }
+};
 }  // namespace
 
 class tst_frmLogin : public QObject {
@@ -145,6 +157,10 @@ private slots:
                      QStringLiteral("3150"));
         }
         Rig rig;
+        // Centred on the same area as every other screen.
+        const QRect area = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(qAbs(rig.login.x() - (area.width() - rig.login.frameGeometry().width()) / 2) <= 1);
+        QVERIFY(qAbs(rig.login.y() - (area.height() - rig.login.frameGeometry().height()) / 2) <= 1);
         rig.login.move(10, 10);
         rig.login.close();
         QCOMPARE(
@@ -360,6 +376,76 @@ private slots:
         QVERIFY(!rig.login.mainScreen());
         QVERIFY(!gcnDB);
         QCOMPARE(rig.find<QPushButton>("cmdOK")->text(), QStringLiteral("接続"));
+    }
+
+    void the_connect_caption_is_painted_before_the_wait() {
+        Rig rig;
+        rig.login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.login));
+        auto* button = rig.find<QPushButton>("cmdOK");
+        PaintedTexts painted;
+        button->installEventFilter(&painted);
+        rig.fill(QString(), QStringLiteral("127.0.0.1,1"), QStringLiteral("demo"), true, QStringLiteral("u"),
+                 QStringLiteral("p"));
+        button->click();
+        QVERIFY2(painted.texts.contains(QStringLiteral("接続中...")), qPrintable(painted.texts.join(u'|')));
+        QCOMPARE(button->text(), QStringLiteral("接続"));
+    }
+
+    void enter_presses_the_focused_button_and_connects_otherwise() {
+        Rig rig;
+        rig.login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.login));
+        rig.login.activateWindow();
+        rig.find<QPushButton>("cmdSave")->setFocus();
+        QTest::keyClick(&rig.login, Qt::Key_Return);
+        rig.box("txtName")->setFocus();
+        QTest::keyClick(&rig.login, Qt::Key_Return);
+        QCOMPARE(rig.dialogs->messageTexts(),
+                 QStringList({QStringLiteral("接続名が未入力です！"), QStringLiteral("サーバー名が未入力です！")}));
+    }
+
+    void encryption_choices_travel_with_their_profile() {
+        Rig rig(true, [](const QString& ini) {
+            writeProfile(ini, 0, QStringLiteral("old"));
+            writeProfile(ini, 1, QStringLiteral("B"));
+        });
+        auto* encrypt = rig.find<QCheckBox>("chkEncrypt");
+        auto* trust = rig.find<QCheckBox>("chkTrustCert");
+        // A file from before the choice existed reads as off.
+        QVERIFY(!encrypt->isChecked());
+        QVERIFY(!trust->isChecked());
+        QVERIFY(!trust->isEnabled());
+        encrypt->click();
+        QVERIFY(trust->isEnabled());
+        trust->click();
+        rig.click("cmdSave");
+        QCOMPARE(rig.ini(0, "Encrypt"), QStringLiteral("1"));
+        QCOMPARE(rig.ini(0, "TrustServerCert"), QStringLiteral("1"));
+        QVERIFY(encrypt->isChecked() && trust->isChecked());
+
+        rig.click("cmdDown");
+        QCOMPARE(rig.ini(0, "Encrypt"), QString());  // swapped with the missing key: written empty, still off
+        QCOMPARE(rig.ini(1, "Encrypt"), QStringLiteral("1"));
+        rig.select(0);
+        QVERIFY(!encrypt->isChecked());
+        rig.select(1);
+        QVERIFY(encrypt->isChecked() && trust->isChecked());
+        rig.click("cmdCopy");
+        rig.select(2);
+        rig.dialogs->answerMessage(MsgResult::OK);
+        rig.click("cmdPaste");
+        QCOMPARE(rig.ini(2, "TrustServerCert"), QStringLiteral("1"));
+        QVERIFY(encrypt->isChecked() && trust->isChecked());
+
+        rig.box("txtServer")->setText(QStringLiteral("127.0.0.1,1"));
+        rig.click("cmdOK");
+        QVERIFY(gstrConnect.endsWith(QStringLiteral(";Use Encryption for Data=True;Trust Server Certificate=True")));
+
+        rig.dialogs->answerMessage(MsgResult::Yes);
+        rig.click("cmdDelete");
+        QCOMPARE(rig.ini(2, "Encrypt"), QStringLiteral("0"));
+        QVERIFY(!encrypt->isChecked());
     }
 
     void up_on_the_first_row_and_down_on_the_last_change_nothing() {

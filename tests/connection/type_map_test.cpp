@@ -114,8 +114,19 @@ TEST(OdbcDiag, classes_of_failure_get_negative_provider_numbers) {
     };
     for (const auto& [state, context, number] : cases)
         EXPECT_EQ(errorNumberForState(state, context), number) << state.toStdString();
-    EXPECT_EQ(scrubSecret(QStringLiteral("login sa/pw9 failed: pw9"), QStringLiteral("pw9")),
-              QStringLiteral("login sa/**** failed: ****"));
+}
+
+TEST(OdbcDiag, only_the_password_value_of_a_quoted_connection_string_is_masked) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        // A one-letter password is never searched for in the message.
+        {"Database 'x' does not exist", "Database 'x' does not exist"},
+        {"bad string: UID=x;PWD=x;Server=s", "bad string: UID=x;PWD=****;Server=s"},
+        {"PWD={a;b}}c};Port=1", "PWD=****;Port=1"},
+        {"Password=\"p;q\";x=1", "Password=****;x=1"},
+        {"pwd = e\r\nnext line", "pwd = ****\r\nnext line"},
+        {"PASSWORDS are case-sensitive", "PASSWORDS are case-sensitive"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(maskConnectPasswords(text), expected) << text.toStdString();
 }
 
 }  // namespace

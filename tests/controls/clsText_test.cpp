@@ -45,6 +45,8 @@ TEST_F(TextFiles, writes_in_code_page_932_with_an_optional_line_end) {
         {"", false, QByteArray()},
         // A text already ending in CR LF leaves an empty line at the end.
         {"a\r\n", true, QByteArray("a\r\n\r\n")},
+        // What code page 932 cannot hold is written as "?".
+        {"A한😀B", false, QByteArray("A??B")},
     };
     for (const auto& c : cases) {
         const QString file = path(QStringLiteral("out.txt"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,6 +27,21 @@ TEST(TraceRecord, statement_record_has_the_exact_layout_with_blank_lines_collaps
                              QStringLiteral("実行場所　メイン画面\r\n") + QString(50, u'-') + "\r\n" +
                              "SELECT *\r\n  FROM T\r\n WHERE A = 1\r\n\r\nORDER BY A\r\n" + QString(50, u'*') + "\r\n";
     EXPECT_EQ(F_TraceRecord(sql, QStringLiteral("メイン画面"), kWhen), expected);
+}
+
+TEST(TraceRecord, lf_line_ends_from_an_editor_are_written_as_crlf_and_collapsed_alike) {
+    const QString crlf =
+        QStringLiteral("SELECT *\r\n\r\n  FROM T\r\n\r\n\r\n\r\n WHERE A = 1\r\n\r\n\r\n\r\n\r\nORDER BY A");
+    QString lf = crlf;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString mixed = crlf;
+    mixed.replace(QStringLiteral("\r\n\r\n  FROM"), QStringLiteral("\n\r\n  FROM"));
+    const QString expected = F_TraceRecord(crlf, QStringLiteral("SQL文実行画面"), kWhen);
+    EXPECT_EQ(F_TraceRecord(lf, QStringLiteral("SQL文実行画面"), kWhen), expected);
+    EXPECT_EQ(F_TraceRecord(mixed, QStringLiteral("SQL文実行画面"), kWhen), expected);
+    EXPECT_FALSE(expected.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("a\n\nb"), kWhen),
+              F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("a\r\n\r\nb"), kWhen));
 }
 
 TEST(TraceRecord, error_record_has_the_exact_layout_with_blank_lines_collapsed_once) {

@@ -120,6 +120,12 @@ TEST_F(SettingsFile, a_japanese_profile_name_is_stored_in_code_page_932_and_read
     EXPECT_EQ(read("DataBase_3", "Name"), name);
 }
 
+TEST_F(SettingsFile, a_character_code_page_932_cannot_hold_is_stored_as_a_question_mark) {
+    F_WriteIni(u("DataBase_0"), u("Name"), u("표 €"), ini);
+    EXPECT_EQ(bytes(), "[DataBase_0]\r\nName=? ?\r\n");
+    EXPECT_EQ(read("DataBase_0", "Name"), u("? ?"));
+}
+
 TEST_F(SettingsFile, writing_an_empty_value_keeps_the_key) {
     put("[DataBase_0]\r\nName=A\r\nPass=secret-ref\r\nLoginMode=1\r\n");
     ASSERT_TRUE(F_WriteIni(u("DataBase_0"), u("Pass"), QString(), ini));

@@ -25,3 +25,16 @@ TEST(ScreenRegistry, says_an_unregistered_screen_is_not_available) {
     EXPECT_FALSE(F_OpenScreen(QStringLiteral("frmMissing"), {}));
     EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("この画面はまだ利用できません。")});
 }
+
+TEST(ScreenRegistry, a_dialog_gives_its_text_back_to_the_asker) {
+    S_RegisterScreen(QStringLiteral("frmAnswer"), [](const ScreenRequest& request) {
+        *request.answer = request.extra.value(QStringLiteral("attr")).toString() + QStringLiteral("!");
+        return true;
+    });
+    ScreenRequest request;
+    request.extra.insert(QStringLiteral("attr"), QStringLiteral("A"));
+    EXPECT_EQ(F_AskScreen(QStringLiteral("frmAnswer"), request), QStringLiteral("A!"));
+    S_UnregisterScreen(QStringLiteral("frmAnswer"));
+    ScriptedDialogsGuard dialogs;
+    EXPECT_EQ(F_AskScreen(QStringLiteral("frmAnswer"), request), QString());
+}

@@ -57,6 +57,12 @@ private slots:
         QCOMPARE(iniText("MAIN_TOP"), QStringLiteral("<none>"));
     }
 
+    void a_stored_outer_size_leaves_room_for_the_frame() {
+        QCOMPARE(F_ClientSizeFor(QSize(600, 400), QSize(8, 30)), QSize(592, 370));
+        QCOMPARE(F_ClientSizeFor(QSize(600, 400), QSize(0, 0)), QSize(600, 400));
+        QCOMPARE(F_ClientSizeFor(QSize(5, 5), QSize(8, 30)), QSize(1, 1));
+    }
+
     void a_minimised_window_writes_nothing() {
         QWidget window;
         window.showMinimized();

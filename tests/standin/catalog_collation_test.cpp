@@ -28,10 +28,10 @@ TEST(TsqlCollation, compares_latin_letters_without_case_and_ignores_trailing_spa
 TEST(TsqlCollation, orders_and_groups_sqlite_text_columns) {
     auto db = openSqlite(":memory:");
     execSql(db.get(), "CREATE TABLE t (v TEXT COLLATE TSQL); INSERT INTO t VALUES ('b'), ('A'), ('a '), ('B'), ('c')");
-    Statement st(db.get(), "SELECT COUNT(DISTINCT v) FROM t");
+    SqliteStatement st(db.get(), "SELECT COUNT(DISTINCT v) FROM t");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.integer(0), 3);
-    Statement first(db.get(), "SELECT v FROM t ORDER BY v DESC LIMIT 1");
+    SqliteStatement first(db.get(), "SELECT v FROM t ORDER BY v DESC LIMIT 1");
     ASSERT_TRUE(first.step());
     EXPECT_EQ(first.text(0), "c");
 }

@@ -1,4 +1,4 @@
-#include "catalog_fixture.h"
+#include "standin_fixture.h"
 
 #include <sqlite3.h>
 
@@ -44,9 +44,9 @@ TEST_F(CatalogDdl, create_table_writes_sysobjects_rows_with_types_parents_and_ge
     EXPECT_EQ(scalar("SELECT xtype FROM sysobjects WHERE id = " + std::to_string(parent)), "U ");
     EXPECT_EQ(scalar("SELECT type FROM sysobjects WHERE id = " + std::to_string(parent)), "U ");
 
-    Statement st(db_->handle(),
-                 "SELECT name, xtype, type, parent_obj, status FROM sysobjects WHERE parent_obj = ?"
-                 " ORDER BY id");
+    SqliteStatement st(db_->handle(),
+                       "SELECT name, xtype, type, parent_obj, status FROM sysobjects WHERE parent_obj = ?"
+                       " ORDER BY id");
     st.bind(1, int64_t(parent));
     std::vector<std::string> kinds;
     while (st.step()) {
@@ -100,8 +100,8 @@ TEST_F(CatalogDdl, keys_get_index_rows_with_status_bits_and_ordered_key_columns)
 
 TEST_F(CatalogDdl, foreign_key_fills_sysreferences_and_sysforeignkeys_with_unused_slots_zero) {
     createPair();
-    Statement st(db_->handle(),
-                 "SELECT fkeyid, rkeyid, keycnt, fkey1, rkey1, fkey2, rkey16, rkeyindid FROM sysreferences");
+    SqliteStatement st(db_->handle(),
+                       "SELECT fkeyid, rkeyid, keycnt, fkey1, rkey1, fkey2, rkey16, rkeyindid FROM sysreferences");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.integer(0), idOf("明細"));
     EXPECT_EQ(st.integer(1), idOf("得意先"));
@@ -117,10 +117,10 @@ TEST_F(CatalogDdl, foreign_key_fills_sysreferences_and_sysforeignkeys_with_unuse
 TEST_F(CatalogDdl, columns_carry_storage_length_null_and_identity_bits_and_default_ids) {
     createPair();
     const std::string parent = std::to_string(idOf("得意先"));
-    Statement st(db_->handle(),
-                 "SELECT name, xtype, length, status, isnullable, cdefault, colid FROM syscolumns"
-                 " WHERE id = " +
-                     parent + " ORDER BY colid");
+    SqliteStatement st(db_->handle(),
+                       "SELECT name, xtype, length, status, isnullable, cdefault, colid FROM syscolumns"
+                       " WHERE id = " +
+                           parent + " ORDER BY colid");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.text(0), "code");
     EXPECT_EQ(st.integer(1), 56);
@@ -388,7 +388,7 @@ TEST_F(CatalogDdl, a_rolled_back_create_is_forgotten_by_table_lookups) {
     t.name = "一時";
     t.columns = {col("a", SqlType::Int)};
     {
-        Savepoint outer(db_->handle());
+        SqliteSavepoint outer(db_->handle());
         db_->createTable(t);
         ASSERT_TRUE(db_->table("", "一時", "dbo"));
     }

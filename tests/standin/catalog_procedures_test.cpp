@@ -1,4 +1,4 @@
-#include "catalog_fixture.h"
+#include "standin_fixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -111,9 +111,9 @@ TEST_F(CatalogProcedures, logins_keep_only_a_salted_hash_and_check_the_password)
               }),
               15025);
     server_.reset();
-    std::ifstream in(dir_ / "master.sqlite", std::ios::binary);
+    std::ifstream in(folder_.path() / "master.sqlite", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ifstream wal(dir_ / "master.sqlite-wal", std::ios::binary);
+    std::ifstream wal(folder_.path() / "master.sqlite-wal", std::ios::binary);
     const std::string walBytes((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find("Pw-9z"), std::string::npos);
     EXPECT_EQ(walBytes.find("Pw-9z"), std::string::npos);
@@ -121,11 +121,11 @@ TEST_F(CatalogProcedures, logins_keep_only_a_salted_hash_and_check_the_password)
     EXPECT_EQ(walBytes.find("Secret#1"), std::string::npos);
 
     // the password of sa follows the one given at start; none means sa cannot log in
-    server_ = openServer(dir_, "Other#2");
+    server_ = openServer(folder_.path(), "Other#2");
     EXPECT_FALSE(server_->checkLogin("sa", "Secret#1"));
     EXPECT_TRUE(server_->checkLogin("sa", "Other#2"));
     EXPECT_TRUE(server_->checkLogin("hanako", "Pw-9z"));
-    server_ = openServer(dir_, "");
+    server_ = openServer(folder_.path(), "");
     EXPECT_FALSE(server_->checkLogin("sa", ""));
 }
 

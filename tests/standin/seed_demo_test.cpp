@@ -1,11 +1,6 @@
-#include "catalog/Catalog.h"
-#include "catalog/SqliteHandle.h"
 #include "seed/DemoSeed.h"
+#include "standin_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
 #include <set>
 
 namespace standin {
@@ -14,19 +9,17 @@ namespace {
 class DemoSeed : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("seed_test_" + std::to_string(rd()));
-        server_ = openServer(dir_, "Secret#1").release();
+        folder_ = std::make_unique<testing::TempDataFolder>();
+        server_ = openServer(folder_->path(), "Secret#1");
         seedDemoDatabase(*server_);
         db_ = server_->database("demo");
     }
     static void TearDownTestSuite() {
-        delete server_;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        server_.reset();
+        folder_.reset();
     }
     static int64_t number(const std::string& sql) {
-        Statement st(db_->handle(), sql);
+        SqliteStatement st(db_->handle(), sql);
         return st.step() ? st.integer(0) : -1;
     }
     static int64_t rows(const std::string& owner, const std::string& table) {
@@ -34,8 +27,8 @@ protected:
         return t ? number("SELECT COUNT(*) FROM " + t->physical) : -1;
     }
 
-    static inline std::filesystem::path dir_;
-    static inline Server* server_ = nullptr;
+    static inline std::unique_ptr<testing::TempDataFolder> folder_;
+    static inline std::unique_ptr<Server> server_;
     static inline Database* db_ = nullptr;
 };
 
@@ -68,7 +61,7 @@ TEST_F(DemoSeed, type_sample_table_has_one_column_of_every_type) {
 
 TEST_F(DemoSeed, has_every_constraint_kind_and_object_kind) {
     std::set<std::string> kinds;
-    Statement st(db_->handle(), "SELECT DISTINCT xtype FROM sysobjects WHERE id > 100");
+    SqliteStatement st(db_->handle(), "SELECT DISTINCT xtype FROM sysobjects WHERE id > 100");
     while (st.step()) kinds.insert(st.text(0));
     for (const char* k : {"U ", "V ", "P ", "FN", "TR", "PK", "UQ", "F ", "C ", "D "}) EXPECT_TRUE(kinds.count(k)) << k;
     EXPECT_EQ(number("SELECT status & 4096 FROM sysobjects WHERE name = 'FK_受注明細_受注'"), 4096);

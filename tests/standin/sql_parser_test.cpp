@@ -111,5 +111,17 @@ TEST(SqlParser, splits_a_batch_into_statements_with_their_lines) {
     EXPECT_EQ(stmts[2]->kind, Statement::Insert);
 }
 
+TEST(SqlParser, takes_bracketed_and_bare_identifiers_as_procedure_argument_texts) {
+    auto stmts = parseBatch("EXEC sp_rename @objname = [O'K 1], @newname = T2");
+    ASSERT_EQ(stmts.size(), 1u);
+    const auto& args = stmts[0]->args;
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0].first, "@objname");
+    EXPECT_EQ(args[0].second->kind, Expr::Literal);
+    EXPECT_EQ(args[0].second->lit, LiteralKind::String);
+    EXPECT_EQ(args[0].second->text, "O'K 1");
+    EXPECT_EQ(args[1].second->text, "T2");
+}
+
 }  // namespace
 }  // namespace standin::sql

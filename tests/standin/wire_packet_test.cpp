@@ -166,6 +166,27 @@ TEST(WirePrelogin, reads_the_encryption_option_and_answers_not_supported) {
     EXPECT_EQ(answer[encryptionAt], 2);
 }
 
+TEST(WirePrelogin, a_server_with_a_certificate_answers_each_encryption_choice) {
+    struct Case {
+        Encryption client;
+        bool certificate;
+        Encryption answer;
+    } const cases[] = {
+        {Encryption::Off, false, Encryption::NotSupported},
+        {Encryption::On, false, Encryption::NotSupported},
+        {Encryption::Required, false, Encryption::NotSupported},
+        {Encryption::Off, true, Encryption::Off},
+        {Encryption::On, true, Encryption::On},
+        {Encryption::Required, true, Encryption::On},
+        {Encryption::NotSupported, true, Encryption::NotSupported},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerEncryption(c.client, c.certificate), c.answer) << int(c.client) << c.certificate;
+    const Bytes8 answer = preloginResponse(Encryption::On);
+    const size_t encryptionAt = size_t(answer[6]) << 8 | answer[7];
+    EXPECT_EQ(answer[encryptionAt], 1);
+}
+
 TEST(WireRequests, reads_the_documented_sql_batch_with_its_headers) {
     const Bytes8 wire = {0x01, 0x01, 0x00, 0x5C, 0x00, 0x00, 0x01, 0x00, 0x16, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00,
                          0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,

@@ -35,6 +35,7 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
                         QStringLiteral("--data"),   dataDir_.path(),
                         QStringLiteral("--compat"), QString::number(options.compatLevel)};
     if (options.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
+    if (options.tls) args << QStringLiteral("--tls");
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(VELVANE_STANDIN_BIN), process_.errorString());
@@ -59,7 +60,9 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
              QString::fromUtf8(process_.readAllStandardError());
 }
 
-StandinProcess::~StandinProcess() {
+StandinProcess::~StandinProcess() { stop(); }
+
+void StandinProcess::stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();  // SIGTERM: the server closes its databases cleanly
     if (!process_.waitForFinished(15000)) {

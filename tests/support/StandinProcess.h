@@ -9,6 +9,7 @@
 struct StandinOptions {
     bool seedDemo = false;
     int compatLevel = 80;  // 100 refuses =* and *=
+    bool tls = false;      // offers encryption with a self-signed certificate
 };
 
 class StandinProcess {
@@ -27,6 +28,10 @@ public:
     int port() const { return port_; }
     QString password() const { return password_; }
     QString dataDir() const { return dataDir_.path(); }
+    // The certificate the server presents (PEM), with tls on.
+    QString certificateFile() const { return dataDir_.filePath(QStringLiteral("standin-cert.pem")); }
+    // Stops the server now (SIGTERM), as a server that goes away would.
+    void stop();
     // An ODBC connection string for FreeTDS; the sa login by default.
     QString connectionString(const QString& database = QStringLiteral("master"),
                              const QString& user = QStringLiteral("sa"), const QString& password = QString()) const;

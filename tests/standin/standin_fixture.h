@@ -1,6 +1,8 @@
 #pragma once
-// An engine over a temporary data folder and a sink that records one answer.
+// Fixtures of the stand-in's own tests: a temporary data folder, a catalogue
+// over it, an engine with a recording sink.
 #include "catalog/Catalog.h"
+#include "catalog/SqliteHandle.h"
 #include "engine/Engine.h"
 #include "sql/Values.h"
 
@@ -12,6 +14,85 @@
 #include <vector>
 
 namespace standin::testing {
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class TempDataFolder {
+public:
+    TempDataFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "standin-test-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = tmpl;
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class CatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = openServer(folder_.path(), "Secret#1");
+        db_ = &server_->createDatabase("shop");
+    }
+    void TearDown() override { server_.reset(); }
+
+    // First column of the first row as text, empty when there is none.
+    std::string scalar(const std::string& sql) {
+        SqliteStatement st(db_->handle(), sql);
+        return st.step() ? st.text(0) : std::string();
+    }
+    int64_t number(const std::string& sql) {
+        SqliteStatement st(db_->handle(), sql);
+        return st.step() ? st.integer(0) : -1;
+    }
+    std::vector<std::string> column(const std::string& sql) {
+        SqliteStatement st(db_->handle(), sql);
+        std::vector<std::string> out;
+        while (st.step()) out.push_back(st.text(0));
+        return out;
+    }
+    int32_t idOf(const std::string& name) {
+        auto ref = db_->findObject("", name, "dbo");
+        return ref ? ref->id : 0;
+    }
+
+    static ColumnDef col(const std::string& name, SqlType type, int32_t length = 0, bool nullable = true) {
+        ColumnDef c;
+        c.name = name;
+        c.type.type = type;
+        c.type.length = length;
+        c.nullable = nullable;
+        return c;
+    }
+    static ConstraintDef key(ConstraintKind kind, std::vector<std::string> cols, std::string name = "") {
+        ConstraintDef c;
+        c.kind = kind;
+        c.name = std::move(name);
+        c.clustered = kind == ConstraintKind::PrimaryKey;
+        for (auto& n : cols) c.columns.push_back({n, false});
+        return c;
+    }
+
+    TempDataFolder folder_;
+    std::unique_ptr<Server> server_;
+    Database* db_ = nullptr;
+};
+
+// The number of the SqlError the statement throws, 0 when none.
+template <class F>
+int32_t errorNumber(F&& f) {
+    try {
+        f();
+    } catch (const SqlError& e) { return e.msg.number; }
+    return 0;
+}
 
 struct ResultSet {
     std::vector<ResultColumn> columns;
@@ -61,7 +142,7 @@ public:
 
 class EngineFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempDataFolder folder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Session> session;
 
@@ -70,19 +151,14 @@ protected:
     void open(int compat) {
         session.reset();
         engine.reset();
-        if (dir.empty()) {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "sqlexec-XXXXXX").string();
-            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-            dir = tmpl;
-        }
         {
             // The test database is made through the catalogue before the engine opens the folder.
-            auto server = openServer(dir, "Secret-1");
+            auto server = openServer(folder.path(), "Secret-1");
             ASSERT_TRUE(server);
             if (!server->database("testdb")) server->createDatabase("testdb");
         }
         EngineOptions o;
-        o.dataDir = dir;
+        o.dataDir = folder.path();
         o.compatLevel = compat;
         o.saPassword = "Secret-1";
         std::string error;
@@ -96,8 +172,6 @@ protected:
     void TearDown() override {
         session.reset();
         engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     Answer run(const std::string& sql) {

@@ -1,0 +1,34 @@
+#pragma once
+// The column information screen: the columns of the table or view read into
+// the table model, and their addition to the column dictionary.
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+class QWidget;
+class clsListViewEX;
+struct ScreenRequest;
+
+class frmDesc : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDesc(QWidget* parent = nullptr);
+    ~frmDesc() override;
+
+    // Lists the model's columns and shows the screen modally.
+    void S_DispInfo();
+    // The list alone, without showing the screen.
+    void S_Load();
+    void S_ToDic();
+
+    clsListViewEX* listView() const { return m_lv.get(); }
+
+private:
+    QWidget* picLV;
+    QPushButton* cmdToDic;
+    QPushButton* cmdExit;
+    std::unique_ptr<clsListViewEX> m_lv;
+};
+
+// Screen registry entry "frmDesc": the model has been read for request.object.
+bool F_OpenDesc(const ScreenRequest& request);

@@ -1,0 +1,35 @@
+#pragma once
+// The rename dialog of the main screen: shows the old name and asks for the new.
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmRename : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRename(QWidget* parent = nullptr);
+
+    // Shows the dialog modally; the new name, or "" when cancelled.
+    QString F_ShowForm(const QString& strOldName);
+
+    // F_ShowForm's steps before and after the modal loop, for callers that
+    // drive the dialog themselves.
+    void S_Prepare(const QString& strOldName);
+    QString result() const { return m_result; }
+
+private:
+    void S_Change();
+    int tw(int intTwips) const;
+
+    QLabel* lblOldName;
+    QLineEdit* txtNewName;
+    std::array<QPushButton*, 2> cmdExe{};
+    QString m_result;
+    double m_twipsPerPixel = 15.0;
+};
+
+// Registers the dialog as "frmRename" with the screen registry.
+void S_RegisterRenameScreen();

@@ -1,0 +1,126 @@
+#include "browser/modObjectOps.h"
+
+#include "core/clsString.h"
+#include "core/modIdentifiers.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ownerOf(const QString& strName) {
+    const qsizetype dot = strName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : strName.left(dot);
+}
+
+bool isOtherOwner(const QString& strOwner, const QString& strDefaultOwner) {
+    return !strOwner.isEmpty() && strOwner.toUpper() != strDefaultOwner.toUpper();
+}
+
+}  // namespace
+
+QString F_ItemName(int intKind, const QString& strColumn0, const QString& strColumn1) {
+    return trimSpaces(intKind == ObjectKind::Constraint ? strColumn1 : strColumn0);
+}
+
+QString F_TruncateSQL(const QString& strName) { return QStringLiteral("TRUNCATE TABLE ") + F_AddOwnerBracket(strName); }
+
+QString F_DropSQL(const QString& strSchemaObject, const QString& strType) {
+    QString keyword;
+    if (strType == QLatin1String("TABLE"))
+        keyword = QStringLiteral("DROP TABLE ");
+    else if (strType == QLatin1String("VIEW"))
+        keyword = QStringLiteral("DROP VIEW ");
+    else if (strType == QLatin1String("PROCE"))
+        keyword = QStringLiteral("DROP PROCEDURE ");
+    else if (strType == QLatin1String("FUNCT"))
+        keyword = QStringLiteral("DROP FUNCTION ");
+    else if (strType == QLatin1String("TRRIG"))
+        keyword = QStringLiteral("DROP TRIGGER ");
+    else
+        return QString();
+    return keyword + F_AddOwnerBracket(strSchemaObject);
+}
+
+QString F_DropIndexSQL(const QString& strIndex, const QString& strTable) {
+    return QStringLiteral("DROP INDEX ") + F_AddOwnerBracket(strTable) + QLatin1Char('.') +
+           F_AddBracket(F_GetObjectName(strIndex));
+}
+
+QString F_DropConstraintSQL(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner) {
+    return QStringLiteral("ALTER TABLE ") +
+           F_AddOwnerBracket(F_ConstraintTable(strConstraint, strTable, strDefaultOwner)) +
+           QStringLiteral(" DROP CONSTRAINT ") + F_AddBracket(F_GetObjectName(strConstraint));
+}
+
+QString F_ConstraintTable(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner) {
+    const QString owner = ownerOf(strConstraint);
+    return isOtherOwner(owner, strDefaultOwner) ? owner + QLatin1Char('.') + strTable : strTable;
+}
+
+QString F_RenameSQL(const QString& strOldName, const QString& strNewName) {
+    return QStringLiteral("EXEC sp_rename @objname = ") + F_AddBracket(F_GetObjectName(strOldName)) +
+           QStringLiteral(", @newname = ") + F_AddBracket(strNewName);
+}
+
+QString F_RenamedName(const QString& strNewName) {
+    const QString bracketed = F_AddBracket(strNewName);
+    return bracketed.mid(1, bracketed.size() - 2);
+}
+
+bool F_MayRename(const QString& strName, const QString& strDefaultOwner) {
+    const qsizetype dot = strName.indexOf(QLatin1Char('.'));
+    const QString owner = dot < 0 ? strName : strName.left(dot);
+    return owner.toUpper() == strDefaultOwner.toUpper();
+}
+
+QString F_ConstraintKindText(const QString& strKindLabel) {
+    if (strKindLabel == QLatin1String("PK")) return QStringLiteral("プリイマリーキー制約");
+    if (strKindLabel == QLatin1String("FK")) return QStringLiteral("外部参照制約");
+    if (strKindLabel == QLatin1String("CK")) return QStringLiteral("チェック制約");
+    if (strKindLabel == QLatin1String("UQ")) return QStringLiteral("一意制約");
+    return QString();
+}
+
+QString F_IndexInfoText(const QString& strColumn0, const QString& strColumn1, const QString& strColumn2,
+                        const QString& strColumn3, const QString& strColumns) {
+    return QStringLiteral("インデックス名　　　") + strColumn0 + kCrLf + QStringLiteral("ユニーク　　　　　　") +
+           strColumn1 + kCrLf + QStringLiteral("インデックス種類　　") + strColumn2 + kCrLf +
+           QStringLiteral("テーブル　　　　　　") + strColumn3 + kCrLf + QStringLiteral("カラム　　　　　　　") +
+           strColumns + kCrLf;
+}
+
+QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strConstraint, const QString& strTable,
+                             const QString& strColumns) {
+    return QStringLiteral("制約名称　　") + strConstraint + kCrLf + QStringLiteral("制約種類　　") +
+           F_ConstraintKindText(strKindLabel) + kCrLf + QStringLiteral("テーブル　　") + strTable + kCrLf +
+           QStringLiteral("カラム　　　") + strColumns;
+}
+
+QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
+                         const QString& strColumns) {
+    return QStringLiteral("CREATE ") +
+           (strKeyLabel.endsWith(QLatin1String("UQ")) ? QStringLiteral("UNIQUE ") : QString()) +
+           QStringLiteral("INDEX ") + F_AddOwnerBracket(strIndex) + kCrLf + QStringLiteral("ON ") +
+           F_AddOwnerBracket(strTable) + QLatin1Char('(') + strColumns + QStringLiteral(");");
+}
+
+int F_FindObject(const QStringList& names, int intSelected, const QString& strFind) {
+    const QString wanted = strFind.toUpper();
+    const int count = int(names.size());
+    if (intSelected < 0 || intSelected >= count) {
+        for (int i = 0; i < count; ++i)
+            if (names[i].toUpper().contains(wanted)) return i;
+        return -1;
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int i = (intSelected + step) % count;
+        if (names[i].toUpper().contains(wanted)) return i;
+    }
+    return -1;
+}
+
+QString F_ObjectListText(const QStringList& names) {
+    QString text;
+    for (const QString& name : names) text += name + kCrLf;
+    return text;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The texts of the main screen's object operations: statements, information
+// texts, the object search and the saved list. Names are owner.name texts as
+// the lists show them; every statement brackets them through the identifier
+// helpers (an apostrophe inside brackets needs no doubling).
+#include <QString>
+#include <QStringList>
+
+// Kind indexes of the main screen's kind combo box.
+namespace ObjectKind {
+inline constexpr int Table = 0;
+inline constexpr int View = 1;
+inline constexpr int Index = 2;
+inline constexpr int Constraint = 3;
+inline constexpr int Procedure = 4;
+inline constexpr int Function = 5;
+inline constexpr int Package = 6;
+inline constexpr int PackageBody = 7;
+inline constexpr int Trigger = 8;
+}  // namespace ObjectKind
+
+// The name of a list item: column 1 for constraints, column 0 otherwise,
+// without surrounding spaces.
+QString F_ItemName(int intKind, const QString& strColumn0, const QString& strColumn1);
+
+QString F_TruncateSQL(const QString& strName);
+// strType is the drop keyword "TABLE", "VIEW", "PROCE", "FUNCT" or "TRRIG";
+// "" for any other.
+QString F_DropSQL(const QString& strSchemaObject, const QString& strType);
+// strIndex the index owner.index, strTable the table owner.table.
+QString F_DropIndexSQL(const QString& strIndex, const QString& strTable);
+// strConstraint owner.constraint; strTable the table name without owner. A
+// table of another owner than strDefaultOwner is named with that owner, so
+// that the statement cannot reach a same-named table of the login's owner.
+QString F_DropConstraintSQL(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner);
+// The table argument of the constraint column look-up: the bare table name
+// for the login's owner (the look-up's default), owner.table otherwise.
+QString F_ConstraintTable(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner);
+QString F_RenameSQL(const QString& strOldName, const QString& strNewName);
+// The new name as the rename statement writes it (bracket characters dropped).
+QString F_RenamedName(const QString& strNewName);
+
+// Only objects of the login's owner may be renamed (case ignored). The owner
+// part is the text before the first "." (the whole text without one).
+bool F_MayRename(const QString& strName, const QString& strDefaultOwner);
+
+// The kind word of the constraint information text for a list kind label.
+QString F_ConstraintKindText(const QString& strKindLabel);
+// strColumn0 to strColumn3: the index item's columns; strColumns its key columns.
+QString F_IndexInfoText(const QString& strColumn0, const QString& strColumn1, const QString& strColumn2,
+                        const QString& strColumn3, const QString& strColumns);
+// strKindLabel, strConstraint, strTable: the constraint item's columns 0 to 2.
+QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strConstraint, const QString& strTable,
+                             const QString& strColumns);
+// strColumns the bracketed key columns joined by ", ".
+QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
+                         const QString& strColumns);
+
+// The next item whose name holds strFind (case ignored): after intSelected to
+// the end, then from the first item up to intSelected itself; with no item
+// selected (-1) the whole list once. -1 when nothing matches.
+int F_FindObject(const QStringList& names, int intSelected, const QString& strFind);
+
+// Every name followed by CR LF.
+QString F_ObjectListText(const QStringList& names);

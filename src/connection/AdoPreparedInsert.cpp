@@ -1,0 +1,152 @@
+#include "connection/AdoPreparedInsert.h"
+
+#include "connection/OdbcDiag.h"
+#include "connection/OdbcLink.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <cstring>
+
+namespace {
+
+QString bracket(const QString& name) {
+    QString inner = name;
+    inner.replace(QStringLiteral("]"), QStringLiteral("]]"));
+    return u'[' + inner + u']';
+}
+
+constexpr SQLULEN kLongSize = 0x3fffffff;
+
+}  // namespace
+
+// The buffer a parameter is bound to; it only moves when a value outgrows it.
+struct AdoPreparedInsert::Binding {
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    SQLSMALLINT sqlType = SQL_WVARCHAR;
+    SQLULEN size = 1;
+    SQLSMALLINT digits = 0;
+    QByteArray buffer;
+    SQLLEN indicator = SQL_NULL_DATA;
+};
+
+AdoPreparedInsert::AdoPreparedInsert(std::shared_ptr<OdbcLink> link, const QString& strTable,
+                                     std::vector<AdoFieldInfo> fields)
+    : m_link(std::move(link)), m_fields(std::move(fields)), m_bindings(m_fields.size()) {
+    QStringList names;
+    QStringList marks;
+    for (const auto& field : m_fields) {
+        names << bracket(field.name);
+        marks << QStringLiteral("?");
+    }
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(strTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    m_statement = std::make_unique<OdbcHandle>(m_link->newStatement());
+    const SQLRETURN rc =
+        SQLPrepareW(m_statement->get(), const_cast<SQLWCHAR*>(sqlText(m_sql)), SQLINTEGER(m_sql.size()));
+    if (!SQL_SUCCEEDED(rc)) m_link->fail(*m_statement);
+
+    for (size_t k = 0; k < m_fields.size(); ++k) {
+        const AdoFieldInfo& field = m_fields[k];
+        Binding& b = m_bindings[k];
+        switch (field.type.kind) {
+            case AdoCellKind::DateTime:
+                b.cType = SQL_C_TYPE_TIMESTAMP;
+                b.sqlType = SQL_TYPE_TIMESTAMP;
+                b.size = 23;
+                b.digits = 3;
+                b.buffer.resize(sizeof(SQL_TIMESTAMP_STRUCT));
+                break;
+            case AdoCellKind::Bool:
+                b.cType = SQL_C_BIT;
+                b.sqlType = SQL_BIT;
+                b.buffer.resize(1);
+                break;
+            case AdoCellKind::Binary:
+                b.cType = SQL_C_BINARY;
+                b.sqlType = SQL_LONGVARBINARY;
+                b.size = kLongSize;
+                b.buffer.resize(256);
+                break;
+            default: {
+                const bool isLong = (field.type.attributes & AdoAttr::Long) || field.columnSize > 4000;
+                b.sqlType = isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+                // Numbers travel as text; their declared width only needs to hold every digit.
+                const bool isText = field.type.kind == AdoCellKind::Text || field.type.kind == AdoCellKind::Guid;
+                b.size = isLong ? kLongSize : SQLULEN(isText ? qBound(qint64(1), field.columnSize, qint64(4000)) : 100);
+                b.buffer.resize(qsizetype(qMin<SQLULEN>(b.size, 4000) * 2 + 2));
+                break;
+            }
+        }
+        bind(k);
+    }
+}
+
+AdoPreparedInsert::~AdoPreparedInsert() = default;
+
+void AdoPreparedInsert::bind(size_t index) {
+    Binding& b = m_bindings[index];
+    const SQLRETURN rc =
+        SQLBindParameter(m_statement->get(), SQLUSMALLINT(index + 1), SQL_PARAM_INPUT, b.cType, b.sqlType, b.size,
+                         b.digits, b.buffer.data(), SQLLEN(b.buffer.size()), &b.indicator);
+    if (!SQL_SUCCEEDED(rc)) m_link->fail(*m_statement);
+}
+
+void AdoPreparedInsert::fill(size_t index, const QVariant& value) {
+    Binding& b = m_bindings[index];
+    if (!value.isValid() || value.isNull()) {
+        b.indicator = SQL_NULL_DATA;
+        return;
+    }
+    QByteArray bytes;
+    switch (b.cType) {
+        case SQL_C_TYPE_TIMESTAMP: {
+            const QDateTime dt = value.toDateTime();
+            SQL_TIMESTAMP_STRUCT ts{};
+            ts.year = SQLSMALLINT(dt.date().year());
+            ts.month = SQLUSMALLINT(dt.date().month());
+            ts.day = SQLUSMALLINT(dt.date().day());
+            ts.hour = SQLUSMALLINT(dt.time().hour());
+            ts.minute = SQLUSMALLINT(dt.time().minute());
+            ts.second = SQLUSMALLINT(dt.time().second());
+            ts.fraction = SQLUINTEGER(dt.time().msec()) * 1000000u;
+            bytes = QByteArray(reinterpret_cast<const char*>(&ts), sizeof ts);
+            break;
+        }
+        case SQL_C_BIT:
+            bytes = QByteArray(1, char(value.toBool() ? 1 : 0));
+            break;
+        case SQL_C_BINARY:
+            bytes = value.toByteArray();
+            break;
+        default: {
+            const QString text = value.toString();
+            bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            break;
+        }
+    }
+    if (bytes.size() + 2 > b.buffer.size()) {
+        b.buffer.resize(bytes.size() + 2);
+        bind(index);
+    }
+    std::memcpy(b.buffer.data(), bytes.constData(), size_t(bytes.size()));
+    b.indicator = SQLLEN(bytes.size());
+}
+
+void AdoPreparedInsert::failAndClose() {
+    // The diagnostics are read before the statement is closed for the next row.
+    try {
+        m_link->fail(*m_statement);
+    } catch (...) {
+        SQLFreeStmt(m_statement->get(), SQL_CLOSE);
+        throw;
+    }
+}
+
+void AdoPreparedInsert::Insert(const std::vector<QVariant>& values) {
+    for (size_t k = 0; k < m_fields.size(); ++k) fill(k, k < values.size() ? values[k] : QVariant());
+    SQLRETURN rc = SQLExecute(m_statement->get());
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) failAndClose();
+    // Triggers may answer with further results; a failure among them counts.
+    while ((rc = SQLMoreResults(m_statement->get())) != SQL_NO_DATA)
+        if (!SQL_SUCCEEDED(rc)) failAndClose();
+}

@@ -1,0 +1,91 @@
+#include "console/modHistory.h"
+
+#include "controls/clsText.h"
+#include "core/clsString.h"
+#include "core/modCommon.h"
+
+#include <QFileInfo>
+
+std::array<QString, kHistorySlots> gstrHistory;
+int gintHistoryMax = -1;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isBlank(const QString& strText) { return trimSpaces(strText).isEmpty(); }
+
+}  // namespace
+
+QString F_HistoryKey(const QString& strSQL) {
+    QString key = trimSpaces(strSQL);
+    key.replace(kCrLf, QStringLiteral(" "));
+    return key.toUpper();
+}
+
+int F_FindHistory(const QString& strSQL) {
+    const QString key = F_HistoryKey(strSQL);
+    for (int i = 0; i <= gintHistoryMax && i < kHistorySlots; ++i)
+        if (F_HistoryKey(gstrHistory[size_t(i)]) == key) return i;
+    return -1;
+}
+
+void S_AddHistory(const QString& strSQL) {
+    int from = F_FindHistory(strSQL);
+    if (from < 0) {
+        if (gintHistoryMax < kHistorySlots - 1) ++gintHistoryMax;
+        from = gintHistoryMax;
+    }
+    for (int k = from; k >= 1; --k) gstrHistory[size_t(k)] = gstrHistory[size_t(k - 1)];
+    gstrHistory[0] = strSQL;
+}
+
+void S_DeleteHistory(int intIndex) {
+    if (intIndex < 0 || intIndex > gintHistoryMax) return;
+    for (int k = intIndex; k < gintHistoryMax; ++k) gstrHistory[size_t(k)] = gstrHistory[size_t(k + 1)];
+    gstrHistory[size_t(gintHistoryMax)].clear();
+    --gintHistoryMax;
+}
+
+int F_ParseHistory(const QString& strText, std::array<QString, kHistorySlots>& entries) {
+    int last = -1;
+    if (isBlank(strText)) return last;
+    const QStringList parts = strText.split(kHistorySeparator + kCrLf);
+    for (const QString& part : parts) {
+        if (last == kHistorySlots - 1) break;
+        QString bare = part;
+        if (isBlank(bare.remove(kCrLf))) break;
+        entries[size_t(++last)] = part;
+    }
+    return last;
+}
+
+QString F_HistoryFileText(const std::array<QString, kHistorySlots>& entries, int intMax) {
+    QString text;
+    for (int i = 0; i <= intMax && i < kHistorySlots; ++i)
+        if (!isBlank(entries[size_t(i)])) text += entries[size_t(i)] + kCrLf + kHistorySeparator + kCrLf;
+    if (isBlank(text)) return {};
+    // Twice, so that runs of up to four line ends become one.
+    text.replace(kCrLf + kCrLf, kCrLf);
+    text.replace(kCrLf + kCrLf, kCrLf);
+    return text;
+}
+
+void S_LoadHistory() {
+    gintHistoryMax = -1;
+    for (QString& slot : gstrHistory) slot.clear();
+    QString err;
+    const QString text = clsText().F_GetTextB(gstrHistoryPath, true, err);
+    gintHistoryMax = F_ParseHistory(text, gstrHistory);
+}
+
+void S_SaveHistory() {
+    if (gstrHistoryPath.isEmpty()) return;
+    const QString text = F_HistoryFileText(gstrHistory, gintHistoryMax);
+    if (text.isEmpty()) {
+        // Every entry deleted: an empty file, so that they do not come back.
+        if (QFileInfo::exists(gstrHistoryPath)) clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
+        return;
+    }
+    clsText().F_WriteText(gstrHistoryPath, text, 0, true);
+}

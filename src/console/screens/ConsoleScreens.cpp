@@ -1,0 +1,54 @@
+#include "console/screens/ConsoleScreens.h"
+
+#include "console/screens/frmExeSQL.h"
+#include "console/screens/frmHistory.h"
+#include "console/screens/frmTextCopy.h"
+#include "core/modScreens.h"
+
+#include <QApplication>
+
+namespace {
+
+template <class Screen>
+Screen* shownInstance(const QString& strName) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == strName)
+            if (auto* screen = qobject_cast<Screen*>(w)) return screen;
+    return nullptr;
+}
+
+bool openExeSQL(const ScreenRequest& request) {
+    // One console at a time.
+    if (frmExeSQL* shown = shownInstance<frmExeSQL>(QStringLiteral("frmExeSQL")); shown && shown->isVisible()) {
+        shown->activateWindow();
+        return true;
+    }
+    auto* screen = new frmExeSQL(request.parent ? request.parent->window() : nullptr);
+    screen->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (request.parent) request.parent->window()->hide();
+    screen->show();
+    return true;
+}
+
+bool openHistory(const ScreenRequest& request) {
+    const QString answer = frmHistory::F_LoadForm(request.parent, request.object);
+    const auto reply = request.extra.value(kHistoryAnswer).value<HistoryAnswer>();
+    if (reply) reply(answer);
+    return true;
+}
+
+bool openTextCopy(const ScreenRequest& request) {
+    auto* target = request.extra.value(kPasteTarget).value<QObject*>();
+    frmTextCopy* screen = shownInstance<frmTextCopy>(QStringLiteral("frmTextCopy"));
+    if (!screen) screen = new frmTextCopy(request.parent);
+    screen->S_ShowForm(target);
+    return true;
+}
+
+}  // namespace
+
+void S_RegisterConsoleScreens() {
+    S_RegisterScreen(QStringLiteral("frmExeSQL"), openExeSQL);
+    S_RegisterScreen(QStringLiteral("frmHistory"), openHistory);
+    S_RegisterScreen(QStringLiteral("frmTextCopy"), openTextCopy);
+}

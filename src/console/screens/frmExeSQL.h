@@ -1,0 +1,72 @@
+#pragma once
+// The SQL console: any statement typed or loaded, run as a query (rows as
+// text) or as a command (records affected) on a worker thread, with the
+// history and the input assistant.
+#include "console/modExeSQL_Result.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class SqlRun;
+struct SqlRunOutcome;
+
+class frmExeSQL : public QWidget {
+    Q_OBJECT
+public:
+    // owner is shown again when the console closes.
+    explicit frmExeSQL(QWidget* owner = nullptr);
+    ~frmExeSQL() override;
+
+    bool F_IsRunning() const;
+    // Blocks until the running statement has ended and been shown (tests).
+    void S_WaitRun();
+
+signals:
+    // A run has ended and its outcome is shown.
+    void runEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void S_BuildControls();
+    void S_Layout();
+    void S_InsertTemplate(int intIndex);
+    void S_ConvertSelection(int intIndex);
+    void S_Run();
+    void S_RunEnded(const SqlRunOutcome& outcome);
+    void S_SetRunning(bool blnRunning);
+    void S_OpenFile();
+    void S_ShowHistory();
+    void S_ShowAssist();
+    void S_SaveResult(bool blnCsv);
+    void S_ShowResult(const QString& strText);
+    QString F_StatementText() const;
+    int tw(int intTwips) const;
+
+    QLabel* lblSub0;
+    QLabel* lblSub1;
+    QLabel* lblSub2;
+    QComboBox* cboSQL;
+    QPushButton* cmdAssist;
+    QCheckBox* chkColumn;
+    QComboBox* cboText;
+    QPlainTextEdit* txtSQL;
+    QPlainTextEdit* txtResult;
+    std::array<QPushButton*, 8> cmdExe{};
+    QPushButton* cmdCancel;
+
+    QPointer<QWidget> m_owner;
+    SqlRun* m_run;
+    SqlQueryResult m_result;  // the last query result; empty after anything else
+    QString m_strRunSQL;
+    double m_twipsPerPixel = 15.0;
+    bool m_closed = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The history picker: takes an earlier statement back into the SQL box, or
+// deletes entries (they reach the file when the console closes).
+#include <QDialog>
+#include <array>
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmHistory : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmHistory(QWidget* owner = nullptr);
+
+    // Shows the picker modally; the chosen statement, or strSQL when nothing was chosen.
+    static QString F_LoadForm(QWidget* owner, const QString& strSQL);
+
+    // The steps before showing: the answer and the list.
+    void S_Fill(const QString& strSQL);
+    const QString& answer() const { return m_answer; }
+
+private:
+    void S_Select();
+    void S_Delete();
+    int tw(int intTwips) const;
+
+    std::array<QPushButton*, 3> cmdExe{};
+    QListWidget* lstData;
+    QPlainTextEdit* txtSQL;
+    QString m_answer;
+    double m_twipsPerPixel = 15.0;
+};

@@ -1,0 +1,210 @@
+#include "console/screens/frmTextCopy.h"
+
+#include "catalogue/modDBInfo_S.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsForm.h"
+#include "core/clsString.h"
+#include "core/modPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <cmath>
+
+namespace {
+
+enum Kind { Tables, Views, Indexes, Constraints, Procedures, Functions, Packages, PackageBodies, Triggers };
+
+}  // namespace
+
+frmTextCopy::frmTextCopy(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmTextCopy"));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setWindowTitle(QStringLiteral("SQL文入力支援画面"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
+    font.setPointSize(9);
+    setFont(font);
+
+    const std::array<QString, 4> labels{QStringLiteral("オブジェクト種類"), QStringLiteral("オブジェクト"),
+                                        QStringLiteral("カラム"), QStringLiteral("ユーザ")};
+    const std::array<int, 4> labelTops{540, 960, 1380, 120};
+    for (size_t i = 0; i < lblColumn.size(); ++i) {
+        lblColumn[i] = new QLabel(labels[i], this);
+        lblColumn[i]->setObjectName(QStringLiteral("lblColumn%1").arg(i));
+        lblColumn[i]->setGeometry(tw(60), tw(labelTops[i]), tw(1400), tw(255));
+    }
+    auto combo = [this](const QString& name, int top, int width) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setGeometry(tw(1500), tw(top), tw(width), tw(315));
+        return c;
+    };
+    cboUser = combo(QStringLiteral("cboUser"), 60, 3975);
+    cboKind = combo(QStringLiteral("cboKind"), 480, 3975);
+    cboObject = combo(QStringLiteral("cboObject"), 900, 3000);
+    cboColumn = combo(QStringLiteral("cboColumn"), 1320, 3000);
+    for (size_t i = 0; i < cmdPaste.size(); ++i) {
+        cmdPaste[i] = new QPushButton(QStringLiteral("貼り付け"), this);
+        cmdPaste[i]->setObjectName(QStringLiteral("cmdPaste%1").arg(i));
+        cmdPaste[i]->setGeometry(tw(4560), tw(885 + int(i) * 420), tw(915), tw(345));
+        cmdPaste[i]->setAutoDefault(false);
+    }
+    chkSysTBL = new QCheckBox(QStringLiteral("システムオブジェクトも表示"), this);
+    chkSysTBL->setObjectName(QStringLiteral("chkSysTBL"));
+    chkSysTBL->setGeometry(tw(60), tw(1800), tw(3200), tw(300));
+    cmdExit = new QPushButton(QStringLiteral("閉じる(&X)"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setGeometry(tw(4080), tw(1755), tw(1395), tw(375));
+    cmdExit->setAutoDefault(false);
+    setFixedSize(tw(5535), tw(2235));
+
+    connect(cboUser, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling) S_RefreshObjects();
+    });
+    connect(cboKind, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling) S_KindChanged();
+    });
+    connect(chkSysTBL, &QCheckBox::toggled, this, [this] { S_RefreshObjects(); });
+    connect(cboObject, &QComboBox::activated, this, [this] { S_RefreshColumns(); });
+    connect(cmdPaste[0], &QPushButton::clicked, this, [this] {
+        if (cboObject->count() > 0) S_PasteInto(m_target, cboObject->currentText());
+    });
+    connect(cmdPaste[1], &QPushButton::clicked, this, [this] {
+        if (cboColumn->count() > 0) S_PasteInto(m_target, cboColumn->currentText());
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+int frmTextCopy::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
+
+const QStringList& frmTextCopy::F_KindItems() {
+    static const QStringList items{
+        QStringLiteral("テーブル"),   QStringLiteral("ビュー"),           QStringLiteral("インデックス"),
+        QStringLiteral("制約"),       QStringLiteral("プロシージャ"),     QStringLiteral("ファンクション"),
+        QStringLiteral("パッケージ"), QStringLiteral("パッケージボディ"), QStringLiteral("トリガー"),
+    };
+    return items;
+}
+
+QString frmTextCopy::F_ObjectText(int intKind, const QString& strLine) {
+    switch (intKind) {
+        case Indexes:
+        case Triggers:
+            return clsString().F_GetSplitData(strLine, QStringLiteral("\t"), 0);
+        case Constraints:
+            return clsString().F_GetSplitData(strLine, QStringLiteral("\t"), 1);
+        default:
+            return strLine;
+    }
+}
+
+void frmTextCopy::S_PasteInto(QObject* target, const QString& strName) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
+        QTextCursor cursor = plain->textCursor();
+        const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+        cursor.insertText(strName + selected);
+        plain->setTextCursor(cursor);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(target)) {
+        QTextCursor cursor = rich->textCursor();
+        const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+        cursor.insertText(strName + selected);
+        rich->setTextCursor(cursor);
+    } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
+        line->insert(strName + line->selectedText());
+    }
+}
+
+void frmTextCopy::S_ShowForm(QObject* txtRef) {
+    m_target = txtRef;
+    m_filling = true;
+    S_AddUsers(cboUser);
+    {
+        const QSignalBlocker quiet(cboKind);
+        cboKind->clear();
+        cboKind->addItems(F_KindItems());
+        cboKind->setCurrentIndex(Tables);
+    }
+    m_filling = false;
+    S_KindChanged();
+    show();
+    clsForm().F_SetFormTop(this, 0);
+}
+
+QString frmTextCopy::F_Owner() const {
+    const QString owner = cboUser->currentText();
+    return owner.isEmpty() || owner == kAllUsers ? QStringLiteral("*") : owner;
+}
+
+bool frmTextCopy::F_HasColumns() const { return cboKind->currentIndex() == Tables || cboKind->currentIndex() == Views; }
+
+void frmTextCopy::S_KindChanged() {
+    cboColumn->setEnabled(F_HasColumns());
+    cmdPaste[1]->setEnabled(F_HasColumns());
+    S_RefreshObjects();
+}
+
+void frmTextCopy::S_RefreshObjects() {
+    const int kind = cboKind->currentIndex();
+    if (kind < 0) return;
+    const QString owner = F_Owner();
+    const bool blnSystem = chkSysTBL->isChecked();
+    WaitCursor wait;
+    cboObject->clear();
+    cboColumn->clear();
+    switch (kind) {
+        case Tables:
+            S_AddTables(cboObject, true, owner, blnSystem);
+            break;
+        case Views:
+            S_AddViews(cboObject, true, owner, blnSystem);
+            break;
+        case Indexes:
+            S_AddIndexes(cboObject, owner, blnSystem);
+            break;
+        case Constraints:
+            S_AddConstraints(cboObject, owner, blnSystem);
+            break;
+        case Procedures:
+            S_AddProcedures(cboObject, owner, blnSystem);
+            break;
+        case Functions:
+            S_AddFunctions(cboObject, QStringLiteral("FUNCT"), owner, blnSystem);
+            break;
+        case Packages:
+            S_AddFunctions(cboObject, QStringLiteral("PKGHD"), owner, blnSystem);
+            break;
+        case PackageBodies:
+            S_AddFunctions(cboObject, QStringLiteral("PKGBD"), owner, blnSystem);
+            break;
+        case Triggers:
+            S_AddTriggers(cboObject, owner, blnSystem);
+            break;
+    }
+    if (cboObject->count() == 0) return;
+    for (int i = 0; i < cboObject->count(); ++i) cboObject->setItemText(i, F_ObjectText(kind, cboObject->itemText(i)));
+    cboObject->setCurrentIndex(0);
+    if (F_HasColumns()) {
+        S_AddColumnNames(cboObject->currentText(), cboColumn);
+        if (cboColumn->count() > 0) cboColumn->setCurrentIndex(0);
+    }
+}
+
+void frmTextCopy::S_RefreshColumns() {
+    WaitCursor wait;
+    cboColumn->clear();
+    if (!F_HasColumns() || cboObject->count() == 0) return;
+    S_AddColumnNames(cboObject->currentText(), cboColumn);
+    if (cboColumn->count() > 0) cboColumn->setCurrentIndex(0);
+}

@@ -1,0 +1,110 @@
+#include "dictionary/modDictionary.h"
+
+#include "controls/clsText.h"
+#include "core/Cp932.h"
+#include "core/clsString.h"
+#include "core/modIdentifiers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool fileExists(const QString& strPath) {
+    const QFileInfo info(strPath);
+    return info.exists() && !info.isDir();
+}
+
+QStringList fileLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
+QString firstField(const QString& strLine) { return strLine.section(QLatin1Char('\t'), 0, 0); }
+
+// A file whose last line has no line end would swallow the first appended line.
+QString lineBreakBefore(const QString& strPath) {
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return QString();
+    return file.read(1) == "\n" ? QString() : kCrLf;
+}
+}  // namespace
+
+bool F_ParseDicLine(const QString& strLine, typDicRow& row) {
+    if (!strLine.contains(QLatin1Char('\t'))) return false;
+    const QStringList fields = strLine.split(QLatin1Char('\t'));
+    if (fields.size() < 5) return false;
+    for (int i = 0; i < 6; ++i) row[i] = trimSpaces(fields.value(i));
+    row[3] = F_NormalizeMark(row[3], 0);
+    row[5] = F_NormalizeMark(row[5], 1);
+    return true;
+}
+
+QString F_DicRowLine(const typDicRow& row) { return QStringList(row.begin(), row.end()).join(QLatin1Char('\t')); }
+
+bool F_ReadDictionary(const QString& strPath, std::vector<typDicRow>& rows, QString& strErr) {
+    strErr.clear();
+    if (!fileExists(strPath)) return true;
+    const QString text = clsText().F_GetTextB(strPath, true, strErr);
+    if (!strErr.isEmpty()) return false;
+    for (const QString& line : fileLines(text)) {
+        typDicRow row;
+        if (F_ParseDicLine(line, row)) rows.push_back(row);
+    }
+    return true;
+}
+
+bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows, QString& strErr) {
+    strErr.clear();
+    QString text;
+    for (const typDicRow& row : rows) text += F_DicRowLine(row) + kCrLf;
+    text += kCrLf;
+    QSaveFile file(strPath);
+    const QByteArray bytes = toCp932(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        strErr = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList F_DicKnownNames(const QString& strPath) {
+    QStringList names;
+    if (!fileExists(strPath)) return names;
+    QString strErr;
+    const QString text = clsText().F_GetTextB(strPath, true, strErr);
+    if (!strErr.isEmpty()) return names;
+    for (const QString& line : fileLines(text)) {
+        const QString name = firstField(line);
+        if (!name.isEmpty()) names << name;
+    }
+    return names;
+}
+
+bool F_DicContainsName(const QStringList& knownNames, const QString& strName) {
+    return knownNames.contains(strName, Qt::CaseInsensitive);
+}
+
+DicAppend F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine, QString& strErr) {
+    strErr.clear();
+    if (!fileExists(strPath)) return DicAppend::NoFile;
+    if (F_DicContainsName(F_DicKnownNames(strPath), strName)) return DicAppend::Known;
+    strErr = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true);
+    return strErr.isEmpty() ? DicAppend::Added : DicAppend::Failed;
+}
+
+DicAppend F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines,
+                           QString& strErr) {
+    strErr.clear();
+    const QStringList known = F_DicKnownNames(strPath);
+    QString block;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!F_DicContainsName(known, names[i])) block += lines.value(i) + kCrLf;
+    if (block.isEmpty()) return DicAppend::Known;
+    strErr = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true);
+    return strErr.isEmpty() ? DicAppend::Added : DicAppend::Failed;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The column dictionary file: one column definition per line, six fields
+// separated by TAB (the sixth may be missing), code page 932, CR LF.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+using typDicRow = std::array<QString, 6>;
+
+// A line as the screens show it: false for a line without TAB or with fewer
+// than five fields. Fields are trimmed; the marks normalised to "×" / "○".
+bool F_ParseDicLine(const QString& strLine, typDicRow& row);
+QString F_DicRowLine(const typDicRow& row);
+
+// Reads the rows of the file; a missing file gives no rows and no error.
+// False with strErr set when the file could not be read.
+bool F_ReadDictionary(const QString& strPath, std::vector<typDicRow>& rows, QString& strErr);
+// Rewrites the whole file: every row, CR LF after each, one more CR LF at
+// the end. The old file stays whole when writing fails.
+bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows, QString& strErr);
+
+// The non-empty first fields of every line; empty when the file is missing
+// or unreadable.
+QStringList F_DicKnownNames(const QString& strPath);
+bool F_DicContainsName(const QStringList& knownNames, const QString& strName);
+
+enum class DicAppend { Added, Known, NoFile, Failed };
+// Appends one line when the file exists and no line has that name yet.
+DicAppend F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine, QString& strErr);
+// Appends the lines whose names the file does not hold, as one block with an
+// empty line after it, creating the file when missing. `names` and `lines`
+// run in parallel.
+DicAppend F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines, QString& strErr);
+
+inline const QString kDicKnownMessage = QStringLiteral("既に登録済みです！");
+inline const QString kDicAddedMessage = QStringLiteral("辞書へ登録しました。");

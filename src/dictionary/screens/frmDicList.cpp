@@ -1,0 +1,68 @@
+#include "dictionary/screens/frmDicList.h"
+
+#include "controls/DialogSeam.h"
+#include "controls/clsListViewEX.h"
+#include "core/modCommon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmDicList::frmDicList(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDicList"));
+    setWindowTitle(QStringLiteral("カラム辞書リスト"));
+    setModal(true);
+    picLV = new QFrame(this);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    picLV->setMinimumSize(600, 320);
+    cmdSelect = new QPushButton(QStringLiteral("選択"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdSelect->setToolTip(QStringLiteral("リストからデータを選択します"));
+    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("前画面に戻ります"));
+    for (QPushButton* button : {cmdSelect, cmdCancel}) button->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picLV);
+    layout->addLayout(buttons);
+
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    S_CreateColumnList(*m_lv, true);
+    connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmDicList::S_Choose);
+    connect(m_lv.get(), &clsListViewEX::ColumnClick, this, [this](int intColumn) { m_sort.S_Sort(*m_lv, intColumn); });
+    connect(cmdSelect, &QPushButton::clicked, this, &frmDicList::S_Choose);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmDicList::~frmDicList() = default;
+
+QString frmDicList::F_ShowForm() {
+    S_Load();
+    exec();
+    return m_answer;
+}
+
+void frmDicList::S_Load() {
+    m_answer.clear();
+    std::vector<typDicRow> rows;
+    QString strErr;
+    const bool blnRead = F_ReadDictionary(gstrDicPath, rows, strErr);
+    m_lv->AutoRedraw(false);
+    m_lv->ListItemsClear();
+    for (const typDicRow& row : rows) S_SetColumnRow(*m_lv, -1, row);
+    m_lv->AutoRedraw(true);
+    if (!blnRead) F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("カラム辞書情報の取得失敗！"));
+}
+
+void frmDicList::S_Choose() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    m_answer = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
+    accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The column dictionary picker.
+#include "dictionary/modDicList.h"
+
+#include <QDialog>
+#include <memory>
+
+class QFrame;
+class QPushButton;
+class clsListViewEX;
+
+class frmDicList : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDicList(QWidget* parent = nullptr);
+    ~frmDicList() override;
+
+    // Shows the picker modally: the chosen row's six fields joined by TAB, or "".
+    QString F_ShowForm();
+    // Fills the list without showing it, for headless use.
+    void S_Load();
+    void S_Choose();
+    QString answer() const { return m_answer; }
+    clsListViewEX* listView() const { return m_lv.get(); }
+
+private:
+    QFrame* picLV;
+    QPushButton* cmdSelect;
+    QPushButton* cmdCancel;
+    std::unique_ptr<clsListViewEX> m_lv;
+    clsColumnSort m_sort;
+    QString m_answer;
+};

@@ -1,0 +1,149 @@
+#include "dictionary/screens/frmDicMst.h"
+
+#include "controls/DialogSeam.h"
+#include "controls/clsListViewEX.h"
+#include "core/clsString.h"
+#include "core/modCommon.h"
+#include "core/modScreens.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRightButton = 2;
+constexpr int kDeleteKey = 46;
+
+QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    return button;
+}
+}  // namespace
+
+frmDicMst::frmDicMst(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmDicMst"));
+    setWindowTitle(QStringLiteral("カラム辞書編集画面面"));
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QAction* save = file->addAction(QStringLiteral("変更内容を保存(&S)"), this, [this] { F_Save(); });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
+    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->addAction(QStringLiteral("変更(&U)"), this, &frmDicMst::S_EditRow);
+    QAction* remove = mnuEdit->addAction(QStringLiteral("削除"), this, &frmDicMst::S_DeleteRow);
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    auto* tools = addToolBar(QStringLiteral("tools"));
+    tools->setMovable(false);
+    cmdSave = toolButton(this, "cmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("変更内容を保存します(Ctrl+S)"));
+    cmdEdit[0] = toolButton(this, "cmdEdit0", QStyle::SP_FileDialogDetailedView, QStringLiteral("カラムを変更します"));
+    cmdEdit[1] = toolButton(this, "cmdEdit1", QStyle::SP_TrashIcon, QStringLiteral("カラムを削除します(Delete)"));
+    for (QToolButton* button : {cmdSave, cmdEdit[0], cmdEdit[1]}) tools->addWidget(button);
+    connect(cmdSave, &QToolButton::clicked, this, [this] { F_Save(); });
+    connect(cmdEdit[0], &QToolButton::clicked, this, &frmDicMst::S_EditRow);
+    connect(cmdEdit[1], &QToolButton::clicked, this, &frmDicMst::S_DeleteRow);
+
+    auto* central = new QWidget(this);
+    picLV = new QFrame(central);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(picLV);
+    setCentralWidget(central);
+    picLV->addAction(remove);
+    resize(640, 420);
+
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    S_CreateColumnList(*m_lv, true);
+    connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmDicMst::S_EditRow);
+    connect(m_lv.get(), &clsListViewEX::ColumnClick, this, [this](int intColumn) { m_sort.S_Sort(*m_lv, intColumn); });
+    connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
+        if (Button == kRightButton) mnuEdit->popup(QCursor::pos());
+    });
+    connect(m_lv.get(), &clsListViewEX::KeyDown, this, [this](int KeyCode, int) {
+        if (KeyCode == kDeleteKey) S_DeleteRow();
+    });
+}
+
+frmDicMst::~frmDicMst() = default;
+
+void frmDicMst::S_Load() {
+    std::vector<typDicRow> rows;
+    QString strErr;
+    const bool blnRead = F_ReadDictionary(gstrDicPath, rows, strErr);
+    m_lv->AutoRedraw(false);
+    m_lv->ListItemsClear();
+    for (const typDicRow& row : rows) S_SetColumnRow(*m_lv, -1, row);
+    m_lv->AutoRedraw(true);
+    if (!blnRead) F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("カラム辞書情報の取得失敗！"));
+    m_lv->LV_SetIndex(0);
+    m_blnChanged = false;
+}
+
+bool frmDicMst::F_Save() {
+    QString strErr;
+    if (!F_WriteDictionary(gstrDicPath, F_GetColumnRows(*m_lv), strErr)) {
+        F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("辞書の保存失敗！"));
+        return false;
+    }
+    m_blnChanged = false;
+    return true;
+}
+
+void frmDicMst::S_EditRow() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    const QString strLine = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(QStringLiteral("attr"), strLine);
+    const QString strResult = F_AskScreen(QStringLiteral("frmColumn"), request);
+    if (strResult.isEmpty() || strResult == strLine) return;
+    const QStringList fields = strResult.split(QLatin1Char('\t'));
+    if (fields.size() != 6) return;
+    typDicRow row;
+    for (int i = 0; i < 6; ++i) row[i] = trimSpaces(fields[i]);
+    S_SetColumnRow(*m_lv, intRow, row);
+    m_blnChanged = true;
+}
+
+void frmDicMst::S_DeleteRow() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    m_lv->ListItemsRemove(intRow);
+    S_SelectAfterRemove(*m_lv, intRow);
+    m_blnChanged = true;
+}
+
+void frmDicMst::closeEvent(QCloseEvent* event) {
+    if (m_blnChanged) {
+        switch (F_MsgBox(this, QStringLiteral("変更内容を保存しますか？"), MsgIcon::Question, MsgButtons::YesNoCancel,
+                         MsgResult::Yes)) {
+            case MsgResult::Yes:
+                if (!F_Save()) {
+                    event->ignore();
+                    return;
+                }
+                break;
+            case MsgResult::No:
+                break;
+            default:
+                event->ignore();
+                return;
+        }
+    }
+    event->accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The column dictionary editor.
+#include "dictionary/modDicList.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QToolButton;
+class clsListViewEX;
+
+class frmDicMst : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmDicMst(QWidget* parent = nullptr);
+    ~frmDicMst() override;
+
+    // Fills the list from the dictionary file and selects the first row.
+    void S_Load();
+    bool F_IsChanged() const { return m_blnChanged; }
+    clsListViewEX* listView() const { return m_lv.get(); }
+
+    // Saves the list into the file; false after a failure (already shown).
+    bool F_Save();
+    void S_EditRow();
+    void S_DeleteRow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QFrame* picLV;
+    QToolButton* cmdSave;
+    std::array<QToolButton*, 2> cmdEdit{};
+    QMenu* mnuEdit;
+    std::unique_ptr<clsListViewEX> m_lv;
+    clsColumnSort m_sort;
+    bool m_blnChanged = false;
+};

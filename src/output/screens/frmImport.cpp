@@ -1,0 +1,211 @@
+#include "output/screens/frmImport.h"
+
+#include "catalogue/modTableModel.h"
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsFile.h"
+#include "controls/clsText.h"
+#include "core/modCommon.h"
+#include "core/modIdentifiers.h"
+#include "core/modScreens.h"
+#include "output/modImport.h"
+#include "output/modImportDate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCancelCaption = QStringLiteral("キャンセル(&C)");
+const QString kStopCaption = QStringLiteral("中断(ESC)");
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(caption);
+    return button;
+}
+
+QPushButton* command(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+// Lets the Stop button be pressed; false once it was.
+bool keepGoing() {
+    QCoreApplication::processEvents();
+    return gblnRunning;
+}
+
+}  // namespace
+
+frmImport::frmImport(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("ファイルからデータをインポート"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    optSep[0] = option(this, QStringLiteral("optSep0"), QStringLiteral("カンマ区切りのCSVファイル"));
+    optSep[1] = option(this, QStringLiteral("optSep1"), QStringLiteral("タブ区切りのTXTファイル"));
+    optSep[0]->setChecked(true);
+    chkNoOneRead = new QCheckBox(QStringLiteral("１行目はヘッダなので読み込まない"), this);
+    chkNoOneRead->setObjectName(QStringLiteral("chkNoOneRead"));
+    chkNoOneRead->setToolTip(QStringLiteral("１行目を読み込まない場合はチェック"));
+    cmdImport = command(this, QStringLiteral("cmdImport"), QStringLiteral("インポート(&I)"),
+                        QStringLiteral("インポートを実行(Alt+I)"));
+    cmdCancel = command(this, QStringLiteral("cmdCancel"), kCancelCaption, QStringLiteral("キャンセル(Alt+C)"));
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    prgImport = new QProgressBar(this);
+    prgImport->setObjectName(QStringLiteral("prgImport"));
+    prgImport->setTextVisible(false);
+
+    auto* kinds = new QGroupBox(this);
+    auto* kindLayout = new QVBoxLayout(kinds);
+    kindLayout->addWidget(optSep[0]);
+    kindLayout->addWidget(optSep[1]);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdImport);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(kinds);
+    layout->addWidget(chkNoOneRead);
+    layout->addWidget(lblProgress);
+    layout->addWidget(prgImport);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showProgress(0, 0, QString());
+
+    connect(cmdImport, &QPushButton::clicked, this, &frmImport::cmdImport_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmImport::reject);
+}
+
+void frmImport::S_Load(const QString& strTable) { m_strTable = strTable; }
+
+void frmImport::S_Init(const QString& strTable) {
+    S_Load(strTable);
+    exec();
+}
+
+void frmImport::reject() {
+    // Esc and the cancel button stop a running import; the dialog stays.
+    if (m_importing) {
+        gblnRunning = false;
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmImport::setImporting(bool blnImporting) {
+    m_importing = blnImporting;
+    cmdImport->setEnabled(!blnImporting);
+    cmdCancel->setText(blnImporting ? kStopCaption : kCancelCaption);
+}
+
+void frmImport::showProgress(int intDone, int intTotal, const QString& strStep) {
+    prgImport->setVisible(intTotal > 0);
+    prgImport->setRange(0, qMax(1, intTotal));
+    prgImport->setValue(intDone);
+    lblProgress->setText(strStep.isEmpty() ? QString()
+                                           : QStringLiteral("%1 %2 / %3 件").arg(strStep).arg(intDone).arg(intTotal));
+}
+
+void frmImport::cmdImport_Click() {
+    const bool blnCsv = optSep[0]->isChecked();
+    const QString path = clsFile().F_GetFileDialog(
+        true, this, blnCsv ? QStringLiteral("CSVファイル (*.csv)|*.csv") : QStringLiteral("TXTファイル (*.txt)|*.txt"),
+        QDir::currentPath(), QStringLiteral("ファイルのオープン"), QString());
+    if (path.isEmpty()) return;
+    importFile(path);
+}
+
+void frmImport::importFile(const QString& strPath) {
+    QString strErr;
+    const QString text = clsText().F_GetTextB(strPath, true, strErr);
+    if (text.isEmpty()) {
+        if (!strErr.isEmpty())
+            F_MsgBox(this, strErr, MsgIcon::Exclamation);
+        else
+            F_MsgBox(this, QStringLiteral("ファイルの中身がありません。"), MsgIcon::Information);
+        return;
+    }
+
+    setImporting(true);
+    gblnRunning = true;
+    const int intColumns = gintColumnMax + 1;
+    try {
+        std::unique_ptr<WaitCursor> wait = std::make_unique<WaitCursor>();
+        int parsedLines = 0;
+        const auto parsed =
+            F_ParseDelimited(text, optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
+                if (++parsedLines % 500 == 0) lblProgress->setText(QStringLiteral("読込中 %1 行").arg(parsedLines));
+                return keepGoing();
+            });
+        wait.reset();
+        if (parsed.status == ImportParseResult::Status::FieldCount) {
+            F_MsgBox(this,
+                     QString::number(parsed.badLine) + QStringLiteral("行目のデータがカラム数と異なっています！"));
+        } else if (parsed.status == ImportParseResult::Status::Stopped) {
+            F_MsgBox(this, QStringLiteral("インポート処理を中断しました(インポート件数ゼロ)"), MsgIcon::Information);
+        } else {
+            wait = std::make_unique<WaitCursor>();
+            const QString strTable = F_AddOwnerBracket(m_strTable);
+            AdoRecordset probe;
+            probe.Open(QStringLiteral("SELECT * FROM ") + strTable + QStringLiteral(" WHERE 1 = 0"), gstrConnect);
+            std::vector<ImportColumn> columns;
+            for (int i = 0; i < intColumns && i < probe.FieldCount(); ++i) {
+                const typColumn& model = gColumns[size_t(i)];
+                columns.push_back({probe.FieldInfo(i), model.intInputClass, model.blnNullable});
+            }
+            probe.Close();
+            const int total = int(parsed.records.size());
+            int done = 0;
+            const auto outcome =
+                F_ImportRecords(gcnDB->link(), strTable, columns, parsed.records, F_ReadImportDate, [&] {
+                    if (done++ % 100 == 0) showProgress(done - 1, total, QStringLiteral("インポート中"));
+                    return keepGoing();
+                });
+            showProgress(outcome.intStored, total, QStringLiteral("インポート済"));
+            wait.reset();
+            switch (outcome.status) {
+                case ImportOutcome::Status::Completed:
+                    F_MsgBox(this, QStringLiteral("インポートが完了しました。"), MsgIcon::Information);
+                    break;
+                case ImportOutcome::Status::Stopped:
+                    F_MsgBox(this,
+                             QStringLiteral("インポート処理を中断しました(インポート件数") +
+                                 QString::number(outcome.intStored) + u')',
+                             MsgIcon::Information);
+                    break;
+                case ImportOutcome::Status::Failed:
+                    F_MsgBox(this, QString::number(outcome.intFailedRecord) + QStringLiteral("行目でエラー\r\n\r\n") +
+                                       QString::number(outcome.lngNumber) + QStringLiteral("\r\n") +
+                                       outcome.strDescription);
+                    break;
+            }
+        }
+    } catch (const AdoError& e) { S_ShowError(this, e.number(), e.description()); } catch (const std::exception& e) {
+        S_ShowError(this, 0, QString::fromLocal8Bit(e.what()));
+    }
+    setImporting(false);
+}
+
+bool F_OpenImport(const ScreenRequest& request) {
+    frmImport screen(request.parent);
+    screen.S_Init(request.object);
+    return true;
+}

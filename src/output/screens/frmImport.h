@@ -1,0 +1,45 @@
+#pragma once
+// "ファイルからデータをインポート": adds the lines of a comma- or tab-separated
+// file to the table the table model describes.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+struct ScreenRequest;
+
+class frmImport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImport(QWidget* parent = nullptr);
+
+    // strTable is owner.name; the table model must already describe it.
+    void S_Init(const QString& strTable);
+    // S_Init without showing the dialog.
+    void S_Load(const QString& strTable);
+    bool isImporting() const { return m_importing; }
+
+    QRadioButton* optSep[2] = {};
+    QCheckBox* chkNoOneRead = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblProgress = nullptr;
+    QProgressBar* prgImport = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    void cmdImport_Click();
+    void setImporting(bool blnImporting);
+    void showProgress(int intDone, int intTotal, const QString& strStep);
+    void importFile(const QString& strPath);
+
+    QString m_strTable;
+    bool m_importing = false;
+};
+
+// Screen registry entry "frmImport": request.object is owner.name.
+bool F_OpenImport(const ScreenRequest& request);

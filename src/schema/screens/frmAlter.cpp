@@ -1,0 +1,370 @@
+#include "schema/screens/frmAlter.h"
+
+#include "catalogue/modDBInfo_S_Table.h"
+#include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsListViewEX.h"
+#include "core/clsString.h"
+#include "core/modExeSQL_S.h"
+#include "core/modIdentifiers.h"
+#include "core/modScreens.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setAutoDefault(false);
+    return result;
+}
+
+QFont gothic(int intPoints) {
+    return QFont(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                             QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")},
+                 intPoints);
+}
+}  // namespace
+
+frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
+    setObjectName(QStringLiteral("frmAlter"));
+    auto* central = new QWidget(this);
+    cboMode = new QComboBox(central);
+    cboMode->setObjectName(QStringLiteral("cboMode"));
+    cboMode->addItems({QStringLiteral("カラム追加・削除モード"), QStringLiteral("制約削除モード"),
+                       QStringLiteral("その他 SQL 文実行モード")});
+    stkModes = new QStackedWidget(central);
+
+    fraMode[0] = new QGroupBox(QStringLiteral("カラム追加・削除"), stkModes);
+    picLV = new QWidget(fraMode[0]);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    picLV->setMinimumSize(760, 300);
+    const QStringList editCaptions{QStringLiteral("カラムの追加(&F)"), QStringLiteral("追加カラムの変更(&U)"),
+                                   QStringLiteral("カラムの削除切り替え(&D)"),
+                                   QStringLiteral("カラム辞書から追加(&A)")};
+    for (int i = 0; i < 4; ++i)
+        cmdColumnEdit[i] = button(fraMode[0], QStringLiteral("cmdColumnEdit%1").arg(i), editCaptions[i]);
+    cmdExe = button(fraMode[0], QStringLiteral("cmdExe"), QStringLiteral("変更内容をデータベースに反映(&E)"));
+    auto* mode0 = new QVBoxLayout(fraMode[0]);
+    mode0->addWidget(picLV, 1);
+    auto* edits = new QHBoxLayout;
+    for (QPushButton* b : cmdColumnEdit) edits->addWidget(b);
+    edits->addStretch();
+    edits->addWidget(cmdExe);
+    mode0->addLayout(edits);
+
+    fraMode[1] = new QGroupBox(QStringLiteral("制約削除"), stkModes);
+    lstConst = new QListWidget(fraMode[1]);
+    lstConst->setObjectName(QStringLiteral("lstConst"));
+    lstConst->setFont(gothic(12));
+    chkCascade = new QCheckBox(QStringLiteral("CASCADE"), fraMode[1]);
+    chkCascade->setObjectName(QStringLiteral("chkCascade"));
+    cmdDropConst = button(fraMode[1], QStringLiteral("cmdDropConst"), QStringLiteral("選択制約を削除する(&D)"));
+    auto* mode1 = new QVBoxLayout(fraMode[1]);
+    mode1->addWidget(lstConst, 1);
+    auto* drops = new QHBoxLayout;
+    drops->addWidget(chkCascade);
+    drops->addStretch();
+    drops->addWidget(cmdDropConst);
+    mode1->addLayout(drops);
+
+    fraMode[2] = new QGroupBox(QStringLiteral("SQL文実行"), stkModes);
+    lblOther = new QLabel(fraMode[2]);
+    lblOther->setObjectName(QStringLiteral("lblOther"));
+    lblOther->setTextFormat(Qt::PlainText);
+    const QStringList pasteCaptions{QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("UQ"),
+                                    QStringLiteral("CK")};
+    auto* pastes = new QHBoxLayout;
+    pastes->addWidget(lblOther, 1);
+    for (int i = 0; i < 4; ++i) {
+        lblPaste[i] = new QLabel(QStringLiteral("<u>%1</u>").arg(pasteCaptions[i]), fraMode[2]);
+        lblPaste[i]->setObjectName(QStringLiteral("lblPaste%1").arg(i));
+        lblPaste[i]->setCursor(Qt::PointingHandCursor);
+        lblPaste[i]->installEventFilter(this);
+        pastes->addWidget(lblPaste[i]);
+    }
+    txtSQL = new QPlainTextEdit(fraMode[2]);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSQL->setFont(gothic(10));
+    cmdExecute = button(fraMode[2], QStringLiteral("cmdExecute"), QStringLiteral("このSQL文を実行する(&E)"));
+    auto* mode2 = new QVBoxLayout(fraMode[2]);
+    mode2->addLayout(pastes);
+    mode2->addWidget(txtSQL, 1);
+    auto* execute = new QHBoxLayout;
+    execute->addStretch();
+    execute->addWidget(cmdExecute);
+    mode2->addLayout(execute);
+
+    for (QGroupBox* frame : fraMode) stkModes->addWidget(frame);
+    cmdExit = button(central, QStringLiteral("cmdExit"), QStringLiteral("終了(&X)"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(cboMode);
+    top->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(stkModes, 1);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    m_lv->Create();
+    m_lv->ViewStyle(1);
+    m_lv->GlidLine(true);
+    m_lv->FullRowSelect(true);
+    m_lv->NoSortHeader(true);
+    m_lv->ShowSelAlways(true);
+    m_lv->SingleSel(true);
+    const struct {
+        int width;
+        const char* caption;
+        int align;
+    } columns[] = {{45, "変更", 2}, {170, "カラム名", 0}, {150, "データ型", 0}, {80, "サイズ", 1}, {50, "主キー", 2},
+                   {45, "NULL", 2}, {100, "DEFAULT", 2},  {45, "一意", 2},      {100, "外部", 0}};
+    for (const auto& column : columns)
+        m_lv->ColumnHeaderAdd(-1, QString(), column.width, QString::fromUtf8(column.caption), column.align);
+
+    connect(cboMode, &QComboBox::currentIndexChanged, stkModes, &QStackedWidget::setCurrentIndex);
+    connect(cmdColumnEdit[0], &QPushButton::clicked, this, &frmAlter::S_AddColumn);
+    connect(cmdColumnEdit[1], &QPushButton::clicked, this, &frmAlter::S_ChangeColumn);
+    connect(cmdColumnEdit[2], &QPushButton::clicked, this, &frmAlter::S_ToggleDrop);
+    connect(cmdColumnEdit[3], &QPushButton::clicked, this, &frmAlter::S_AddFromDic);
+    connect(cmdExe, &QPushButton::clicked, this, &frmAlter::S_Apply);
+    connect(cmdDropConst, &QPushButton::clicked, this, &frmAlter::S_DropConstraint);
+    connect(cmdExecute, &QPushButton::clicked, this, &frmAlter::S_ExecuteFree);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmAlter::S_ChangeColumn);
+}
+
+frmAlter::~frmAlter() = default;
+
+void frmAlter::S_ShowForm(const QString& strTable) {
+    S_Load(strTable);
+    show();
+}
+
+void frmAlter::S_Load(const QString& strTable) {
+    m_strTable = strTable;
+    setWindowTitle(QStringLiteral("テーブル定義変更【") + strTable + QStringLiteral("テーブル】"));
+    cboMode->setCurrentIndex(0);
+    stkModes->setCurrentIndex(0);
+    lblOther->setText(QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QLatin1Char(' '));
+    S_ReadModel();
+    S_FillColumns();
+    S_FillConstraints();
+    m_lv->LV_SetIndex(0);
+}
+
+void frmAlter::S_ReadModel() {
+    const WaitCursor wait;
+    gblnIsTable = true;
+    bool blnUnsupported = false;
+    S_ClearTableInfo();
+    S_GetConstraints(m_strTable);
+    S_GetReferences(m_strTable);
+    S_MakePKList();
+    S_GetColumns(m_strTable, blnUnsupported);
+    S_MakePKColumns();
+    S_ApplyConstraints();
+    S_GetDefaults(m_strTable);
+    S_GetConstraints(m_strTable);
+}
+
+void frmAlter::S_FillColumns() {
+    m_lv->AutoRedraw(false);
+    m_lv->ListItemsClear();
+    for (const typAlterRow& row : F_AlterRows()) S_SetRow(-1, row);
+    m_lv->AutoRedraw(true);
+}
+
+void frmAlter::S_FillConstraints() {
+    lstConst->clear();
+    for (const QString& line : F_ConstraintLines()) lstConst->addItem(line);
+}
+
+std::vector<typAlterRow> frmAlter::F_Rows() const {
+    std::vector<typAlterRow> rows;
+    for (int r = 0; r < m_lv->ListItemsCount(); ++r) {
+        typAlterRow row;
+        for (int c = 0; c < 9; ++c) row[c] = m_lv->ListItemsText(r, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void frmAlter::S_SetRow(int intRow, const typAlterRow& row) {
+    if (intRow < 0)
+        intRow = m_lv->ListItemsAdd(-1, QString(), row[0]);
+    else
+        m_lv->ListView_SetItemText(intRow, 0, row[0]);
+    for (int c = 1; c < 9; ++c) m_lv->ListItemsAddSubItem(intRow, c, row[c]);
+}
+
+void frmAlter::S_AddLine(const QString& strLine) {
+    typAlterRow row;
+    if (strLine.isEmpty() || !F_AlterRowFromLine(strLine, row)) return;
+    if (F_HasAlterName(F_Rows(), row[1])) {
+        F_MsgBox(this, QStringLiteral("既に同名のカラムが設定されています！"));
+        return;
+    }
+    S_SetRow(-1, row);
+    m_lv->LV_SetIndex(m_lv->ListItemsCount() - 1);
+}
+
+void frmAlter::S_AddColumn() {
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(QStringLiteral("attr"), QString());
+    S_AddLine(F_AskScreen(QStringLiteral("frmColumn"), request));
+}
+
+void frmAlter::S_AddFromDic() {
+    ScreenRequest request;
+    request.parent = this;
+    S_AddLine(F_AskScreen(QStringLiteral("frmDicList"), request));
+}
+
+void frmAlter::S_ChangeColumn() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0 || m_lv->ListItemsText(intRow, 0) != kMarkAdd) return;
+    const std::vector<typAlterRow> rows = F_Rows();
+    const QString strLine = F_AlterRowLine(rows[intRow]);
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(QStringLiteral("attr"), strLine);
+    const QString strResult = F_AskScreen(QStringLiteral("frmColumn"), request);
+    typAlterRow row;
+    if (strResult.isEmpty() || strResult == strLine || !F_AlterRowFromLine(strResult, row)) return;
+    if (F_HasAlterName(rows, row[1], intRow)) {
+        F_MsgBox(this, QStringLiteral("既に同名のカラムが設定されています！"));
+        return;
+    }
+    S_SetRow(intRow, row);
+}
+
+void frmAlter::S_ToggleDrop() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    const QString mark = m_lv->ListItemsText(intRow, 0);
+    if (mark == kMarkAdd) {
+        if (F_MsgBox(this, QStringLiteral("追加したカラムを削除しても良いですか？"), MsgIcon::Question,
+                     MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes)
+            return;
+        m_lv->ListItemsRemove(intRow);
+        if (m_lv->ListItemsCount() > 0) m_lv->LV_SetIndex(std::min(intRow, m_lv->ListItemsCount() - 1));
+        return;
+    }
+    m_lv->ListView_SetItemText(intRow, 0, mark == kMarkDrop ? QString() : kMarkDrop);
+}
+
+bool frmAlter::F_Run(const QString& strSQL) {
+    S_WriteTrace(strSQL, kAlterPlace);
+    QString strErr;
+    long lngRecords = 0;
+    return F_ExecuteSQL(strSQL, strErr, false, lngRecords);
+}
+
+void frmAlter::S_Apply() {
+    std::vector<typAlterRow> rows = F_Rows();
+    const QString message = F_CheckAlterMarks(rows);
+    if (!message.isEmpty()) {
+        F_MsgBox(this, message);
+        return;
+    }
+    const bool blnDone = F_ApplyAlterMarks(rows, m_strTable, [this](const QString& strSQL) { return F_Run(strSQL); });
+    if (blnDone) F_MsgBox(this, QStringLiteral("テーブルの変更が完了しました。"), MsgIcon::Information);
+    S_Reload(rows);
+}
+
+void frmAlter::S_DropConstraint() {
+    if (lstConst->count() == 0) {
+        F_MsgBox(this, QStringLiteral("制約がありません！"));
+        return;
+    }
+    const int intRow = lstConst->currentRow();
+    if (intRow < 0 || intRow > gintConstraintMax) {
+        F_MsgBox(this, QStringLiteral("制約を選択して下さい！"));
+        return;
+    }
+    if (F_MsgBox(this, QStringLiteral("一旦削除すると元には戻せません。\r\nそれでも実行しますか？"), MsgIcon::Question,
+                 MsgButtons::YesNo, MsgResult::No) != MsgResult::Yes)
+        return;
+    if (!F_Run(F_DropConstraintSQL(m_strTable, gConstraints[intRow].strName, chkCascade->isChecked()))) return;
+    F_MsgBox(this, QStringLiteral("制約を削除しました。"), MsgIcon::Information);
+    S_Reload(F_Rows());
+}
+
+void frmAlter::S_Paste(int intIndex) {
+    const QString templates[] = {kAlterTemplatePK, kAlterTemplateFK, kAlterTemplateUQ, kAlterTemplateCK};
+    if (intIndex < 0 || intIndex > 3) return;
+    QTextCursor cursor = txtSQL->textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    cursor.insertText(templates[intIndex] + QStringLiteral("\r\n"));
+}
+
+void frmAlter::S_ExecuteFree() {
+    QString text = txtSQL->toPlainText();
+    QString bare = text;
+    bare.remove(QLatin1Char('\r'));
+    bare.remove(QLatin1Char('\n'));
+    if (trimSpaces(bare).isEmpty()) {
+        F_MsgBox(this, QStringLiteral("SQL文が入力されていません！"));
+        return;
+    }
+    // The text box holds LF line ends; the statement travels with CR LF.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!F_Run(lblOther->text() + text)) return;
+    F_MsgBox(this, QStringLiteral("SQL文を実行しました。"), MsgIcon::Information);
+    S_Reload(F_Rows());
+}
+
+void frmAlter::S_Reload(const std::vector<typAlterRow>& pending) {
+    // The list shows the table as the server now holds it, with the marks
+    // of the statements that have not run.
+    S_ReadModel();
+    S_FillColumns();
+    const std::vector<typAlterRow> fresh = F_Rows();
+    for (const typAlterRow& row : pending) {
+        if (row[0] == kMarkAdd) S_SetRow(-1, row);
+        if (row[0] != kMarkDrop) continue;
+        for (int r = 0; r < static_cast<int>(fresh.size()); ++r)
+            if (fresh[r][1] == row[1]) m_lv->ListView_SetItemText(r, 0, kMarkDrop);
+    }
+    S_FillConstraints();
+}
+
+bool frmAlter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 4; ++i)
+            if (watched == lblPaste[i]) S_Paste(i);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmAlter::closeEvent(QCloseEvent* event) {
+    if (m_owner) m_owner->show();
+    event->accept();
+}
+
+bool F_OpenAlter(const ScreenRequest& request) {
+    auto* screen = new frmAlter(request.parent);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->S_ShowForm(request.object);
+    return true;
+}

@@ -1,0 +1,143 @@
+// Encrypted logins through FreeTDS against the stand-in: TLS offered with a
+// self-signed certificate, a server without encryption, and a port where
+// nothing listens.
+#include "connection/AdoConnectString.h"
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "connection/TdsPreloginProbe.h"
+#include "support/StandinFixture.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QString loginString(const StandinProcess& server, bool blnEncrypt, bool blnTrust, int port = 0) {
+    return F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(port ? port : server.port()),
+                               QStringLiteral("master"), QStringLiteral("sa"), server.password(), blnEncrypt, blnTrust);
+}
+
+// The failure of a login that must not succeed.
+AdoError failedLogin(const QString& connectString) {
+    AdoConnection connection;
+    try {
+        connection.Open(connectString);
+    } catch (const AdoError& error) { return error; }
+    ADD_FAILURE() << "logged in";
+    return AdoError(0, QString());
+}
+
+int oneRow(AdoConnection& connection) {
+    AdoRecordset rs;
+    rs.Open(QStringLiteral("SELECT 1 AS ONE"), connection);
+    return rs.IsEOF() ? 0 : rs.Field(QStringLiteral("ONE")).Value().toInt();
+}
+
+// A port that was just free: nothing listens there.
+int unusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class EncryptedLogin : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ensureStandinApplication();
+        tls_ = std::make_unique<StandinProcess>(StandinOptions{false, 80, true});
+        plain_ = std::make_unique<StandinProcess>();
+    }
+    static void TearDownTestSuite() {
+        tls_.reset();
+        plain_.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(tls_->isRunning()) << tls_->errorText().toStdString();
+        ASSERT_TRUE(plain_->isRunning()) << plain_->errorText().toStdString();
+    }
+    static inline std::unique_ptr<StandinProcess> tls_;
+    static inline std::unique_ptr<StandinProcess> plain_;
+};
+
+TEST_F(EncryptedLogin, logs_in_encrypted_when_the_certificate_is_trusted) {
+    AdoConnection connection;
+    connection.Open(loginString(*tls_, true, true));
+    EXPECT_EQ(oneRow(connection), 1);
+    // Queries open their own connections with the same string.
+    AdoRecordset rs;
+    rs.Open(QStringLiteral("SELECT 2 AS TWO"), loginString(*tls_, true, true));
+    EXPECT_EQ(rs.Field(QStringLiteral("TWO")).Value().toInt(), 2);
+    EXPECT_EQ(F_ProbeServerEncryption(QStringLiteral("127.0.0.1"), tls_->port(), 5000), ServerEncryption::Offered);
+}
+
+TEST_F(EncryptedLogin, a_wrong_password_over_encryption_is_the_servers_refusal) {
+    const AdoError error =
+        failedLogin(F_MakeConnectString(1, QStringLiteral("127.0.0.1,%1").arg(tls_->port()), QStringLiteral("master"),
+                                        QStringLiteral("sa"), QStringLiteral("wrong"), true, true));
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("18456"))) << error.description().toStdString();
+}
+
+TEST_F(EncryptedLogin, refuses_a_self_signed_certificate_when_validating) {
+    const AdoError error = failedLogin(loginString(*tls_, true, false));
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().contains(
+        QStringLiteral("サーバー「127.0.0.1,%1」の証明書を検証できないため").arg(tls_->port())))
+        << error.description().toStdString();
+}
+
+TEST_F(EncryptedLogin, without_a_choice_a_server_with_or_without_encryption_is_reached) {
+    for (StandinProcess* server : {tls_.get(), plain_.get()}) {
+        AdoConnection connection;
+        connection.Open(loginString(*server, false, false));
+        EXPECT_EQ(oneRow(connection), 1);
+    }
+}
+
+TEST_F(EncryptedLogin, encryption_asked_for_and_not_offered_never_connects_in_the_clear) {
+    for (bool blnTrust : {true, false}) {
+        const AdoError error = failedLogin(loginString(*plain_, true, blnTrust));
+        EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("は暗号化した接続に対応していません")))
+            << error.description().toStdString();
+    }
+}
+
+TEST_F(EncryptedLogin, a_port_where_nothing_listens_names_the_server) {
+    const int port = unusedPort();
+    const AdoError error = failedLogin(loginString(*plain_, false, false, port));
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("サーバー「127.0.0.1,%1」に接続できません。").arg(port)))
+        << error.description().toStdString();
+}
+
+TEST(LoginTimeout, a_server_that_never_answers_ends_the_wait) {
+    ensureStandinApplication();
+    // Listening without ever accepting: the TCP handshake completes, the
+    // login gets no answer.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const QString where = QStringLiteral("127.0.0.1,%1").arg(ntohs(address.sin_port));
+    const AdoError error = failedLogin(
+        F_MakeConnectString(1, where, QStringLiteral("master"), QStringLiteral("sa"), QStringLiteral("pw")) +
+        QStringLiteral(";Connect Timeout=1"));
+    ::close(fd);
+    EXPECT_EQ(error.number(), AdoErrorNumber::ConnectionFailed);
+    EXPECT_TRUE(error.description().contains(where)) << error.description().toStdString();
+}
+
+}  // namespace

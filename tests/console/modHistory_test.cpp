@@ -1,0 +1,154 @@
+#include "console/modHistory.h"
+
+#include "core/Cp932.h"
+#include "core/modCommon.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSep = QStringLiteral("[NEXT HISTORY]\r\n");
+
+QStringList entries() {
+    QStringList out;
+    for (int i = 0; i <= gintHistoryMax; ++i) out << gstrHistory[size_t(i)];
+    return out;
+}
+
+void setHistory(const QStringList& entries) {
+    for (QString& s : gstrHistory) s.clear();
+    gintHistoryMax = int(entries.size()) - 1;
+    for (int i = 0; i < entries.size(); ++i) gstrHistory[size_t(i)] = entries[i];
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setHistory({});
+        gstrHistoryPath = dir.filePath(QStringLiteral("History.dat"));
+    }
+    QTemporaryDir dir;
+};
+
+TEST(HistoryKey, ignores_case_and_end_spaces_but_not_a_trailing_line_end) {
+    struct Case {
+        QString a, b;
+        bool same;
+    } const cases[] = {
+        {"select * from t", "SELECT * FROM T", true},
+        {"  select 1  ", "select 1", true},
+        {"select\r\n1", "SELECT 1", true},
+        {"select 1", "select 1\r\n", false},
+        {"\tselect 1", "select 1", false},
+        {"select 1", "select 2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(F_HistoryKey(c.a) == F_HistoryKey(c.b), c.same) << c.a.toStdString();
+}
+
+TEST_F(History, adds_newest_first_and_moves_a_repeated_statement_to_the_top) {
+    S_AddHistory("select 1");
+    S_AddHistory("select 1");
+    EXPECT_EQ(entries(), QStringList{"select 1"});
+    S_AddHistory("select 2");
+    S_AddHistory("select 3");
+    S_AddHistory(" SELECT 1 ");
+    EXPECT_EQ(entries(), (QStringList{" SELECT 1 ", "select 3", "select 2"}));
+    S_AddHistory("select 2");
+    EXPECT_EQ(entries(), (QStringList{"select 2", " SELECT 1 ", "select 3"}));
+}
+
+TEST_F(History, the_twenty_first_statement_pushes_the_oldest_out) {
+    for (int i = 1; i <= 21; ++i) S_AddHistory(QStringLiteral("select %1").arg(i));
+    ASSERT_EQ(gintHistoryMax, 19);
+    EXPECT_EQ(gstrHistory[0], "select 21");
+    EXPECT_EQ(gstrHistory[19], "select 2");
+    S_AddHistory("select 10");  // found: moves, nothing falls out
+    EXPECT_EQ(gintHistoryMax, 19);
+    EXPECT_EQ(gstrHistory[0], "select 10");
+    EXPECT_EQ(gstrHistory[19], "select 2");
+}
+
+TEST_F(History, deleting_moves_the_later_entries_up) {
+    setHistory({"a", "b", "c"});
+    S_DeleteHistory(1);
+    EXPECT_EQ(entries(), (QStringList{"a", "c"}));
+    EXPECT_TRUE(gstrHistory[2].isEmpty());
+    S_DeleteHistory(5);
+    EXPECT_EQ(gintHistoryMax, 1);
+}
+
+TEST(HistoryFile, parses_entries_up_to_a_blank_part_and_at_most_twenty) {
+    struct Case {
+        QString text;
+        QStringList expected;
+    } const cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"select 1\r\n" + kSep + "select\r\n2\r\n" + kSep + "\r\n", {"select 1\r\n", "select\r\n2\r\n"}},
+        {"\r\n" + kSep + "select 1\r\n" + kSep, {}},
+        {"a\r\n" + kSep + " \r\n\r\n" + kSep + "b\r\n" + kSep, {"a\r\n"}},
+    };
+    for (const auto& c : cases) {
+        std::array<QString, kHistorySlots> parsed;
+        const int max = F_ParseHistory(c.text, parsed);
+        QStringList got;
+        for (int i = 0; i <= max; ++i) got << parsed[size_t(i)];
+        EXPECT_EQ(got, c.expected) << c.text.toStdString();
+    }
+    QString many;
+    for (int i = 0; i < 25; ++i) many += QStringLiteral("select %1\r\n").arg(i) + kSep;
+    std::array<QString, kHistorySlots> parsed;
+    EXPECT_EQ(F_ParseHistory(many, parsed), 19);
+    EXPECT_EQ(parsed[19], "select 19\r\n");
+}
+
+TEST_F(History, saves_in_code_page_932_and_loads_back_the_same_entries) {
+    setHistory({"SELECT 名前\r\n\r\n  FROM 顧客", "select 1"});
+    S_SaveHistory();
+    EXPECT_EQ(readBytes(gstrHistoryPath),
+              toCp932("SELECT 名前\r\n  FROM 顧客\r\n" + kSep + "select 1\r\n" + kSep + "\r\n"));
+    setHistory({"x"});
+    S_LoadHistory();
+    EXPECT_EQ(entries(), (QStringList{"SELECT 名前\r\n  FROM 顧客\r\n", "select 1\r\n"}));
+    // Saving what was loaded writes the same file again.
+    const QByteArray before = readBytes(gstrHistoryPath);
+    S_SaveHistory();
+    EXPECT_EQ(readBytes(gstrHistoryPath), before);
+}
+
+TEST_F(History, a_missing_file_loads_an_empty_history) {
+    setHistory({"x"});
+    S_LoadHistory();
+    EXPECT_EQ(gintHistoryMax, -1);
+}
+
+TEST_F(History, deleting_every_entry_empties_the_file_so_they_stay_gone) {
+    writeBytes(gstrHistoryPath, toCp932("select 1\r\n" + kSep + "\r\n"));
+    S_LoadHistory();
+    ASSERT_EQ(gintHistoryMax, 0);
+    S_DeleteHistory(0);
+    S_SaveHistory();
+    S_LoadHistory();
+    EXPECT_EQ(gintHistoryMax, -1);
+}
+
+TEST_F(History, an_empty_history_creates_no_file) {
+    S_SaveHistory();
+    EXPECT_FALSE(QFile::exists(gstrHistoryPath));
+}
+
+}  // namespace

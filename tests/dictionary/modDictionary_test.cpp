@@ -1,0 +1,98 @@
+#include "dictionary/modDictionary.h"
+#include "core/Cp932.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+class DictionaryFile : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("VLVN_S.dic")); }
+    void write(const QString& text) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(toCp932(text));
+    }
+    QString read() const {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+        return fromCp932(file.readAll());
+    }
+    std::vector<typDicRow> rows() {
+        std::vector<typDicRow> out;
+        QString err;
+        EXPECT_TRUE(F_ReadDictionary(path(), out, err));
+        EXPECT_EQ(err, QString());
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(DictionaryFile, reads_five_and_six_field_lines_and_skips_bad_ones) {
+    write(
+        QStringLiteral("ID\tint\t4\tNOT NULL\t\r\n"
+                       "# a comment without tab\r\n"
+                       "\r\n"
+                       "SHORT\tint\t4\t×\r\n"
+                       " 氏名 \tvarchar\t 40 \t\t'' \tUNIQUE\r\n"
+                       "ID\tint\t4\t\t0\t○"));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0], (typDicRow{"ID", "int", "4", "×", "", ""}));
+    EXPECT_EQ(r[1], (typDicRow{QStringLiteral("氏名"), "varchar", "40", "", "''", QStringLiteral("○")}));
+    EXPECT_EQ(r[2], (typDicRow{"ID", "int", "4", "", "0", QStringLiteral("○")}));  // duplicates stay
+}
+
+TEST_F(DictionaryFile, a_missing_or_empty_file_has_no_rows) {
+    EXPECT_TRUE(rows().empty());
+    write(QString());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(DictionaryFile, saving_writes_six_fields_per_row_and_one_more_line_end) {
+    write(QStringLiteral("ID\tint\t4\tNOT NULL\t\r\nBAD\tline\r\n"));
+    QString err;
+    ASSERT_TRUE(F_WriteDictionary(path(), rows(), err));
+    EXPECT_EQ(read(), QStringLiteral("ID\tint\t4\t×\t\t\r\n\r\n"));
+    ASSERT_TRUE(F_WriteDictionary(path(), {}, err));
+    EXPECT_EQ(read(), QStringLiteral("\r\n"));
+}
+
+TEST_F(DictionaryFile, saving_into_a_missing_folder_fails_and_says_why) {
+    QString err;
+    EXPECT_FALSE(F_WriteDictionary(dir.filePath(QStringLiteral("no/such/VLVN_S.dic")), {}, err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+TEST_F(DictionaryFile, is_written_in_code_page_932) {
+    QString err;
+    ASSERT_TRUE(F_WriteDictionary(path(), {typDicRow{QStringLiteral("氏名"), "varchar", "40", "", "", ""}}, err));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\x8e\x81\x96\xbc\tvarchar\t40\t\t\t\r\n\r\n"));
+}
+
+TEST_F(DictionaryFile, appending_one_line_needs_the_file_and_a_new_name) {
+    QString err;
+    EXPECT_EQ(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t", err), DicAppend::NoFile);
+    EXPECT_EQ(read(), QStringLiteral("<missing>"));
+    write(QStringLiteral("code\tchar\t6\t\t\t"));  // last line without line end
+    EXPECT_EQ(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t", err), DicAppend::Known);
+    EXPECT_EQ(F_AppendDicLine(path(), "NAME", "NAME\tvarchar\t20\t\t\t", err), DicAppend::Added);
+    EXPECT_EQ(read(), QStringLiteral("code\tchar\t6\t\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n"));
+}
+
+TEST_F(DictionaryFile, appending_a_block_skips_known_names_and_creates_the_file) {
+    QString err;
+    const QStringList names{"Code", "NAME"};
+    const QStringList lines{"Code\tchar\t6\t×\t\t", "NAME\tvarchar\t20\t\t\t"};
+    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Added);
+    EXPECT_EQ(read(), QStringLiteral("Code\tchar\t6\t×\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n\r\n"));
+    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Known);
+
+    write(QStringLiteral("CODE\tchar\t6\t\t\t\r\n"));
+    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Added);
+    EXPECT_EQ(read(), QStringLiteral("CODE\tchar\t6\t\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n\r\n"));
+}
