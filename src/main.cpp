@@ -3,6 +3,8 @@
 #include "console/screens/ConsoleScreens.h"
 #include "core/modScreens.h"
 #include "core/modStartUp.h"
+#include "data/screens/modDataScreens.h"
+#include "output/screens/frmImport.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ int main(int argc, char* argv[]) {
     S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
     S_RegisterRenameScreen();
     S_RegisterConsoleScreens();
+    S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

@@ -50,8 +50,7 @@ void AdoRecordset::OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link) {
 void AdoRecordset::fetchAll(const OdbcHandle& statement) {
     QByteArray cell;
     const int columns = int(m_fields.size());
-    for (;;) {
-        if (m_maxRecords > 0 && m_store.rows() >= m_maxRecords) break;
+    while (m_maxRecords <= 0 || m_store.rows() < m_maxRecords) {
         const SQLRETURN rc = SQLFetch(statement.get());
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);

@@ -1,0 +1,31 @@
+#pragma once
+// Statements of the record editor, built from the table model and the fields.
+#include "data/modMaster_S.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <span>
+#include <vector>
+
+// The columns that identify a row: the primary key, or every column of a
+// table without one. Columns of unsupported types cannot be compared and are
+// left out.
+std::vector<int> F_KeyColumns(std::span<const typColumn> cols);
+
+// The single-record read from the list row's cell texts; "" when no column
+// can identify the row.
+QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells);
+
+// " WHERE " and one comparison per key column, from the values as they were
+// read (exact) or from the fields.
+QString F_RowConditionOfValues(std::span<const typColumn> cols, std::span<const QVariant> values);
+QString F_RowConditionOfFields(std::span<const typColumn> cols, std::span<const FieldValue> fields);
+
+QString F_InsertSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields);
+// "" when no column is to be set.
+QString F_UpdateSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields,
+                    const std::vector<bool>& edited, const QString& strCondition);
+QString F_DeleteSQL(const QString& strTable, const QString& strCondition);
+
+// The list row handed back: fields joined by TAB, a NULL field as "NULL".
+QString F_RowText(std::span<const FieldValue> fields);

@@ -1,0 +1,93 @@
+#include "data/screens/frmDateTime.h"
+
+#include "controls/clsDTPicker.h"
+#include "core/clsString.h"
+#include "data/modMaster_S.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmDateTime::frmDateTime(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      m_date(std::make_unique<clsDTPicker>()),
+      m_time(std::make_unique<clsDTPicker>()) {
+    setObjectName(QStringLiteral("frmDateTime"));
+    setWindowTitle(QStringLiteral("日時入力補助画面"));
+    setModal(true);
+
+    chkUse[0] = new QCheckBox(QStringLiteral("日付を使用"), this);
+    chkUse[1] = new QCheckBox(QStringLiteral("時間を使用"), this);
+    picDate = new QFrame(this);
+    picTime = new QFrame(this);
+    cmdExe[0] = new QPushButton(QStringLiteral("設定した内容を反映(&R)"), this);
+    cmdExe[0]->setToolTip(QStringLiteral("設定した内容を反映する(Alt+R)"));
+    cmdExe[0]->setDefault(true);
+    cmdExe[1] = new QPushButton(QStringLiteral("キャンセルして戻る(&X)"), this);
+    cmdExe[1]->setToolTip(QStringLiteral("キャンセルして戻る(Alt+X)"));
+    for (int i = 0; i < 2; ++i) {
+        chkUse[size_t(i)]->setObjectName(QStringLiteral("chkUse%1").arg(i));
+        cmdExe[size_t(i)]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
+    }
+
+    m_date->PictureBox(picDate);
+    m_date->Style(0);
+    m_date->Create();
+    m_time->PictureBox(picTime);
+    m_time->Style(4);
+    m_time->Create();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chkUse[0]);
+    layout->addWidget(picDate);
+    layout->addWidget(chkUse[1]);
+    layout->addWidget(picTime);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdExe[0]);
+    buttons->addWidget(cmdExe[1]);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdExe[0], &QPushButton::clicked, this, &frmDateTime::S_Apply);
+    connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);
+    S_Prepare(QString());
+}
+
+frmDateTime::~frmDateTime() = default;
+
+void frmDateTime::S_Prepare(const QString& strDateTime) {
+    m_result = trimSpaces(strDateTime);
+    chkUse[0]->setChecked(true);
+    chkUse[1]->setChecked(true);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date->Value(now);
+    m_time->Value(now);
+    const auto read = F_ParseDateTime(m_result);
+    if (!read) return;
+    if (read->hasDate) m_date->Value(QDateTime(read->date, QTime(0, 0)));
+    m_time->Value(QDateTime(now.date(), read->time));
+}
+
+void frmDateTime::S_Apply() {
+    const QString date = m_date->Value().date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString time = m_time->Value().time().toString(QStringLiteral("HH:mm:ss"));
+    const bool useDate = chkUse[0]->isChecked();
+    const bool useTime = chkUse[1]->isChecked();
+    if (useDate && useTime)
+        m_result = date + QLatin1Char(' ') + time;
+    else if (useDate)
+        m_result = date;
+    else if (useTime)
+        m_result = time;
+    else
+        m_result.clear();
+    accept();
+}
+
+QString frmDateTime::F_InputDateTime(const QString& strDateTime) {
+    S_Prepare(strDateTime);
+    exec();
+    return m_result;
+}

@@ -1,0 +1,569 @@
+#include "data/screens/frmMasterA.h"
+
+#include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_Table.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsListViewEX.h"
+#include "controls/clsText.h"
+#include "core/clsString.h"
+#include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
+#include "core/modIdentifiers.h"
+#include "core/modPlacement.h"
+#include "core/modPlacementWidget.h"
+#include "core/modScreens.h"
+#include "core/modSession.h"
+#include "data/modMaster_S.h"
+#include "data/modMaster_S_Where.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <span>
+
+namespace {
+
+constexpr int kMinWidth = 11025;  // twips
+constexpr int kMinHeight = 6990;
+const QString kPlace = QStringLiteral("データ編集前画面");
+const QString kNoData = QStringLiteral("データがありませんでした。");
+const QString kSearchFirst = QStringLiteral("先に検索を実行して下さい！");
+
+std::span<const typColumn> modelColumns() {
+    if (gintColumnMax < 0) return {};
+    return std::span<const typColumn>(gColumns.data(), size_t(gintColumnMax) + 1);
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const QString& tip, const QString& name) {
+    auto* b = new QPushButton(caption, parent);
+    b->setToolTip(tip);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+frmMasterA::frmMasterA(QWidget* mainScreen) : QMainWindow(nullptr), m_main(mainScreen) {
+    setObjectName(QStringLiteral("frmMasterA"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
+    S_BuildControls();
+    S_BuildMenus();
+    setMinimumSize(tw(kMinWidth), tw(kMinHeight));
+    resize(tw(kMinWidth), tw(kMinHeight));
+}
+
+frmMasterA::~frmMasterA() = default;
+
+int frmMasterA::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
+
+void frmMasterA::S_BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    lblSelect = new QLabel(client);
+    lblWhere = new QLabel(QStringLiteral("WHERE"), client);
+    txtSQL = new QPlainTextEdit(client);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setToolTip(QStringLiteral("WHERE句を入力して下さい"));
+    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const std::array<QString, 2> prompts = {QStringLiteral("カラム名を貼り付けます"),
+                                            QStringLiteral("SQL構文を貼り付けます")};
+    for (int i = 0; i < 2; ++i) {
+        cboPaste[size_t(i)] = new QComboBox(client);
+        cboPaste[size_t(i)]->setObjectName(QStringLiteral("cboPaste%1").arg(i));
+        cboPaste[size_t(i)]->setToolTip(prompts[size_t(i)]);
+    }
+    chkOrderBy = new QCheckBox(QStringLiteral("プライマリーキー順の ORDER BY を自動で追加する"), client);
+    chkOrderBy->setToolTip(
+        QStringLiteral("データ検索時にプライマリーキー順の ORDER BY を自動で追加する場合はチェック"));
+    chkOrderBy->setChecked(true);
+    cmdSearchA[0] = button(client, QStringLiteral("データ検索(&S)"),
+                           QStringLiteral("データを検索します(Alt+S または F5)"), QStringLiteral("cmdSearchA0"));
+    cmdSearchA[1] = button(client, QStringLiteral("一覧クリア(&C)"), QStringLiteral("一覧をクリアします(Alt+C)"),
+                           QStringLiteral("cmdSearchA1"));
+    cmdSearchB[0] = button(client, QStringLiteral("ファイル保存"), QStringLiteral("条件をファイルへ保存します(Ctrl+S)"),
+                           QStringLiteral("cmdSearchB0"));
+    cmdSearchB[1] =
+        button(client, QStringLiteral("ファイル読込"),
+               QStringLiteral("以前に保存した条件をファイルから読み込みます(Ctrl+O)"), QStringLiteral("cmdSearchB1"));
+    cmdSearchB[2] = button(client, QStringLiteral("条件をクリア(&J)"), QStringLiteral("条件をクリアします(Alt+J)"),
+                           QStringLiteral("cmdSearchB2"));
+    const std::array<std::pair<const char*, const char*>, 5> modes = {{
+        {"新規登録(&N)", "新規登録モードでデータ編集画面を開きます（Alt+N)"},
+        {"新規(再利用)(&R)", "新規登録(再利用)モードでデータ編集画面を開きます（Alt+R)"},
+        {"修正登録(&U)", "修正登録モードでデータ編集画面を開きます（Alt+U)"},
+        {"削除(&D)", "削除モードでデータ編集画面を開きます（Alt+D)"},
+        {"参照表示(&L)", "参照表示モードでデータ編集画面を開きます（Alt+L)"},
+    }};
+    for (int i = 0; i < 5; ++i) {
+        cmdMode[size_t(i)] = button(client, QString::fromUtf8(modes[size_t(i)].first),
+                                    QString::fromUtf8(modes[size_t(i)].second), QStringLiteral("cmdMode%1").arg(i));
+        connect(cmdMode[size_t(i)], &QPushButton::clicked, this, [this, i] { S_OpenEditor(i); });
+    }
+    cmdEnd = button(client, QStringLiteral("終了(&X)"), QStringLiteral("終了(Alt+X)"), QStringLiteral("cmdEnd"));
+    picLV = new QFrame(client);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    lblDisp = new QLabel(QStringLiteral("0 / 0"), client);
+    lblDisp->setObjectName(QStringLiteral("lblDisp"));
+    cmdOtherA[0] = button(client, QStringLiteral("カラム情報(&F)"), QStringLiteral("カラム情報一覧を表示(Alt+F)"),
+                          QStringLiteral("cmdOtherA0"));
+    cmdOtherA[1] = button(client, QStringLiteral("ファイル出力(&O)"), QStringLiteral("ファイル出力画面を表示(Alt+O)"),
+                          QStringLiteral("cmdOtherA1"));
+    cmdOtherA[2] = button(client, QStringLiteral("ファイルからインポート(&I)"),
+                          QStringLiteral("ファイルからインポート(Alt+I)"), QStringLiteral("cmdOtherA2"));
+    cmdOtherA[3] = button(client, QStringLiteral("選択行のコピー"),
+                          QStringLiteral("選択行の内容をクリップボードへコピーします"), QStringLiteral("cmdOtherA3"));
+
+    connect(txtSQL, &QPlainTextEdit::textChanged, this, &frmMasterA::S_WhereChanged);
+    for (int i = 0; i < 2; ++i)
+        connect(cboPaste[size_t(i)], &QComboBox::activated, this, [this, i](int index) { S_Paste(i, index); });
+    connect(cmdSearchA[0], &QPushButton::clicked, this, &frmMasterA::S_Search);
+    connect(cmdSearchA[1], &QPushButton::clicked, this, &frmMasterA::S_ListClear);
+    connect(cmdSearchB[0], &QPushButton::clicked, this, &frmMasterA::S_SaveWhere);
+    connect(cmdSearchB[1], &QPushButton::clicked, this, &frmMasterA::S_LoadWhere);
+    connect(cmdSearchB[2], &QPushButton::clicked, txtSQL, &QPlainTextEdit::clear);
+    connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdOtherA[0], &QPushButton::clicked, this, [this] {
+        F_OpenScreen(QStringLiteral("frmDesc"), ScreenRequest{this, m_table, 0, {}});
+    });
+    connect(cmdOtherA[1], &QPushButton::clicked, this, [this] {
+        F_OpenScreen(QStringLiteral("frmOutputA"),
+                     ScreenRequest{this, m_table, 0, {{QStringLiteral("where"), txtSQL->toPlainText()}}});
+    });
+    connect(cmdOtherA[2], &QPushButton::clicked, this, [this] {
+        F_OpenScreen(QStringLiteral("frmImport"), ScreenRequest{this, m_table, 0, {}});
+    });
+    connect(cmdOtherA[3], &QPushButton::clicked, this, &frmMasterA::S_CopyRow);
+}
+
+void frmMasterA::S_BuildMenus() {
+    auto add = [this](QMenu* menu, const QString& caption, auto slot, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    add(file, QStringLiteral("終了(&X)"), [this] { close(); });
+    QMenu* search = menuBar()->addMenu(QStringLiteral("データ検索(&S)"));
+    add(
+        search, QStringLiteral("データ検索(&S)"), [this] { S_Search(); }, QKeySequence(Qt::Key_F5));
+    add(search, QStringLiteral("一覧クリア(&C)"), [this] { S_ListClear(); });
+    search->addSeparator();
+    add(
+        search, QStringLiteral("ファイル読込"), [this] { S_LoadWhere(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add(
+        search, QStringLiteral("ファイル保存"), [this] { S_SaveWhere(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(search, QStringLiteral("条件クリア"), [this] { txtSQL->clear(); });
+    mnuMode = menuBar()->addMenu(QStringLiteral("モード(&M)"));
+    for (int i = 0; i < 5; ++i)
+        mnuModeItem[size_t(i)] = add(mnuMode, cmdMode[size_t(i)]->text(), [this, i] { S_OpenEditor(i); });
+    QMenu* other = menuBar()->addMenu(QStringLiteral("その他操作"));
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = add(other, cmdOtherA[size_t(i)]->text(), [this, i] { cmdOtherA[size_t(i)]->click(); });
+        if (i == 2) mnuImport = action;
+    }
+    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
+    connect(option, &QAction::triggered, this, &frmMasterA::S_ShowOption);
+}
+
+void frmMasterA::S_Layout() {
+    const int extraW = std::max(0, int(std::lround(width() * m_twipsPerPixel)) - kMinWidth);
+    const int extraH = std::max(0, int(std::lround(height() * m_twipsPerPixel)) - kMinHeight);
+    lblSelect->setGeometry(tw(120), tw(60), tw(5900), tw(300));
+    cboPaste[0]->setGeometry(tw(6120), tw(40), tw(2340), tw(330));
+    cboPaste[1]->setGeometry(tw(8580), tw(40), tw(2340), tw(330));
+    lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
+    txtSQL->setGeometry(tw(840), tw(420), tw(6600), tw(1230));
+    cmdSearchA[0]->setGeometry(tw(7560), tw(420), tw(1620), tw(375));
+    cmdSearchA[1]->setGeometry(tw(9300), tw(420), tw(1620), tw(375));
+    cmdSearchB[1]->setGeometry(tw(7560), tw(855), tw(1080), tw(375));
+    cmdSearchB[0]->setGeometry(tw(8700), tw(855), tw(1080), tw(375));
+    cmdSearchB[2]->setGeometry(tw(9840), tw(855), tw(1080), tw(375));
+    chkOrderBy->setGeometry(tw(7560), tw(1290), tw(3400), tw(330));
+    for (int i = 0; i < 5; ++i) cmdMode[size_t(i)]->setGeometry(tw(120 + i * 1740), tw(1740), tw(1680), tw(400));
+    cmdEnd->setGeometry(tw(9300), tw(1740), tw(1620), tw(400));
+    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
+    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(3000), tw(300));
+    for (int i = 0; i < 4; ++i)
+        cmdOtherA[size_t(i)]->setGeometry(tw(3360 + i * 1900), tw(5880 - 100 + extraH - 400), tw(1840), tw(375));
+}
+
+void frmMasterA::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    S_Layout();
+}
+
+void frmMasterA::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_loadFailed) {
+        close();
+        return;
+    }
+    m_activated = true;
+}
+
+void frmMasterA::S_MakeWherePath() {
+    QString folder = gstrPathD;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const bool exists = !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (!exists)
+        F_MsgBox(this, QStringLiteral("WHERE ファイル出力先フォルダ[") + gstrPathD +
+                           QStringLiteral("]が見つかりません。\r\nオプション画面で設定を見直して下さい！"));
+    QString server = gstrServerDB;
+    server.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    folder += server + QLatin1Char('/');
+    // Without the WHERE folder itself nothing is made; saving then reports the failure.
+    if (exists && !QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    m_wherePath = folder + m_table + QStringLiteral(".WHERE");
+}
+
+bool frmMasterA::F_ReadTable() {
+    S_ClearTableInfo();
+    S_GetConstraints(m_table);
+    S_GetReferences(m_table);
+    S_MakePKList();
+    S_GetColumns(m_table, m_canNotUse);
+    if (gintColumnMax < 0) {
+        if (!gblnIsTable)
+            F_MsgBox(this, QStringLiteral("権限がない、またはビューの元表が削除されている可能性があります！"));
+        return false;
+    }
+    S_MakePKColumns();
+    S_ApplyConstraints();
+    if (gblnIsTable)
+        S_GetIdentity(m_table);
+    else
+        S_GetViewSource(m_table);
+    cmdOtherA[2]->setEnabled(gblnIsTable);
+    mnuImport->setEnabled(gblnIsTable);
+    return true;
+}
+
+bool frmMasterA::S_LoadForm(const QString& strTable) {
+    m_table = strTable;
+    S_MakeWherePath();
+    m_baseSQL = F_BaseQuery(strTable);
+    m_baseCountSQL = F_BaseCountQuery(strTable);
+    m_loadFailed = m_activated = m_canNotUse = false;
+
+    setWindowTitle(strTable + (gblnIsTable ? QStringLiteral(" テーブル ： データ編集前画面（検索 ・ 一覧）")
+                                           : QStringLiteral(" ビュー ： データ編集前画面（検索 ・ 一覧）")));
+    lblSelect->setText(QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(strTable));
+    txtSQL->clear();
+    S_WhereChanged();
+    cboPaste[1]->clear();
+    cboPaste[1]->addItems({QStringLiteral("SQL構文を貼り付けます"), QStringLiteral("AND "), QStringLiteral("OR "),
+                           QStringLiteral("NOT "), QStringLiteral("IN "), QStringLiteral("LIKE '' "),
+                           QStringLiteral("BETWEEN [COLUMN1] AND [COLUMN2]"), QStringLiteral("IS NULL "),
+                           QStringLiteral("IS NOT NULL "), QStringLiteral("UNION"), QStringLiteral("ORDER BY ")});
+    cboPaste[1]->setCurrentIndex(0);
+    cboPaste[0]->clear();
+    cboPaste[0]->addItem(QStringLiteral("カラム名を貼り付けます"));
+    S_AddColumnNames(strTable, cboPaste[0]);
+    cboPaste[0]->setCurrentIndex(0);
+    for (int i = 0; i < 5; ++i) {
+        cmdMode[size_t(i)]->setEnabled(i == 0);
+        mnuModeItem[size_t(i)]->setEnabled(i == 0);
+    }
+
+    {
+        WaitCursor wait;
+        m_loadFailed = !F_ReadTable();
+    }
+    if (m_loadFailed) {
+        if (m_main) m_main->show();
+        m_unloaded = true;
+        deleteLater();
+        return false;
+    }
+    if (gstrPKColumns.isEmpty()) {
+        chkOrderBy->setChecked(false);
+        chkOrderBy->setEnabled(false);
+    }
+    S_CreateList();
+    S_LoadWindowPlacement(this, kPlaceMasterA);
+    if (!m_canNotUse) F_OpenScreen(QStringLiteral("frmMasterB"), ScreenRequest{this, m_table, -1, {}});
+    if (m_main) m_main->hide();
+    show();
+    return true;
+}
+
+void frmMasterA::S_CreateList() {
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    m_lv->Create();
+    m_lv->ViewStyle(1);
+    m_lv->FullRowSelect(true);
+    m_lv->GlidLine(true);
+    m_lv->NoSortHeader(false);
+    m_lv->ShowSelAlways(true);
+    m_lv->SingleSel(true);
+    for (const typColumn& col : modelColumns())
+        m_lv->ColumnHeaderAdd(-1, QString(), 100, col.strName, col.intInputClass == InputClass::Numeric ? 1 : 0);
+    connect(m_lv.get(), &clsListViewEX::Click, this, [this] {
+        m_lv->LV_SetFocus();
+        S_ShowPosition();
+    });
+    connect(m_lv.get(), &clsListViewEX::DBClick, this, [this] { S_OpenEditor(4); });
+    connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int button, int, int, int) {
+        if (button == 2) mnuMode->popup(QCursor::pos());
+    });
+    connect(m_lv.get(), &clsListViewEX::ColumnClick, this, &frmMasterA::S_SortColumn);
+}
+
+void frmMasterA::S_WhereChanged() {
+    const bool any = !trimSpaces(txtSQL->toPlainText()).isEmpty();
+    lblWhere->setEnabled(any);
+    lblWhere->setStyleSheet(any ? QStringLiteral("color: rgb(255,0,0);") : QStringLiteral("color: black;"));
+}
+
+void frmMasterA::S_Paste(int intCombo, int intIndex) {
+    if (intIndex <= 0) return;
+    QTextCursor cursor = txtSQL->textCursor();
+    const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    cursor.insertText(cboPaste[size_t(intCombo)]->itemText(intIndex) + selected);
+    if (m_activated) txtSQL->setFocus();
+}
+
+void frmMasterA::S_ShowPosition() {
+    const int count = m_lv ? m_lv->ListItemsCount() : 0;
+    const int sel = m_lv ? m_lv->ListItemsSelectIndex() : -1;
+    QString text = QStringLiteral("%1 / %2").arg(count == 0 ? 0 : sel + 1).arg(count);
+    if (m_moreRows) text += QStringLiteral(" (10,000件目以降は表示していません)");
+    lblDisp->setText(text);
+}
+
+void frmMasterA::S_LockModeButton() {
+    const bool any = m_lv && m_lv->ListItemsCount() > 0;
+    for (int i = 1; i < 5; ++i) {
+        cmdMode[size_t(i)]->setEnabled(any);
+        mnuModeItem[size_t(i)]->setEnabled(any);
+    }
+    cmdMode[0]->setEnabled(true);
+    mnuModeItem[0]->setEnabled(true);
+}
+
+bool frmMasterA::F_BuildSearch() {
+    const SearchSQL sql = F_BuildSearchSQL(m_table, lblWhere->isEnabled() ? txtSQL->toPlainText() : QString(),
+                                           chkOrderBy->isChecked(), gstrPKColumns);
+    m_listSQL = sql.strList;
+    m_countSQL = sql.strCount;
+    S_WriteTrace(m_countSQL, kPlace);
+    long count = 0;
+    try {
+        WaitCursor wait;
+        AdoRecordset rs;
+        rs.Open(m_countSQL, gstrConnect);
+        if (!rs.IsBOF() && !rs.IsEOF()) count = rs.Value(0).toInt();
+        rs.Close();
+    } catch (const AdoError& e) {
+        S_ShowError(this, e.number(), e.description());
+        return false;
+    }
+    if (count == 0) {
+        F_MsgBox(this, kNoData, MsgIcon::Information);
+        return false;
+    }
+    const QString question = F_CountQuestion(count);
+    if (!question.isEmpty() &&
+        F_MsgBox(this, question, MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes)
+        return false;
+    return true;
+}
+
+void frmMasterA::S_FillList() {
+    const std::span<const typColumn> cols = modelColumns();
+    m_lv->AutoRedraw(false);
+    try {
+        WaitCursor wait;
+        AdoRecordset rs;
+        rs.SetMaxRecords(kListRowLimit + 1);
+        rs.Open(m_listSQL, gstrConnect);
+        const int fields = std::min(rs.FieldCount(), int(cols.size()));
+        if (!rs.IsBOF() && !rs.IsEOF()) rs.MoveFirst();
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            if (m_lv->ListItemsCount() >= kListRowLimit) {
+                m_moreRows = true;
+                break;
+            }
+            const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(),
+                                               fields > 0 ? F_ListCellText(cols[0], rs.Value(0)) : QString());
+            for (int c = 1; c < fields; ++c)
+                m_lv->ListItemsAddSubItem(row, c, F_ListCellText(cols[size_t(c)], rs.Value(c)));
+        }
+        rs.Close();
+    } catch (const AdoError& e) {
+        m_lv->AutoRedraw(true);
+        S_ShowError(this, e.number(), e.description());
+        S_WriteErrorLog(QString::number(e.number()), e.description());
+    }
+    m_lv->AutoRedraw(true);
+}
+
+void frmMasterA::S_Search() {
+    if (!m_lv) return;
+    m_lv->ListItemsClear();
+    m_moreRows = false;
+    lblDisp->setText(QStringLiteral("0 / 0"));
+    S_LockModeButton();
+    if (!F_BuildSearch()) return;
+    S_WriteTrace(m_listSQL, kPlace);
+    S_FillList();
+    if (m_lv->ListItemsCount() == 0) {
+        lblDisp->setText(QStringLiteral("0 / 0"));
+        F_MsgBox(this, kNoData, MsgIcon::Information);
+    } else {
+        m_lv->ListView_AutoHeaderSize();
+        m_lv->LV_SetIndex(0);
+        S_ShowPosition();
+        m_lv->LV_SetFocus();
+    }
+    S_LockModeButton();
+}
+
+void frmMasterA::S_ListClear() {
+    if (!gblnNoMsg && F_MsgBox(this, QStringLiteral("一覧をクリアしても良いですか？"), MsgIcon::Question,
+                               MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes)
+        return;
+    if (m_lv) m_lv->ListItemsClear();
+    m_moreRows = false;
+    S_LockModeButton();
+    lblDisp->setText(QStringLiteral("0 / 0"));
+}
+
+void frmMasterA::S_SortColumn(int intColumn) {
+    const std::span<const typColumn> cols = modelColumns();
+    const int key = m_lv->SortOrder() == 1 ? 0 : 1;
+    m_lv->SortOrder(key == 0 ? 0 : 1);
+    if (intColumn >= 0 && size_t(intColumn) < cols.size()) {
+        const int cls = cols[size_t(intColumn)].intInputClass;
+        if (cls != InputClass::Unsupported)
+            m_lv->ListView_SortItem(intColumn, key,
+                                    cls == InputClass::Numeric ? 1 : (cls == InputClass::DateTime ? 2 : 0));
+    }
+    S_ShowPosition();
+}
+
+void frmMasterA::S_OpenEditor(int intMode) {
+    QString row;
+    if (intMode != 0) {
+        if (!m_lv || m_lv->ListItemsCount() == 0) {
+            F_MsgBox(this, kSearchFirst);
+            cmdSearchA[0]->setFocus();
+            return;
+        }
+        const int sel = m_lv->ListItemsSelectIndex();
+        if (sel < 0) {
+            F_MsgBox(this, QStringLiteral("下のリストから行を選択して下さい！"));
+            return;
+        }
+        QStringList cells;
+        for (int c = 0; c < m_lv->ColumnHeaderCount(); ++c) cells << m_lv->ListItemsText(sel, c);
+        row = cells.join(QLatin1Char('\t'));
+        row.remove(QLatin1Char('\r'));
+        row.remove(QLatin1Char('\n'));
+    }
+    hide();
+    F_OpenScreen(
+        QStringLiteral("frmMasterB"),
+        ScreenRequest{
+            this, m_table, intMode, {{QStringLiteral("data"), row}, {QStringLiteral("canNotUse"), m_canNotUse}}});
+}
+
+void frmMasterA::S_ShowSearch() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmMasterA::S_EditDataADD(const QString& strData) {
+    const QStringList cells = strData.split(QLatin1Char('\t'));
+    const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(), cells.value(0));
+    for (int c = 1; c < cells.size() && c < m_lv->ColumnHeaderCount(); ++c) m_lv->ListItemsAddSubItem(row, c, cells[c]);
+    m_lv->LV_SetIndex(row);
+    S_ShowPosition();
+}
+
+void frmMasterA::S_EditDataUPD(const QString& strData) {
+    const int sel = m_lv->ListItemsSelectIndex();
+    if (sel < 0) return;
+    const QStringList cells = strData.split(QLatin1Char('\t'));
+    for (int c = 0; c < cells.size() && c < m_lv->ColumnHeaderCount(); ++c)
+        m_lv->ListView_SetItemText(sel, c, cells[c]);
+}
+
+void frmMasterA::S_EditDataDEL() {
+    const int sel = m_lv->ListItemsSelectIndex();
+    if (sel < 0) return;
+    m_lv->ListItemsRemove(sel);
+    const int count = m_lv->ListItemsCount();
+    if (count > 0) m_lv->LV_SetIndex(std::min(sel, count - 1));
+    S_ShowPosition();
+}
+
+void frmMasterA::S_SaveWhere() {
+    if (trimSpaces(txtSQL->toPlainText()).isEmpty()) return;
+    QString text = txtSQL->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString error = clsText().F_WriteText(m_wherePath, text, 0, true);
+    if (!error.isEmpty()) {
+        F_MsgBox(this, error);
+        return;
+    }
+    if (!gblnNoMsg) F_MsgBox(this, QStringLiteral("保存しました。"), MsgIcon::Information);
+}
+
+void frmMasterA::S_LoadWhere() {
+    QString error;
+    const QString text = clsText().F_GetTextB(m_wherePath, false, error);
+    txtSQL->setPlainText(error.isEmpty() ? text : QString());
+}
+
+void frmMasterA::S_CopyRow() {
+    if (!m_lv || m_lv->ListItemsCount() == 0) {
+        F_MsgBox(this, kSearchFirst);
+        cmdSearchA[0]->setFocus();
+        return;
+    }
+    const int sel = m_lv->ListItemsSelectIndex();
+    if (sel < 0) {
+        F_MsgBox(this, QStringLiteral("リストから行を選択して下さい！"));
+        return;
+    }
+    QStringList cells;
+    for (int c = 0; c < m_lv->ColumnHeaderCount(); ++c) cells << m_lv->ListItemsText(sel, c);
+    dialogs().setClipboardText(cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+}
+
+void frmMasterA::S_ShowOption() {
+    F_OpenScreen(QStringLiteral("frmOption"), ScreenRequest{this, QString(), 0, {}});
+    S_MakeWherePath();
+}
+
+void frmMasterA::closeEvent(QCloseEvent* event) {
+    if (!m_unloaded) {
+        m_unloaded = true;
+        S_SaveWindowPlacement(this, kPlaceMasterA);
+        if (m_main) m_main->show();
+        m_lv.reset();
+    }
+    event->accept();
+}

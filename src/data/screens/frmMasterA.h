@@ -1,0 +1,104 @@
+#pragma once
+// Data search screen: searches the rows of one table or view and opens the
+// record editor on the chosen row.
+#include "data/modMasterList.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class clsListViewEX;
+
+class frmMasterA : public QMainWindow, public MasterListSink {
+    Q_OBJECT
+public:
+    // mainScreen is hidden while this screen is open and shown again when it closes.
+    explicit frmMasterA(QWidget* mainScreen = nullptr);
+    ~frmMasterA() override;
+
+    // Prepares and shows the screen; false (and the screen closes itself)
+    // when the table definition cannot be read.
+    bool S_LoadForm(const QString& strTable);
+
+    void S_LockModeButton() override;
+    void S_EditDataADD(const QString& strData) override;
+    void S_EditDataUPD(const QString& strData) override;
+    void S_EditDataDEL() override;
+    void S_ShowSearch() override;
+
+    void S_Search();
+    void S_ListClear();
+    void S_OpenEditor(int intMode);
+    void S_SaveWhere();
+    void S_LoadWhere();
+    void S_CopyRow();
+
+    QString F_TableName() const { return m_table; }
+    QString F_WherePath() const { return m_wherePath; }
+    QString F_ListQuery() const { return m_listSQL; }
+    QString F_CountQuery() const { return m_countSQL; }
+    // True when the search found more rows than the list holds.
+    bool F_MoreRows() const { return m_moreRows; }
+    clsListViewEX* listView() const { return m_lv.get(); }
+
+    QLabel* lblSelect;
+    QLabel* lblWhere;
+    QPlainTextEdit* txtSQL;
+    std::array<QComboBox*, 2> cboPaste{};
+    QCheckBox* chkOrderBy;
+    std::array<QPushButton*, 2> cmdSearchA{};
+    std::array<QPushButton*, 3> cmdSearchB{};
+    std::array<QPushButton*, 5> cmdMode{};
+    QPushButton* cmdEnd;
+    QFrame* picLV;
+    QLabel* lblDisp;
+    std::array<QPushButton*, 4> cmdOtherA{};
+    std::array<QAction*, 5> mnuModeItem{};
+    QMenu* mnuMode;
+    QAction* mnuImport;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void S_BuildControls();
+    void S_BuildMenus();
+    void S_Layout();
+    bool F_ReadTable();
+    void S_CreateList();
+    void S_MakeWherePath();
+    bool F_BuildSearch();
+    void S_FillList();
+    void S_ShowPosition();
+    void S_SortColumn(int intColumn);
+    void S_Paste(int intCombo, int intIndex);
+    void S_WhereChanged();
+    void S_ShowOption();
+    int tw(int intTwips) const;
+
+    QPointer<QWidget> m_main;
+    std::unique_ptr<clsListViewEX> m_lv;
+    QString m_table;
+    QString m_wherePath;
+    QString m_baseSQL;
+    QString m_baseCountSQL;
+    QString m_listSQL;
+    QString m_countSQL;
+    bool m_loadFailed = false;
+    bool m_activated = false;
+    bool m_canNotUse = false;
+    bool m_moreRows = false;
+    bool m_unloaded = false;
+    double m_twipsPerPixel = 15.0;
+};

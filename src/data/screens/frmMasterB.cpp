@@ -1,0 +1,481 @@
+#include "data/screens/frmMasterB.h"
+
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "connection/AdoTypeMap.h"
+#include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsStatusBar.h"
+#include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
+#include "core/modPlacement.h"
+#include "core/modPlacementWidget.h"
+#include "core/modScreens.h"
+#include "core/modSession.h"
+#include "data/modMasterList.h"
+#include "data/modMaster_S_Edit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+constexpr int kRowTop = 540;
+constexpr int kRowStep = 315 + 10;
+constexpr int kRowsOnView = 15;
+const QString kPlace = QStringLiteral("データ編集画面");
+const QString kFieldStyle = QStringLiteral("QLineEdit { background: white; }");
+const QString kFocusStyle = QStringLiteral("QLineEdit { background: rgb(255,255,100); }");
+const QString kLockedStyle = QStringLiteral("QLineEdit { background: rgb(200,200,200); }");
+
+const char* const kModeNames[] = {"新規登録", "新規(再利用)", "修正登録", "削除", "参照表示"};
+
+}  // namespace
+
+frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
+    : QMainWindow(searchScreen, Qt::Window), m_sink(sink), m_status(std::make_unique<clsStatusBar>()) {
+    setObjectName(QStringLiteral("frmMasterB"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    auto button = [client](const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, client);
+        b->setToolTip(tip);
+        return b;
+    };
+    cmdExe = button(QStringLiteral("登録実行(&E)"), QStringLiteral("登録を実行します(Alt+E)"));
+    cmdClear = button(QStringLiteral("クリア(&C)"), QStringLiteral("編集内容をクリアします（Alt+C)"));
+    cmdInfo = button(QStringLiteral("カラム情報(&F)"), QStringLiteral("カラム情報一覧を表示(Alt+F)"));
+    cmdOutput = button(QStringLiteral("ファイル出力(&O)"), QStringLiteral("ファイル出力画面を表示(Alt+O)"));
+    cmdEnd = button(QStringLiteral("前画面に戻る(&X)"), QStringLiteral("前画面に戻ります(Alt+X)"));
+    const std::array<QPushButton*, 5> buttons = {cmdExe, cmdClear, cmdInfo, cmdOutput, cmdEnd};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(tw(60 + int(i) * 1900), tw(60), tw(1840), tw(400));
+    VScroll1 = new QScrollBar(Qt::Vertical, client);
+    lblHint[0] =
+        new QLabel(QStringLiteral("表示しきれていない項目があります。右側のスクロールバーで表示可能です。"), client);
+    lblHint[1] = new QLabel(QStringLiteral("ツール未対応のデータ型があります"), client);
+    for (QLabel* hint : lblHint) hint->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
+
+    connect(cmdExe, &QPushButton::clicked, this, &frmMasterB::S_Execute);
+    connect(cmdClear, &QPushButton::clicked, this, &frmMasterB::S_Clear);
+    connect(cmdEnd, &QPushButton::clicked, this, &frmMasterB::S_Return);
+    connect(cmdInfo, &QPushButton::clicked, this, [this] {
+        F_OpenScreen(QStringLiteral("frmDesc"), ScreenRequest{this, m_table, gblnIsTable ? 0 : 1, {}});
+    });
+    connect(cmdOutput, &QPushButton::clicked, this, [this] {
+        F_OpenScreen(QStringLiteral("frmOutputA"),
+                     ScreenRequest{this, m_table, 0, {{QStringLiteral("where"), QString()}}});
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmMasterB::S_Scroll);
+
+    S_BuildRows();
+    m_status->F_CreateStatusBar(this, false);
+    cmdExe->setEnabled(false);
+    cmdClear->setEnabled(false);
+    S_LoadWindowPlacement(this, kPlaceMasterB);
+}
+
+frmMasterB::~frmMasterB() {
+    if (isMinimized()) showNormal();
+    S_SaveWindowPlacement(this, kPlaceMasterB);
+}
+
+int frmMasterB::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
+
+void frmMasterB::S_BuildRows() {
+    if (gintColumnMax >= 0) m_cols.assign(gColumns.begin(), gColumns.begin() + gintColumnMax + 1);
+    const int n = int(m_cols.size());
+    QWidget* client = centralWidget();
+    const bool scrolls = n > kRowsOnView;
+    lblHint[0]->setVisible(scrolls);
+    VScroll1->setVisible(scrolls);
+    if (scrolls) {
+        const int max = n - kRowsOnView;
+        VScroll1->setRange(0, max);
+        VScroll1->setPageStep(std::max(1, max / 5));
+    }
+    int widest = 0;
+    for (int i = 0; i < n; ++i) {
+        const typColumn& col = m_cols[size_t(i)];
+        auto* label = new QLabel(col.strName, client);
+        label->setToolTip(col.strName);
+        auto* null = new QPushButton(client);
+        null->setCheckable(true);
+        null->setToolTip(QStringLiteral("NULLを代入する場合はチェック"));
+        null->setFocusPolicy(Qt::StrongFocus);
+        auto* field = new QLineEdit(client);
+        field->setObjectName(QStringLiteral("txtField%1").arg(i));
+        field->setToolTip(col.strTypeNote);
+        field->setMaxLength(std::max<int>(1, col.intInputWidth));
+        const int width = col.intInputWidth <= 64 ? col.intInputWidth * 120 + 60 : 7755;
+        widest = std::max(widest, width);
+        field->resize(tw(width), tw(315));
+        field->setAlignment(col.intInputClass == InputClass::Numeric ? Qt::AlignRight : Qt::AlignLeft);
+        field->setAttribute(Qt::WA_InputMethodEnabled, col.intInputClass == InputClass::Text && col.intInputWidth > 1);
+        field->setStyleSheet(kFieldStyle);
+        if (col.intInputClass == InputClass::Unsupported || col.blnIdentity) {
+            label->setEnabled(false);
+            null->setEnabled(false);
+            field->setEnabled(false);
+            field->setStyleSheet(kLockedStyle);
+        }
+        field->installEventFilter(this);
+        null->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this, i] { S_TextChanged(i); });
+        connect(null, &QPushButton::clicked, this, [this, i](bool checked) { S_NullClicked(i, checked); });
+        lblField.push_back(label);
+        chkNull.push_back(null);
+        txtField.push_back(field);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) setTabOrder(txtField[size_t(i - 1)], chkNull[size_t(i)]);
+        setTabOrder(chkNull[size_t(i)], txtField[size_t(i)]);
+    }
+    m_edited.assign(size_t(n), false);
+    const int right = 2700 + std::max(widest, 2000) + 120;
+    VScroll1->setGeometry(tw(right), tw(kRowTop), tw(255), tw(kRowStep * kRowsOnView));
+    const int rows = std::min(n, kRowsOnView);
+    const int hintTop = kRowTop + kRowStep * rows + 60;
+    lblHint[0]->setGeometry(tw(60), tw(hintTop), tw(right + 255), tw(255));
+    lblHint[1]->setGeometry(tw(60), tw(hintTop + 270), tw(right + 255), tw(255));
+    centralWidget()->setMinimumSize(tw(std::max(right + 375, 9600)), tw(hintTop + 600));
+    S_PlaceRows();
+}
+
+bool frmMasterB::F_RowVisible(int i) const {
+    const int top = VScroll1->isVisible() || int(m_cols.size()) > kRowsOnView ? VScroll1->value() : 0;
+    return i >= top && i < top + kRowsOnView;
+}
+
+void frmMasterB::S_PlaceRows() {
+    const int top = int(m_cols.size()) > kRowsOnView ? VScroll1->value() : 0;
+    for (int i = 0; i < int(m_cols.size()); ++i) {
+        const bool on = i >= top && i < top + kRowsOnView;
+        const int y = kRowTop + (i - top) * kRowStep;
+        lblField[size_t(i)]->setGeometry(tw(60), tw(y), tw(1935), tw(315));
+        chkNull[size_t(i)]->setGeometry(tw(2040), tw(y), tw(615), tw(315));
+        txtField[size_t(i)]->move(tw(2700), tw(y));
+        lblField[size_t(i)]->setVisible(on);
+        txtField[size_t(i)]->setVisible(on);
+        const typColumn& col = m_cols[size_t(i)];
+        chkNull[size_t(i)]->setVisible(on && col.blnNullable && col.intInputClass != InputClass::Unsupported);
+    }
+}
+
+void frmMasterB::S_Scroll(int) { S_PlaceRows(); }
+
+std::vector<FieldValue> frmMasterB::F_Fields() const {
+    std::vector<FieldValue> fields;
+    for (size_t i = 0; i < m_cols.size(); ++i) fields.push_back({txtField[i]->text(), chkNull[i]->isChecked()});
+    return fields;
+}
+
+void frmMasterB::S_SetNull(int i, bool blnNull) {
+    chkNull[size_t(i)]->setChecked(blnNull);
+    chkNull[size_t(i)]->setText(blnNull ? QStringLiteral("NULL") : QString());
+}
+
+void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse) {
+    m_table = strTable;
+    m_mode = intMode;
+    m_canNotUse = blnCanNotUse;
+    m_firstActivated = false;
+    if (gintColumnMax < 0 || m_cols.empty()) {
+        F_MsgBox(this, QStringLiteral("テーブル情報の取得に失敗！"));
+        m_sink->S_ShowSearch();
+        return;
+    }
+    std::fill(m_edited.begin(), m_edited.end(), false);
+    setWindowTitle(strTable +
+                   (gblnIsTable ? QStringLiteral(" テーブル ： データ編集画面 【")
+                                : QStringLiteral(" ビュー ： データ編集画面 【")) +
+                   QString::fromUtf8(kModeNames[std::clamp(intMode, 0, 4)]) + QStringLiteral("モード】"));
+    cmdExe->setText(intMode == 2   ? QStringLiteral("修正実行(&E)")
+                    : intMode == 3 ? QStringLiteral("削除実行(&E)")
+                                   : QStringLiteral("登録実行(&E)"));
+    cmdExe->setEnabled(intMode != 4);
+    cmdClear->setEnabled(intMode != 3 && intMode != 4);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const typColumn& col = m_cols[i];
+        bool label = true;
+        bool null = col.blnNullable;
+        bool field = true;
+        if (intMode == 2 && col.blnPrimaryKey) null = field = false;
+        if (intMode == 3 || intMode == 4) label = null = field = false;
+        if (col.intInputClass == InputClass::Unsupported) field = false;
+        if (col.blnIdentity) label = null = field = false;
+        lblField[i]->setEnabled(label);
+        chkNull[i]->setEnabled(null);
+        txtField[i]->setEnabled(field);
+    }
+    if (blnCanNotUse) {
+        cmdExe->setEnabled(false);
+        cmdClear->setEnabled(false);
+    }
+    lblHint[1]->setVisible(blnCanNotUse);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        S_SetNull(int(i), false);
+        txtField[i]->clear();
+    }
+    m_loaded.clear();
+    m_recordSQL.clear();
+    m_updateCondition.clear();
+    if (intMode != 0 && !F_LoadRow(strData)) {
+        hide();
+        m_sink->S_ShowSearch();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (m_firstActivated) return;
+        m_firstActivated = true;
+        VScroll1->setValue(0);
+        if (m_mode == 3 && cmdExe->isEnabled()) {
+            cmdExe->setFocus();
+            return;
+        }
+        for (size_t i = 0; i < m_cols.size() && int(i) < kRowsOnView; ++i) {
+            if (txtField[i]->isEnabled()) {
+                txtField[i]->setFocus();
+                break;
+            }
+        }
+    });
+}
+
+void frmMasterB::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_loadFailed) QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+bool frmMasterB::F_LoadRow(const QString& strData) {
+    m_recordSQL = ::F_RecordQuery(m_table, m_cols, strData.split(QLatin1Char('\t')));
+    if (m_recordSQL.isEmpty()) {
+        F_MsgBox(this, QStringLiteral("データの取得に失敗しました。"));
+        return false;
+    }
+    S_WriteTrace(m_recordSQL, kPlace);
+    AdoRecordset rs;
+    try {
+        WaitCursor wait;
+        rs.SetMaxRecords(2);
+        rs.Open(m_recordSQL, gstrConnect);
+    } catch (const AdoError& e) {
+        S_ShowError(this, e.number(), e.description());
+        return false;
+    }
+    if (rs.RecordCount() > 1) {
+        F_MsgBox(this, QStringLiteral("この条件のデータが２件以上あります。\r\n"
+                                      "メイン画面のオプション「カラム最大表示数」を増やしてください！"));
+        return false;
+    }
+    if (rs.RecordCount() == 0) {
+        F_MsgBox(this, QStringLiteral("データがありません！"));
+        return false;
+    }
+    rs.MoveFirst();
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const QVariant value = int(i) < rs.FieldCount() ? rs.Value(int(i)) : QVariant();
+        m_loaded.push_back(value);
+        const FieldValue shown = F_DisplayForm(m_cols[i], value, gblnComma);
+        txtField[i]->setText(shown.text);
+        S_SetNull(int(i), shown.null);
+    }
+    if (m_mode == 3 || m_mode == 4) {
+        for (size_t i = 0; i < m_cols.size(); ++i) {
+            lblField[i]->setEnabled(false);
+            chkNull[i]->setEnabled(false);
+            txtField[i]->setEnabled(false);
+        }
+    }
+    if (m_mode == 2) {
+        m_updateCondition = F_RowConditionOfValues(m_cols, m_loaded);
+        std::fill(m_edited.begin(), m_edited.end(), false);
+    }
+    return true;
+}
+
+void frmMasterB::S_TextChanged(int i) {
+    m_edited[size_t(i)] = true;
+    QPushButton* null = chkNull[size_t(i)];
+    if (!txtField[size_t(i)]->text().isEmpty() && null->isChecked() && null->isVisible() && null->isEnabled())
+        S_SetNull(i, false);
+}
+
+void frmMasterB::S_NullClicked(int i, bool blnChecked) {
+    m_edited[size_t(i)] = true;
+    S_SetNull(i, blnChecked);
+    if (blnChecked) {
+        txtField[size_t(i)]->clear();
+    } else if (txtField[size_t(i)]->isVisible() && txtField[size_t(i)]->isEnabled()) {
+        txtField[size_t(i)]->setFocus();
+    }
+}
+
+void frmMasterB::S_FocusField(int i) {
+    QLineEdit* field = txtField[size_t(i)];
+    if (field->isEnabled() && field->isVisible()) field->setFocus();
+}
+
+bool frmMasterB::F_KeyPress(int i, QKeyEvent* event) {
+    const typColumn& col = m_cols[size_t(i)];
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            if (i > 0 && txtField[size_t(i - 1)]->isVisible() && txtField[size_t(i - 1)]->isEnabled())
+                txtField[size_t(i - 1)]->setFocus();
+        } else if (size_t(i + 1) < txtField.size() && txtField[size_t(i + 1)]->isVisible() &&
+                   txtField[size_t(i + 1)]->isEnabled()) {
+            txtField[size_t(i + 1)]->setFocus();
+        } else if (cmdExe->isEnabled()) {
+            cmdExe->setFocus();
+        }
+        return true;
+    }
+    if (event->key() == Qt::Key_F6) {
+        if (col.intInputClass == InputClass::DateTime)
+            F_OpenScreen(QStringLiteral("frmDateTime"), ScreenRequest{txtField[size_t(i)], m_table, 0, {}});
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) return false;
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return false;
+    for (const char32_t ch : text.toUcs4()) {
+        if (ch < 32 && ch != 8) return false;  // editing keys are not characters
+        if (!F_KeyAllowed(col, ch)) return true;
+    }
+    return false;
+}
+
+void frmMasterB::S_FieldLeft(int i) {
+    QLineEdit* field = txtField[size_t(i)];
+    field->setStyleSheet(kFieldStyle);
+    m_status->S_SetTextStatusBar(QString());
+    if (m_checking || !field->isEnabled() || field->text().isEmpty()) return;
+    const FieldCheck check = F_CheckField(m_cols[size_t(i)], field->text());
+    if (check.ok) return;
+    m_checking = true;
+    if (!check.message.isEmpty()) F_MsgBox(this, check.message);
+    field->setFocus();
+    m_checking = false;
+}
+
+bool frmMasterB::eventFilter(QObject* watched, QEvent* event) {
+    for (size_t i = 0; i < txtField.size(); ++i) {
+        if (watched == txtField[i]) {
+            switch (event->type()) {
+                case QEvent::KeyPress:
+                    return F_KeyPress(int(i), static_cast<QKeyEvent*>(event));
+                case QEvent::FocusIn:
+                    m_status->S_SetTextStatusBar(txtField[i]->toolTip());
+                    txtField[i]->setStyleSheet(kFocusStyle);
+                    QTimer::singleShot(0, txtField[i], &QLineEdit::selectAll);
+                    break;
+                case QEvent::FocusOut:
+                    S_FieldLeft(int(i));
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        if (watched == chkNull[i]) {
+            if (event->type() == QEvent::FocusIn)
+                m_status->S_SetTextStatusBar(QStringLiteral("NULLを入れる場合はチェック(クリック or スペースキー)"));
+            else if (event->type() == QEvent::FocusOut)
+                m_status->S_SetTextStatusBar(QString());
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMasterB::S_Clear() {
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        if (m_mode == 2 && m_cols[i].blnPrimaryKey) continue;
+        S_SetNull(int(i), false);
+        txtField[i]->clear();
+    }
+}
+
+void frmMasterB::S_Execute() {
+    if (m_mode == 4) return;
+    if (m_mode == 2) {
+        bool any = false;
+        for (size_t i = 0; i < m_cols.size(); ++i) any = any || (m_edited[i] && !m_cols[i].blnPrimaryKey);
+        if (!any) {
+            F_MsgBox(this, QStringLiteral("変更された箇所がありません！"));
+            return;
+        }
+    }
+    if (!gblnNoMsg) {
+        const QString question = m_mode == 2 ? QStringLiteral("このデータを修正登録しても良いですか？")
+                                 : m_mode == 3 ? QStringLiteral("このデータを削除しても良いですか？")
+                                               : QStringLiteral("このデータを新規登録しても良いですか？");
+        if (F_MsgBox(this, question, MsgIcon::Question, MsgButtons::OKCancel, MsgResult::OK) != MsgResult::OK) return;
+    }
+    const std::vector<FieldValue> fields = F_Fields();
+    const ExecCheck check = F_ExecutionCheck(m_cols, fields);
+    if (!check.ok()) {
+        if (!check.message.isEmpty()) F_MsgBox(this, check.message);
+        S_FocusField(check.index);
+        return;
+    }
+    QString sql;
+    if (m_mode == 0 || m_mode == 1)
+        sql = F_InsertSQL(m_table, m_cols, fields);
+    else if (m_mode == 2)
+        sql = F_UpdateSQL(m_table, m_cols, fields, m_edited, m_updateCondition);
+    else
+        sql = F_DeleteSQL(m_table, F_RowConditionOfValues(m_cols, m_loaded));
+    m_lastSQL = sql;
+    S_WriteTrace(sql, kPlace);
+    QString error;
+    long records = -1;
+    if (!F_ExecuteSQL(sql, error, false, records)) return;
+    // Someone else changed or deleted the row after it was read: nothing was touched.
+    if ((m_mode == 2 || m_mode == 3) && records == 0) {
+        const QString warning = QStringLiteral("対象のデータは他のユーザーによって変更または削除されています。\r\n") +
+                                (m_mode == 2 ? QStringLiteral("修正") : QStringLiteral("削除")) +
+                                QStringLiteral("されたデータはありません。");
+        F_MsgBox(this, warning);
+        S_WriteErrorLog(QStringLiteral("0"), warning + QStringLiteral("\r\n") + sql);
+        return;
+    }
+    if (!gblnNoMsg) {
+        const QString done = m_mode == 2   ? QStringLiteral("修正登録完了")
+                             : m_mode == 3 ? QStringLiteral("削除完了")
+                                           : QStringLiteral("新規登録完了");
+        F_MsgBox(this, done, MsgIcon::Information);
+    }
+    const QString row = F_RowText(fields);
+    if (m_mode == 0 || m_mode == 1)
+        m_sink->S_EditDataADD(row);
+    else if (m_mode == 2)
+        m_sink->S_EditDataUPD(row);
+    else
+        m_sink->S_EditDataDEL();
+    m_sink->S_LockModeButton();
+    S_Return();
+}
+
+void frmMasterB::S_Return() {
+    hide();
+    m_sink->S_ShowSearch();
+}
+
+void frmMasterB::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    S_Return();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Record editor: one row of the searched table as a column of fields, and
+// the insert, update or delete built from them.
+#include "data/modMaster_S.h"
+
+#include <QMainWindow>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class MasterListSink;
+class clsStatusBar;
+
+class frmMasterB : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds one row of controls per column of the loaded table model.
+    frmMasterB(QWidget* searchScreen, MasterListSink* sink);
+    ~frmMasterB() override;
+
+    // intMode 0 new, 1 new from the row, 2 update, 3 delete, 4 view only.
+    void S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse);
+    void S_Execute();
+    void S_Clear();
+    void S_Return();
+
+    int F_Mode() const { return m_mode; }
+    QString F_LastStatement() const { return m_lastSQL; }
+    QString F_RecordQuery() const { return m_recordSQL; }
+    QString F_UpdateCondition() const { return m_updateCondition; }
+    std::vector<FieldValue> F_Fields() const;
+    const std::vector<bool>& F_Edited() const { return m_edited; }
+    void S_Scroll(int intValue);
+
+    std::vector<QLabel*> lblField;
+    std::vector<QPushButton*> chkNull;
+    std::vector<QLineEdit*> txtField;
+    QPushButton* cmdExe;
+    QPushButton* cmdClear;
+    QPushButton* cmdInfo;
+    QPushButton* cmdOutput;
+    QPushButton* cmdEnd;
+    QScrollBar* VScroll1;
+    std::array<QLabel*, 2> lblHint{};
+    clsStatusBar* statusBar() const { return m_status.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void S_BuildRows();
+    void S_PlaceRows();
+    bool F_LoadRow(const QString& strData);
+    void S_SetNull(int i, bool blnNull);
+    void S_NullClicked(int i, bool blnChecked);
+    void S_TextChanged(int i);
+    bool F_KeyPress(int i, class QKeyEvent* event);
+    void S_FieldLeft(int i);
+    void S_FocusField(int i);
+    bool F_RowVisible(int i) const;
+    int tw(int intTwips) const;
+
+    MasterListSink* m_sink;
+    std::vector<typColumn> m_cols;
+    std::vector<QVariant> m_loaded;
+    std::vector<bool> m_edited;
+    std::unique_ptr<clsStatusBar> m_status;
+    QString m_table;
+    QString m_recordSQL;
+    QString m_updateCondition;
+    QString m_lastSQL;
+    int m_mode = 0;
+    bool m_canNotUse = false;
+    bool m_firstActivated = false;
+    bool m_loadFailed = false;
+    bool m_checking = false;
+    double m_twipsPerPixel = 15.0;
+};

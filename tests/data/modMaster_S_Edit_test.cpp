@@ -1,0 +1,58 @@
+// Statement texts of the record editor.
+#include "data/modMaster_S_Edit.h"
+#include "connection/AdoTypeMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+typColumn column(const QString& name, int adoType, int inputClass, bool key = false) {
+    typColumn c;
+    c.strName = name;
+    c.intAdoType = short(adoType);
+    c.intInputClass = short(inputClass);
+    c.intInputWidth = 50;
+    c.blnPrimaryKey = key;
+    c.blnNullable = !key;
+    return c;
+}
+
+const std::vector<typColumn> kT1 = {column("ID", AdoType::Integer, 3, true), column("NAME", AdoType::VarChar, 1),
+                                    column("UPD", AdoType::DBTimeStamp, 2)};
+
+}  // namespace
+
+TEST(EditorStatements, insert_update_and_delete_have_their_layout) {
+    const std::vector<FieldValue> fields = {{"1", false}, {"abc", false}, {"2009/11/04 09:05:00", false}};
+    EXPECT_EQ(F_InsertSQL("dbo.T1", kT1, fields), "INSERT INTO [dbo].[T1] VALUES(1, 'abc', '2009/11/04 9:05:00')");
+
+    const std::vector<FieldValue> edited = {{"1", false}, {"xyz", false}, {"", true}};
+    const std::vector<bool> flags = {false, true, true};
+    const QString condition = F_RowConditionOfFields(kT1, edited);
+    EXPECT_EQ(condition, " WHERE [ID] = 1");
+    EXPECT_EQ(F_UpdateSQL("dbo.T1", kT1, edited, flags, condition),
+              "UPDATE [dbo].[T1]\r\n   SET [NAME] = 'xyz',\r\n       [UPD] = NULL\r\n WHERE [ID] = 1");
+    EXPECT_EQ(F_DeleteSQL("dbo.T1", condition), "DELETE FROM [dbo].[T1]\r\n WHERE [ID] = 1");
+    EXPECT_EQ(F_UpdateSQL("dbo.T1", kT1, edited, std::vector<bool>{false, false, false}, condition), "");
+}
+
+TEST(EditorStatements, a_table_without_key_compares_every_comparable_column) {
+    std::vector<typColumn> cols = {column("A", AdoType::Integer, 3), column("B", AdoType::VarChar, 1),
+                                   column("C", AdoType::LongVarBinary, 0)};
+    EXPECT_EQ(F_RecordQuery("dbo.NK", cols, QStringList{"1", "NULL", QStringLiteral("未対応")}),
+              "SELECT *\r\n  FROM [dbo].[NK]\r\n WHERE [A] = 1\r\n   AND [B] Is Null");
+    const std::vector<QVariant> values = {QVariant(1), QVariant(), QVariant(QByteArray("x"))};
+    EXPECT_EQ(F_RowConditionOfValues(cols, values), " WHERE [A] = 1\r\n   AND [B] IS NULL");
+    const std::vector<typColumn> onlyImage = {column("C", AdoType::LongVarBinary, 0)};
+    EXPECT_EQ(F_RecordQuery("dbo.NK", onlyImage, QStringList{"x"}), "");
+}
+
+TEST(EditorStatements, identity_columns_are_left_out_of_inserts_and_key_identity_out_of_updates) {
+    std::vector<typColumn> cols = kT1;
+    cols[0].blnIdentity = true;
+    const std::vector<FieldValue> fields = {{"7", false}, {"O'Brien", false}, {"", true}};
+    EXPECT_EQ(F_InsertSQL("T1", cols, fields), "INSERT INTO [T1] VALUES('O''Brien', NULL)");
+    EXPECT_EQ(F_UpdateSQL("T1", cols, fields, std::vector<bool>{true, true, false}, " WHERE [ID] = 7"),
+              "UPDATE [T1]\r\n   SET [NAME] = 'O''Brien'\r\n WHERE [ID] = 7");
+    EXPECT_EQ(F_RowText(fields), "7\tO'Brien\tNULL");
+}
