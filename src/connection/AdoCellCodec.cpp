@@ -50,7 +50,9 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
         const qsizetype room = qsizetype(sizeof buffer) - terminator;
         const qsizetype got = (indicator == SQL_NO_TOTAL || indicator > room) ? room : qsizetype(indicator);
         out.append(buffer, got);
-        if (rc == SQL_SUCCESS) return true;
+        // A piece that held all that was left is the last one, whatever the
+        // driver says: FreeTDS keeps answering 01004 for sql_variant.
+        if (rc == SQL_SUCCESS || (indicator != SQL_NO_TOTAL && indicator <= room)) return true;
     }
 }
 
