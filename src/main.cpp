@@ -5,6 +5,7 @@
 #include "core/modStartUp.h"
 #include "data/screens/modDataScreens.h"
 #include "output/screens/frmImport.h"
+#include "output/screens/frmOutputA.h"
 #include "schema/screens/frmDisplay.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
     S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(QStringLiteral("frmOutputA"), F_OpenOutputA);
 
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
