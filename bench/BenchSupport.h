@@ -1,24 +1,17 @@
 #pragma once
-// What every benchmark needs: a stand-in with the demo database on a free
-// loopback port, a plain ODBC connection to it through FreeTDS, a clock and
-// the process's memory. Header-only; each benchmark is one program.
+// What every benchmark needs: a stand-in with the demo database, a plain ODBC
+// connection to it through FreeTDS, a clock and the process's memory.
 #include <sql.h>
 #include <sqlext.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/StandinProcess.h"
+
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace bench {
 
@@ -36,78 +29,21 @@ inline double memoryMb(const char* key = "VmRSS:") {
 }
 inline double peakMemoryMb() { return memoryMb("VmHWM:"); }
 
-// A stand-in server for the length of a benchmark: a fresh data folder, the
-// demo seed, a random sa password. Stopped and removed when it goes.
+// A stand-in with the demo database for the length of a benchmark, started
+// the way the tests start it. Needs a QCoreApplication.
 class Standin {
 public:
-    Standin() {
-        dir_ = std::filesystem::temp_directory_path() / ("velvane-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        std::mt19937_64 rng(std::random_device{}());
-        password_ = "Bench" + std::to_string(rng() % 1000000000) + "!";
-        start();
+    Standin() : process_(StandinOptions{true}) {
+        if (!process_.isRunning()) std::fprintf(stderr, "%s\n", qPrintable(process_.errorText()));
     }
-    ~Standin() {
-        stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    Standin(const Standin&) = delete;
-    Standin& operator=(const Standin&) = delete;
-
-    bool running() const { return port_ != 0; }
-    int port() const { return port_; }
-    const std::string& password() const { return password_; }
-    const std::filesystem::path& dataDir() const { return dir_; }
+    bool running() const { return process_.isRunning(); }
+    std::filesystem::path dataDir() const { return process_.dataDir().toStdString(); }
     std::string odbcString(const std::string& database = "demo") const {
-        return "Driver=FreeTDS;Server=127.0.0.1;Port=" + std::to_string(port_) +
-               ";TDS_Version=7.4;ClientCharset=UTF-8;UID=sa;PWD={" + password_ + "};Database=" + database + ";";
-    }
-    void stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
+        return process_.connectionString(QString::fromStdString(database)).toStdString();
     }
 
 private:
-    void start() {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> envStore;
-        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-        envStore.push_back("VELVANE_STANDIN_PASSWORD=" + password_);
-        std::vector<char*> env;
-        for (auto& e : envStore) env.push_back(e.data());
-        env.push_back(nullptr);
-        std::string bin = VELVANE_STANDIN_BIN, listen = "--listen", addr = "127.0.0.1:0", data = "--data",
-                    seed = "--seed", demo = "demo", dir = dir_.string();
-        char* argv[] = {bin.data(), listen.data(), addr.data(), data.data(),
-                        dir.data(), seed.data(),   demo.data(), nullptr};
-        const int rc = posix_spawn(&pid_, bin.c_str(), &actions, nullptr, argv, env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (rc != 0) {
-            ::close(out[0]);
-            pid_ = -1;
-            return;
-        }
-        FILE* f = ::fdopen(out[0], "r");
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "listening on 127.0.0.1:%d", &port_) == 1) break;
-        std::fclose(f);
-    }
-
-    std::filesystem::path dir_;
-    std::string password_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    StandinProcess process_;
 };
 
 // One plain ODBC connection, for the peers the program is measured against.

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 using bench::Clock;
@@ -30,6 +32,7 @@ long drain(bench::Stmt& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     auto t0 = Clock::now();
     bench::Standin standin;
     if (!standin.running()) {

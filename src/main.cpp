@@ -1,12 +1,6 @@
-#include "browser/frmRename.h"
-#include "connection/frmLogin.h"
-#include "console/screens/ConsoleScreens.h"
-#include "core/modScreens.h"
+#include "connection/screens/frmLogin.h"
 #include "core/modStartUp.h"
-#include "data/screens/modDataScreens.h"
-#include "output/screens/frmImport.h"
-#include "output/screens/frmOutputA.h"
-#include "schema/screens/frmDisplay.h"
+#include "modRegisterScreens.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,13 +14,7 @@ int main(int argc, char* argv[]) {
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
 
-    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
-    S_RegisterRenameScreen();
-    S_RegisterConsoleScreens();
-    S_RegisterDataScreens();
-    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
-    S_RegisterScreen(QStringLiteral("frmOutputA"), F_OpenOutputA);
-
+    S_RegisterScreens();
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;
     QObject::connect(&login, &frmLogin::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

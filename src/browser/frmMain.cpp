@@ -1,6 +1,7 @@
 #include "browser/frmMain.h"
 
 #include "browser/frmMain_Kind.h"
+#include "controls/WidgetFactory.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "core/modPlacement.h"
@@ -25,22 +26,6 @@ constexpr int kClientWidth = 8700;
 constexpr int kClientHeight = 5280;
 constexpr int kMinWidth = 8820;
 constexpr int kMinHeight = 5970;
-
-QPushButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const QString& tip) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
 
 }  // namespace
 
@@ -71,8 +56,8 @@ void frmMain::S_BuildControls() {
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    cmdSave = pictureButton(client, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                            QStringLiteral("テーブル一覧をファイルに保存します"));
+    cmdSave = F_NewPictureButton(client, QStringLiteral("cmdSave"), style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                 QStringLiteral("テーブル一覧をファイルに保存します"));
     const std::array<std::pair<QStyle::StandardPixmap, QString>, 7> subForms{{
         {QStyle::SP_FileIcon, QStringLiteral("テーブル作成画面を表示します")},
         {QStyle::SP_FileDialogContentsView, QStringLiteral("ビュー作成画面を表示します")},
@@ -83,14 +68,13 @@ void frmMain::S_BuildControls() {
         {QStyle::SP_FileDialogInfoView, QStringLiteral("カラム辞書編集画面を表示します")},
     }};
     for (size_t i = 0; i < subForms.size(); ++i)
-        cmdSubForm[i] =
-            pictureButton(client, QStringLiteral("cmdSubForm%1").arg(i), subForms[i].first, subForms[i].second);
-    cmdFind = pictureButton(client, QStringLiteral("cmdFind"), QStyle::SP_FileDialogDetailedView,
-                            QStringLiteral("オブジェクトを検索します"));
-    cmdExit = new QPushButton(QStringLiteral("終了(切断)"), client);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setToolTip(QStringLiteral("接続中のデータベースから切断します"));
-    cmdExit->setAutoDefault(false);
+        cmdSubForm[i] = F_NewPictureButton(client, QStringLiteral("cmdSubForm%1").arg(i),
+                                           style()->standardIcon(subForms[i].first), subForms[i].second);
+    cmdFind =
+        F_NewPictureButton(client, QStringLiteral("cmdFind"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                           QStringLiteral("オブジェクトを検索します"));
+    cmdExit = F_NewButton(client, QStringLiteral("cmdExit"), QStringLiteral("終了(切断)"),
+                          QStringLiteral("接続中のデータベースから切断します"));
 
     cboUser = new QComboBox(client);
     cboUser->setObjectName(QStringLiteral("cboUser"));
@@ -114,27 +98,28 @@ void frmMain::S_BuildControls() {
         {QStyle::SP_FileDialogContentsView, QStringLiteral("CREATE SQL 文を表示します")},
     }};
     for (size_t i = 0; i < exe.size(); ++i)
-        cmdTableExe[i] = pictureButton(client, QStringLiteral("cmdTableExe%1").arg(i), exe[i].first, exe[i].second);
+        cmdTableExe[i] = F_NewPictureButton(client, QStringLiteral("cmdTableExe%1").arg(i),
+                                            style()->standardIcon(exe[i].first), exe[i].second);
     const std::array<std::pair<QStyle::StandardPixmap, QString>, 3> other{{
         {QStyle::SP_MessageBoxInformation, QStringLiteral("カラム情報を表示します")},
         {QStyle::SP_DialogSaveButton, QStringLiteral("ファイル出力画面を表示します")},
         {QStyle::SP_DialogOpenButton, QStringLiteral("インポート画面を表示します")},
     }};
     for (size_t i = 0; i < other.size(); ++i)
-        cmdTableOther[i] =
-            pictureButton(client, QStringLiteral("cmdTableOther%1").arg(i), other[i].first, other[i].second);
-    cmdTableClone = pictureButton(client, QStringLiteral("cmdTableClone"), QStyle::SP_FileLinkIcon,
-                                  QStringLiteral("類似テーブルの作成"));
+        cmdTableOther[i] = F_NewPictureButton(client, QStringLiteral("cmdTableOther%1").arg(i),
+                                              style()->standardIcon(other[i].first), other[i].second);
+    cmdTableClone =
+        F_NewPictureButton(client, QStringLiteral("cmdTableClone"), style()->standardIcon(QStyle::SP_FileLinkIcon),
+                           QStringLiteral("類似テーブルの作成"));
 
-    chkSysTBL = new QCheckBox(QStringLiteral("システムオブジェクトも表示"), client);
-    chkSysTBL->setObjectName(QStringLiteral("chkSysTBL"));
-    chkSysTBL->setToolTip(QStringLiteral("システムオブジェクトも表示する場合はチェックを入れる"));
+    chkSysTBL = F_NewCheckBox(client, QStringLiteral("chkSysTBL"), QStringLiteral("システムオブジェクトも表示"),
+                              QStringLiteral("システムオブジェクトも表示する場合はチェックを入れる"));
 }
 
 void frmMain::S_BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileSave = menuEntry(file, QStringLiteral("mnuFileSave"), QStringLiteral("テーブル一覧ファイル出力(&S)"));
+    mnuFileSave = F_NewMenuEntry(file, QStringLiteral("mnuFileSave"), QStringLiteral("テーブル一覧ファイル出力(&S)"));
     file->addSeparator();
     const std::array<QString, 7> subForms{
         QStringLiteral("テーブル作成画面の起動(&C)"),     QStringLiteral("ビュー作成画面の起動(&V)"),
@@ -142,32 +127,32 @@ void frmMain::S_BuildMenus() {
         QStringLiteral("一括ファイル出力画面の起動(O)"),  QStringLiteral("SQL文実行画面の起動(&E)"),
         QStringLiteral("カラム辞書編集画面の起動(&D)")};
     for (size_t i = 0; i < subForms.size(); ++i)
-        mnuFileSubForm[i] = menuEntry(file, QStringLiteral("mnuFileSubForm%1").arg(i), subForms[i]);
+        mnuFileSubForm[i] = F_NewMenuEntry(file, QStringLiteral("mnuFileSubForm%1").arg(i), subForms[i]);
     file->addSeparator();
-    mnuFileFind = menuEntry(file, QStringLiteral("mnuFileFind"), QStringLiteral("オブジェクト検索(&F)"));
+    mnuFileFind = F_NewMenuEntry(file, QStringLiteral("mnuFileFind"), QStringLiteral("オブジェクト検索(&F)"));
     mnuFileFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     file->addSeparator();
-    mnuFileExit = menuEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("終了(切断)(&X)"));
+    mnuFileExit = F_NewMenuEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("終了(切断)(&X)"));
 
     mnuTable = menuBar()->addMenu(QStringLiteral("オブジェクト操作(&M)"));
     mnuTable->setObjectName(QStringLiteral("mnuTable"));
-    mnuTableCopy = menuEntry(mnuTable, QStringLiteral("mnuTableCopy"), QStringLiteral("オブジェクト名のコピー"));
-    mnuTableRename = menuEntry(mnuTable, QStringLiteral("mnuTableRename"), QStringLiteral("オブジェクト名の変更"));
-    mnuCompile = menuEntry(mnuTable, QStringLiteral("mnuCompile"), QStringLiteral("コンパイル"));
+    mnuTableCopy = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableCopy"), QStringLiteral("オブジェクト名のコピー"));
+    mnuTableRename = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableRename"), QStringLiteral("オブジェクト名の変更"));
+    mnuCompile = F_NewMenuEntry(mnuTable, QStringLiteral("mnuCompile"), QStringLiteral("コンパイル"));
     mnuTable->addSeparator();
     const std::array<QString, 5> exe{QStringLiteral("データ編集前画面を開く(&E)"),
                                      QStringLiteral("テーブル内の全データ削除(&T)"),
                                      QStringLiteral("オブジェクトを削除(&D)"), QStringLiteral("テーブル定義の変更(&A)"),
                                      QStringLiteral("CREATE SQL 文を表示(&O)")};
     for (size_t i = 0; i < exe.size(); ++i)
-        mnuTableExe[i] = menuEntry(mnuTable, QStringLiteral("mnuTableExe%1").arg(i), exe[i]);
+        mnuTableExe[i] = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableExe%1").arg(i), exe[i]);
     mnuTable->addSeparator();
     const std::array<QString, 3> other{QStringLiteral("カラム情報"), QStringLiteral("ファイル出力"),
                                        QStringLiteral("ファイルからインポート")};
     for (size_t i = 0; i < other.size(); ++i)
-        mnuTableOther[i] = menuEntry(mnuTable, QStringLiteral("mnuTableOther%1").arg(i), other[i]);
+        mnuTableOther[i] = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableOther%1").arg(i), other[i]);
     mnuTable->addSeparator();
-    mnuTableClone = menuEntry(mnuTable, QStringLiteral("mnuTableClone"), QStringLiteral("類似テーブルの作成"));
+    mnuTableClone = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableClone"), QStringLiteral("類似テーブルの作成"));
 
     mnuOption = menuBar()->addAction(QStringLiteral("オプション(&O)"));
     mnuOption->setObjectName(QStringLiteral("mnuOption"));

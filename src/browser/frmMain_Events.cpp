@@ -8,9 +8,9 @@
 #include "controls/clsFile.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
-#include "core/frmOption.h"
 #include "core/modCommon.h"
 #include "core/modPlacementWidget.h"
+#include "core/modScreens.h"
 #include "core/modSession.h"
 
 #include <QAction>
@@ -130,10 +130,7 @@ void frmMain::S_ShowHelp() {
         F_MsgBox(this, QStringLiteral("ファイルが見つかりません。"));
 }
 
-void frmMain::S_ShowOption() {
-    frmOption option(this);
-    option.exec();
-}
+void frmMain::S_ShowOption() { F_OpenScreen(QStringLiteral("frmOption"), {this}); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -41,7 +41,8 @@ bool SqlRun::S_Start(bool blnQuery, const QString& strSQL, bool blnHeader, const
                 outcome->lngErrNumber = AdoErrorNumber::ConnectionFailed;
                 outcome->strErrDescription = QString::fromLocal8Bit(error.what());
             }
-            outcome->blnCancelled = cancel->IsCancelled();
+            // A statement that ended before the cancel reached it has done its work.
+            outcome->blnCancelled = outcome->blnFailed && cancel->IsCancelled();
             outcome->finished = QDateTime::currentDateTime();
         });
     // A run already reported through S_Wait must not report the next one.

@@ -15,7 +15,7 @@ class QThread;
 
 struct SqlRunOutcome {
     bool blnQuery = false;
-    bool blnCancelled = false;  // stopped by S_Cancel; nothing else counts then
+    bool blnCancelled = false;  // failed after S_Cancel; nothing else counts then
     bool blnFailed = false;
     long lngErrNumber = 0;
     QString strErrDescription;

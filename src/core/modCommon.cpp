@@ -1,7 +1,5 @@
 #include "core/modCommon.h"
 
-#include "connection/AdoConnection.h"
-
 QString gstrTitle;
 QString gstrDBKind = QStringLiteral("S");
 QString gstrAppPath;

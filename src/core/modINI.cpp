@@ -1,9 +1,7 @@
 #include "core/modINI.h"
 
-#include "controls/clsFolder.h"
 #include "core/Cp932.h"
 #include "core/clsString.h"
-#include "core/modCommon.h"
 #include "core/modIniText.h"
 
 #include <QFile>
@@ -35,12 +33,9 @@ bool readWholeFile(const QString& path, QByteArray& content) {
     return file.error() == QFileDevice::NoError;
 }
 
-QString loadOptionFolder(const QString& key) {
-    const QString folder = F_ReadIni(kIniSectionOption, key, gstrAppPath, gstrIniPath);
-    return clsFolder().F_ExistFolder(folder) ? folder : gstrAppPath;
-}
-
 }  // namespace
+
+QString F_ProfileSection(int intIndex) { return QStringLiteral("DataBase_") + QString::number(intIndex); }
 
 QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault, const QString& strFile) {
     QByteArray content;
@@ -68,19 +63,4 @@ bool F_WriteIni(const QString& strSection, const QString& strKey, const QString&
         return false;
     }
     return file.commit();
-}
-
-void S_LoadOption() {
-    gblnNoMsg = F_ReadIni(kIniSectionOption, QStringLiteral("NOMSG"), QStringLiteral("FALSE"), gstrIniPath) ==
-                QLatin1String("TRUE");
-    gblnComma = F_ReadIni(kIniSectionOption, QStringLiteral("COMMA"), QStringLiteral("FALSE"), gstrIniPath) ==
-                QLatin1String("TRUE");
-    gblnTrace = F_ReadIni(kIniSectionOption, QStringLiteral("TRACE"), QStringLiteral("FALSE"), gstrIniPath) ==
-                QLatin1String("TRUE");
-    gblnSavePos = F_ReadIni(kIniSectionOption, QStringLiteral("SAVEP"), QStringLiteral("FALSE"), gstrIniPath) !=
-                  QLatin1String("FALSE");
-    gstrPathA = loadOptionFolder(QStringLiteral("PATHA"));
-    gstrPathB = loadOptionFolder(QStringLiteral("PATHB"));
-    gstrPathC = loadOptionFolder(QStringLiteral("PATHC"));
-    gstrPathD = loadOptionFolder(QStringLiteral("PATHD"));
 }

@@ -6,6 +6,10 @@
 inline const QString kIniSectionOption = QStringLiteral("Option");
 inline const QString kIniSectionPosition = QStringLiteral("Position");
 
+// The connection profiles live in [DataBase_0] to [DataBase_29].
+inline constexpr int kProfileCount = 30;
+QString F_ProfileSection(int intIndex);
+
 // The stored value (at most 511 bytes of code page 932, cut at a NUL, trimmed
 // of spaces), or strDefault when the file, the section or the key is missing.
 QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault, const QString& strFile);
@@ -14,7 +18,3 @@ QString F_ReadIni(const QString& strSection, const QString& strKey, const QStrin
 // replaced in one step, so a failed write leaves the old file as it was.
 // False when the write failed; callers do not tell the person.
 bool F_WriteIni(const QString& strSection, const QString& strKey, const QString& strValue, const QString& strFile);
-
-// The [Option] keys into the option globals; folders that do not exist
-// become gstrAppPath.
-void S_LoadOption();

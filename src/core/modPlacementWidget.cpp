@@ -29,10 +29,14 @@ public:
         if (event->type() == QEvent::Show) {
             QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
             const QSize outer = m_outer;
-            QTimer::singleShot(0, window, [window, outer] {
+            const auto fit = [window, outer] {
                 if (window && !frameExtra(window).isNull() && !window->isMaximized())
                     window->resize(F_ClientSizeFor(outer, frameExtra(window)));
-            });
+            };
+            // Some platforms know the frame at once, others only once the
+            // window manager has framed the window.
+            fit();
+            QTimer::singleShot(0, window, fit);
             deleteLater();
         }
         return false;

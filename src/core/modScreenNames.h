@@ -29,6 +29,11 @@
 //   frmOutputZ   batch output, modal; parent stays visible.
 //   frmExeSQL    SQL execution. Hides parent.
 //   frmDicMst    column dictionary editor. Hides parent.
+//   frmColumn    the column dialog, modal. extra "attr": the column definition
+//                line to edit ("" for a new column); the registered line goes
+//                to *answer, "attr" unchanged after cancel.
+//   frmDicList   the column dictionary picker, modal. The chosen line goes to
+//                *answer ("" when cancelled).
 //   frmRename    the rename dialog, modal. object = owner.name; the new name
 //                goes to *answer ("" when cancelled).
 //
@@ -52,11 +57,14 @@ inline const QString kScreenOutputZ = QStringLiteral("frmOutputZ");
 inline const QString kScreenExeSQL = QStringLiteral("frmExeSQL");
 inline const QString kScreenDicMst = QStringLiteral("frmDicMst");
 inline const QString kScreenRename = QStringLiteral("frmRename");
+inline const QString kScreenColumn = QStringLiteral("frmColumn");
+inline const QString kScreenDicList = QStringLiteral("frmDicList");
 
 // Keys of ScreenRequest::extra.
 inline const QString kRequestText = QStringLiteral("text");
 inline const QString kRequestTitle = QStringLiteral("title");
 inline const QString kRequestWhere = QStringLiteral("where");
+inline const QString kRequestAttr = QStringLiteral("attr");
 
 // ScreenRequest::mode of frmMasterA, frmDesc, frmOutputA and frmImport, and of frmCreateTBL.
 inline constexpr int kModeTable = 0;

@@ -8,12 +8,18 @@
 
 class QWidget;
 
+// Every member has an initializer, so that {this} is a whole request.
 struct ScreenRequest {
     QWidget* parent = nullptr;  // the screen that asks
-    QString object;             // owner.name the screen is to work on, when any
+    QString object{};           // owner.name the screen is to work on, when any
     int mode = 0;               // meaning defined by the opened screen
-    QVariantMap extra;          // further values defined by the opened screen
+    QVariantMap extra{};        // further values defined by the opened screen
     QString* answer = nullptr;  // where a dialog that answers with a text puts it
+    // For a screen that stays open after its opener returns (the main screen
+    // after the login): told the new window, which the asking screen owns from
+    // then on, and told again once that window has closed.
+    std::function<void(QWidget*)> opened{};
+    std::function<void()> closed{};
 };
 
 // Returns false when the screen could not be opened (it has said why).

@@ -11,6 +11,7 @@
 #include "core/modAppPaths.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/modINI_Option.h"
 
 #include <QCoreApplication>
 #include <exception>

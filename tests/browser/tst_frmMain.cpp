@@ -1,12 +1,16 @@
 #include "browser/frmMain.h"
+#include "browser/frmMain_Kind.h"
 #include "connection/AdoConnection.h"
-#include "connection/frmLogin.h"
+#include "connection/AdoError.h"
 #include "connection/modPassword.h"
+#include "connection/screens/frmLogin.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/modPlacement.h"
 #include "core/modStartUp.h"
+#include "modRegisterScreens.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 
@@ -14,16 +18,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,20 +48,6 @@ const QStringList kSchema{
 const QString kAllUsersText = QStringLiteral("全ユーザ");
 const QString kOracle = QStringLiteral("この一覧は Oracle のみの対応となっています。");
 
-// Expected enabled state per kind: open, delete rows, drop, alter, CREATE,
-// column info, file output, import, clone, rename.
-const std::array<std::array<bool, 10>, 9> kEnabled{{
-    {true, true, true, true, true, true, true, true, true, true},
-    {true, false, true, false, true, true, true, false, false, true},
-    {true, false, true, false, true, false, false, false, false, false},
-    {true, false, true, false, false, false, false, false, false, false},
-    {false, false, true, false, true, false, false, false, false, true},
-    {false, false, true, false, true, false, false, false, false, true},
-    {false, false, true, false, true, false, false, false, false, false},
-    {false, false, true, false, true, false, false, false, false, false},
-    {false, false, true, false, true, false, false, false, false, false},
-}};
-
 }  // namespace
 
 class tst_frmMain : public QObject {
@@ -62,6 +55,9 @@ class tst_frmMain : public QObject {
 
     std::unique_ptr<StandinProcess> server;
     QTemporaryDir program;
+    QStringList undo;  // run by cleanup() after each test
+
+    void undoAfterTest(const QString& sql) { undo << sql; }
 
     void openSession(const QString& database) {
         gstrConnect = server->connectionString(database);
@@ -87,6 +83,7 @@ class tst_frmMain : public QObject {
 private slots:
     void initTestCase() {
         QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
+        S_RegisterScreens();
         server = std::make_unique<StandinProcess>();
         QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
         AdoConnection setup;
@@ -97,7 +94,20 @@ private slots:
         gstrIniPath = gstrAppPath + QStringLiteral("VLVN_S.ini");
     }
     void init() { gblnSavePos = false; }
-    void cleanup() { gcnDB.reset(); }
+    // Undoes what a test changed on the shared server, even when it failed
+    // half way.
+    void cleanup() {
+        gcnDB.reset();
+        for (const QString& sql : std::exchange(undo, {})) {
+            try {
+                AdoConnection session;
+                session.Open(server->connectionString(QStringLiteral("msdb")));
+                session.Execute(sql);
+            } catch (const AdoError& error) {
+                qWarning("could not undo %s: %s", qPrintable(sql), qPrintable(error.text()));
+            }
+        }
+    }
 
     void loads_the_default_owners_tables_with_count_and_caption() {
         ScriptedDialogsGuard dialogs;
@@ -158,25 +168,44 @@ private slots:
             QCOMPARE(find<QAction>(screen, "mnuTableExe0")->text(), open + "く(&O)");
             QCOMPARE(find<QPushButton>(screen, "cmdTableExe0")->toolTip(), open + "きます");
 
-            const auto& on = kEnabled[size_t(k)];
+            const typKindCommands on = F_KindCommands(k);
             for (int i = 0; i < 5; ++i) {
-                QCOMPARE(find<QAction>(screen, QStringLiteral("mnuTableExe%1").arg(i))->isEnabled(), on[size_t(i)]);
-                QCOMPARE(find<QPushButton>(screen, QStringLiteral("cmdTableExe%1").arg(i))->isEnabled(), on[size_t(i)]);
+                QCOMPARE(find<QAction>(screen, QStringLiteral("mnuTableExe%1").arg(i))->isEnabled(),
+                         on.blnExe[size_t(i)]);
+                QCOMPARE(find<QPushButton>(screen, QStringLiteral("cmdTableExe%1").arg(i))->isEnabled(),
+                         on.blnExe[size_t(i)]);
             }
-            for (int i = 0; i < 3; ++i) {
-                QCOMPARE(find<QAction>(screen, QStringLiteral("mnuTableOther%1").arg(i))->isEnabled(),
-                         on[size_t(5 + i)]);
-                QCOMPARE(find<QPushButton>(screen, QStringLiteral("cmdTableOther%1").arg(i))->isEnabled(),
-                         on[size_t(5 + i)]);
-            }
-            QCOMPARE(find<QAction>(screen, "mnuTableClone")->isEnabled(), on[8]);
-            QCOMPARE(find<QPushButton>(screen, "cmdTableClone")->isEnabled(), on[8]);
-            QCOMPARE(find<QAction>(screen, "mnuTableRename")->isEnabled(), on[9]);
+            for (const char* name : {"mnuTableOther0", "mnuTableOther1"})
+                QCOMPARE(find<QAction>(screen, QString::fromLatin1(name))->isEnabled(), on.blnColumnsAndOutput);
+            for (const char* name : {"cmdTableOther0", "cmdTableOther1"})
+                QCOMPARE(find<QPushButton>(screen, QString::fromLatin1(name))->isEnabled(), on.blnColumnsAndOutput);
+            for (const char* name : {"mnuTableOther2", "mnuTableClone"})
+                QCOMPARE(find<QAction>(screen, QString::fromLatin1(name))->isEnabled(), on.blnImportAndClone);
+            for (const char* name : {"cmdTableOther2", "cmdTableClone"})
+                QCOMPARE(find<QPushButton>(screen, QString::fromLatin1(name))->isEnabled(), on.blnImportAndClone);
+            QCOMPARE(find<QAction>(screen, "mnuTableRename")->isEnabled(), on.blnRename);
             for (const char* always : {"mnuTableCopy", "mnuFileSave", "mnuFileFind", "mnuFileSubForm0"})
                 QVERIFY(find<QAction>(screen, QString::fromLatin1(always))->isEnabled());
         }
         // The package kinds say they are for Oracle only; nothing else speaks.
         QCOMPARE(dialogs->messageTexts(), (QStringList{kOracle, kOracle}));
+    }
+
+    // The enabling table by its rules, kind by kind: 0 table, 1 view, 2 index,
+    // 3 constraint, 4 procedure, 5 function, 6 and 7 package, 8 trigger.
+    void enabling_table_follows_its_rules() {
+        for (int k = 0; k < 9; ++k) {
+            const typKindCommands on = F_KindCommands(k);
+            QVERIFY2(on.blnExe[2], "every kind can be dropped");
+            QCOMPARE(on.blnExe[0], k <= 3);  // tables, views, indexes and constraints open
+            QCOMPARE(on.blnExe[4], k != 3);  // a constraint has no CREATE text of its own
+            // Only a table loses its rows, is altered, imported into or cloned.
+            QCOMPARE(on.blnExe[1], k == 0);
+            QCOMPARE(on.blnExe[3], k == 0);
+            QCOMPARE(on.blnImportAndClone, k == 0);
+            QCOMPARE(on.blnColumnsAndOutput, k <= 1);  // tables and views have columns
+            QCOMPARE(on.blnRename, k == 0 || k == 1 || k == 4 || k == 5);
+        }
     }
 
     void each_kind_lists_its_objects_and_headers() {
@@ -201,6 +230,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         openSession(QStringLiteral("msdb"));
         frmMain screen;
+        undoAfterTest(QStringLiteral("DROP TABLE dbo.後から"));
         gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.後から (id int NULL)"));
         screen.S_RefreshList(1);
         QCOMPARE(names(screen), (QStringList{"dbo.受注", "dbo.顧客"}));
@@ -208,7 +238,6 @@ private slots:
         screen.S_RefreshList(0);
         QCOMPARE(names(screen), (QStringList{"dbo.受注", "dbo.後から", "dbo.顧客"}));
         QCOMPARE(count(screen), QStringLiteral("[00003件]"));
-        gcnDB->Execute(QStringLiteral("DROP TABLE dbo.後から"));
     }
 
     void enter_or_double_click_on_a_procedure_does_nothing_and_right_click_pops_the_menu() {
@@ -270,12 +299,18 @@ private slots:
         frmMain screen;
         screen.show();
         QSignalSpy unloaded(&screen, &frmMain::unloaded);
+        // The stored size is the outer one, frame included.
+        const double tpp = F_TwipsPerPixel(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+        const QSize outer = screen.frameGeometry().size();
         find<QPushButton>(screen, "cmdExit")->click();
         QCOMPARE(unloaded.count(), 1);
         QVERIFY(!gcnDB);
         QVERIFY(!screen.listView());
-        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_WIDTH", "-1", gstrIniPath), QStringLiteral("8820"));
-        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_HEIGHT", "-1", gstrIniPath), QStringLiteral("5970"));
+        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_WIDTH", "-1", gstrIniPath),
+                 QString::number(qRound(outer.width() * tpp)));
+        QCOMPARE(F_ReadIni(kIniSectionPosition, "MAIN_HEIGHT", "-1", gstrIniPath),
+                 QString::number(qRound(outer.height() * tpp)));
+        QVERIFY(outer.width() >= qRound(8820 / tpp));
         QVERIFY(F_ReadIni(kIniSectionPosition, "MAIN_LEFT", "", gstrIniPath).toInt() >= 0);
     }
 
@@ -313,7 +348,7 @@ private slots:
                 find<QPushButton>(login, "cmdOK")->click();
             };
             connectTo(QStringLiteral("msdb"));
-            QPointer<frmMain> first = login.mainScreen();
+            QPointer<frmMain> first = qobject_cast<frmMain*>(login.mainScreen());
             QVERIFY2(first, qPrintable(dialogs->messageTexts().join(QLatin1Char('|'))));
             QCOMPARE(names(*first), (QStringList{"dbo.受注", "dbo.顧客"}));
             first->close();
@@ -323,7 +358,7 @@ private slots:
 
             find<QListWidget>(login, "lstLogin")->setCurrentRow(1);
             connectTo(QStringLiteral("tempdb"));
-            frmMain* second = login.mainScreen();
+            auto* second = qobject_cast<frmMain*>(login.mainScreen());
             QVERIFY(second);
             QVERIFY(gcnDB);
             QCOMPARE(second->windowTitle(), QStringLiteral("メイン画面　　") + host + QStringLiteral(".tempdb"));

@@ -5,55 +5,15 @@
 #include "connection/AdoConnection.h"
 #include "controls/clsListViewEX.h"
 #include "core/modCommon.h"
+#include "support/LayoutCheck.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QtTest>
 
 class tst_frmMain_Layout : public QObject {
     Q_OBJECT
-
-    static void expectClientFits(QWidget* client) {
-        const auto children = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* widget : children) {
-            if (!widget->isVisible()) continue;
-            QVERIFY2(client->rect().contains(widget->geometry()),
-                     qPrintable(widget->objectName() + QStringLiteral(" leaves the window")));
-            QSize need;
-            if (auto* label = qobject_cast<QLabel*>(widget))
-                need = label->sizeHint();
-            else if (auto* combo = qobject_cast<QComboBox*>(widget))
-                need = combo->minimumSizeHint();
-            else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                QString caption = button->text();
-                caption.remove(QLatin1Char('&'));
-                need = caption.isEmpty() ? button->iconSize()
-                                         : QSize(button->fontMetrics().horizontalAdvance(caption) + 8,
-                                                 button->fontMetrics().height());
-                if (!qobject_cast<QPushButton*>(widget)) need = button->sizeHint();
-            }
-            QVERIFY2(widget->width() >= need.width() && widget->height() >= need.height(),
-                     qPrintable(QStringLiteral("%1 is cut: %2x%3 < %4x%5")
-                                    .arg(widget->objectName())
-                                    .arg(widget->width())
-                                    .arg(widget->height())
-                                    .arg(need.width())
-                                    .arg(need.height())));
-            for (QWidget* other : children)
-                if (other < widget && other->isVisible())
-                    QVERIFY2(!other->geometry().intersects(widget->geometry()),
-                             qPrintable(other->objectName() + QStringLiteral(" overlaps ") + widget->objectName()));
-        }
-    }
-
-    static void shoot(QWidget* window, const QString& name) {
-        const QString dir = qEnvironmentVariable("VELVANE_SHOT_DIR");
-        if (!dir.isEmpty()) window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
 
 private slots:
     void initTestCase() { QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9)); }
@@ -76,15 +36,15 @@ private slots:
         for (int k = 0; k < kind->count(); ++k) {
             kind->setCurrentIndex(k);
             QCoreApplication::processEvents();
-            expectClientFits(screen.centralWidget());
-            shoot(&screen, QStringLiteral("frmMain_%1").arg(k));
+            VERIFY_LAYOUT(screen.centralWidget());
+            S_SaveShot(&screen, QStringLiteral("frmMain_%1").arg(k));
         }
         kind->setCurrentIndex(0);
         screen.findChild<QComboBox*>(QStringLiteral("cboUser"))->setCurrentIndex(0);
         screen.resize(900, 520);
         QCoreApplication::processEvents();
-        expectClientFits(screen.centralWidget());
-        shoot(&screen, QStringLiteral("frmMain_all_owners_larger"));
+        VERIFY_LAYOUT(screen.centralWidget());
+        S_SaveShot(&screen, QStringLiteral("frmMain_all_owners_larger"));
         // Only the two package kinds speak.
         QCOMPARE(dialogs->calls().size(), size_t(2));
         screen.close();

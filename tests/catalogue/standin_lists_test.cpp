@@ -11,6 +11,7 @@
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QWidget>
 
@@ -81,9 +82,11 @@ TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
     // Restores the Qt dialogs (and frees watching) before the lists go.
     const std::shared_ptr<void> restore(nullptr, [](void*) { setDialogs(nullptr); });
     watching->snapshot = [&] {
+        // A view that does not paint keeps showing the previous kind behind the box.
         const auto* model = lv.view()->model();
-        return QStringLiteral("%1 rows, %2 lines, header %3")
-            .arg(model->rowCount())
+        return QStringLiteral("%1%2 rows, %3 lines, header %4")
+            .arg(lv.view()->updatesEnabled() ? QString() : QStringLiteral("frozen, "))
+            .arg(lv.view()->verticalHeader()->count())
             .arg(box.count())
             .arg(model->headerData(0, Qt::Horizontal).toString());
     };
@@ -94,6 +97,7 @@ TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
     ASSERT_GT(box.count(), 0);
     ASSERT_TRUE(watching->boxes.isEmpty()) << watching->boxes.join(u'\n').toStdString();
 
+    const int intBoxLines = box.count();
     server.stop();
     // The session's own link broke; the lists that open a new connection
     // cannot reach the server at all.
@@ -108,9 +112,10 @@ TEST(LostServer, every_list_says_the_connection_is_gone_and_stays_consistent) {
     const QString unreachable = QString::number(AdoErrorNumber::ConnectionFailed) + QStringLiteral("\r\nサーバー「") +
                                 where + QStringLiteral("」に接続できません。");
     EXPECT_TRUE(boxes[0].startsWith(lost)) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral(" | 0 rows, %1 lines, header ビュー名").arg(intBoxLines)))
+        << boxes[0].toStdString();
     EXPECT_TRUE(boxes[1].startsWith(unreachable)) << boxes[1].toStdString();
-    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("0 rows, 0 lines, header ビュー名"))) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral(" | 0 rows, 0 lines, header ビュー名"))) << boxes[1].toStdString();
     EXPECT_EQ(lv.ListItemsCount(), 0);
     EXPECT_EQ(box.count(), 0);
 }

@@ -1,5 +1,5 @@
-#include "connection/frmLogin_Profile.h"
-#include "core/frmOption.h"
+#include "connection/screens/frmLogin_Profile.h"
+#include "core/screens/frmOption.h"
 
 #include <gtest/gtest.h>
 

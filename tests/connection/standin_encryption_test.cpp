@@ -8,6 +8,8 @@
 #include "connection/TdsPreloginProbe.h"
 #include "support/StandinFixture.h"
 
+#include <QTemporaryFile>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -92,6 +94,27 @@ TEST_F(EncryptedLogin, refuses_a_self_signed_certificate_when_validating) {
     EXPECT_TRUE(error.description().contains(
         QStringLiteral("サーバー「127.0.0.1,%1」の証明書を検証できないため").arg(tls_->port())))
         << error.description().toStdString();
+}
+
+TEST_F(EncryptedLogin, a_validating_connection_accepts_a_certificate_its_authority_signed) {
+    // The same string and server section, with the stand-in's certificate as
+    // the authority instead of the system's.
+    const QString session = loginString(*tls_, true, false);
+    const auto odbc = toOdbcConnectString(session, QStringLiteral("FreeTDS"));
+    ASSERT_TRUE(odbc);
+    QString conf = freeTdsConfFor(session, QStringLiteral("FreeTDS"));
+    conf.replace(QStringLiteral("ca file = system"), QStringLiteral("ca file = ") + tls_->certificateFile());
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(conf.toUtf8());
+    file.flush();
+    qputenv("FREETDSCONF", QFile::encodeName(file.fileName()));
+    AdoConnection connection;
+    try {
+        connection.Open(*odbc);
+    } catch (const AdoError& error) { ADD_FAILURE() << error.text().toStdString(); }
+    qunsetenv("FREETDSCONF");
+    if (connection.IsOpen()) EXPECT_EQ(oneRow(connection), 1);
 }
 
 TEST_F(EncryptedLogin, without_a_choice_a_server_with_or_without_encryption_is_reached) {

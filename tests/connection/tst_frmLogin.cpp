@@ -1,13 +1,14 @@
 #include "browser/frmMain.h"
 #include "connection/AdoConnectString.h"
-#include "connection/frmLogin.h"
 #include "connection/modPassword.h"
+#include "connection/screens/frmLogin.h"
 #include "core/Cp932.h"
 #include "core/clsSingleInstance.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 #include "core/modSession.h"
 #include "core/modStartUp.h"
+#include "modRegisterScreens.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 
@@ -110,7 +111,10 @@ public:
 class tst_frmLogin : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9)); }
+    void initTestCase() {
+        QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
+        S_RegisterScreens();
+    }
 
     void refuses_a_second_instance() {
         QTemporaryDir locks;
@@ -669,7 +673,7 @@ private slots:
         QCOMPARE(rig.find<QPushButton>("cmdOK")->text(), QStringLiteral("接続"));
 
         S_EndSession();
-        emit rig.login.mainScreen()->unloaded();
+        emit qobject_cast<frmMain*>(rig.login.mainScreen())->unloaded();
         QVERIFY(rig.login.isVisible());
         QCOMPARE(rig.row(), 0);
         QCOMPARE(rig.box("txtServer")->text(), server);

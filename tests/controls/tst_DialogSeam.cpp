@@ -2,30 +2,14 @@
 // the answer read back from the button pressed.
 #include "controls/DialogSeam.h"
 #include "core/modCommon.h"
+#include "support/WhenModal.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
-
-namespace {
-// Runs once the next modal dialog is up.
-void whenModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            whenModal(action);
-            return;
-        }
-        action(modal);
-    });
-}
-}  // namespace
 
 class tst_DialogSeam : public QObject {
     Q_OBJECT

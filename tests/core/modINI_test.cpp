@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/modCommon.h"
+#include "core/modINI_Option.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/frmOption.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/screens/frmOption.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "core/frmVersion.h"
+#include "core/screens/frmVersion.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "sql_fixture_test.h"
+#include "standin_fixture.h"
 
 #include <atomic>
 #include <chrono>

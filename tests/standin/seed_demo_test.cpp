@@ -1,6 +1,7 @@
 #include "seed/DemoSeed.h"
 #include "standin_fixture.h"
 
+#include <random>
 #include <set>
 
 namespace standin {

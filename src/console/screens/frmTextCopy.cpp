@@ -43,12 +43,12 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     for (size_t i = 0; i < lblColumn.size(); ++i) {
         lblColumn[i] = new QLabel(labels[i], this);
         lblColumn[i]->setObjectName(QStringLiteral("lblColumn%1").arg(i));
-        lblColumn[i]->setGeometry(tw(60), tw(labelTops[i]), tw(1400), tw(255));
+        lblColumn[i]->setGeometry(tw(60), tw(labelTops[i]), tw(1680), tw(255));
     }
     auto combo = [this](const QString& name, int top, int width) {
         auto* c = new QComboBox(this);
         c->setObjectName(name);
-        c->setGeometry(tw(1500), tw(top), tw(width), tw(315));
+        c->setGeometry(tw(1800), tw(top), tw(width), tw(315));
         return c;
     };
     cboUser = combo(QStringLiteral("cboUser"), 60, 3975);
@@ -58,7 +58,7 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     for (size_t i = 0; i < cmdPaste.size(); ++i) {
         cmdPaste[i] = new QPushButton(QStringLiteral("貼り付け"), this);
         cmdPaste[i]->setObjectName(QStringLiteral("cmdPaste%1").arg(i));
-        cmdPaste[i]->setGeometry(tw(4560), tw(885 + int(i) * 420), tw(915), tw(345));
+        cmdPaste[i]->setGeometry(tw(4860), tw(885 + int(i) * 420), tw(915), tw(345));
         cmdPaste[i]->setAutoDefault(false);
     }
     chkSysTBL = new QCheckBox(QStringLiteral("システムオブジェクトも表示"), this);
@@ -66,9 +66,9 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     chkSysTBL->setGeometry(tw(60), tw(1800), tw(3200), tw(300));
     cmdExit = new QPushButton(QStringLiteral("閉じる(&X)"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(tw(4080), tw(1755), tw(1395), tw(375));
+    cmdExit->setGeometry(tw(4380), tw(1755), tw(1395), tw(375));
     cmdExit->setAutoDefault(false);
-    setFixedSize(tw(5535), tw(2235));
+    setFixedSize(tw(5835), tw(2235));
 
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) S_RefreshObjects();

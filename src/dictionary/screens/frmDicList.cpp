@@ -3,6 +3,7 @@
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
 #include "core/modCommon.h"
+#include "core/modScreens.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,4 +66,11 @@ void frmDicList::S_Choose() {
     if (intRow < 0) return;
     m_answer = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
     accept();
+}
+
+bool F_OpenDicList(const ScreenRequest& request) {
+    frmDicList screen(request.parent);
+    const QString strLine = screen.F_ShowForm();
+    if (request.answer) *request.answer = strLine;
+    return true;
 }

@@ -8,6 +8,7 @@
 class QFrame;
 class QPushButton;
 class clsListViewEX;
+struct ScreenRequest;
 
 class frmDicList : public QDialog {
     Q_OBJECT
@@ -31,3 +32,6 @@ private:
     clsColumnSort m_sort;
     QString m_answer;
 };
+
+// Screen registry entry "frmDicList": the chosen line goes to *answer.
+bool F_OpenDicList(const ScreenRequest& request);

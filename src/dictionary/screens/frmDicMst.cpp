@@ -4,6 +4,7 @@
 #include "controls/clsListViewEX.h"
 #include "core/clsString.h"
 #include "core/modCommon.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 
 #include <QAction>
@@ -109,8 +110,8 @@ void frmDicMst::S_EditRow() {
     const QString strLine = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
     ScreenRequest request;
     request.parent = this;
-    request.extra.insert(QStringLiteral("attr"), strLine);
-    const QString strResult = F_AskScreen(QStringLiteral("frmColumn"), request);
+    request.extra.insert(kRequestAttr, strLine);
+    const QString strResult = F_AskScreen(kScreenColumn, request);
     if (strResult.isEmpty() || strResult == strLine) return;
     const QStringList fields = strResult.split(QLatin1Char('\t'));
     if (fields.size() != 6) return;
@@ -145,5 +146,15 @@ void frmDicMst::closeEvent(QCloseEvent* event) {
                 return;
         }
     }
+    if (m_owner) m_owner->show();
     event->accept();
+}
+
+bool F_OpenDicMst(const ScreenRequest& request) {
+    auto* screen = new frmDicMst;
+    screen->m_owner = request.parent;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->S_Load();
+    screen->show();
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "dictionary/modDicList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -11,6 +12,7 @@ class QFrame;
 class QMenu;
 class QToolButton;
 class clsListViewEX;
+struct ScreenRequest;
 
 class frmDicMst : public QMainWindow {
     Q_OBJECT
@@ -39,4 +41,11 @@ private:
     std::unique_ptr<clsListViewEX> m_lv;
     clsColumnSort m_sort;
     bool m_blnChanged = false;
+    QPointer<QWidget> m_owner;
+
+    friend bool F_OpenDicMst(const ScreenRequest& request);
 };
+
+// Screen registry entry "frmDicMst": the asking screen is hidden by its
+// caller and shown again when the editor closes.
+bool F_OpenDicMst(const ScreenRequest& request);

@@ -7,6 +7,7 @@
 #include "core/clsString.h"
 #include "core/modExeSQL_S.h"
 #include "core/modIdentifiers.h"
+#include "core/modScreenNames.h"
 #include "core/modScreens.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
     fraMode[0] = new QGroupBox(QStringLiteral("カラム追加・削除"), stkModes);
     picLV = new QWidget(fraMode[0]);
     picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setMinimumSize(760, 300);
+    picLV->setMinimumSize(840, 300);
     const QStringList editCaptions{QStringLiteral("カラムの追加(&F)"), QStringLiteral("追加カラムの変更(&U)"),
                                    QStringLiteral("カラムの削除切り替え(&D)"),
                                    QStringLiteral("カラム辞書から追加(&A)")};
@@ -229,14 +230,14 @@ void frmAlter::S_AddLine(const QString& strLine) {
 void frmAlter::S_AddColumn() {
     ScreenRequest request;
     request.parent = this;
-    request.extra.insert(QStringLiteral("attr"), QString());
-    S_AddLine(F_AskScreen(QStringLiteral("frmColumn"), request));
+    request.extra.insert(kRequestAttr, QString());
+    S_AddLine(F_AskScreen(kScreenColumn, request));
 }
 
 void frmAlter::S_AddFromDic() {
     ScreenRequest request;
     request.parent = this;
-    S_AddLine(F_AskScreen(QStringLiteral("frmDicList"), request));
+    S_AddLine(F_AskScreen(kScreenDicList, request));
 }
 
 void frmAlter::S_ChangeColumn() {
@@ -246,8 +247,8 @@ void frmAlter::S_ChangeColumn() {
     const QString strLine = F_AlterRowLine(rows[intRow]);
     ScreenRequest request;
     request.parent = this;
-    request.extra.insert(QStringLiteral("attr"), strLine);
-    const QString strResult = F_AskScreen(QStringLiteral("frmColumn"), request);
+    request.extra.insert(kRequestAttr, strLine);
+    const QString strResult = F_AskScreen(kScreenColumn, request);
     typAlterRow row;
     if (strResult.isEmpty() || strResult == strLine || !F_AlterRowFromLine(strResult, row)) return;
     if (F_HasAlterName(rows, row[1], intRow)) {

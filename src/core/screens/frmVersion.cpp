@@ -1,5 +1,6 @@
-#include "core/frmVersion.h"
+#include "core/screens/frmVersion.h"
 
+#include "controls/WidgetFactory.h"
 #include "core/modCommon.h"
 
 #include <QLabel>
@@ -41,8 +42,7 @@ frmVersion::frmVersion(QWidget* parent) : QDialog(parent) {
     layout->addWidget(
         makeLine(this, "lblVersion", QStringLiteral("Version ") + QStringLiteral(VELVANE_VERSION), 10, false));
     layout->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton* ok = F_NewButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), QString());
     ok->setDefault(true);
     ok->setFixedWidth(96);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
-#include "core/frmOption.h"
+#include "core/screens/frmOption.h"
 
 #include "controls/DialogSeam.h"
+#include "controls/WidgetFactory.h"
 #include "controls/clsFolder.h"
 #include "core/clsString.h"
 #include "core/modCommon.h"
@@ -24,14 +25,6 @@ const clsFolder& folders() {
 }
 
 QString boolText(bool blnValue) { return blnValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, const QString& tip, bool blnChecked) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(tip);
-    box->setChecked(blnChecked);
-    return box;
-}
 }  // namespace
 
 int F_CheckOptionPaths(const std::array<QString, 4>& strPath, QString& strMessage) {
@@ -74,15 +67,18 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("オプション設定画面"));
     setModal(true);
 
-    chkNoMSG = makeCheck(this, "chkNoMSG", QStringLiteral("一部の確認メッセージを表示しない"),
-                         QStringLiteral("一部の確認メッセージを表示しない場合はチェックを入れてください"), gblnNoMsg);
-    chkComma = makeCheck(this, "chkComma", QStringLiteral("数値型のカラムはカンマ付表示する"),
-                         QStringLiteral("数値型のカラムはカンマ付表示する場合はチェックを入れてください"), gblnComma);
-    chkTrace = makeCheck(this, "chkTrace", QStringLiteral("SQL文トレース機能をオン"),
-                         QStringLiteral("SQLトレース機能をオンにする場合はチェックを入れてください"), gblnTrace);
-    chkSavePos =
-        makeCheck(this, "chkSavePos", QStringLiteral("一部画面の位置とサイズを保存する"),
-                  QStringLiteral("一部画面の位置とサイズを保存する場合はチェックを入れてください"), gblnSavePos);
+    chkNoMSG = F_NewCheckBox(this, QStringLiteral("chkNoMSG"), QStringLiteral("一部の確認メッセージを表示しない"),
+                             QStringLiteral("一部の確認メッセージを表示しない場合はチェックを入れてください"));
+    chkNoMSG->setChecked(gblnNoMsg);
+    chkComma = F_NewCheckBox(this, QStringLiteral("chkComma"), QStringLiteral("数値型のカラムはカンマ付表示する"),
+                             QStringLiteral("数値型のカラムはカンマ付表示する場合はチェックを入れてください"));
+    chkComma->setChecked(gblnComma);
+    chkTrace = F_NewCheckBox(this, QStringLiteral("chkTrace"), QStringLiteral("SQL文トレース機能をオン"),
+                             QStringLiteral("SQLトレース機能をオンにする場合はチェックを入れてください"));
+    chkTrace->setChecked(gblnTrace);
+    chkSavePos = F_NewCheckBox(this, QStringLiteral("chkSavePos"), QStringLiteral("一部画面の位置とサイズを保存する"),
+                               QStringLiteral("一部画面の位置とサイズを保存する場合はチェックを入れてください"));
+    chkSavePos->setChecked(gblnSavePos);
 
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : {chkNoMSG, chkComma, chkTrace, chkSavePos}) layout->addWidget(box);
@@ -101,10 +97,8 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent) {
         txtPath[i]->setToolTip(captions[i]);
         txtPath[i]->setMinimumWidth(360);
         label->setBuddy(txtPath[i]);
-        cmdGetFolder[i] = new QPushButton(QStringLiteral("..."), this);
-        cmdGetFolder[i]->setObjectName(QStringLiteral("cmdGetFolder%1").arg(i));
-        cmdGetFolder[i]->setToolTip(QStringLiteral("フォルダ選択画面を表示します"));
-        cmdGetFolder[i]->setAutoDefault(false);
+        cmdGetFolder[i] = F_NewButton(this, QStringLiteral("cmdGetFolder%1").arg(i), QStringLiteral("..."),
+                                      QStringLiteral("フォルダ選択画面を表示します"));
         cmdGetFolder[i]->setFixedWidth(28);
         connect(cmdGetFolder[i], &QPushButton::clicked, this, [this, i] { S_GetFolder(i); });
         paths->addWidget(label, i * 2, 0, 1, 2);
@@ -114,16 +108,11 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent) {
     layout->addLayout(paths);
     layout->addSpacing(8);
 
-    cmdSet[0] = new QPushButton(QStringLiteral("設定(&S)"), this);
-    cmdSet[0]->setObjectName(QStringLiteral("cmdSet0"));
-    cmdSet[0]->setToolTip(QStringLiteral("設定内容を保存します(Alt+S)"));
-    cmdSet[1] = new QPushButton(QStringLiteral("戻る(&X)"), this);
-    cmdSet[1]->setObjectName(QStringLiteral("cmdSet1"));
-    cmdSet[1]->setToolTip(QStringLiteral("前画面に戻ります(Alt+X)"));
-    for (QPushButton* button : cmdSet) {
-        button->setAutoDefault(false);
-        button->setMinimumWidth(96);
-    }
+    cmdSet[0] = F_NewButton(this, QStringLiteral("cmdSet0"), QStringLiteral("設定(&S)"),
+                            QStringLiteral("設定内容を保存します(Alt+S)"));
+    cmdSet[1] = F_NewButton(this, QStringLiteral("cmdSet1"), QStringLiteral("戻る(&X)"),
+                            QStringLiteral("前画面に戻ります(Alt+X)"));
+    for (QPushButton* button : cmdSet) button->setMinimumWidth(96);
     connect(cmdSet[0], &QPushButton::clicked, this, &frmOption::S_Set);
     connect(cmdSet[1], &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout();

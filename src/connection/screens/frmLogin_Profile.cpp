@@ -1,4 +1,4 @@
-#include "connection/frmLogin_Profile.h"
+#include "connection/screens/frmLogin_Profile.h"
 
 #include "core/clsString.h"
 #include "core/modCommon.h"
@@ -15,8 +15,6 @@ QString readKey(int intIndex, const QString& strKey, const QString& strDefault =
     return F_ReadIni(F_ProfileSection(intIndex), strKey, strDefault, gstrIniPath);
 }
 }  // namespace
-
-QString F_ProfileSection(int intIndex) { return QStringLiteral("DataBase_") + QString::number(intIndex); }
 
 QStringList F_ProfileNames() {
     QStringList names;

@@ -1,6 +1,5 @@
-#include "connection/frmLogin.h"
+#include "connection/screens/frmLogin.h"
 
-#include "browser/frmMain.h"
 #include "catalogue/modDBInfo_S.h"
 #include "connection/AdoConnectString.h"
 #include "connection/AdoConnection.h"
@@ -9,6 +8,7 @@
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "core/modCommon.h"
+#include "core/modScreens.h"
 #include "core/modSession.h"
 
 #include <QApplication>
@@ -169,10 +169,16 @@ void frmLogin::S_Connect() {
             auto connection = std::make_shared<AdoConnection>();
             connection->Open(gstrConnect);
             S_CompleteLogin(connection, F_GetCurrentUser(), fields.strServer, fields.strDB);
-            m_main = new frmMain();
-            connect(m_main, &frmMain::unloaded, this, &frmLogin::S_MainUnloaded);
-            m_main->show();
-            hide();
+            ScreenRequest request;
+            request.parent = this;
+            request.opened = [this](QWidget* screen) { m_main = screen; };
+            request.closed = [this] { S_MainUnloaded(); };
+            if (F_OpenScreen(QStringLiteral("frmMain"), request)) {
+                hide();
+            } else {
+                // The registry has said why.
+                S_EndSession();
+            }
         } catch (const AdoError& error) {
             blnFailed = true;
             number = error.number();
@@ -196,4 +202,4 @@ void frmLogin::S_MainUnloaded() {
     show();
 }
 
-frmMain* frmLogin::mainScreen() const { return m_main; }
+QWidget* frmLogin::mainScreen() const { return m_main; }

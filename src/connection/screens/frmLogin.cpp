@@ -1,14 +1,14 @@
-#include "connection/frmLogin.h"
+#include "connection/screens/frmLogin.h"
 
-#include "browser/frmMain.h"
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
+#include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
-#include "core/frmOption.h"
-#include "core/frmVersion.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
+#include "core/modPlacement.h"
 #include "core/modPlacementWidget.h"
+#include "core/modScreens.h"
 #include "core/modStartUp.h"
 
 #include <QApplication>
@@ -71,21 +71,6 @@ QIcon drawIcon(Glyph glyph) {
     return QIcon(pixmap);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, const QString& tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(tip);
-    return box;
-}
-
 void paintBase(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, colour);
@@ -106,11 +91,14 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     lstLogin->setContextMenuPolicy(Qt::CustomContextMenu);
     lstLogin->setMinimumWidth(200);
 
-    cmdUp = makeButton(central, "cmdUp", QStringLiteral("▲"), QStringLiteral("選択中の接続情報を上に移動します。"));
-    cmdDown = makeButton(central, "cmdDown", QStringLiteral("▼"), QStringLiteral("選択中の接続情報を下に移動します。"));
-    cmdCopy = makeButton(central, "cmdCopy", QString(), QStringLiteral("選択中の接続情報をコピーします。"));
-    cmdPaste = makeButton(central, "cmdPaste", QString(), QStringLiteral("接続情報を貼り付けます。"));
-    cmdDelete = makeButton(central, "cmdDelete", QString(), QStringLiteral("接続情報を削除します。"));
+    cmdUp = F_NewButton(central, QStringLiteral("cmdUp"), QStringLiteral("▲"),
+                        QStringLiteral("選択中の接続情報を上に移動します。"));
+    cmdDown = F_NewButton(central, QStringLiteral("cmdDown"), QStringLiteral("▼"),
+                          QStringLiteral("選択中の接続情報を下に移動します。"));
+    cmdCopy =
+        F_NewButton(central, QStringLiteral("cmdCopy"), QString(), QStringLiteral("選択中の接続情報をコピーします。"));
+    cmdPaste = F_NewButton(central, QStringLiteral("cmdPaste"), QString(), QStringLiteral("接続情報を貼り付けます。"));
+    cmdDelete = F_NewButton(central, QStringLiteral("cmdDelete"), QString(), QStringLiteral("接続情報を削除します。"));
     cmdCopy->setIcon(drawIcon(Glyph::Copy));
     cmdPaste->setIcon(drawIcon(Glyph::Paste));
     cmdDelete->setIcon(drawIcon(Glyph::Delete));
@@ -129,11 +117,11 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
 
     fraLogin = new QGroupBox(QStringLiteral("接続01"), central);
     fraLogin->setObjectName(QStringLiteral("fraLogin"));
-    txtName = makeBox(fraLogin, "txtName", QStringLiteral("接続名"));
-    txtServer = makeBox(fraLogin, "txtServer", QStringLiteral("サーバー名"));
-    txtDB = makeBox(fraLogin, "txtDB", QStringLiteral("データベース名"));
-    txtUser = makeBox(fraLogin, "txtUser", QStringLiteral("ログイン名"));
-    txtPass = makeBox(fraLogin, "txtPass", QStringLiteral("パスワード"));
+    txtName = F_NewTextBox(fraLogin, QStringLiteral("txtName"), QStringLiteral("接続名"));
+    txtServer = F_NewTextBox(fraLogin, QStringLiteral("txtServer"), QStringLiteral("サーバー名"));
+    txtDB = F_NewTextBox(fraLogin, QStringLiteral("txtDB"), QStringLiteral("データベース名"));
+    txtUser = F_NewTextBox(fraLogin, QStringLiteral("txtUser"), QStringLiteral("ログイン名"));
+    txtPass = F_NewTextBox(fraLogin, QStringLiteral("txtPass"), QStringLiteral("パスワード"));
     txtPass->setEchoMode(QLineEdit::Password);
     auto* starStyle = new StarPasswordStyle();
     starStyle->setParent(txtPass);
@@ -143,12 +131,10 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     optMode[1] = new QRadioButton(QStringLiteral("SQL Server 認証"), fraLogin);
     optMode[1]->setObjectName(QStringLiteral("optMode1"));
     optMode[0]->setChecked(true);
-    chkSavePass = new QCheckBox(QStringLiteral("パスワードも保存する"), fraLogin);
-    chkSavePass->setObjectName(QStringLiteral("chkSavePass"));
-    chkSavePass->setToolTip(QStringLiteral("パスワードも保存する場合はチェックして下さい"));
-    chkShowPass = new QCheckBox(QStringLiteral("パスワードを隠さない"), fraLogin);
-    chkShowPass->setObjectName(QStringLiteral("chkShowPass"));
-    chkShowPass->setToolTip(QStringLiteral("パスワードを隠さずに表示する場合はチェックして下さい"));
+    chkSavePass = F_NewCheckBox(fraLogin, QStringLiteral("chkSavePass"), QStringLiteral("パスワードも保存する"),
+                                QStringLiteral("パスワードも保存する場合はチェックして下さい"));
+    chkShowPass = F_NewCheckBox(fraLogin, QStringLiteral("chkShowPass"), QStringLiteral("パスワードを隠さない"),
+                                QStringLiteral("パスワードを隠さずに表示する場合はチェックして下さい"));
 
     chkEncrypt = new QCheckBox(QStringLiteral("暗号化して接続する"), fraLogin);
     chkEncrypt->setObjectName(QStringLiteral("chkEncrypt"));
@@ -181,8 +167,10 @@ frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
     fields->setColumnMinimumWidth(1, 220);
     fields->setRowStretch(10, 1);
 
-    cmdSave = makeButton(central, "cmdSave", QStringLiteral("保存"), QStringLiteral("接続内容を保存します"));
-    cmdOK = makeButton(central, "cmdOK", QStringLiteral("接続"), QStringLiteral("選択中のデータベースに接続します"));
+    cmdSave =
+        F_NewButton(central, QStringLiteral("cmdSave"), QStringLiteral("保存"), QStringLiteral("接続内容を保存します"));
+    cmdOK = F_NewButton(central, QStringLiteral("cmdOK"), QStringLiteral("接続"),
+                        QStringLiteral("選択中のデータベースに接続します"));
     cmdOK->setDefault(true);
     for (QPushButton* button : {cmdSave, cmdOK}) button->setMinimumSize(96, 28);
     auto* mainButtons = new QHBoxLayout();
@@ -259,10 +247,7 @@ void frmLogin::S_BuildMenus() {
     file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
 
     QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
-    connect(option, &QAction::triggered, this, [this] {
-        frmOption dialog(this);
-        dialog.exec();
-    });
+    connect(option, &QAction::triggered, this, [this] { F_OpenScreen(QStringLiteral("frmOption"), {this}); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&I)"));
     help->addAction(QStringLiteral("リードミー(&R)"), this, [this] { S_ShowHelpText(QStringLiteral("Readme_S.txt")); });
@@ -270,10 +255,8 @@ void frmLogin::S_BuildMenus() {
         help->addAction(QStringLiteral("ヘルプ(&H)"), this, [this] { S_ShowHelpText(QStringLiteral("Help_S.txt")); });
     helpText->setShortcut(QKeySequence(Qt::Key_F1));
     help->addAction(QStringLiteral("更新履歴(&A)"), this, [this] { S_ShowHelpText(QStringLiteral("History_S.txt")); });
-    help->addAction(QStringLiteral("バージョン情報(&I)"), this, [this] {
-        frmVersion dialog(this);
-        dialog.exec();
-    });
+    help->addAction(QStringLiteral("バージョン情報(&I)"), this,
+                    [this] { F_OpenScreen(QStringLiteral("frmVersion"), {this}); });
 
     // The pop-up of the list never appears in the menu bar.
     mnuPopup = new QMenu(this);

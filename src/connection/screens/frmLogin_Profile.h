@@ -1,11 +1,12 @@
 #pragma once
 // The 30 connection profiles of the settings file, [DataBase_0] to
 // [DataBase_29], read and written with their raw stored values.
+#include "core/modINI.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-inline constexpr int kProfileCount = 30;
 inline const QString kNoProfileName = QString(12, QChar(0x2500));
 
 struct typProfile {

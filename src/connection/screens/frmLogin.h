@@ -1,7 +1,7 @@
 #pragma once
 // The login screen: the start-up screen, the 30 connection profiles and the
 // connect. Closing it ends the program.
-#include "connection/frmLogin_Profile.h"
+#include "connection/screens/frmLogin_Profile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,7 +16,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class frmMain;
 struct StartUpSettings;
 
 class frmLogin : public QMainWindow {
@@ -35,7 +34,8 @@ public:
     void S_Delete();
     void S_Save();
     void S_Connect();
-    frmMain* mainScreen() const;
+    // The main screen of the session, while one is open.
+    QWidget* mainScreen() const;
 
 signals:
     // The login screen has unloaded: the program ends.
@@ -80,6 +80,6 @@ private:
     QMenu* mnuPopup;
 
     std::optional<typProfile> m_copy;
-    QPointer<frmMain> m_main;
+    QPointer<QWidget> m_main;
     bool m_blnStarted = false;
 };

@@ -1,0 +1,69 @@
+#include "modRegisterScreens.h"
+
+#include "browser/frmDesc.h"
+#include "browser/frmMain.h"
+#include "browser/frmRename.h"
+#include "console/screens/ConsoleScreens.h"
+#include "core/modScreenNames.h"
+#include "core/modScreens.h"
+#include "core/screens/frmOption.h"
+#include "core/screens/frmVersion.h"
+#include "data/screens/modDataScreens.h"
+#include "dictionary/screens/frmDicList.h"
+#include "dictionary/screens/frmDicMst.h"
+#include "output/screens/frmImport.h"
+#include "output/screens/frmOutputA.h"
+#include "schema/screens/frmAlter.h"
+#include "schema/screens/frmColumn.h"
+#include "schema/screens/frmCreateIDX.h"
+#include "schema/screens/frmCreateTBL.h"
+#include "schema/screens/frmCreateUSR.h"
+#include "schema/screens/frmCreateVW.h"
+#include "schema/screens/frmDisplay.h"
+
+#include <memory>
+
+namespace {
+
+template <class Dialog>
+void registerDialog(const QString& strName) {
+    S_RegisterScreen(strName, [](const ScreenRequest& request) {
+        Dialog dialog(request.parent);
+        dialog.exec();
+        return true;
+    });
+}
+
+// The main screen stays open after the login screen has handed over.
+bool openMain(const ScreenRequest& request) {
+    auto screen = std::make_unique<frmMain>();
+    if (request.closed) QObject::connect(screen.get(), &frmMain::unloaded, screen.get(), request.closed);
+    if (!request.opened) screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    frmMain* shown = screen.release();
+    if (request.opened) request.opened(shown);
+    return true;
+}
+
+}  // namespace
+
+void S_RegisterScreens() {
+    registerDialog<frmOption>(QStringLiteral("frmOption"));
+    registerDialog<frmVersion>(QStringLiteral("frmVersion"));
+    S_RegisterScreen(QStringLiteral("frmMain"), openMain);
+    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    S_RegisterRenameScreen();
+    S_RegisterConsoleScreens();
+    S_RegisterDataScreens();
+    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(kScreenOutputA, F_OpenOutputA);
+    S_RegisterScreen(kScreenAlter, F_OpenAlter);
+    S_RegisterScreen(kScreenDesc, F_OpenDesc);
+    S_RegisterScreen(kScreenDicMst, F_OpenDicMst);
+    S_RegisterScreen(kScreenDicList, F_OpenDicList);
+    S_RegisterScreen(kScreenColumn, F_OpenColumn);
+    S_RegisterScreen(kScreenCreateTBL, F_OpenCreateTBL);
+    S_RegisterScreen(QStringLiteral("frmCreateIDX"), F_OpenCreateIDX);
+    S_RegisterScreen(QStringLiteral("frmCreateVW"), F_OpenCreateVW);
+    S_RegisterScreen(QStringLiteral("frmCreateUSR"), F_OpenCreateUSR);
+}

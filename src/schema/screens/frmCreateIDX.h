@@ -1,0 +1,46 @@
+#pragma once
+// "インデックス作成": names an index, picks the object and ticks its key columns.
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+struct ScreenRequest;
+
+class frmCreateIDX : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCreateIDX(QWidget* parent = nullptr);
+
+    // Fills the owners, which loads the objects and their columns.
+    void S_Load();
+    // The statement of the present choices; "" after a message refused them.
+    QString F_BuildSQL();
+    void S_Create();
+    void S_ShowSQL();
+    void S_ToggleDirection();
+
+    QLineEdit* txtIdxName = nullptr;
+    QComboBox* cboUser = nullptr;
+    QComboBox* cboTable = nullptr;
+    QListWidget* lstField = nullptr;
+    QPushButton* cmdAscDesc = nullptr;
+    QCheckBox* chkUQ = nullptr;
+    QPushButton* cmdCreate[2] = {};
+    QPushButton* cmdExit = nullptr;
+    QAction* mnuUnique = nullptr;
+
+signals:
+    void indexCreated();
+
+private:
+    void loadObjects();
+    void loadColumns();
+};
+
+// Screen registry entry "frmCreateIDX": hides request.parent while open and
+// refreshes its index list after a creation.
+bool F_OpenCreateIDX(const ScreenRequest& request);

@@ -1,0 +1,471 @@
+#include "schema/screens/frmCreateTBL.h"
+
+#include "controls/DialogSeam.h"
+#include "controls/clsListViewEX.h"
+#include "core/clsString.h"
+#include "core/modCommon.h"
+#include "core/modExeSQL_S.h"
+#include "core/modScreenNames.h"
+#include "core/modScreens.h"
+#include "dictionary/modDicList.h"
+#include "schema/modCreateTBL.h"
+#include "schema/modObjectName.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRightButton = 2;
+const QString kPlace = QStringLiteral("テーブル作成画面");
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setAutoDefault(false);
+    return result;
+}
+}  // namespace
+
+frmCreateTBL::frmCreateTBL(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
+    setObjectName(QStringLiteral("frmCreateTBL"));
+    setWindowTitle(QStringLiteral("テーブル作成画面"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    S_BuildControls();
+    S_BuildMenus();
+    S_EnablePage(0);
+    S_EnableKey();
+}
+
+frmCreateTBL::~frmCreateTBL() = default;
+
+void frmCreateTBL::S_BuildControls() {
+    auto* central = new QWidget(this);
+    stkPages = new QStackedWidget(central);
+
+    fraMode[0] = new QGroupBox(QStringLiteral("テーブル名＆カラム設定"), stkPages);
+    fraMode[0]->setObjectName(QStringLiteral("fraMode0"));
+    lblSub[0] = new QLabel(QStringLiteral("テーブル名"), fraMode[0]);
+    txtTableName = new QLineEdit(fraMode[0]);
+    txtTableName->setObjectName(QStringLiteral("txtTableName"));
+    picLV = new QWidget(fraMode[0]);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    picLV->setMinimumSize(600, 300);
+    const QStringList colCaptions{QStringLiteral("新規追加"), QStringLiteral("変更"), QStringLiteral("削除")};
+    for (int i = 0; i < 3; ++i)
+        cmdColEdit[i] = button(fraMode[0], QStringLiteral("cmdColEdit%1").arg(i), colCaptions[i]);
+    cmdColFromDic = button(fraMode[0], QStringLiteral("cmdColFromDic"), QStringLiteral("カラム辞書から追加"));
+    cmdColToDic = button(fraMode[0], QStringLiteral("cmdColToDic"), QStringLiteral("カラム辞書へ追加"));
+    cmdColMove[0] = button(fraMode[0], QStringLiteral("cmdColMove0"), QStringLiteral("上へ移動"));
+    cmdColMove[1] = button(fraMode[0], QStringLiteral("cmdColMove1"), QStringLiteral("下へ移動"));
+    cmdMove[0] = button(fraMode[0], QStringLiteral("cmdMove0"), QStringLiteral("次へ"));
+    auto* page1 = new QGridLayout(fraMode[0]);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(lblSub[0]);
+    nameRow->addWidget(txtTableName, 1);
+    page1->addLayout(nameRow, 0, 0, 1, 2);
+    page1->addWidget(picLV, 1, 0);
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : {cmdColEdit[0], cmdColEdit[1], cmdColEdit[2]}) side->addWidget(b);
+    side->addSpacing(12);
+    side->addWidget(cmdColFromDic);
+    side->addWidget(cmdColToDic);
+    side->addSpacing(12);
+    side->addWidget(cmdColMove[0]);
+    side->addWidget(cmdColMove[1]);
+    side->addStretch();
+    side->addWidget(cmdMove[0]);
+    page1->addLayout(side, 1, 1);
+
+    fraMode[1] = new QGroupBox(QStringLiteral("制約条件設定"), stkPages);
+    fraMode[1]->setObjectName(QStringLiteral("fraMode1"));
+    chkPK = new QCheckBox(QStringLiteral("プライマリーキーを使用する"), fraMode[1]);
+    chkPK->setObjectName(QStringLiteral("chkPK"));
+    lblSub[1] = new QLabel(QStringLiteral("プライマリーキー名"), fraMode[1]);
+    txtPK = new QLineEdit(fraMode[1]);
+    txtPK->setObjectName(QStringLiteral("txtPK"));
+    cboPK = new QComboBox(fraMode[1]);
+    cboPK->setObjectName(QStringLiteral("cboPK"));
+    lstPK = new QListWidget(fraMode[1]);
+    lstPK->setObjectName(QStringLiteral("lstPK"));
+    lstPK->setContextMenuPolicy(Qt::CustomContextMenu);
+    cmdPKEdit[0] = button(fraMode[1], QStringLiteral("cmdPKEdit0"), QStringLiteral("キーへ追加"));
+    cmdPKEdit[1] = button(fraMode[1], QStringLiteral("cmdPKEdit1"), QStringLiteral("キーから削除"));
+    cmdPKMove[0] = button(fraMode[1], QStringLiteral("cmdPKMove0"), QStringLiteral("上へ移動"));
+    cmdPKMove[1] = button(fraMode[1], QStringLiteral("cmdPKMove1"), QStringLiteral("下へ移動"));
+    lblSub[2] = new QLabel(QStringLiteral("その他SQL文（設定で足らないSQL文はここに追記して下さい）"), fraMode[1]);
+    const QStringList pasteCaptions{QStringLiteral("FK"), QStringLiteral("UQ"), QStringLiteral("CK")};
+    for (int i = 0; i < 3; ++i) {
+        lblPaste[i] = new QLabel(QStringLiteral("<u>%1</u>").arg(pasteCaptions[i]), fraMode[1]);
+        lblPaste[i]->setObjectName(QStringLiteral("lblPaste%1").arg(i));
+        lblPaste[i]->setCursor(Qt::PointingHandCursor);
+        lblPaste[i]->installEventFilter(this);
+    }
+    txtAddWhere = new QPlainTextEdit(fraMode[1]);
+    txtAddWhere->setObjectName(QStringLiteral("txtAddWhere"));
+    txtAddWhere->setLineWrapMode(QPlainTextEdit::NoWrap);
+    cmdMove[1] = button(fraMode[1], QStringLiteral("cmdMove1"), QStringLiteral("前へ"));
+    auto* page2 = new QGridLayout(fraMode[1]);
+    page2->addWidget(chkPK, 0, 0, 1, 3);
+    page2->addWidget(lblSub[1], 1, 0);
+    page2->addWidget(txtPK, 1, 1, 1, 2);
+    page2->addWidget(cboPK, 2, 0, 1, 2);
+    page2->addWidget(cmdPKEdit[0], 2, 2);
+    page2->addWidget(lstPK, 3, 0, 3, 2);
+    page2->addWidget(cmdPKEdit[1], 3, 2);
+    page2->addWidget(cmdPKMove[0], 4, 2);
+    page2->addWidget(cmdPKMove[1], 5, 2);
+    auto* pasteRow = new QHBoxLayout;
+    pasteRow->addWidget(lblSub[2], 1);
+    for (QLabel* label : lblPaste) pasteRow->addWidget(label);
+    page2->addLayout(pasteRow, 6, 0, 1, 3);
+    page2->addWidget(txtAddWhere, 7, 0, 1, 3);
+    page2->addWidget(cmdMove[1], 8, 2);
+    page2->setRowStretch(7, 1);
+
+    stkPages->addWidget(fraMode[0]);
+    stkPages->addWidget(fraMode[1]);
+
+    cmdCreate[0] = button(central, QStringLiteral("cmdCreate0"), QStringLiteral("作成開始(F5)"));
+    cmdCreate[1] = button(central, QStringLiteral("cmdCreate1"), QStringLiteral("SQL表示(&D)"));
+    cmdExit = button(central, QStringLiteral("cmdExit"), QStringLiteral("終了(&X)"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdCreate[0]);
+    bottom->addWidget(cmdCreate[1]);
+    bottom->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(stkPages);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    S_CreateColumnList(*m_lv, false);
+
+    connect(cmdColEdit[0], &QPushButton::clicked, this, &frmCreateTBL::S_NewColumn);
+    connect(cmdColEdit[1], &QPushButton::clicked, this, &frmCreateTBL::S_ChangeColumn);
+    connect(cmdColEdit[2], &QPushButton::clicked, this, &frmCreateTBL::S_DeleteColumn);
+    connect(cmdColFromDic, &QPushButton::clicked, this, &frmCreateTBL::S_ColumnFromDic);
+    connect(cmdColToDic, &QPushButton::clicked, this, &frmCreateTBL::S_ColumnToDic);
+    connect(cmdColMove[0], &QPushButton::clicked, this, [this] { S_MoveColumn(-1); });
+    connect(cmdColMove[1], &QPushButton::clicked, this, [this] { S_MoveColumn(1); });
+    connect(cmdMove[0], &QPushButton::clicked, this, &frmCreateTBL::S_Next);
+    connect(cmdMove[1], &QPushButton::clicked, this, &frmCreateTBL::S_Back);
+    connect(chkPK, &QCheckBox::toggled, this, [this](bool blnOn) {
+        S_EnableKey();
+        if (blnOn) txtPK->setFocus();
+    });
+    connect(cmdPKEdit[0], &QPushButton::clicked, this, &frmCreateTBL::S_AddKey);
+    connect(cmdPKEdit[1], &QPushButton::clicked, this, &frmCreateTBL::S_RemoveKey);
+    connect(cmdPKMove[0], &QPushButton::clicked, this, [this] { S_MoveKey(-1); });
+    connect(cmdPKMove[1], &QPushButton::clicked, this, [this] { S_MoveKey(1); });
+    connect(cmdCreate[0], &QPushButton::clicked, this, &frmCreateTBL::S_Create);
+    connect(cmdCreate[1], &QPushButton::clicked, this, &frmCreateTBL::S_ShowSQL);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmCreateTBL::S_ChangeColumn);
+    connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
+        if (Button == kRightButton && mnuColumn->isEnabled()) mnuColumn->popup(QCursor::pos());
+    });
+    connect(lstPK, &QWidget::customContextMenuRequested, this, [this] {
+        if (mnuPK->isEnabled()) mnuPK->popup(QCursor::pos());
+    });
+}
+
+void frmCreateTBL::S_BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuNext = file->addAction(QStringLiteral("次へ(&N)"), this, &frmCreateTBL::S_Next);
+    mnuBack = file->addAction(QStringLiteral("前へ(&B)"), this, &frmCreateTBL::S_Back);
+    file->addSeparator();
+    mnuCreate = file->addAction(QStringLiteral("作成開始"), this, &frmCreateTBL::S_Create);
+    mnuCreate->setShortcut(QKeySequence(Qt::Key_F8));
+    mnuShowSQL = file->addAction(QStringLiteral("SQL表示(&D)"), this, &frmCreateTBL::S_ShowSQL);
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
+    // The button names F5; both keys start the creation.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
+        if (mnuCreate->isEnabled()) S_Create();
+    });
+
+    mnuColumn = menuBar()->addMenu(QStringLiteral("カラム編集(&E)"));
+    mnuColumn->addAction(QStringLiteral("新規追加(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                         &frmCreateTBL::S_NewColumn);
+    mnuColumn->addAction(QStringLiteral("変更(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), this,
+                         &frmCreateTBL::S_ChangeColumn);
+    mnuColumn->addAction(QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
+                         &frmCreateTBL::S_DeleteColumn);
+    mnuColumn->addSeparator();
+    mnuColumn->addAction(QStringLiteral("カラム辞書から追加(&A)"), this, &frmCreateTBL::S_ColumnFromDic);
+    mnuColumn->addAction(QStringLiteral("カラム辞書へ追加"), this, &frmCreateTBL::S_ColumnToDic);
+    mnuColumn->addSeparator();
+    mnuColumn->addAction(QStringLiteral("上へ移動(&U)"), this, [this] { S_MoveColumn(-1); });
+    mnuColumn->addAction(QStringLiteral("下へ移動(&D)"), this, [this] { S_MoveColumn(1); });
+
+    mnuPK = menuBar()->addMenu(QStringLiteral("プライマリキー編集(&P)"));
+    mnuPK->addAction(QStringLiteral("プライマリーキーへ追加(&A)"), this, &frmCreateTBL::S_AddKey);
+    mnuPK->addAction(QStringLiteral("プライマリーキーから削除(&D)"), this, &frmCreateTBL::S_RemoveKey);
+    mnuPK->addSeparator();
+    mnuPK->addAction(QStringLiteral("上へ移動"), this, [this] { S_MoveKey(-1); });
+    mnuPK->addAction(QStringLiteral("下へ移動"), this, [this] { S_MoveKey(1); });
+}
+
+int frmCreateTBL::page() const { return stkPages->currentIndex(); }
+
+void frmCreateTBL::S_EnablePage(int intPage) {
+    const bool blnKeys = intPage == 1;
+    mnuNext->setEnabled(!blnKeys);
+    mnuColumn->setEnabled(!blnKeys);
+    mnuColumn->menuAction()->setEnabled(!blnKeys);
+    for (QAction* action : {mnuBack, mnuCreate, mnuShowSQL}) action->setEnabled(blnKeys);
+    mnuPK->setEnabled(blnKeys);
+    mnuPK->menuAction()->setEnabled(blnKeys);
+    for (QPushButton* b : cmdCreate) b->setEnabled(blnKeys);
+    stkPages->setCurrentIndex(intPage);
+}
+
+void frmCreateTBL::S_EnableKey() {
+    const bool blnOn = chkPK->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{lblSub[1], txtPK, cboPK, lstPK, cmdPKEdit[0], cmdPKEdit[1],
+                                                           cmdPKMove[0], cmdPKMove[1]})
+        widget->setEnabled(blnOn);
+}
+
+void frmCreateTBL::S_TableClone() {
+    m_lv->AutoRedraw(false);
+    m_lv->ListItemsClear();
+    for (const typDicRow& row : F_CloneRows()) S_SetColumnRow(*m_lv, -1, row);
+    m_lv->AutoRedraw(true);
+    m_lv->LV_SetIndex(0);
+}
+
+void frmCreateTBL::S_AddLine(const QString& strLine) {
+    typDicRow row;
+    if (strLine.isEmpty() || !F_RowFromLine(strLine, row)) return;
+    if (F_HasColumnName(F_GetColumnRows(*m_lv), row[0])) {
+        F_MsgBox(this, kDuplicateColumnMessage);
+        return;
+    }
+    S_SetColumnRow(*m_lv, -1, row);
+    m_lv->LV_SetIndex(m_lv->ListItemsCount() - 1);
+}
+
+void frmCreateTBL::S_NewColumn() {
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(kRequestAttr, QString());
+    S_AddLine(F_AskScreen(kScreenColumn, request));
+}
+
+void frmCreateTBL::S_ColumnFromDic() {
+    ScreenRequest request;
+    request.parent = this;
+    S_AddLine(F_AskScreen(kScreenDicList, request));
+}
+
+void frmCreateTBL::S_ChangeColumn() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0 || page() != 0) return;
+    const QString strLine = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(kRequestAttr, strLine);
+    const QString strResult = F_AskScreen(kScreenColumn, request);
+    typDicRow row;
+    if (strResult.isEmpty() || strResult == strLine || !F_RowFromLine(strResult, row)) return;
+    if (F_HasColumnName(F_GetColumnRows(*m_lv), row[0], intRow)) {
+        F_MsgBox(this, kDuplicateColumnMessage);
+        return;
+    }
+    S_SetColumnRow(*m_lv, intRow, row);
+}
+
+void frmCreateTBL::S_DeleteColumn() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    m_lv->ListItemsRemove(intRow);
+    S_SelectAfterRemove(*m_lv, intRow);
+}
+
+void frmCreateTBL::S_MoveColumn(int intStep) {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    const int intOther = intRow + intStep;
+    if (intRow < 0 || intOther < 0 || intOther >= m_lv->ListItemsCount()) return;
+    const typDicRow row = F_GetColumnRow(*m_lv, intRow);
+    S_SetColumnRow(*m_lv, intRow, F_GetColumnRow(*m_lv, intOther));
+    S_SetColumnRow(*m_lv, intOther, row);
+    m_lv->LV_SetIndex(intOther);
+}
+
+void frmCreateTBL::S_ColumnToDic() {
+    const int intRow = m_lv->ListItemsSelectIndex();
+    if (intRow < 0) return;
+    const typDicRow row = F_GetColumnRow(*m_lv, intRow);
+    QString strErr;
+    switch (F_AppendDicLine(gstrDicPath, row[0], F_DicRowLine(row), strErr)) {
+        case DicAppend::Known:
+            F_MsgBox(this, kDicKnownMessage);
+            break;
+        case DicAppend::Added:
+            F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
+            break;
+        case DicAppend::Failed:
+            F_MsgBox(this, strErr, MsgIcon::Information);
+            break;
+        case DicAppend::NoFile:
+            break;
+    }
+}
+
+void frmCreateTBL::S_Next() {
+    if (page() != 0) return;
+    txtTableName->setText(trimSpaces(txtTableName->text()));
+    const QString message = F_CheckNameLength(txtTableName->text(), 0);
+    if (!message.isEmpty()) F_MsgBox(this, message);
+    if (!message.isEmpty() || !F_CheckObjectName(this, txtTableName->text(), 0)) {
+        txtTableName->setFocus();
+        return;
+    }
+    if (m_lv->ListItemsCount() == 0) {
+        F_MsgBox(this, QStringLiteral("カラムを設定して下さい！"));
+        return;
+    }
+    QStringList names;
+    for (const typDicRow& row : F_GetColumnRows(*m_lv)) names << row[0];
+    cboPK->clear();
+    cboPK->addItems(names);
+    cboPK->setCurrentIndex(0);
+    for (int i = lstPK->count() - 1; i >= 0; --i)
+        if (!names.contains(lstPK->item(i)->text())) delete lstPK->takeItem(i);
+    S_EnablePage(1);
+    chkPK->setFocus();
+}
+
+void frmCreateTBL::S_Back() {
+    if (page() != 1) return;
+    S_EnablePage(0);
+    txtTableName->setFocus();
+}
+
+void frmCreateTBL::S_AddKey() {
+    const QString name = cboPK->currentText();
+    if (name.isEmpty()) return;
+    const QList<QListWidgetItem*> found = lstPK->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty()) return;
+    lstPK->addItem(name);
+    lstPK->setCurrentRow(lstPK->count() - 1);
+}
+
+void frmCreateTBL::S_RemoveKey() {
+    const int intRow = lstPK->currentRow();
+    if (intRow < 0) return;
+    delete lstPK->takeItem(intRow);
+    if (lstPK->count() > 0) lstPK->setCurrentRow(std::min(intRow, lstPK->count() - 1));
+}
+
+void frmCreateTBL::S_MoveKey(int intStep) {
+    const int intRow = lstPK->currentRow();
+    const int intOther = intRow + intStep;
+    if (lstPK->count() < 2 || intRow < 0 || intOther < 0 || intOther >= lstPK->count()) return;
+    QListWidgetItem* item = lstPK->takeItem(intRow);
+    lstPK->insertItem(intOther, item);
+    lstPK->setCurrentRow(intOther);
+}
+
+void frmCreateTBL::S_Paste(int intIndex) {
+    const QString templates[] = {kTemplateFK, kTemplateUQ, kTemplateCK};
+    if (intIndex < 0 || intIndex > 2) return;
+    QTextCursor cursor = txtAddWhere->textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    cursor.insertText(templates[intIndex] + QStringLiteral("\r\n"));
+}
+
+QString frmCreateTBL::F_BuildSQL() {
+    typCreateTBL table;
+    table.strTable = txtTableName->text();
+    table.rows = F_GetColumnRows(*m_lv);
+    table.blnPK = chkPK->isChecked();
+    if (table.blnPK) {
+        const QString message = F_CheckNameLength(txtPK->text(), 1);
+        if (!message.isEmpty()) F_MsgBox(this, message);
+        if (!message.isEmpty() || !F_CheckObjectName(this, trimSpaces(txtPK->text()), 1)) {
+            txtPK->setFocus();
+            return QString();
+        }
+        if (lstPK->count() == 0) {
+            F_MsgBox(this, QStringLiteral("プライマリーキーを正しく設定して下さい！"));
+            txtPK->setFocus();
+            return QString();
+        }
+        table.strPKName = txtPK->text();
+        for (int i = 0; i < lstPK->count(); ++i) table.pkColumns << lstPK->item(i)->text();
+    }
+    const QString message = F_CheckCreateRows(table.rows);
+    if (!message.isEmpty()) {
+        F_MsgBox(this, message);
+        return QString();
+    }
+    table.strAddWhere = txtAddWhere->toPlainText();
+    return F_CreateTBLText(table);
+}
+
+void frmCreateTBL::S_ShowSQL() {
+    if (page() != 1) return;
+    const QString strSQL = F_BuildSQL();
+    if (strSQL.isEmpty()) return;
+    ScreenRequest request;
+    request.parent = this;
+    request.extra.insert(kRequestText, strSQL);
+    request.extra.insert(kRequestTitle, QString());
+    F_OpenScreen(kScreenDisplay, request);
+}
+
+void frmCreateTBL::S_Create() {
+    if (page() != 1) return;
+    const QString strSQL = F_BuildSQL();
+    if (strSQL.isEmpty()) return;
+    S_WriteTrace(strSQL, kPlace);
+    QString strErr;
+    long lngRecords = 0;
+    if (!F_ExecuteSQL(strSQL, strErr, false, lngRecords)) return;
+    F_MsgBox(this, QStringLiteral("テーブルを作成しました。"), MsgIcon::Information);
+    if (m_owner) QMetaObject::invokeMethod(m_owner, "S_RefreshList", Q_ARG(int, 0));
+    S_EnablePage(0);
+    txtTableName->setFocus();
+}
+
+bool frmCreateTBL::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == lblPaste[i]) S_Paste(i);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmCreateTBL::closeEvent(QCloseEvent* event) {
+    if (m_owner) m_owner->show();
+    event->accept();
+}
+
+bool F_OpenCreateTBL(const ScreenRequest& request) {
+    auto* screen = new frmCreateTBL(request.parent);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    if (request.mode == 1) screen->S_TableClone();
+    screen->show();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// "ビュー作成画面": page 1 names the view and picks its tables and views (with
+// aliases); page 2 edits the proposed SELECT text.
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+struct ScreenRequest;
+
+class frmCreateVW : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCreateVW(QWidget* parent = nullptr);
+
+    // Page 1 with the default owner's tables and views.
+    void S_Load();
+    void S_UncheckAll();
+    void S_SetAlias();
+    void S_Next();
+    void S_Back();
+    void S_Clear();
+    void S_Create();
+    void S_ShowSQL();
+    // Puts strText in front of the selected text of the SELECT box.
+    void S_Paste(const QString& strText);
+    int F_Page() const;
+
+    QLineEdit* txtViewName = nullptr;
+    QListWidget* lstTable = nullptr;
+    QPushButton* cmdEditTable[2] = {};
+    QPushButton* cmdMoveV[2] = {};
+    QListWidget* lstFieldV = nullptr;
+    QComboBox* cboPaste = nullptr;
+    QLabel* lblCreate = nullptr;
+    QPlainTextEdit* txtCreate = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdCreate[2] = {};
+    QPushButton* cmdExit = nullptr;
+    QAction* mnuNext = nullptr;
+    QAction* mnuBack = nullptr;
+    QAction* mnuCreate = nullptr;
+    QAction* mnuShow = nullptr;
+    QAction* mnuEdit = nullptr;
+
+signals:
+    void viewCreated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setPage(int intPage);
+    QStringList checkedLines() const;
+    QString statement();
+
+    QStackedWidget* m_pages = nullptr;
+    bool m_activated = false;
+};
+
+// Screen registry entry "frmCreateVW": hides request.parent while open and
+// refreshes its view list after a creation.
+bool F_OpenCreateVW(const ScreenRequest& request);
