@@ -56,6 +56,7 @@ TEST_F(InsertRoundTrip, the_insert_file_of_every_type_run_into_an_empty_copy_giv
     for (size_t r = 0; r < original.size(); ++r)
         for (size_t c = 0; c < original[r].size(); ++c)
             // The stand-in keeps money through a double, so its largest value does not survive there.
-            if (!(r == 0 && c == 9))
+            if (!(r == 0 && c == 9)) {
                 EXPECT_EQ(copy[r][c].toString(), original[r][c].toString()) << "row " << r << " column " << c;
+            }
 }

@@ -256,7 +256,7 @@ void frmOutputA::cmdGetPath_Click() {
 }
 
 QString frmOutputA::F_OutputSQL() const {
-    const QString where = lblWhere->isEnabled() ? txtWhere->toPlainText() : QString();
+    const QString where = txtWhere->toPlainText().trimmed().isEmpty() ? QString() : txtWhere->toPlainText();
     return F_OutputQuery(m_strTable, where, gstrPKColumns);
 }
 
@@ -306,7 +306,7 @@ void frmOutputA::runOutput() {
             return gblnRunning;
         };
         if (progress) {
-            const QString where = lblWhere->isEnabled() ? txtWhere->toPlainText() : QString();
+            const QString where = txtWhere->toPlainText();
             try {
                 AdoRecordset count;
                 count.Open(F_OutputCountQuery(m_strTable, where), gstrConnect);
