@@ -13,6 +13,7 @@
 #include "dictionary/screens/frmDicMst.h"
 #include "output/screens/frmImport.h"
 #include "output/screens/frmOutputA.h"
+#include "output/screens/frmOutputZ.h"
 #include "schema/screens/frmAlter.h"
 #include "schema/screens/frmColumn.h"
 #include "schema/screens/frmCreateIDX.h"
@@ -57,6 +58,7 @@ void S_RegisterScreens() {
     S_RegisterDataScreens();
     S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
     S_RegisterScreen(kScreenOutputA, F_OpenOutputA);
+    S_RegisterScreen(kScreenOutputZ, F_OpenOutputZ);
     S_RegisterScreen(kScreenAlter, F_OpenAlter);
     S_RegisterScreen(kScreenDesc, F_OpenDesc);
     S_RegisterScreen(kScreenDicMst, F_OpenDicMst);
