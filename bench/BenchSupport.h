@@ -38,6 +38,9 @@ public:
     }
     bool running() const { return process_.isRunning(); }
     std::filesystem::path dataDir() const { return process_.dataDir().toStdString(); }
+    // For peers that take a port and a password rather than an ODBC string.
+    int port() const { return process_.port(); }
+    std::string password() const { return process_.password().toStdString(); }
     std::string odbcString(const std::string& database = "demo") const {
         return process_.connectionString(QString::fromStdString(database)).toStdString();
     }

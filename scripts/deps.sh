@@ -8,7 +8,7 @@ VELVANE_PACKAGES=(
   qt6-base-dev libgl-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
   libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev libssl-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev unzip
   fonts-noto-cjk
   xvfb xauth libsecret-tools
 )

@@ -12,6 +12,8 @@
 #include "dictionary/screens/frmDicList.h"
 #include "dictionary/screens/frmDicMst.h"
 #include "output/screens/frmImport.h"
+#include "output/screens/frmOutputA.h"
+#include "output/screens/frmOutputZ.h"
 #include "schema/screens/frmAlter.h"
 #include "schema/screens/frmColumn.h"
 #include "schema/screens/frmCreateIDX.h"
@@ -55,6 +57,8 @@ void S_RegisterScreens() {
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
     S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(kScreenOutputA, F_OpenOutputA);
+    S_RegisterScreen(kScreenOutputZ, F_OpenOutputZ);
     S_RegisterScreen(kScreenAlter, F_OpenAlter);
     S_RegisterScreen(kScreenDesc, F_OpenDesc);
     S_RegisterScreen(kScreenDicMst, F_OpenDicMst);

@@ -73,7 +73,6 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     void fetchAll(const class OdbcHandle& statement);
-    void describe(const class OdbcHandle& statement, int count);
     void insertPending();
 
     std::shared_ptr<OdbcLink> m_link;

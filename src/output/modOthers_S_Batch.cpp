@@ -1,0 +1,164 @@
+#include "output/modOthers_S_Batch.h"
+
+#include "catalogue/modDBInfo_S_Table.h"
+#include "core/modCommon.h"
+#include "core/modIdentifiers.h"
+#include "output/modOthers_S_Design.h"
+#include "output/modOthers_S_Excel.h"
+#include "output/modOthers_S_Report.h"
+#include "schema/modOutPut.h"
+
+#include <QDir>
+
+QString F_BatchExtension(int intContent) {
+    static const char* ext[] = {".csv", ".txt", ".xlsx", ".xlsx", ".sql"};
+    return QString::fromLatin1(ext[qBound(0, intContent, 4)]);
+}
+
+QString F_BatchItemName(const QString& strItem, int intKind, bool blnNoSchema) {
+    QString name = intKind == 2 ? strItem.section(u'\t', 0, 0).trimmed() : strItem;
+    return blnNoSchema ? F_GetObjectName(name) : name;
+}
+
+QString F_CreateIndexText(const QString& strItem) {
+    const QStringList parts = strItem.split(u'\t');
+    const QString index = parts.value(0).trimmed();
+    const QString flags = parts.value(1).trimmed();
+    const QString table = parts.value(2).trimmed();
+    QString text = QStringLiteral("CREATE ");
+    if (flags.endsWith(QStringLiteral("UQ"))) text += QStringLiteral("UNIQUE ");
+    text += QStringLiteral("INDEX ") + F_AddOwnerBracket(index) + QStringLiteral("\r\nON ") + F_AddOwnerBracket(table) +
+            u'(' + F_GetIndexColumnList(index, true, table) + u')';
+    return text;
+}
+
+QString F_RepeatedName(const QStringList& lstItems, int intKind) {
+    QStringList seen;
+    for (const QString& item : lstItems) {
+        const QString name = F_BatchItemName(item, intKind, true);
+        if (seen.contains(name, Qt::CaseInsensitive)) return name;
+        seen << name;
+    }
+    return {};
+}
+
+namespace {
+
+// The text of one object for a text file; "" with strError set on failure.
+QString objectText(const BatchRequest& r, const QString& item, const QString& name, bool blnOneFile,
+                   QString& strError) {
+    const QString tail = blnOneFile ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
+    switch (r.intKind) {
+        case 0:
+        case 1: {
+            gblnIsTable = r.intKind == 0;
+            S_ReadTableInfo(item);
+            if (gintColumnMax < 0) {
+                strError = item;
+                return {};
+            }
+            if (r.intContent == DesignCsv || r.intContent == DesignTxt) {
+                const QString doc = F_DesignDocument(true, r.intContent == DesignCsv ? u',' : u'\t');
+                return blnOneFile ? name + QStringLiteral("\r\n") + doc + QStringLiteral("\r\n") : doc;
+            }
+            if (r.intKind == 0) return F_CreateTableSQL(item) + tail;
+            S_GetViewSource(item);
+            return F_CreateViewSQL(item) + tail;
+        }
+        case 2:
+            return F_CreateIndexText(item) + QStringLiteral(";") + tail;
+        default: {
+            static const char* words[] = {"", "", "", "P", "FUNCT", "FUNCT", "FUNCT", "T"};
+            const QString source = F_GetSourceText(item, QString::fromLatin1(words[qBound(3, r.intKind, 7)]));
+            if (source.isEmpty()) strError = item;
+            return source + QStringLiteral(";") + tail;
+        }
+    }
+}
+
+}  // namespace
+
+BatchResult F_RunBatch(const BatchRequest& r) {
+    BatchResult result;
+    const int total = int(r.lstItems.size());
+    const bool excel = r.intContent == DesignExcel || r.intContent == DataExcel;
+    ExcelBook book;
+    QString text;
+    if (!r.blnSepFile && excel) {
+        if (QString err = book.F_Begin(r.strPath); !err.isEmpty()) {
+            if (r.S_Warn) r.S_Warn(err);
+            result.strFailed = r.strPath;
+            return result;
+        }
+    }
+    for (const QString& item : r.lstItems) {
+        if (r.F_Continue && !r.F_Continue()) {
+            result.blnStopped = true;
+            break;
+        }
+        const QString name = F_BatchItemName(item, r.intKind, r.blnNoSchema);
+        const QString file = QDir(r.strPath).filePath(name + F_BatchExtension(r.intContent));
+        QString err;
+        if (excel && r.intKind <= 1) {
+            gblnIsTable = r.intKind == 0;
+            S_ReadTableInfo(item);
+            if (r.intContent == DesignExcel) {
+                if (r.blnSepFile)
+                    err = F_WriteExcelDesign(file, name, true, true);
+                else
+                    err = book.F_AddDesignSheet(name, true, true);
+            } else {
+                const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
+                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, {})
+                                                      : book.F_AddDataSheet(sql, name, true, false, {}, true);
+                if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
+            }
+        } else {
+            QString missing;
+            const QString piece = objectText(r, item, name, !r.blnSepFile, missing);
+            if (!missing.isEmpty())
+                err = missing;
+            else if (r.blnSepFile)
+                err = F_FinishTextFile(file, piece);
+            else
+                text += piece;
+        }
+        if (!err.isEmpty()) {
+            if (r.S_Warn && err != item) r.S_Warn(err);
+            result.strFailed = name;
+            break;
+        }
+        ++result.intDone;
+        if (r.S_Progress) r.S_Progress(total > 0 ? result.intDone * 100 / total : 100);
+    }
+    if (!r.blnSepFile) {
+        QString err;
+        if (!result.strFailed.isEmpty()) {
+            book.S_Abandon();
+        } else if (r.intContent == DesignExcel || r.intContent == DataExcel) {
+            err = book.F_Finish();
+        } else {
+            if (r.intContent == CreateSql) text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
+            err = F_FinishTextFile(r.strPath, text);
+        }
+        if (!err.isEmpty()) {
+            if (r.S_Warn) r.S_Warn(err);
+            result.strFailed = r.strPath;
+        }
+    }
+    return result;
+}
+
+QString F_BatchClosingText(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
+    if (!result.strFailed.isEmpty())
+        return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
+               (result.intDone > 0 && r.blnSepFile
+                    ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
+                    : QStringLiteral("(ファイルは出力されていません)"));
+    if (result.blnStopped) {
+        if (!r.blnSepFile) return QStringLiteral("出力を中断しました");
+        return result.intDone == 0 ? QStringLiteral("出力を中断しました")
+                                   : QStringLiteral("出力を中断しました(途中までは出力されています)");
+    }
+    return blnQuiet ? QString() : QStringLiteral("出力が完了しました");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Excel workbooks (.xlsx) written on the client in constant memory: data
+// sheets streamed row by row from a query, and design-document sheets of the
+// loaded table model. Layouts: heading fill of palette colour 37 (solid),
+// thin continuous borders when asked, text columns in text format, the font
+// "ＭＳ ゴシック" on every cell. The file appears only when the workbook is
+// finished; an abandoned or failed workbook leaves the old file as it was.
+#include "output/modOthers_S_Run.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+inline const QString kExcelFont = QStringLiteral("ＭＳ ゴシック");
+inline constexpr qint64 kExcelMaxRows = 1048576;
+inline constexpr unsigned kExcelHeadingColor = 0x99CCFF;  // palette index 37
+
+class ExcelBook {
+public:
+    ExcelBook();
+    ~ExcelBook();
+    ExcelBook(const ExcelBook&) = delete;
+    ExcelBook& operator=(const ExcelBook&) = delete;
+
+    // A new workbook that will replace strPath. "" on success, else the message.
+    QString F_Begin(const QString& strPath);
+    // One sheet with the query's rows; row 1 holds the field names with the
+    // header flag (filled unless blnPlainHeading). Stops at the sheet's last row.
+    OutputResult F_AddDataSheet(const QString& strSQL, const QString& strSheet, bool blnHeader, bool blnBorder,
+                                const OutputRun& run, bool blnPlainHeading = false);
+    // One sheet with the design document of the loaded table model. "" on success.
+    QString F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder);
+    // Writes the file. "" on success, else the message.
+    QString F_Finish();
+    // Drops the workbook; nothing is written.
+    void S_Abandon();
+    bool F_IsOpen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A sheet name Excel accepts: at most 31 characters, none of []:*?/\.
+QString F_ExcelSheetName(const QString& strName);
+
+// The Excel data writer: one workbook, one sheet.
+OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
+                              const QString& strSheet, const OutputRun& run);
+// The fast writer: the query's rows under a plain row of field names, no
+// borders, as the server's copy into a workbook gave them.
+OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, const QString& strSheet,
+                              const OutputRun& run);
+// The Excel design-document writer. "" on success, else the message.
+QString F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder);

@@ -1,0 +1,39 @@
+#pragma once
+// What every row-by-row writer is handed and what it hands back. Writers
+// show nothing: the caller reports the outcome (modOthers_S_Report.h).
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+struct OutputRun {
+    // Asked before every row; false stops the run. Screens let pending
+    // events run here so that their Stop button is heard.
+    std::function<bool()> F_Continue;
+    // Whole percent done; only called when lngTotal is known.
+    std::function<void(int)> S_Progress;
+    qint64 lngTotal = 0;     // rows the query is expected to give, 0 unknown
+    bool blnAppend = false;  // add to the file instead of replacing it
+    QString strConnect;      // "" means gstrConnect
+};
+
+enum class OutputEnd {
+    Written,      // every row written
+    NoData,       // the query gave no row; nothing was touched
+    Stopped,      // F_Continue said stop; what was written stays
+    RowsLeftOut,  // the sheet was full; lngLeftOut rows were not written
+    QueryFailed,  // lngError / strMessage: the database's error
+    WriteFailed,  // strMessage: the file writer's text
+};
+
+struct OutputResult {
+    OutputEnd end = OutputEnd::Written;
+    qint64 lngRows = 0;
+    qint64 lngLeftOut = 0;
+    long lngError = 0;
+    QString strMessage;
+    // Completed or stopped by the person: the run may go on to the next object.
+    bool ok() const { return end == OutputEnd::Written || end == OutputEnd::Stopped || end == OutputEnd::NoData; }
+};
+
+// The percent of row k (from 0) of lngTotal rows, as the progress bar shows it.
+int F_RowPercent(qint64 k, qint64 lngTotal);

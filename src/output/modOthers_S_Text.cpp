@@ -1,0 +1,116 @@
+#include "output/modOthers_S_Text.h"
+
+#include "connection/AdoError.h"
+#include "connection/AdoRowReader.h"
+#include "core/modCommon.h"
+#include "core/modIdentifiers.h"
+#include "output/modOthers_S_File.h"
+#include "output/modOthers_S_Values.h"
+
+#include <vector>
+
+int F_RowPercent(qint64 k, qint64 lngTotal) {
+    const qint64 count = lngTotal == 1 ? 2 : lngTotal;
+    if (count <= 1) return 0;
+    return int(qMin<qint64>(100, k * 100 / (count - 1)));
+}
+
+namespace {
+
+using LineBuilder = std::function<void(const AdoRowReader&, const std::vector<typColumn>&, QString&)>;
+
+// Reads the query row by row and writes each row's line; the header (when
+// any) goes first. No row: nothing is touched.
+OutputResult writeRows(const QString& strSQL, const QString& strPath, const OutputRun& run,
+                       const std::function<QString(const std::vector<typColumn>&)>& header, const LineBuilder& line) {
+    OutputResult result;
+    AdoRowReader rs;
+    OutputFile file;
+    try {
+        rs.Open(strSQL, run.strConnect.isEmpty() ? gstrConnect : run.strConnect);
+        if (!rs.Next()) {
+            result.end = OutputEnd::NoData;
+            return result;
+        }
+        std::vector<typColumn> cols;
+        for (int i = 0; i < rs.FieldCount(); ++i) cols.push_back(F_FieldColumn(rs.FieldInfo(i)));
+
+        if (QString err = file.F_Open(strPath, run.blnAppend); !err.isEmpty()) {
+            result.end = OutputEnd::WriteFailed;
+            result.strMessage = err;
+            return result;
+        }
+        QString buffer = header ? header(cols) : QString();
+        buffer.reserve(kOutputBufferChars + 4096);
+        qint64 k = 0;
+        do {
+            if (run.F_Continue && !run.F_Continue()) {
+                result.end = OutputEnd::Stopped;
+                break;
+            }
+            line(rs, cols, buffer);
+            ++result.lngRows;
+            if (buffer.size() > kOutputBufferChars) {
+                if (QString err = file.F_Write(buffer); !err.isEmpty()) {
+                    result.end = OutputEnd::WriteFailed;
+                    result.strMessage = err;
+                    return result;
+                }
+                buffer.clear();
+            }
+            if (run.S_Progress && run.lngTotal > 0) run.S_Progress(F_RowPercent(k, run.lngTotal));
+            ++k;
+        } while (rs.Next());
+        QString err = buffer.isEmpty() ? QString() : file.F_Write(buffer);
+        if (err.isEmpty()) err = file.F_Close();
+        if (!err.isEmpty()) {
+            result.end = OutputEnd::WriteFailed;
+            result.strMessage = err;
+        }
+    } catch (const AdoError& e) {
+        file.F_Close();
+        result.end = OutputEnd::QueryFailed;
+        result.lngError = e.number();
+        result.strMessage = e.description();
+    }
+    return result;
+}
+
+}  // namespace
+
+OutputResult F_WriteDataFile(const QString& strSQL, const QString& strPath, bool blnHeader, QChar chrSep,
+                             const OutputRun& run) {
+    auto header = [&](const std::vector<typColumn>& cols) {
+        QString text;
+        if (!blnHeader) return text;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (i > 0) text += chrSep;
+            QString name = cols[i].strName;
+            name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            text += QLatin1Char('"') + name + QLatin1Char('"');
+        }
+        return text + QStringLiteral("\r\n");
+    };
+    auto line = [&](const AdoRowReader& rs, const std::vector<typColumn>& cols, QString& out) {
+        for (int i = 0; i < int(cols.size()); ++i) {
+            if (i > 0) out += chrSep;
+            out += F_DelimitedField(cols[size_t(i)], rs.Value(i));
+        }
+        out += QStringLiteral("\r\n");
+    };
+    return writeRows(strSQL, strPath, run, header, line);
+}
+
+OutputResult F_WriteInsertFile(const QString& strSQL, const QString& strPath, const QString& strTable,
+                               const OutputRun& run) {
+    const QString head = QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(strTable) + QStringLiteral(" VALUES(");
+    auto line = [&](const AdoRowReader& rs, const std::vector<typColumn>& cols, QString& out) {
+        out += head;
+        for (int i = 0; i < int(cols.size()); ++i) {
+            if (i > 0) out += QStringLiteral(", ");
+            out += F_InsertLiteral(cols[size_t(i)], rs.Value(i));
+        }
+        out += QStringLiteral(");\r\n");
+    };
+    return writeRows(strSQL, strPath, run, {}, line);
+}

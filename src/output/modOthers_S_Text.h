@@ -1,0 +1,18 @@
+#pragma once
+// The row writers of the text files: the data writer (CSV with "," or TXT
+// with TAB) and the INSERT statement writer. Both read the query forward,
+// one row at a time, and write in pieces of a little over 64 K characters,
+// so memory stays flat whatever the number of rows.
+#include "output/modOthers_S_Run.h"
+
+#include <QChar>
+#include <QString>
+
+// The piece size: text is written once the buffer holds more than this.
+inline constexpr qsizetype kOutputBufferChars = 65536;
+
+OutputResult F_WriteDataFile(const QString& strSQL, const QString& strPath, bool blnHeader, QChar chrSep,
+                             const OutputRun& run);
+// strTable: owner.name as the caller knows it; written as [owner].[name].
+OutputResult F_WriteInsertFile(const QString& strSQL, const QString& strPath, const QString& strTable,
+                               const OutputRun& run);

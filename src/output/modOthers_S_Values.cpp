@@ -1,0 +1,70 @@
+#include "output/modOthers_S_Values.h"
+
+#include "catalogue/modTypeTable.h"
+#include "connection/AdoValueText.h"
+#include "data/modMaster_S.h"
+
+#include <QDateTime>
+
+typColumn F_FieldColumn(const AdoFieldInfo& info) {
+    typColumn col;
+    col.strName = info.name;
+    col.blnNullable = (info.attributes & AdoAttr::IsNullable) != 0;
+    S_SetColumnType(col, info.type.type, long(info.type.definedSize), info.type.precision, info.type.numericScale);
+    return col;
+}
+
+namespace {
+
+QString dateTimeText(const QDateTime& value) {
+    QString text = F_GeneralDate(value.date(), value.time());
+    if (const int ms = value.time().msec(); ms != 0) {
+        if (!text.contains(QLatin1Char(':'))) text += QStringLiteral(" 0:00:00");
+        text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+bool isUnicodeOrLong(int adoType) {
+    switch (adoType) {
+        case AdoType::WChar:
+        case AdoType::VarWChar:
+        case AdoType::LongVarWChar:
+        case AdoType::LongVarChar:
+        case AdoType::Variant:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value) {
+    if (isNull(value) || col.intInputClass == InputClass::Unsupported) return std::nullopt;
+    if (value.typeId() == QMetaType::QDateTime) return dateTimeText(value.toDateTime());
+    return F_ValueText(value);
+}
+
+QString F_DelimitedField(const typColumn& col, const QVariant& value) {
+    const std::optional<QString> text = F_OutputText(col, value);
+    if (!text) return {};
+    QString doubled = *text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString F_InsertLiteral(const typColumn& col, const QVariant& value) {
+    if (isNull(value)) return QStringLiteral("NULL");
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper());
+    if (value.typeId() == QMetaType::QString && col.intAdoType != AdoType::Guid && col.intAdoType != AdoType::Numeric &&
+        col.intAdoType != AdoType::Currency) {
+        if (isUnicodeOrLong(col.intAdoType)) return QLatin1Char('N') + F_QuoteText(value.toString());
+        if (col.intInputClass != InputClass::DateTime) return F_QuoteText(value.toString());
+    }
+    const QString literal = F_ValueLiteral(col, value);
+    return literal.isEmpty() ? QLatin1Char('N') + F_QuoteText(F_ValueText(value)) : literal;
+}

@@ -1,0 +1,275 @@
+#include "output/screens/frmOutputZ.h"
+
+#include "catalogue/modDBInfo_S.h"
+#include "controls/DialogSeam.h"
+#include "controls/WaitCursor.h"
+#include "controls/clsFile.h"
+#include "core/modCommon.h"
+#include "core/modScreens.h"
+#include "output/modOthers_S_Batch.h"
+#include "output/modOthers_S_Path.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+frmOutputZ::frmOutputZ(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("一括ファイル出力"));
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    cboUser = new QComboBox(this);
+    cboUser->setToolTip(QStringLiteral("ユーザを選択して下さい"));
+    cboKind = new QComboBox(this);
+    cboKind->setToolTip(QStringLiteral("オブジェクトの種類を選択して下さい"));
+    lstObject = new QListWidget(this);
+    lstObject->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstObject->setToolTip(QStringLiteral("オブジェクト一覧"));
+    cmdSelect[0] = new QPushButton(QStringLiteral("全て選択"), this);
+    cmdSelect[0]->setToolTip(QStringLiteral("全て選択します"));
+    cmdSelect[1] = new QPushButton(QStringLiteral("全て解除"), this);
+    cmdSelect[1]->setToolTip(QStringLiteral("全て解除します"));
+    chkNoSchema = new QCheckBox(QStringLiteral("スキーマ名を省略する(Access版では効果がありません)"), this);
+    chkNoSchema->setToolTip(QStringLiteral("スキーマ名を省略する場合はチェック"));
+    chkSepFile = new QCheckBox(QStringLiteral("各オブジェクトごとにファイルを分ける"), this);
+    chkSepFile->setToolTip(QStringLiteral("各オブジェクトごとにファイルを分ける場合はチェック"));
+    cboFile = new QComboBox(this);
+    cboFile->setToolTip(QStringLiteral("ファイルの出力内容"));
+    fraOutput = new QGroupBox(QStringLiteral("保存先"), this);
+    auto* pathRow = new QHBoxLayout(fraOutput);
+    txtPath = new QLineEdit(fraOutput);
+    txtPath->setToolTip(QStringLiteral("保存先のパス"));
+    txtPath->installEventFilter(this);
+    cmdGetPath = new QPushButton(QStringLiteral("..."), fraOutput);
+    cmdGetPath->setToolTip(QStringLiteral("保存先のパス選択画面を表示します"));
+    cmdGetPath->setFixedWidth(32);
+    pathRow->addWidget(txtPath);
+    pathRow->addWidget(cmdGetPath);
+    prgBar = new QProgressBar(this);
+    prgBar->setFixedSize(200, 20);
+    prgBar->setRange(0, 100);
+    prgBar->setTextVisible(false);
+    prgBar->setStyleSheet(QStringLiteral("QProgressBar{background:white;} QProgressBar::chunk{background:#0000FF;}"));
+    prgBar->hide();
+    cmdExe = new QPushButton(QStringLiteral("出力開始(&O)"), this);
+    cmdExe->setToolTip(QStringLiteral("出力を開始します(Alt+O)"));
+    cmdStop = new QPushButton(QStringLiteral("中断"), this);
+    cmdStop->setToolTip(QStringLiteral("処理を中断します"));
+    cmdExit = new QPushButton(QStringLiteral("終了(&X)"), this);
+    cmdExit->setToolTip(QStringLiteral("終了して前画面に戻ります(Alt+X)"));
+
+    grid->addWidget(cboUser, 0, 0);
+    grid->addWidget(cboKind, 0, 1);
+    grid->addWidget(lstObject, 1, 0, 1, 2);
+    grid->addWidget(cmdSelect[0], 2, 0);
+    grid->addWidget(cmdSelect[1], 2, 1);
+    grid->addWidget(chkNoSchema, 3, 0, 1, 2);
+    grid->addWidget(chkSepFile, 4, 0, 1, 2);
+    grid->addWidget(cboFile, 5, 0, 1, 2);
+    grid->addWidget(fraOutput, 6, 0, 1, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(prgBar);
+    bottom->addStretch();
+    bottom->addWidget(cmdExe);
+    bottom->addWidget(cmdStop);
+    bottom->addWidget(cmdExit);
+    grid->addLayout(bottom, 7, 0, 1, 2);
+    setFixedSize(460, 520);
+
+    connect(cboUser, &QComboBox::currentIndexChanged, this, &frmOutputZ::fillObjects);
+    connect(cboKind, &QComboBox::currentIndexChanged, this, &frmOutputZ::fillObjects);
+    connect(cboFile, &QComboBox::currentIndexChanged, this, &frmOutputZ::cboFile_Click);
+    connect(cmdSelect[0], &QPushButton::clicked, this, [this] {
+        lstObject->selectAll();
+        if (lstObject->count()) lstObject->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    });
+    connect(cmdSelect[1], &QPushButton::clicked, this, [this] {
+        lstObject->clearSelection();
+        if (lstObject->count()) lstObject->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    });
+    connect(cmdGetPath, &QPushButton::clicked, this, &frmOutputZ::cmdGetPath_Click);
+    connect(cmdExe, &QPushButton::clicked, this, &frmOutputZ::cmdExe_Click);
+    connect(cmdStop, &QPushButton::clicked, this, [this] { m_continue = false; });
+    connect(cmdExit, &QPushButton::clicked, this, &frmOutputZ::reject);
+}
+
+void frmOutputZ::S_Load() {
+    const QSignalBlocker blockKind(cboKind), blockFile(cboFile), blockUser(cboUser);
+    cboKind->clear();
+    for (const char* k : {"テーブル", "ビュー", "インデックス", "プロシージャ", "ファンクション", "パッケージ",
+                          "パッケージボディ", "トリガー"})
+        cboKind->addItem(QString::fromUtf8(k));
+    cboFile->clear();
+    for (const char* f : {"テーブル設計書(カンマ区切りCSV)", "テーブル設計書(タブ区切りTXT)", "テーブル設計書(Excel)",
+                          "全データ一覧表(Excel)(簡易高速版)", "CREATE SQL 文"})
+        cboFile->addItem(QString::fromUtf8(f));
+    chkSepFile->setChecked(true);
+    txtPath->setText(!gstrPathB.isEmpty() && QFileInfo(gstrPathB).isDir() ? gstrPathB : gstrAppPath);
+    cmdStop->hide();
+    S_AddUsers(cboUser);
+    fillObjects();
+}
+
+void frmOutputZ::fillObjects() {
+    WaitCursor wait;
+    const QString owner = cboUser->currentIndex() <= 0 ? QStringLiteral("*") : cboUser->currentText();
+    lstObject->clear();
+    switch (cboKind->currentIndex()) {
+        case 0:
+            S_AddTables(lstObject, true, owner, false);
+            break;
+        case 1:
+            S_AddViews(lstObject, true, owner, false);
+            break;
+        case 2:
+            S_AddIndexes(lstObject, owner, false);
+            break;
+        case 3:
+            S_AddProcedures(lstObject, owner, false);
+            break;
+        case 4:
+            S_AddFunctions(lstObject, QStringLiteral("FUNCT"), owner, false);
+            break;
+        case 5:
+            S_AddFunctions(lstObject, QStringLiteral("PKGHD"), owner, false);
+            break;
+        case 6:
+            S_AddFunctions(lstObject, QStringLiteral("PKGBD"), owner, false);
+            break;
+        default:
+            S_AddTriggers(lstObject, owner, false);
+            break;
+    }
+    if (cboKind->currentIndex() >= 2) {
+        cboFile->setCurrentIndex(CreateSql);
+        cboFile->setEnabled(false);
+    } else {
+        cboFile->setEnabled(true);
+    }
+}
+
+void frmOutputZ::cboFile_Click() {
+    if (chkSepFile->isChecked()) return;
+    static const OutputFileType types[] = {OutputFileType::Csv, OutputFileType::Txt, OutputFileType::Excel,
+                                           OutputFileType::ExcelFast, OutputFileType::Sql};
+    txtPath->setText(F_AdjustExtension(txtPath->text(), types[qBound(0, cboFile->currentIndex(), 4)]));
+}
+
+bool frmOutputZ::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPath && event->type() == QEvent::FocusOut && !chkSepFile->isChecked() &&
+        !txtPath->text().trimmed().isEmpty()) {
+        const QString ext = F_BatchExtension(cboFile->currentIndex());
+        if (!txtPath->text().toLower().endsWith(ext)) txtPath->setText(txtPath->text() + ext);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOutputZ::cmdGetPath_Click() {
+    QString chosen;
+    if (chkSepFile->isChecked()) {
+        chosen = dialogs().folderDialog(this, QStringLiteral("フォルダを選択してください"), txtPath->text());
+    } else {
+        static const OutputFileType types[] = {OutputFileType::Csv, OutputFileType::Txt, OutputFileType::Excel,
+                                               OutputFileType::ExcelFast, OutputFileType::Sql};
+        const OutputFileType type = types[qBound(0, cboFile->currentIndex(), 4)];
+        FileDialogRequest request;
+        request.open = false;
+        request.filter = qtFileFilter(F_OutputFilter(type));
+        const QString folder = QFileInfo(txtPath->text()).absolutePath();
+        request.startDir = QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+        request.title = QStringLiteral("ファイル出力先");
+        request.defaultSuffix = F_OutputExtension(type);
+        chosen = dialogs().fileDialog(this, request);
+    }
+    if (!chosen.isEmpty()) txtPath->setText(chosen);
+}
+
+void frmOutputZ::setRunning(bool blnRunning) {
+    m_running = blnRunning;
+    for (QWidget* w : std::initializer_list<QWidget*>{cboKind, lstObject, cmdSelect[0], cmdSelect[1], chkNoSchema,
+                                                      chkSepFile, txtPath, cmdGetPath, cmdExe, cmdExit})
+        w->setEnabled(!blnRunning);
+    cmdExe->setVisible(!blnRunning);
+    cmdStop->setVisible(blnRunning);
+    cmdStop->setEnabled(blnRunning);
+    prgBar->setValue(0);
+    prgBar->setVisible(blnRunning);
+}
+
+void frmOutputZ::cmdExe_Click() {
+    BatchRequest request;
+    for (int i = 0; i < lstObject->count(); ++i)
+        if (lstObject->item(i)->isSelected()) request.lstItems << lstObject->item(i)->text();
+    if (request.lstItems.isEmpty()) {
+        F_MsgBox(this, QStringLiteral("出力対象が選択されていません！"));
+        return;
+    }
+    request.intKind = cboKind->currentIndex();
+    request.intContent = cboFile->currentIndex();
+    request.blnSepFile = chkSepFile->isChecked();
+    request.blnNoSchema = chkNoSchema->isChecked();
+    if (request.blnNoSchema) {
+        if (const QString name = F_RepeatedName(request.lstItems, request.intKind); !name.isEmpty()) {
+            F_MsgBox(this,
+                     QStringLiteral("スキーマ名を省略すると[") + name + QStringLiteral("]という名前が重複します！"));
+            return;
+        }
+    }
+    QString path = txtPath->text().trimmed();
+    if (request.blnSepFile) {
+        if (!path.endsWith(u'/')) path += u'/';
+        txtPath->setText(path);
+        if (!QFileInfo(path).isDir()) {
+            F_MsgBox(this, QStringLiteral("フォルダ[") + path + QStringLiteral("]が存在しません！\r\n") +
+                               QStringLiteral(
+                                   "各オブジェクトごとにファイルを分ける場合は保存先にフォルダを指定して下さい。"));
+            txtPath->setFocus();
+            return;
+        }
+    } else if (QFileInfo(path).isDir()) {
+        F_MsgBox(this, path + QStringLiteral("はフォルダです。ファイルを指定して下さい！"));
+        txtPath->setFocus();
+        return;
+    }
+    request.strPath = path;
+    request.F_Continue = [this] {
+        QApplication::processEvents();
+        return m_continue;
+    };
+    request.S_Progress = [this](int p) { prgBar->setValue(p); };
+    request.S_Warn = [this](const QString& text) { F_MsgBox(this, text); };
+
+    const bool quiet = gblnNoMsg;
+    m_continue = true;
+    setRunning(true);
+    BatchResult result;
+    {
+        WaitCursor wait;
+        result = F_RunBatch(request);
+    }
+    setRunning(false);
+    const QString closing = F_BatchClosingText(request, result, quiet);
+    if (!closing.isEmpty())
+        F_MsgBox(this, closing, result.strFailed.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
+}
+
+void frmOutputZ::reject() {
+    if (m_running) return;
+    QDialog::reject();
+}
+
+bool F_OpenOutputZ(const ScreenRequest& request) {
+    frmOutputZ form(request.parent);
+    form.S_Load();
+    form.exec();
+    return true;
+}

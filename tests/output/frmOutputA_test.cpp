@@ -1,0 +1,121 @@
+// The single-table output screen driven headless through the dialog seam.
+#include "output/screens/frmOutputA.h"
+#include "OutputStandin.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QStringList kSchema = {
+    QStringLiteral("CREATE TABLE dbo.画面見本 (番号 int NOT NULL PRIMARY KEY, 名前 nvarchar(20) NULL)"),
+    QStringLiteral("INSERT INTO dbo.画面見本 VALUES (1, N'一'), (2, N'二'), (3, N'三')"),
+};
+
+}  // namespace
+
+class OutputScreenA : public OutputSuite {
+protected:
+    static void SetUpTestSuite() { startOutputServer(kSchema); }
+    void SetUp() override {
+        OutputSuite::SetUp();
+        auto seam = std::make_unique<ScriptedDialogs>();
+        dialogs_ = seam.get();
+        setDialogs(std::move(seam));
+        readModel(QStringLiteral("dbo.画面見本"));
+        gstrPathA = dir_.path();
+        form_ = std::make_unique<frmOutputA>();
+        form_->S_Load(QStringLiteral("dbo.画面見本"), QString());
+    }
+    void TearDown() override {
+        form_.reset();
+        setDialogs(nullptr);
+        OutputSuite::TearDown();
+    }
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<frmOutputA> form_;
+};
+
+TEST_F(OutputScreenA, contents_choose_their_file_types_and_the_path_follows_the_type) {
+    EXPECT_EQ(form_->txtPath->text(), path(QStringLiteral("dbo.画面見本.csv")));
+    EXPECT_FALSE(form_->optFileType[4]->isEnabled());
+    form_->optFileType[2]->click();
+    EXPECT_TRUE(form_->txtPath->text().endsWith(QStringLiteral(".xlsx")));
+    EXPECT_TRUE(form_->optLine[0]->isEnabled());
+    form_->optKind[2]->click();
+    EXPECT_TRUE(form_->optFileType[4]->isChecked());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(form_->optFileType[i]->isEnabled());
+    EXPECT_FALSE(form_->optHeader[0]->isEnabled());
+    EXPECT_FALSE(form_->chkPrg->isEnabled());
+    EXPECT_TRUE(form_->txtPath->text().endsWith(QStringLiteral(".sql")));
+    form_->optKind[0]->click();
+    EXPECT_TRUE(form_->optFileType[0]->isChecked());
+    form_->optFileType[3]->click();
+    EXPECT_TRUE(form_->optHeader[1]->isChecked());
+    EXPECT_FALSE(form_->optHeader[0]->isEnabled());
+    form_->txtPath->setText(QStringLiteral("/tmp/page.html"));
+    form_->optFileType[1]->click();
+    EXPECT_EQ(form_->txtPath->text(), QStringLiteral("/tmp/page.html"));
+}
+
+TEST_F(OutputScreenA, a_blank_path_is_refused_with_a_warning) {
+    form_->txtPath->setText(QStringLiteral("  "));
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("パスを入力して下さい。")});
+}
+
+TEST_F(OutputScreenA, data_with_an_ordering_in_the_where_box_is_written_and_a_rerun_replaces_it) {
+    form_->txtWhere->setPlainText(QStringLiteral("番号 >= 2\r\norder by 番号 desc"));
+    EXPECT_EQ(form_->F_OutputSQL(),
+              QStringLiteral("SELECT * FROM [dbo].[画面見本] WHERE 番号 >= 2 order by 番号 desc"));
+    const QString file = form_->txtPath->text();
+    form_->cmdExe->click();
+    form_->cmdExe->click();
+    EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"3\",\"三\"\r\n\"2\",\"二\"\r\n"));
+    EXPECT_EQ(dialogs_->messageTexts(),
+              (QStringList{QStringLiteral("出力しました。"), QStringLiteral("出力しました。")}));
+    EXPECT_TRUE(form_->cmdExe->isVisible() || !form_->isVisible());
+    EXPECT_EQ(form_->cmdExe->text(), QStringLiteral("出力開始(&O)"));
+}
+
+TEST_F(OutputScreenA, design_documents_inserts_and_create_statements_reach_their_files) {
+    struct Case {
+        int kind;
+        int type;
+        const char* name;
+        const char* contains;
+    };
+    const Case cases[] = {{1, 0, "d.csv", "\"2\",\"名前\",\"nvarchar\""},
+                          {1, 1, "d.txt", "\"1\"\t\"番号\"\t\"int\""},
+                          {2, 4, "c.sql", "CREATE TABLE"},
+                          {3, 4, "i.sql", "INSERT INTO [dbo].[画面見本] VALUES(3, N'三');"}};
+    for (const Case& c : cases) {
+        form_->optKind[c.kind]->click();
+        form_->optFileType[c.type]->click();
+        form_->txtPath->setText(path(QString::fromLatin1(c.name)));
+        form_->cmdExe->click();
+        EXPECT_TRUE(textOf(path(QString::fromLatin1(c.name))).contains(QString::fromUtf8(c.contains))) << c.name;
+    }
+    form_->optKind[1]->click();
+    form_->optFileType[2]->click();
+    form_->txtPath->setText(path(QStringLiteral("d.xlsx")));
+    form_->cmdExe->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("d.xlsx"))));
+}
+
+TEST_F(OutputScreenA, a_read_only_target_is_reported_and_kept) {
+    const QString file = path(QStringLiteral("ro.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    form_->txtPath->setText(file);
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("読取専用ファイルです。")});
+    EXPECT_EQ(bytesOf(file), QByteArray());
+}
