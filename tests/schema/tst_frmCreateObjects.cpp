@@ -87,7 +87,7 @@ private slots:
         screen.mnuUnique->setChecked(true);
         QVERIFY(screen.chkUQ->isChecked());
         QCOMPARE(screen.F_BuildSQL(),
-                 QStringLiteral("CREATE UNIQUE INDEX [IX_ORDERS]\r\nON [dbo].[ORDERS]([QTY] DESC, [CUST_ID] ASC)"));
+                 QStringLiteral("CREATE UNIQUE INDEX [IX_ORDERS]\r\nON [dbo].[ORDERS]([CUST_ID] ASC, [QTY] DESC)"));
         screen.chkUQ->setChecked(false);
         QSignalSpy created(&screen, &frmCreateIDX::indexCreated);
         screen.S_Create();
@@ -123,8 +123,14 @@ private slots:
         QCOMPARE(screen.lblCreate->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
         QCOMPARE(screen.txtCreate->toPlainText(),
                  QStringLiteral(
-                     "SELECT *\n  FROM [ORDERS] o,\n       [CUSTOMERS] c\n WHERE [o].[CUST_ID] = [c].[CUST_ID]\n"));
+                     "SELECT *\n  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
 
+        // SELECT * of two tables sharing a column is refused (4506), as SQL Server does.
+        screen.S_Create();
+        QVERIFY(dialogs->messageTexts().last().contains(QStringLiteral("4506")));
+        QCOMPARE(screen.F_Page(), 1);
+        screen.txtCreate->setPlainText(
+            QStringLiteral("SELECT o.ORDER_ID, c.NAME\n  FROM ORDERS o, CUSTOMERS c\n WHERE o.CUST_ID = c.CUST_ID"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
         QCOMPARE(screen.F_Page(), 0);

@@ -118,7 +118,7 @@ TEST(SqlParser, takes_bracketed_and_bare_identifiers_as_procedure_argument_texts
     ASSERT_EQ(args.size(), 2u);
     EXPECT_EQ(args[0].first, "@objname");
     EXPECT_EQ(args[0].second->kind, Expr::Literal);
-    EXPECT_EQ(args[0].second->lit, LiteralKind::String);
+    EXPECT_EQ(args[0].second->lit, LiteralKind::NString);
     EXPECT_EQ(args[0].second->text, "O'K 1");
     EXPECT_EQ(args[1].second->text, "T2");
 }
