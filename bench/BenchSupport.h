@@ -91,6 +91,34 @@ private:
     SQLHSTMT h_ = SQL_NULL_HSTMT;
 };
 
+// dbo.百万行: ten copies of 受注明細, 1,000,000 rows. False when it could not be filled.
+inline bool fillMillionRows(const Standin& server) {
+    Odbc odbc(server.odbcString());
+    Stmt create(odbc);
+    create.run(
+        "CREATE TABLE dbo.百万行 (受注番号 int NOT NULL, 行番号 smallint NOT NULL, 商品コード varchar(10) NOT "
+        "NULL, 数量 int NOT NULL, 単価 decimal(10,2) NOT NULL, 値引率 real NOT NULL)");
+    for (int i = 0; i < 10; ++i) {
+        Stmt copy(odbc);
+        if (!copy.run("INSERT INTO dbo.百万行 SELECT * FROM dbo.受注明細")) return false;
+    }
+    return true;
+}
+
+// FreeTDS's own bsqldb writing every row of dbo.百万行 as comma-separated text
+// to outFile; prints what it did and returns its time in seconds.
+inline double runBsqldbPeer(const Standin& server, const std::string& outFile) {
+    const std::string command = "printf 'SELECT * FROM dbo.百万行\\ngo\\n' | TDSPORT=" + std::to_string(server.port()) +
+                                " TDSVER=7.4 bsqldb -S 127.0.0.1 -U sa -P '" + server.password() +
+                                "' -D demo -t , -q > '" + outFile + "' 2>/dev/null";
+    const auto t0 = Clock::now();
+    const int rc = std::system(command.c_str());
+    const double seconds = secondsSince(t0);
+    std::ifstream written(outFile, std::ios::binary | std::ios::ate);
+    std::printf("bsqldb: exit %d, %.2f s, %.1f MB file\n", rc, seconds, double(written.tellg()) / 1048576.0);
+    return seconds;
+}
+
 // The last line every benchmark prints: the program's time over its peer's.
 inline void printRatio(double mine, double peer) { std::printf("ratio %.2f\n", peer > 0 ? mine / peer : 0.0); }
 
