@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 
 QPushButton* F_NewButton(QWidget* parent, const QString& strName, const QString& strCaption, const QString& strTip) {
@@ -39,4 +40,14 @@ QAction* F_NewMenuEntry(QMenu* menu, const QString& strName, const QString& strC
     QAction* action = menu->addAction(strCaption);
     action->setObjectName(strName);
     return action;
+}
+
+QProgressBar* F_NewProgressBar(QWidget* parent, int intWidth, int intHeight) {
+    auto* bar = new QProgressBar(parent);
+    bar->setFixedSize(intWidth, intHeight);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bar->setStyleSheet(QStringLiteral("QProgressBar{background:white;} QProgressBar::chunk{background:#0000FF;}"));
+    bar->hide();
+    return bar;
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QIcon;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -18,3 +19,5 @@ QPushButton* F_NewPictureButton(QWidget* parent, const QString& strName, const Q
 QLineEdit* F_NewTextBox(QWidget* parent, const QString& strName, const QString& strTip);
 QCheckBox* F_NewCheckBox(QWidget* parent, const QString& strName, const QString& strCaption, const QString& strTip);
 QAction* F_NewMenuEntry(QMenu* menu, const QString& strName, const QString& strCaption);
+// A hidden 0-100 bar of fixed size with a solid blue chunk, shown while work runs.
+QProgressBar* F_NewProgressBar(QWidget* parent, int intWidth, int intHeight);

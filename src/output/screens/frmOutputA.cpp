@@ -5,6 +5,7 @@
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
+#include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
 #include "core/modCommon.h"
 #include "core/modExeSQL_S.h"
@@ -124,12 +125,7 @@ frmOutputA::frmOutputA(QWidget* parent) : QDialog(parent) {
     chkPrg = new QCheckBox(QStringLiteral("進捗状況の表示"), this);
     chkPrg->setToolTip(QStringLiteral("進捗状況を表示する場合はチェック"));
     chkPrg->setChecked(true);
-    prgBar = new QProgressBar(this);
-    prgBar->setFixedSize(280, 20);
-    prgBar->setRange(0, 100);
-    prgBar->setTextVisible(false);
-    prgBar->setStyleSheet(QStringLiteral("QProgressBar{background:white;} QProgressBar::chunk{background:#0000FF;}"));
-    prgBar->hide();
+    prgBar = F_NewProgressBar(this, 280, 20);
     cmdExe = new QPushButton(QStringLiteral("出力開始(&O)"), this);
     cmdExe->setToolTip(QStringLiteral("出力を開始します(Alt+O)"));
     cmdStop = new QPushButton(QStringLiteral("中断"), this);

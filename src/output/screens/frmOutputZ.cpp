@@ -3,6 +3,7 @@
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
+#include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
 #include "core/modCommon.h"
 #include "core/modScreens.h"
@@ -54,12 +55,7 @@ frmOutputZ::frmOutputZ(QWidget* parent) : QDialog(parent) {
     cmdGetPath->setFixedWidth(32);
     pathRow->addWidget(txtPath);
     pathRow->addWidget(cmdGetPath);
-    prgBar = new QProgressBar(this);
-    prgBar->setFixedSize(200, 20);
-    prgBar->setRange(0, 100);
-    prgBar->setTextVisible(false);
-    prgBar->setStyleSheet(QStringLiteral("QProgressBar{background:white;} QProgressBar::chunk{background:#0000FF;}"));
-    prgBar->hide();
+    prgBar = F_NewProgressBar(this, 200, 20);
     cmdExe = new QPushButton(QStringLiteral("出力開始(&O)"), this);
     cmdExe->setToolTip(QStringLiteral("出力を開始します(Alt+O)"));
     cmdStop = new QPushButton(QStringLiteral("中断"), this);
