@@ -71,18 +71,46 @@ bool fetchLong(const OdbcLink& link, const OdbcHandle& statement, int column, SQ
 
 }  // namespace
 
-QString normalizeDecimalText(const QString& text) {
-    QString t = text.trimmed();
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0')) t.chop(1);
-        if (t.endsWith(u'.')) t.chop(1);
+QByteArray normalizeDecimalBytes(const char* data, qsizetype size) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype begin = 0;
+    qsizetype end = size;
+    while (begin < end && space(data[begin])) ++begin;
+    while (end > begin && space(data[end - 1])) --end;
+    if (std::memchr(data + begin, '.', size_t(end - begin))) {
+        while (end > begin && data[end - 1] == '0') --end;
+        if (end > begin && data[end - 1] == '.') --end;
     }
-    if (t.startsWith(u'.'))
-        t.prepend(u'0');
-    else if (t.startsWith(QLatin1String("-.")))
-        t.insert(1, u'0');
-    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("-0")) t = QStringLiteral("0");
-    return t;
+    const qsizetype length = end - begin;
+    const char* t = data + begin;
+    if (length == 0 || (length == 1 && t[0] == '-') || (length == 2 && t[0] == '-' && t[1] == '0'))
+        return QByteArrayLiteral("0");
+    QByteArray out;
+    out.reserve(length + 1);
+    if (t[0] == '.') {
+        out.append('0');
+    } else if (length > 1 && t[0] == '-' && t[1] == '.') {
+        out.append("-0", 2);
+        out.append(t + 1, length - 1);
+        return out;
+    }
+    out.append(t, length);
+    return out;
+}
+
+QString normalizeDecimalText(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return QString::fromLatin1(normalizeDecimalBytes(bytes.constData(), bytes.size()));
+}
+
+QVariant decimalTextOf(const char* data, qsizetype size) {
+    return QString::fromLatin1(normalizeDecimalBytes(data, size));
+}
+
+QVariant decodeOdbcTimestamp(const char* data) {
+    const auto ts = valueOf<SQL_TIMESTAMP_STRUCT>(data);
+    return QDateTime(QDate(ts.year, ts.month, ts.day),
+                     QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
 }
 
 bool fetchCell(const OdbcLink& link, const OdbcHandle& statement, int column, AdoCellKind kind, QByteArray& out) {
@@ -129,7 +157,7 @@ bool fetchCell(const OdbcLink& link, const OdbcHandle& statement, int column, Ad
         case AdoCellKind::Decimal: {
             char text[80] = {};
             if (!check(SQLGetData(statement.get(), col, SQL_C_CHAR, text, sizeof text, &indicator))) return false;
-            out = normalizeDecimalText(QString::fromLatin1(text)).toLatin1();
+            out = normalizeDecimalBytes(text, qsizetype(std::strlen(text)));
             return true;
         }
         case AdoCellKind::Binary:

@@ -16,3 +16,9 @@ QVariant decodeCell(AdoCellKind kind, int adoType, const char* data, qsizetype s
 std::optional<QByteArray> encodeCell(AdoCellKind kind, const QVariant& value);
 // "123.4500" -> "123.45", "-.5" -> "-0.5": the text a decimal value shows.
 QString normalizeDecimalText(const QString& text);
+QByteArray normalizeDecimalBytes(const char* data, qsizetype size);
+
+// Values as a bound column holds them: a decimal's text (normalized) and an
+// ODBC timestamp structure.
+QVariant decimalTextOf(const char* data, qsizetype size);
+QVariant decodeOdbcTimestamp(const char* data);

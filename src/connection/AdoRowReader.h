@@ -1,7 +1,8 @@
 #pragma once
 // A query read forward one row at a time, for results too large to keep:
-// one statement, one fetch per row, values decoded as AdoRecordset decodes
-// them. Nothing is kept but the current row.
+// one statement, rows fetched a block at a time where every column can be
+// bound, values decoded as AdoRecordset decodes them. Nothing is kept but
+// the current block.
 #include "connection/AdoField.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 class OdbcLink;
 class OdbcHandle;
+class AdoRowBlock;
 
 class AdoRowReader {
 public:
@@ -34,8 +36,13 @@ public:
     const QVariant& Value(int index) const { return m_row.at(size_t(index)); }
 
 private:
+    bool nextCellByCell();
+
     std::shared_ptr<OdbcLink> m_link;
     std::unique_ptr<OdbcHandle> m_statement;
+    std::unique_ptr<AdoRowBlock> m_block;
+    qsizetype m_blockRows = 0;
+    qsizetype m_blockRow = 0;
     std::vector<AdoFieldInfo> m_fields;
     std::vector<QVariant> m_row;
 };

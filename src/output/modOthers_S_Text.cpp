@@ -56,7 +56,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
                     result.strMessage = err;
                     return result;
                 }
-                buffer.clear();
+                buffer.resize(0);  // keeps its room for the next lines
             }
             if (run.S_Progress && run.lngTotal > 0) run.S_Progress(F_RowPercent(k, run.lngTotal));
             ++k;
@@ -94,7 +94,7 @@ OutputResult F_WriteDataFile(const QString& strSQL, const QString& strPath, bool
     auto line = [&](const AdoRowReader& rs, const std::vector<typColumn>& cols, QString& out) {
         for (int i = 0; i < int(cols.size()); ++i) {
             if (i > 0) out += chrSep;
-            out += F_DelimitedField(cols[size_t(i)], rs.Value(i));
+            S_AppendDelimitedField(cols[size_t(i)], rs.Value(i), out);
         }
         out += QStringLiteral("\r\n");
     };

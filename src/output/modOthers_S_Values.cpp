@@ -5,6 +5,7 @@
 #include "data/modMaster_S.h"
 
 #include <QDateTime>
+#include <charconv>
 
 typColumn F_FieldColumn(const AdoFieldInfo& info) {
     typColumn col;
@@ -40,6 +41,25 @@ bool isUnicodeOrLong(int adoType) {
     }
 }
 
+// Rows are written by the million: the common cells go into the line
+// without a string of their own.
+void appendInteger(qint64 value, QString& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += QLatin1StringView(digits, end - digits);
+}
+
+void appendQuoteDoubled(const QString& text, QString& out) {
+    if (!text.contains(u'"')) {
+        out += text;
+        return;
+    }
+    for (const QChar ch : text) {
+        if (ch == u'"') out += u'"';
+        out += ch;
+    }
+}
+
 }  // namespace
 
 std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value) {
@@ -48,12 +68,24 @@ std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value)
     return F_ValueText(value);
 }
 
-QString F_DelimitedField(const typColumn& col, const QVariant& value) {
-    const std::optional<QString> text = F_OutputText(col, value);
-    if (!text) return {};
-    QString doubled = *text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
+void S_AppendDelimitedField(const typColumn& col, const QVariant& value, QString& out) {
+    if (isNull(value) || col.intInputClass == InputClass::Unsupported) return;
+    out += u'"';
+    switch (value.typeId()) {
+        case QMetaType::Int:
+            appendInteger(*static_cast<const int*>(value.constData()), out);
+            break;
+        case QMetaType::LongLong:
+            appendInteger(*static_cast<const qlonglong*>(value.constData()), out);
+            break;
+        case QMetaType::QString:
+            appendQuoteDoubled(*static_cast<const QString*>(value.constData()), out);
+            break;
+        default:
+            appendQuoteDoubled(F_OutputText(col, value).value_or(QString()), out);
+            break;
+    }
+    out += u'"';
 }
 
 QString F_InsertLiteral(const typColumn& col, const QVariant& value) {

@@ -15,8 +15,8 @@ typColumn F_FieldColumn(const AdoFieldInfo& info);
 // the general date form with their milliseconds when not zero. NULL and
 // columns of input class 0 give no value.
 std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value);
-// "text" with double quotes doubled; nothing for no value.
-QString F_DelimitedField(const typColumn& col, const QVariant& value);
+// Appends "text" with double quotes doubled; nothing for no value.
+void S_AppendDelimitedField(const typColumn& col, const QVariant& value, QString& out);
 // The literal that gives back exactly the stored value: NULL, N'...' for the
 // Unicode and long text types, '...' for char and varchar, 0x... for the
 // binary types, exact numbers, quoted uniqueidentifier and date-times.

@@ -1,0 +1,139 @@
+#include "connection/AdoRowBlock.h"
+
+#include "connection/AdoCellCodec.h"
+#include "connection/AdoError.h"
+#include "connection/OdbcLink.h"
+
+#include <sqlext.h>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kBlockBytes = 1 << 20;
+constexpr qsizetype kMaxBlockRows = 1000;
+constexpr qint64 kMaxBoundChars = 8000;
+// Room beyond the declared size: a text form the driver makes (a date, a
+// number) may run a little past the size the column reports.
+constexpr qint64 kSpareChars = 8;
+constexpr qsizetype kDecimalChars = 80;
+
+struct Binding {
+    SQLSMALLINT cType;
+    qsizetype width;
+};
+
+std::optional<Binding> bindingFor(const AdoFieldInfo& field) {
+    const AdoTypeInfo& t = field.type;
+    if ((t.attributes & AdoAttr::Long) || t.type == AdoType::Variant) return std::nullopt;
+    const bool bounded = t.definedSize > 0 && t.definedSize <= kMaxBoundChars;
+    switch (t.kind) {
+        case AdoCellKind::Int:
+            return Binding{SQL_C_SBIGINT, sizeof(qint64)};
+        case AdoCellKind::Double:
+        case AdoCellKind::Single:
+            return Binding{SQL_C_DOUBLE, sizeof(double)};
+        case AdoCellKind::Bool:
+            return Binding{SQL_C_BIT, 1};
+        case AdoCellKind::DateTime:
+            return Binding{SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
+        case AdoCellKind::Decimal:
+            return Binding{SQL_C_CHAR, kDecimalChars};
+        case AdoCellKind::Binary:
+            if (!bounded) return std::nullopt;
+            return Binding{SQL_C_BINARY, qsizetype(t.definedSize)};
+        case AdoCellKind::Text:
+        case AdoCellKind::Guid: {
+            const qint64 chars = t.kind == AdoCellKind::Guid ? 38 : t.definedSize;
+            if (t.kind == AdoCellKind::Text && !bounded) return std::nullopt;
+            return Binding{SQL_C_WCHAR, qsizetype((chars + kSpareChars + 1) * qint64(sizeof(SQLWCHAR)))};
+        }
+    }
+    return std::nullopt;
+}
+
+// The room a bound value had, less the terminator the driver writes.
+qsizetype valueRoom(AdoCellKind kind, qsizetype width) {
+    switch (kind) {
+        case AdoCellKind::Text:
+        case AdoCellKind::Guid:
+            return width - qsizetype(sizeof(SQLWCHAR));
+        case AdoCellKind::Decimal:
+            return width - 1;
+        default:
+            return width;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<AdoRowBlock> AdoRowBlock::bind(const OdbcLink& link, const OdbcHandle& statement,
+                                               const std::vector<AdoFieldInfo>& fields) {
+    std::vector<Binding> bindings;
+    qsizetype rowBytes = 0;
+    for (const AdoFieldInfo& field : fields) {
+        const auto binding = bindingFor(field);
+        if (!binding) return nullptr;
+        bindings.push_back(*binding);
+        rowBytes += binding->width + qsizetype(sizeof(SQLLEN));
+    }
+    const qsizetype rows = std::clamp<qsizetype>(kBlockBytes / qMax<qsizetype>(rowBytes, 1), 1, kMaxBlockRows);
+
+    std::unique_ptr<AdoRowBlock> block(new AdoRowBlock(link, statement));
+    SQLHSTMT h = statement.get();
+    const auto check = [&](SQLRETURN rc) {
+        if (!SQL_SUCCEEDED(rc)) link.fail(statement);
+    };
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(rows)), 0));
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &block->m_fetched, 0));
+    block->m_columns.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Column column{fields[i].type.kind, fields[i].type.type, bindings[i].width,
+                      std::vector<char>(size_t(rows * bindings[i].width)), std::vector<SQLLEN>(size_t(rows))};
+        check(SQLBindCol(h, SQLUSMALLINT(i + 1), bindings[i].cType, column.data.data(), SQLLEN(column.width),
+                         column.indicators.data()));
+        block->m_columns.push_back(std::move(column));
+    }
+    return block;
+}
+
+qsizetype AdoRowBlock::fetch() {
+    m_fetched = 0;
+    const SQLRETURN rc = SQLFetch(m_statement.get());
+    if (rc == SQL_NO_DATA) return 0;
+    if (!SQL_SUCCEEDED(rc)) m_link.fail(m_statement);
+    // A value longer than its column declared would come back cut short;
+    // better to stop than to write a shortened value as if it were whole.
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const Column& column = m_columns[c];
+        const qsizetype room = valueRoom(column.kind, column.width);
+        for (SQLULEN r = 0; r < m_fetched; ++r) {
+            const SQLLEN indicator = column.indicators[r];
+            if (indicator == SQL_NO_TOTAL || (indicator != SQL_NULL_DATA && indicator > room))
+                throw AdoError(AdoErrorNumber::ConnectionFailed,
+                               QStringLiteral("列 %1 の値が列の長さを超えているため読めません。").arg(c + 1));
+        }
+    }
+    return qsizetype(m_fetched);
+}
+
+QVariant AdoRowBlock::value(qsizetype row, int column) const {
+    const Column& c = m_columns[size_t(column)];
+    const SQLLEN indicator = c.indicators[size_t(row)];
+    if (indicator == SQL_NULL_DATA) return {};
+    const char* data = c.data.data() + row * c.width;
+    switch (c.kind) {
+        case AdoCellKind::DateTime:
+            return decodeOdbcTimestamp(data);
+        case AdoCellKind::Decimal:
+            return decimalTextOf(data, qsizetype(indicator));
+        case AdoCellKind::Int:
+        case AdoCellKind::Double:
+        case AdoCellKind::Single:
+        case AdoCellKind::Bool:
+            return decodeCell(c.kind, c.adoType, data, c.width);
+        default:
+            return decodeCell(c.kind, c.adoType, data, qsizetype(indicator));
+    }
+}
