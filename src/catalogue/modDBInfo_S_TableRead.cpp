@@ -6,6 +6,7 @@
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
+#include "connection/OdbcLinkPool.h"
 #include "controls/DialogSeam.h"
 #include "core/modCommon.h"
 #include "core/modExeSQL_S.h"
@@ -25,6 +26,7 @@ void addConstraint(const typConstraint& constraint) {
 }  // namespace
 
 void S_ReadTableInfo(const QString& strName) {
+    const AdoLinkReuseScope reuse;  // a dozen small queries, one login
     bool blnUnsupported = false;
     S_ClearTableInfo();
     S_GetConstraints(strName);

@@ -16,8 +16,9 @@ void AdoRowStore::endRow() {
     const qsizetype size = m_pending.size();
     if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
         Block block;
-        block.capacity = qMax(kBlockSize, size);
-        block.data = std::make_unique<char[]>(size_t(block.capacity));
+        const qsizetype grown = m_blocks.empty() ? kFirstBlockSize : qMin(m_blocks.back().capacity * 2, kBlockSize);
+        block.capacity = qMax(grown, size);
+        block.data = std::make_unique_for_overwrite<char[]>(size_t(block.capacity));
         m_blocks.push_back(std::move(block));
     }
     Block& block = m_blocks.back();

@@ -28,6 +28,8 @@ public:
 
 private:
     static constexpr quint32 kNull = 0x80000000u;
+    // Blocks start small and double: most catalogue results are a few rows.
+    static constexpr qsizetype kFirstBlockSize = 16 << 10;
     static constexpr qsizetype kBlockSize = 4 << 20;
     struct Block {
         std::unique_ptr<char[]> data;

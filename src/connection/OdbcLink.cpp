@@ -2,6 +2,7 @@
 
 #include "connection/AdoConnectString.h"
 #include "connection/OdbcDiag.h"
+#include "connection/OdbcLinkPool.h"
 #include "connection/TdsPreloginProbe.h"
 
 #include <QTemporaryFile>
@@ -118,7 +119,8 @@ AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString
 }  // namespace
 
 std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
-    auto link = std::make_shared<OdbcLink>();
+    if (auto idle = F_TakeIdleLink(connectString)) return idle;
+    auto link = std::make_unique<OdbcLink>();
     link->m_server = serverLabel(connectString);
     link->m_env = odbcEnvironment();
     if (!link->m_env)
@@ -154,7 +156,7 @@ std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
                                            SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) throw connectFailure(connectString, dbc, link->m_server);
     link->m_dbc.markConnected();
-    return link;
+    return F_ShareLink(std::move(link), connectString);
 }
 
 OdbcHandle OdbcLink::newStatement() const {

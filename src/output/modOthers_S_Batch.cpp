@@ -1,6 +1,7 @@
 #include "output/modOthers_S_Batch.h"
 
 #include "catalogue/modDBInfo_S_Table.h"
+#include "connection/OdbcLinkPool.h"
 #include "core/modCommon.h"
 #include "core/modIdentifiers.h"
 #include "output/modOthers_S_Design.h"
@@ -79,6 +80,7 @@ QString objectText(const BatchRequest& r, const QString& item, const QString& na
 }  // namespace
 
 BatchResult F_RunBatch(const BatchRequest& r) {
+    const AdoLinkReuseScope reuse;  // every object's catalogue queries on the same few logins
     BatchResult result;
     const int total = int(r.lstItems.size());
     const bool excel = r.intContent == DesignExcel || r.intContent == DataExcel;
