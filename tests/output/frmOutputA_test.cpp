@@ -1,13 +1,16 @@
 // The single-table output screen driven headless through the dialog seam.
 #include "output/screens/frmOutputA.h"
 #include "OutputStandin.h"
+#include "output/modOthers_S_Report.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -118,4 +121,21 @@ TEST_F(OutputScreenA, a_read_only_target_is_reported_and_kept) {
     form_->cmdExe->click();
     EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("読取専用ファイルです。")});
     EXPECT_EQ(bytesOf(file), QByteArray());
+}
+
+TEST_F(OutputScreenA, the_stop_button_pressed_mid_run_keeps_the_rows_written_so_far) {
+    form_->chkPrg->setChecked(true);
+    const QString file = form_->txtPath->text();
+    // Pressed once the bar has moved, when the run next lets events through.
+    QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [this](int value) {
+        if (value > 0)
+            QTimer::singleShot(0, form_.get(), [this] {
+                ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
+                form_->cmdStop->click();
+            });
+    });
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{kOutputStopped});
+    EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"1\",\"一\"\r\n\"2\",\"二\"\r\n"));
+    EXPECT_FALSE(form_->cmdStop->isVisibleTo(form_.get()));
 }

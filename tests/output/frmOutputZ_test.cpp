@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -116,4 +118,21 @@ TEST(BatchText, index_statements_and_stop_messages) {
     stopped.intDone = 1;
     EXPECT_EQ(F_BatchClosingText(r, stopped, false), QStringLiteral("出力を中断しました(途中までは出力されています)"));
     EXPECT_EQ(F_BatchItemName(QStringLiteral("dbo.IX_A\tPK/--\tdbo.T"), 2, true), QStringLiteral("IX_A"));
+}
+
+TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_run_there) {
+    form_->cboUser->setCurrentIndex(0);  // 全ユーザ
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B"), QStringLiteral("sales.一括A")});
+    QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [this](int value) {
+        if (value > 0)
+            QTimer::singleShot(0, form_.get(), [this] {
+                ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
+                form_->cmdStop->click();
+            });
+    });
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("出力を中断しました(途中までは出力されています)")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括B.csv"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("sales.一括A.csv"))));
 }
