@@ -65,6 +65,20 @@ qsizetype valueRoom(AdoCellKind kind, qsizetype width) {
     }
 }
 
+// A block cut short by an error comes back "with information": the rows
+// before the error, and the error among the diagnostics. Only warnings
+// (class 01) may pass.
+bool hasErrorRecord(const OdbcHandle& statement) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;; ++i) {
+        const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_STMT, statement.get(), i, state, &native, nullptr, 0, &length);
+        if (!SQL_SUCCEEDED(rc)) return false;
+        if (!(state[0] == u'0' && state[1] == u'1')) return true;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<AdoRowBlock> AdoRowBlock::bind(const OdbcLink& link, const OdbcHandle& statement,
@@ -87,6 +101,8 @@ std::unique_ptr<AdoRowBlock> AdoRowBlock::bind(const OdbcLink& link, const OdbcH
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(rows)), 0));
     check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &block->m_fetched, 0));
+    block->m_rowStatus.assign(size_t(rows), SQL_ROW_SUCCESS);
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, block->m_rowStatus.data(), 0));
     block->m_columns.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         Column column{fields[i].type.kind, fields[i].type.type, bindings[i].width,
@@ -102,7 +118,10 @@ qsizetype AdoRowBlock::fetch() {
     m_fetched = 0;
     const SQLRETURN rc = SQLFetch(m_statement.get());
     if (rc == SQL_NO_DATA) return 0;
-    if (!SQL_SUCCEEDED(rc)) m_link.fail(m_statement);
+    if (!SQL_SUCCEEDED(rc) || (rc == SQL_SUCCESS_WITH_INFO && hasErrorRecord(m_statement))) m_link.fail(m_statement);
+    // A row the driver could not convert is never written as if it were read.
+    for (SQLULEN r = 0; r < m_fetched; ++r)
+        if (m_rowStatus[r] == SQL_ROW_ERROR) m_link.fail(m_statement);
     // A value longer than its column declared would come back cut short;
     // better to stop than to write a shortened value as if it were whole.
     for (size_t c = 0; c < m_columns.size(); ++c) {

@@ -39,5 +39,6 @@ private:
     const OdbcLink& m_link;
     const OdbcHandle& m_statement;
     std::vector<Column> m_columns;
+    std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;
 };

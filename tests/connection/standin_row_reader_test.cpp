@@ -84,3 +84,25 @@ TEST_F(StandinRowReader, an_empty_result_and_a_closed_reader_have_no_row) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandinRowReader, an_error_in_the_middle_of_the_rows_is_thrown_not_taken_for_the_end) {
+    // In blocks, and cell by cell (the long column), and into a record set.
+    for (const char* columns : {"k", "k, c_text"}) {
+        const QString sql = QStringLiteral("SELECT %1, 10 / (k - 2000) FROM dbo.R").arg(QLatin1String(columns));
+        AdoRowReader reader;
+        int rows = 0;
+        try {
+            reader.Open(sql, connectString());
+            while (reader.Next()) ++rows;
+            ADD_FAILURE() << columns << ": read " << rows << " rows and no error";
+        } catch (const AdoError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Divide by zero"))) << e.text().toStdString();
+        }
+        EXPECT_LT(rows, 2000) << columns;
+        EXPECT_THROW(query(sql), AdoError) << columns;
+    }
+}
+
+}  // namespace
