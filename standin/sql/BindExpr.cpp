@@ -71,6 +71,12 @@ BExpr boolExpr(std::string sql, uint64_t sources) {
     return b;
 }
 
+ColumnType operandDecimal(const BExpr& e) {
+    if (e.literalDigits > 0 && isInt(e.type.type))
+        return {SqlType::Numeric, 0, static_cast<uint8_t>(e.literalDigits), 0};
+    return asDecimal(e.type);
+}
+
 int64_t constInt(const BExpr& e, int64_t fallback) {
     if (!e.constant || e.constant->isNull()) return fallback;
     if (auto p = std::get_if<int64_t>(&e.constant->v)) return *p;
@@ -163,6 +169,7 @@ std::pair<BExpr, BExpr> Binder::comparable(BExpr a, BExpr b) {
 BExpr Binder::literal(const Expr& e) {
     Value v;
     ColumnType t;
+    int literalDigits = 0;
     switch (e.lit) {
         case LiteralKind::Null: {
             BExpr b;
@@ -177,6 +184,8 @@ BExpr Binder::literal(const Expr& e) {
                 (digits.size() == 10 && digits <= (e.text[0] == '-' ? "2147483648" : "2147483647"))) {
                 v.v = static_cast<int64_t>(std::stoll(e.text));
                 t = {SqlType::Int};
+                const size_t first = digits.find_first_not_of('0');
+                literalDigits = first == std::string::npos ? 1 : static_cast<int>(digits.size() - first);
             } else {
                 __int128 u = 0;
                 for (char c : digits) u = u * 10 + (c - '0');
@@ -237,7 +246,9 @@ BExpr Binder::literal(const Expr& e) {
             break;
         }
     }
-    return constantExpr(v, t);
+    BExpr b = constantExpr(v, t);
+    b.literalDigits = literalDigits;
+    return b;
 }
 
 BExpr Binder::variable(const Expr& e) {
@@ -376,7 +387,7 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         a = coerce(a, r.type);
         b = coerce(b, r.type);
     } else if (familyOf(x.type) == Family::Exact || familyOf(y.type) == Family::Exact) {
-        const ColumnType d1 = asDecimal(x), d2 = asDecimal(y);
+        const ColumnType d1 = operandDecimal(a), d2 = operandDecimal(b);
         const int p1 = d1.precision, s1 = d1.scale, p2 = d2.precision, s2 = d2.scale;
         const SqlType t = familyOf(x.type) == Family::Exact ? x.type : y.type;
         if (op == "+" || op == "-") {

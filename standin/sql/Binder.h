@@ -38,6 +38,8 @@ struct BExpr {
     bool aggregate = false;
     bool boolean = false;  // a predicate, not a value
     uint64_t sources = 0;  // bit per FROM source of the current scope
+    // An integer literal meeting a decimal in arithmetic counts as numeric(digits, 0), not numeric(10, 0).
+    int literalDigits = 0;
 };
 
 struct SourceColumn {

@@ -48,6 +48,12 @@ TEST_F(ExactNumbers, arithmetic_rounding_and_conversion_follow_sql_server) {
         {"CAST(922337203685477.5807 AS money) - $0.0007", "922337203685477.5800"},
         {"$10 * 3", "30.0000"},
         {"CAST(2 AS decimal(5,1)) / CAST(3 AS decimal(1,0))", "0.666666"},  // decimal division truncates
+        // An integer literal counts its own digits; an int expression counts ten.
+        {"2.0 / 3", "0.666666"},
+        {"2.0 / 30000", "0.0000666"},
+        {"2.0 / (1 + 2)", "0.666666666666"},
+        {"1 / 3.0", "0.333333"},
+        {"1.5 * 2", "3.0"},
         {"CAST(-7 AS decimal(5,0)) % 3", "-1"},
         {"-CAST(2.50 AS decimal(5,2))", "-2.50"},
         // scale reduction rounds half away from zero, once
