@@ -25,6 +25,7 @@
 #include "engine/Types.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -164,7 +165,11 @@ public:
     // DDL. owner is already resolved (the session's user when none was written).
     virtual void createTable(const TableDef& def) = 0;
     virtual void dropTable(const std::string& owner, const std::string& name) = 0;
-    virtual void addColumn(const std::string& owner, const std::string& table, const ColumnDef& col) = 0;
+    // evaluate gives the value rows that exist already take from a NOT NULL column's DEFAULT;
+    // without one, the DEFAULT text is read as a plain literal.
+    using DefaultEvaluator = std::function<std::optional<Value>(const std::string& text, const ColumnType& type)>;
+    virtual void addColumn(const std::string& owner, const std::string& table, const ColumnDef& col,
+                           const DefaultEvaluator& evaluate = {}) = 0;
     virtual void dropColumn(const std::string& owner, const std::string& table, const std::string& column) = 0;
     virtual void addConstraint(const std::string& owner, const std::string& table, const ConstraintDef& c) = 0;
     virtual void dropConstraint(const std::string& owner, const std::string& table, const std::string& name) = 0;

@@ -32,7 +32,8 @@ public:
 
     void createTable(const TableDef& def) override;
     void dropTable(const std::string& owner, const std::string& name) override;
-    void addColumn(const std::string& owner, const std::string& table, const ColumnDef& col) override;
+    void addColumn(const std::string& owner, const std::string& table, const ColumnDef& col,
+                   const DefaultEvaluator& evaluate = {}) override;
     void dropColumn(const std::string& owner, const std::string& table, const std::string& column) override;
     void addConstraint(const std::string& owner, const std::string& table, const ConstraintDef& c) override;
     void dropConstraint(const std::string& owner, const std::string& table, const std::string& name) override;

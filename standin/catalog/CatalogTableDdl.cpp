@@ -125,7 +125,8 @@ void CatalogDatabase::dropTable(const std::string& owner, const std::string& nam
     sp.commit();
 }
 
-void CatalogDatabase::addColumn(const std::string& owner, const std::string& tableName, const ColumnDef& col) {
+void CatalogDatabase::addColumn(const std::string& owner, const std::string& tableName, const ColumnDef& col,
+                                const DefaultEvaluator& evaluate) {
     SqliteSavepoint sp(db_.get());
     const TableInfo t = requireAlterTarget(owner, tableName);
     if (findColumn(t, col.name))
@@ -170,7 +171,9 @@ void CatalogDatabase::addColumn(const std::string& owner, const std::string& tab
         addDefault(*tableById(t.obj.id), col.name, *col.defaultText, col.defaultName);
         // Existing rows take the default only where the column cannot hold NULL.
         if (!col.nullable && !empty) {
-            if (const auto v = evaluateDefault(*col.defaultText, col.type)) {
+            const auto v =
+                evaluate ? evaluate(*col.defaultText, col.type) : evaluateDefault(*col.defaultText, col.type);
+            if (v) {
                 SqliteStatement set(db_.get(), "UPDATE " + t.physical + " SET " + c + " = ?");
                 set.bindValue(1, *v).run();
             }

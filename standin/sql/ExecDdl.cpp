@@ -34,7 +34,13 @@ void Executor::alterTable(const Statement& s) {
     Binder b(env());
     TableInfo t = b.resolveTable(s.target);
     SqliteSavepoint sp(d.handle(), tsqlFailures());
-    for (const auto& c : s.addColumns) d.addColumn(t.obj.owner, t.obj.name, c);
+    // Rows already there take a NOT NULL column's DEFAULT as an INSERT would: exact, and converted.
+    const Database::DefaultEvaluator fill = [this](const std::string& text, const ColumnType& type) {
+        const auto e = parseExpression(text);
+        const auto [v, from] = evaluate(*e);
+        return std::optional<Value>(convertValue(v, from, type, 0, true));
+    };
+    for (const auto& c : s.addColumns) d.addColumn(t.obj.owner, t.obj.name, c, fill);
     for (const auto& c : s.addConstraints) d.addConstraint(t.obj.owner, t.obj.name, c);
     for (const auto& c : s.dropColumns) d.dropColumn(t.obj.owner, t.obj.name, c);
     for (const auto& c : s.dropConstraints) d.dropConstraint(t.obj.owner, t.obj.name, c);

@@ -78,6 +78,24 @@ TEST_F(ExactNumbers, arithmetic_rounding_and_conversion_follow_sql_server) {
     for (const auto& c : cases) EXPECT_EQ(value(std::string("SELECT ") + c.expression), c.expected) << c.expression;
 }
 
+TEST_F(ExactNumbers, a_column_added_with_a_default_fills_existing_rows_exactly) {
+    ok("CREATE TABLE exact_add (k int NOT NULL)");
+    ok("INSERT INTO exact_add VALUES (1)");
+    ok("ALTER TABLE exact_add ADD d decimal(38,10) NOT NULL DEFAULT 1234567890123456789012345678.0123456789");
+    ok("ALTER TABLE exact_add ADD m money NOT NULL DEFAULT (922337203685477.5807)");
+    ok("ALTER TABLE exact_add ADD s decimal(5,1) NOT NULL DEFAULT 2.25");
+    ok("ALTER TABLE exact_add ADD t datetime NOT NULL DEFAULT ('2009-11-04 14:05:09.997')");
+    ok("INSERT INTO exact_add (k) VALUES (2)");
+    for (const char* k : {"1", "2"}) {
+        const std::string where = std::string(" FROM exact_add WHERE k = ") + k;
+        EXPECT_EQ(value("SELECT d" + where), "1234567890123456789012345678.0123456789") << k;
+        EXPECT_EQ(value("SELECT m" + where), "922337203685477.5807") << k;
+        EXPECT_EQ(value("SELECT s" + where), "2.3") << k;
+        EXPECT_EQ(value("SELECT CONVERT(varchar(30), t, 121)" + where), "2009-11-04 14:05:09.997") << k;
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM exact_add WHERE d = 1234567890123456789012345678.0123456789"), "2");
+}
+
 TEST_F(ExactNumbers, aggregates_are_exact) {
     ok("CREATE TABLE exact_a (g int NOT NULL, d decimal(38,2) NULL, m money NULL, i int NULL)");
     ok("INSERT INTO exact_a VALUES (1, 123456789012345678901234567890123456.01, 0.0001, 1)");
