@@ -107,6 +107,26 @@ QVariant decimalTextOf(const char* data, qsizetype size) {
     return QString::fromLatin1(normalizeDecimalBytes(data, size));
 }
 
+QByteArray storedCellOf(AdoCellKind kind, const char* data, qsizetype size) {
+    switch (kind) {
+        case AdoCellKind::DateTime: {
+            const auto ts = valueOf<SQL_TIMESTAMP_STRUCT>(data);
+            const PackedTimestamp p{qint16(ts.year),
+                                    quint8(ts.month),
+                                    quint8(ts.day),
+                                    quint8(ts.hour),
+                                    quint8(ts.minute),
+                                    quint8(ts.second),
+                                    quint16(ts.fraction / 1000000)};
+            return QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
+        }
+        case AdoCellKind::Decimal:
+            return normalizeDecimalBytes(data, size);
+        default:
+            return QByteArray(data, size);
+    }
+}
+
 QVariant decodeOdbcTimestamp(const char* data) {
     const auto ts = valueOf<SQL_TIMESTAMP_STRUCT>(data);
     return QDateTime(QDate(ts.year, ts.month, ts.day),
@@ -144,14 +164,7 @@ bool fetchCell(const OdbcLink& link, const OdbcHandle& statement, int column, Ad
             SQL_TIMESTAMP_STRUCT ts{};
             if (!check(SQLGetData(statement.get(), col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
                 return false;
-            PackedTimestamp p{qint16(ts.year),
-                              quint8(ts.month),
-                              quint8(ts.day),
-                              quint8(ts.hour),
-                              quint8(ts.minute),
-                              quint8(ts.second),
-                              quint16(ts.fraction / 1000000)};
-            out = QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
+            out = storedCellOf(kind, reinterpret_cast<const char*>(&ts), sizeof ts);
             return true;
         }
         case AdoCellKind::Decimal: {

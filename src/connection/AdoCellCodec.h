@@ -22,3 +22,5 @@ QByteArray normalizeDecimalBytes(const char* data, qsizetype size);
 // ODBC timestamp structure.
 QVariant decimalTextOf(const char* data, qsizetype size);
 QVariant decodeOdbcTimestamp(const char* data);
+// The AdoRowStore form of a value as a bound column holds it.
+QByteArray storedCellOf(AdoCellKind kind, const char* data, qsizetype size);

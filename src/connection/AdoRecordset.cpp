@@ -4,6 +4,7 @@
 #include "connection/AdoCellCodec.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoQueryStart.h"
+#include "connection/AdoRowBlock.h"
 #include "connection/AdoValueText.h"
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
@@ -48,9 +49,18 @@ void AdoRecordset::OpenOn(const QString& sql, std::shared_ptr<OdbcLink> link) {
 }
 
 void AdoRecordset::fetchAll(const OdbcHandle& statement) {
+    const auto wanted = [this] { return m_maxRecords <= 0 || m_store.rows() < m_maxRecords; };
+    if (const auto block = AdoRowBlock::bind(*m_link, statement, m_fields)) {
+        while (wanted()) {
+            const qsizetype rows = block->fetch();
+            if (rows == 0) break;
+            for (qsizetype r = 0; r < rows && wanted(); ++r) block->appendRow(r, m_store);
+        }
+        return;
+    }
     QByteArray cell;
     const int columns = int(m_fields.size());
-    while (m_maxRecords <= 0 || m_store.rows() < m_maxRecords) {
+    while (wanted()) {
         const SQLRETURN rc = SQLFetch(statement.get());
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);

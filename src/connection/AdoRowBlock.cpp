@@ -2,6 +2,7 @@
 
 #include "connection/AdoCellCodec.h"
 #include "connection/AdoError.h"
+#include "connection/AdoRowStore.h"
 #include "connection/OdbcLink.h"
 
 #include <sqlext.h>
@@ -83,6 +84,7 @@ bool hasErrorRecord(const OdbcHandle& statement) {
 
 std::unique_ptr<AdoRowBlock> AdoRowBlock::bind(const OdbcLink& link, const OdbcHandle& statement,
                                                const std::vector<AdoFieldInfo>& fields) {
+    if (!link.valuesFitDeclaredSizes()) return nullptr;
     std::vector<Binding> bindings;
     qsizetype rowBytes = 0;
     for (const AdoFieldInfo& field : fields) {
@@ -137,6 +139,36 @@ qsizetype AdoRowBlock::fetch() {
     return qsizetype(m_fetched);
 }
 
+qsizetype AdoRowBlock::valueSize(const Column& column, SQLLEN indicator) const {
+    switch (column.kind) {
+        case AdoCellKind::Int:
+        case AdoCellKind::Double:
+        case AdoCellKind::Single:
+        case AdoCellKind::Bool:
+            return column.width;
+        default:
+            return qsizetype(indicator);
+    }
+}
+
+void AdoRowBlock::appendRow(qsizetype row, AdoRowStore& store) const {
+    for (const Column& c : m_columns) {
+        const SQLLEN indicator = c.indicators[size_t(row)];
+        if (indicator == SQL_NULL_DATA) {
+            store.appendNull();
+            continue;
+        }
+        const char* data = c.data.data() + row * c.width;
+        if (c.kind == AdoCellKind::DateTime || c.kind == AdoCellKind::Decimal) {
+            const QByteArray bytes = storedCellOf(c.kind, data, qsizetype(indicator));
+            store.appendCell(bytes.constData(), bytes.size());
+        } else {
+            store.appendCell(data, valueSize(c, indicator));
+        }
+    }
+    store.endRow();
+}
+
 QVariant AdoRowBlock::value(qsizetype row, int column) const {
     const Column& c = m_columns[size_t(column)];
     const SQLLEN indicator = c.indicators[size_t(row)];
@@ -147,12 +179,7 @@ QVariant AdoRowBlock::value(qsizetype row, int column) const {
             return decodeOdbcTimestamp(data);
         case AdoCellKind::Decimal:
             return decimalTextOf(data, qsizetype(indicator));
-        case AdoCellKind::Int:
-        case AdoCellKind::Double:
-        case AdoCellKind::Single:
-        case AdoCellKind::Bool:
-            return decodeCell(c.kind, c.adoType, data, c.width);
         default:
-            return decodeCell(c.kind, c.adoType, data, qsizetype(indicator));
+            return decodeCell(c.kind, c.adoType, data, valueSize(c, indicator));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Column buffers bound to a statement so that one SQLFetch brings a block of
 // rows: a query read forward pays one driver call per block, not one per cell.
-// Only columns of a known, bounded size can be bound; a result with a long
-// value or a sql_variant is read cell by cell instead.
+// Only columns of a known, bounded size can be bound, and only where the
+// driver is SQL Server's, whose values never outgrow their declared size; a
+// result with a long value or a sql_variant, or another driver, is read cell
+// by cell instead.
 #include "connection/AdoField.h"
 
 #include <sql.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class AdoRowStore;
 class OdbcLink;
 class OdbcHandle;
 
@@ -24,6 +27,8 @@ public:
     qsizetype fetch();
     // The value of a row of the block; NULL is an invalid QVariant.
     QVariant value(qsizetype row, int column) const;
+    // The row's cells appended to a store, as AdoRecordset keeps them.
+    void appendRow(qsizetype row, AdoRowStore& store) const;
 
 private:
     struct Column {
@@ -33,6 +38,9 @@ private:
         std::vector<char> data;
         std::vector<SQLLEN> indicators;
     };
+
+    // The value's bytes in the bound buffer: the whole width for fixed-size kinds.
+    qsizetype valueSize(const Column& column, SQLLEN indicator) const;
 
     AdoRowBlock(const OdbcLink& link, const OdbcHandle& statement) : m_link(link), m_statement(statement) {}
 

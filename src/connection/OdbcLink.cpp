@@ -116,6 +116,16 @@ AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString
             QStringLiteral("\r\n") + driver.description());
 }
 
+bool isSqlServerDriver(SQLHDBC dbc) {
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name - sizeof(SQLWCHAR), &bytes))) return false;
+    const QString driver = fromSqlText(name).toLower();
+    for (const char* known : {"tdsodbc", "msodbcsql", "sqlncli", "sqlsrv32"})
+        if (driver.contains(QLatin1String(known))) return true;
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
@@ -156,6 +166,7 @@ std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
                                            SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) throw connectFailure(connectString, dbc, link->m_server);
     link->m_dbc.markConnected();
+    link->m_sqlServerDriver = isSqlServerDriver(dbc);
     return F_ShareLink(std::move(link), connectString);
 }
 

@@ -19,6 +19,9 @@ public:
     // a link that broke is reported as a lost connection to its server.
     [[noreturn]] void fail(const OdbcHandle& statement) const;
     bool isDead() const;
+    // A SQL Server driver: the server never returns a value longer than the
+    // size it declared for the column, so buffers of that size are enough.
+    bool valuesFitDeclaredSizes() const { return m_sqlServerDriver; }
 
 private:
     AdoError lostFailure() const;
@@ -26,4 +29,5 @@ private:
     std::shared_ptr<OdbcHandle> m_env;
     OdbcHandle m_dbc;
     QString m_server;
+    bool m_sqlServerDriver = false;
 };

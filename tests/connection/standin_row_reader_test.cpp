@@ -1,6 +1,6 @@
-// The forward reader against the record set: rows fetched in blocks (every
-// column bound) or cell by cell (a long column in the result) give the same
-// values, across block boundaries, NULLs and Japanese text.
+// The forward reader and the record set: rows fetched in blocks (every column
+// bound) or cell by cell (a long column in the result) give the same values,
+// across block boundaries, NULLs and Japanese text.
 #include "connection/AdoRecordset.h"
 #include "connection/AdoRowReader.h"
 #include "support/StandinFixture.h"
@@ -36,42 +36,61 @@ protected:
     }
     static void TearDownTestSuite() { stop(); }
 
-    // Every row of the reader equals the record set's, value and type.
-    static void expectSameRows(const QString& sql, int expectedRows) {
-        auto rs = query(sql);
+    static void expectSameValue(const QVariant& actual, const QVariant& expected, int row, int column) {
+        ASSERT_EQ(actual.isValid(), expected.isValid()) << "row " << row << " column " << column;
+        ASSERT_EQ(actual.typeId(), expected.typeId()) << "row " << row << " column " << column;
+        ASSERT_EQ(actual, expected) << "row " << row << " column " << column;
+    }
+
+    // The columns read in blocks, by the forward reader and by a record set,
+    // against the same columns read cell by cell: the reference query adds a
+    // long column, which cannot be bound.
+    static void expectSameRows(const QString& columns, const QString& rest, int expectedRows) {
+        const QString sql = QStringLiteral("SELECT ") + columns + rest;
+        auto reference = query(QStringLiteral("SELECT ") + columns + QStringLiteral(", c_text") + rest);
+        auto inBlocks = query(sql);
         AdoRowReader reader;
         reader.Open(sql, connectString());
-        ASSERT_EQ(reader.FieldCount(), rs->FieldCount());
+        ASSERT_EQ(reader.FieldCount(), reference->FieldCount() - 1);
+        ASSERT_EQ(inBlocks->RecordCount(), reference->RecordCount());
         int rows = 0;
-        rs->MoveFirst();
+        reference->MoveFirst();
+        inBlocks->MoveFirst();
         while (reader.Next()) {
-            ASSERT_FALSE(rs->IsEOF()) << "row " << rows;
+            ASSERT_FALSE(reference->IsEOF()) << "row " << rows;
             for (int c = 0; c < reader.FieldCount(); ++c) {
-                const QVariant expected = rs->Field(c).Value();
-                const QVariant actual = reader.Value(c);
-                ASSERT_EQ(actual.isValid(), expected.isValid()) << "row " << rows << " column " << c;
-                ASSERT_EQ(actual.typeId(), expected.typeId()) << "row " << rows << " column " << c;
-                ASSERT_EQ(actual, expected) << "row " << rows << " column " << c;
+                const QVariant expected = reference->Field(c).Value();
+                expectSameValue(reader.Value(c), expected, rows, c);
+                expectSameValue(inBlocks->Field(c).Value(), expected, rows, c);
             }
-            rs->MoveNext();
+            reference->MoveNext();
+            inBlocks->MoveNext();
             ++rows;
         }
-        EXPECT_TRUE(rs->IsEOF());
+        EXPECT_TRUE(reference->IsEOF());
         EXPECT_EQ(rows, expectedRows);
         EXPECT_FALSE(reader.Next());
     }
 };
 
-TEST_F(StandinRowReader, rows_read_in_blocks_equal_the_record_sets) {
-    expectSameRows(QStringLiteral("SELECT k, c_bit, c_tinyint, c_bigint, c_decimal, c_money, c_real, c_float,"
-                                  " c_datetime, c_char, c_varchar, c_nvarchar, c_binary, c_varbinary, c_guid"
-                                  " FROM dbo.R ORDER BY k"),
-                   3072);
+TEST_F(StandinRowReader, rows_read_in_blocks_equal_the_rows_read_cell_by_cell) {
+    expectSameRows(QStringLiteral("k, c_bit, c_tinyint, c_bigint, c_decimal, c_money, c_real, c_float, c_datetime,"
+                                  " c_char, c_varchar, c_nvarchar, c_binary, c_varbinary, c_guid"),
+                   QStringLiteral(" FROM dbo.R ORDER BY k"), 3072);
 }
 
 TEST_F(StandinRowReader, a_long_column_reads_every_row_cell_by_cell_alike) {
-    expectSameRows(QStringLiteral("SELECT k, c_text, c_nvarchar, c_decimal FROM dbo.R WHERE k <= 1500 ORDER BY k"),
-                   1500);
+    expectSameRows(QStringLiteral("k, c_text, c_nvarchar, c_decimal"),
+                   QStringLiteral(" FROM dbo.R WHERE k <= 1500 ORDER BY k"), 1500);
+}
+
+TEST_F(StandinRowReader, a_record_set_with_a_row_limit_stops_inside_a_block) {
+    AdoRecordset rs;
+    rs.SetMaxRecords(1500);
+    rs.Open(QStringLiteral("SELECT k FROM dbo.R ORDER BY k"), connectString());
+    EXPECT_EQ(rs.RecordCount(), 1500);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field(0).Value().toInt(), 1500);
 }
 
 TEST_F(StandinRowReader, an_empty_result_and_a_closed_reader_have_no_row) {

@@ -146,8 +146,8 @@ TEST_F(StandinTypes, wide_decimals_and_money_keep_every_digit_through_the_driver
     rs->MoveFirst();
     EXPECT_EQ(rs->Field(0).Value().toString(), QStringLiteral("1234567890123456789012345678.0123456789"));
     EXPECT_EQ(rs->Field(1).Value().toString(), QStringLiteral("922337203685477.5807"));
-    // decimal(38,10) * int is capped at 38 digits: six decimals, rounded.
-    EXPECT_EQ(rs->Field(2).Value().toString(), QStringLiteral("1234567890123456789012345678.012346"));
+    // decimal(38,10) * 1 (a literal of one digit) is capped at 38 digits: eight decimals, rounded.
+    EXPECT_EQ(rs->Field(2).Value().toString(), QStringLiteral("1234567890123456789012345678.01234568"));
     EXPECT_EQ(rs->Field(3).Value().toString(), QStringLiteral("922337203685477.5807"));
     EXPECT_EQ(rs->Field(4).Value().toString(), QStringLiteral("-1234567890123456789012345678.0123456789"));
     rs->MoveNext();
