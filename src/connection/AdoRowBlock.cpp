@@ -13,6 +13,7 @@ namespace {
 
 constexpr qsizetype kBlockBytes = 1 << 20;
 constexpr qsizetype kMaxBlockRows = 1000;
+constexpr qsizetype kFirstBlockRows = 32;
 constexpr qint64 kMaxBoundChars = 8000;
 // Room beyond the declared size: a text form the driver makes (a date, a
 // number) may run a little past the size the column reports.
@@ -93,30 +94,41 @@ std::unique_ptr<AdoRowBlock> AdoRowBlock::bind(const OdbcLink& link, const OdbcH
         bindings.push_back(*binding);
         rowBytes += binding->width + qsizetype(sizeof(SQLLEN));
     }
-    const qsizetype rows = std::clamp<qsizetype>(kBlockBytes / qMax<qsizetype>(rowBytes, 1), 1, kMaxBlockRows);
-
     std::unique_ptr<AdoRowBlock> block(new AdoRowBlock(link, statement));
-    SQLHSTMT h = statement.get();
-    const auto check = [&](SQLRETURN rc) {
-        if (!SQL_SUCCEEDED(rc)) link.fail(statement);
-    };
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(rows)), 0));
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &block->m_fetched, 0));
-    block->m_rowStatus.assign(size_t(rows), SQL_ROW_SUCCESS);
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, block->m_rowStatus.data(), 0));
+    block->m_maxRows = std::clamp<qsizetype>(kBlockBytes / qMax<qsizetype>(rowBytes, 1), 1, kMaxBlockRows);
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(statement.get(), SQL_ATTR_ROW_BIND_TYPE,
+                                      reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(statement.get(), SQL_ATTR_ROWS_FETCHED_PTR, &block->m_fetched, 0)))
+        link.fail(statement);
     block->m_columns.reserve(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) {
-        Column column{fields[i].type.kind, fields[i].type.type, bindings[i].width,
-                      std::vector<char>(size_t(rows * bindings[i].width)), std::vector<SQLLEN>(size_t(rows))};
-        check(SQLBindCol(h, SQLUSMALLINT(i + 1), bindings[i].cType, column.data.data(), SQLLEN(column.width),
-                         column.indicators.data()));
-        block->m_columns.push_back(std::move(column));
-    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        block->m_columns.push_back(
+            {fields[i].type.kind, fields[i].type.type, bindings[i].cType, bindings[i].width, nullptr, {}});
+    block->bindRows(qMin(kFirstBlockRows, block->m_maxRows));
     return block;
 }
 
+void AdoRowBlock::bindRows(qsizetype rows) {
+    SQLHSTMT h = m_statement.get();
+    const auto check = [&](SQLRETURN rc) {
+        if (!SQL_SUCCEEDED(rc)) m_link.fail(m_statement);
+    };
+    m_rowStatus.assign(size_t(rows), SQL_ROW_SUCCESS);
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(rows)), 0));
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0));
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Column& column = m_columns[i];
+        column.data = std::make_unique_for_overwrite<char[]>(size_t(rows * column.width));
+        column.indicators.assign(size_t(rows), 0);
+        check(SQLBindCol(h, SQLUSMALLINT(i + 1), column.cType, column.data.get(), SQLLEN(column.width),
+                         column.indicators.data()));
+    }
+    m_boundRows = rows;
+}
+
 qsizetype AdoRowBlock::fetch() {
+    // Most results are a few rows: blocks start small and grow while rows keep coming.
+    if (m_fetched > 0 && m_boundRows < m_maxRows) bindRows(qMin(m_boundRows * 4, m_maxRows));
     m_fetched = 0;
     const SQLRETURN rc = SQLFetch(m_statement.get());
     if (rc == SQL_NO_DATA) return 0;
@@ -158,7 +170,7 @@ void AdoRowBlock::appendRow(qsizetype row, AdoRowStore& store) const {
             store.appendNull();
             continue;
         }
-        const char* data = c.data.data() + row * c.width;
+        const char* data = c.data.get() + row * c.width;
         if (c.kind == AdoCellKind::DateTime || c.kind == AdoCellKind::Decimal) {
             const QByteArray bytes = storedCellOf(c.kind, data, qsizetype(indicator));
             store.appendCell(bytes.constData(), bytes.size());
@@ -173,7 +185,7 @@ QVariant AdoRowBlock::value(qsizetype row, int column) const {
     const Column& c = m_columns[size_t(column)];
     const SQLLEN indicator = c.indicators[size_t(row)];
     if (indicator == SQL_NULL_DATA) return {};
-    const char* data = c.data.data() + row * c.width;
+    const char* data = c.data.get() + row * c.width;
     switch (c.kind) {
         case AdoCellKind::DateTime:
             return decodeOdbcTimestamp(data);

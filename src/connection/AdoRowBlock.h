@@ -34,10 +34,14 @@ private:
     struct Column {
         AdoCellKind kind;
         int adoType;
+        SQLSMALLINT cType;
         qsizetype width;
-        std::vector<char> data;
+        std::unique_ptr<char[]> data;
         std::vector<SQLLEN> indicators;
     };
+
+    // Buffers for `rows` rows, bound in place of the previous ones.
+    void bindRows(qsizetype rows);
 
     // The value's bytes in the bound buffer: the whole width for fixed-size kinds.
     qsizetype valueSize(const Column& column, SQLLEN indicator) const;
@@ -48,5 +52,7 @@ private:
     const OdbcHandle& m_statement;
     std::vector<Column> m_columns;
     std::vector<SQLUSMALLINT> m_rowStatus;
+    qsizetype m_boundRows = 0;
+    qsizetype m_maxRows = 0;
     SQLULEN m_fetched = 0;
 };
