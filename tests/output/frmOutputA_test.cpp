@@ -5,6 +5,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -123,19 +125,33 @@ TEST_F(OutputScreenA, a_read_only_target_is_reported_and_kept) {
     EXPECT_EQ(bytesOf(file), QByteArray());
 }
 
-TEST_F(OutputScreenA, the_stop_button_pressed_mid_run_keeps_the_rows_written_so_far) {
+TEST_F(OutputScreenA, the_stop_button_or_esc_pressed_mid_run_keeps_the_rows_written_so_far) {
     form_->chkPrg->setChecked(true);
     const QString file = form_->txtPath->text();
-    // Pressed once the bar has moved, when the run next lets events through.
-    QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [this](int value) {
-        if (value > 0)
-            QTimer::singleShot(0, form_.get(), [this] {
-                ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
-                form_->cmdStop->click();
-            });
-    });
-    form_->cmdExe->click();
-    EXPECT_EQ(dialogs_->messageTexts(), QStringList{kOutputStopped});
-    EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"1\",\"一\"\r\n\"2\",\"二\"\r\n"));
-    EXPECT_FALSE(form_->cmdStop->isVisibleTo(form_.get()));
+    const auto pressEsc = [this] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form_.get(), &esc);
+    };
+    for (const bool useEsc : {false, true}) {
+        // Pressed once the bar has moved, when the run next lets events through.
+        const auto pressed = QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [&](int value) {
+            if (value > 0)
+                QTimer::singleShot(0, form_.get(), [&] {
+                    ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
+                    if (useEsc)
+                        pressEsc();
+                    else
+                        form_->cmdStop->click();
+                });
+        });
+        form_->cmdExe->click();
+        QObject::disconnect(pressed);
+        EXPECT_EQ(dialogs_->messageTexts().value(useEsc ? 1 : 0), kOutputStopped) << useEsc;
+        EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"1\",\"一\"\r\n\"2\",\"二\"\r\n")) << useEsc;
+        EXPECT_FALSE(form_->cmdStop->isVisibleTo(form_.get()));
+    }
+    // Idle, the cancel button is hidden: Esc leaves the screen as it is.
+    form_->show();
+    pressEsc();
+    EXPECT_TRUE(form_->isVisible());
 }

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -343,6 +344,15 @@ void frmOutputA::runOutput() {
     }
     prgBar->hide();
     setRunning(false, false);
+}
+
+void frmOutputA::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (cmdStop->isVisibleTo(this) && cmdStop->isEnabled()) cmdStop->click();
+    event->accept();
 }
 
 void frmOutputA::reject() {

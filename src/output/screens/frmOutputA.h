@@ -46,6 +46,8 @@ public:
 
 protected:
     void reject() override;
+    // Esc presses 中断, the screen's cancel button, while a run can be stopped.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
