@@ -105,6 +105,20 @@ inline bool fillMillionRows(const Standin& server) {
     return true;
 }
 
+// The start every million-row benchmark makes: false (and why, printed) when
+// the stand-in did not start or the table could not be filled.
+inline bool readyWithMillionRows(const Standin& server) {
+    if (!server.running()) {
+        std::puts("stand-in did not start");
+        return false;
+    }
+    if (!fillMillionRows(server)) {
+        std::puts("could not fill the table");
+        return false;
+    }
+    return true;
+}
+
 // FreeTDS's own bsqldb writing every row of dbo.百万行 as comma-separated text
 // to outFile; prints what it did and returns its time in seconds.
 inline double runBsqldbPeer(const Standin& server, const std::string& outFile) {

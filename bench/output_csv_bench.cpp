@@ -13,14 +13,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     bench::Standin server;
-    if (!server.running()) {
-        std::puts("stand-in did not start");
-        return 1;
-    }
-    if (!bench::fillMillionRows(server)) {
-        std::puts("could not fill the table");
-        return 1;
-    }
+    if (!bench::readyWithMillionRows(server)) return 1;
     gstrConnect = QString::fromStdString(server.odbcString());
     const std::string dir = server.dataDir().string();
     const QString mine = QString::fromStdString(dir + "/mine.csv");

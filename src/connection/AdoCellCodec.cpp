@@ -103,10 +103,6 @@ QString normalizeDecimalText(const QString& text) {
     return QString::fromLatin1(normalizeDecimalBytes(bytes.constData(), bytes.size()));
 }
 
-QVariant decimalTextOf(const char* data, qsizetype size) {
-    return QString::fromLatin1(normalizeDecimalBytes(data, size));
-}
-
 QByteArray storedCellOf(AdoCellKind kind, const char* data, qsizetype size) {
     switch (kind) {
         case AdoCellKind::DateTime: {
@@ -125,12 +121,6 @@ QByteArray storedCellOf(AdoCellKind kind, const char* data, qsizetype size) {
         default:
             return QByteArray(data, size);
     }
-}
-
-QVariant decodeOdbcTimestamp(const char* data) {
-    const auto ts = valueOf<SQL_TIMESTAMP_STRUCT>(data);
-    return QDateTime(QDate(ts.year, ts.month, ts.day),
-                     QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
 }
 
 bool fetchCell(const OdbcLink& link, const OdbcHandle& statement, int column, AdoCellKind kind, QByteArray& out) {

@@ -17,10 +17,6 @@ std::optional<QByteArray> encodeCell(AdoCellKind kind, const QVariant& value);
 // "123.4500" -> "123.45", "-.5" -> "-0.5": the text a decimal value shows.
 QString normalizeDecimalText(const QString& text);
 QByteArray normalizeDecimalBytes(const char* data, qsizetype size);
-
-// Values as a bound column holds them: a decimal's text (normalized) and an
-// ODBC timestamp structure.
-QVariant decimalTextOf(const char* data, qsizetype size);
-QVariant decodeOdbcTimestamp(const char* data);
-// The AdoRowStore form of a value as a bound column holds it.
+// The AdoRowStore form of a value as a bound column holds it (an ODBC
+// timestamp structure, a decimal's text, the bytes of the rest).
 QByteArray storedCellOf(AdoCellKind kind, const char* data, qsizetype size);

@@ -3,6 +3,7 @@
 #include "connection/AdoCellCodec.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRowStore.h"
+#include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
 
 #include <sqlext.h>
@@ -71,14 +72,8 @@ qsizetype valueRoom(AdoCellKind kind, qsizetype width) {
 // before the error, and the error among the diagnostics. Only warnings
 // (class 01) may pass.
 bool hasErrorRecord(const OdbcHandle& statement) {
-    SQLWCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;; ++i) {
-        const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_STMT, statement.get(), i, state, &native, nullptr, 0, &length);
-        if (!SQL_SUCCEEDED(rc)) return false;
-        if (!(state[0] == u'0' && state[1] == u'1')) return true;
-    }
+    const QStringList states = diagStates(SQL_HANDLE_STMT, statement.get());
+    return std::any_of(states.begin(), states.end(), [](const QString& state) { return !state.startsWith(u"01"); });
 }
 
 }  // namespace
@@ -186,12 +181,9 @@ QVariant AdoRowBlock::value(qsizetype row, int column) const {
     const SQLLEN indicator = c.indicators[size_t(row)];
     if (indicator == SQL_NULL_DATA) return {};
     const char* data = c.data.get() + row * c.width;
-    switch (c.kind) {
-        case AdoCellKind::DateTime:
-            return decodeOdbcTimestamp(data);
-        case AdoCellKind::Decimal:
-            return decimalTextOf(data, qsizetype(indicator));
-        default:
-            return decodeCell(c.kind, c.adoType, data, valueSize(c, indicator));
+    if (c.kind == AdoCellKind::DateTime || c.kind == AdoCellKind::Decimal) {
+        const QByteArray stored = storedCellOf(c.kind, data, qsizetype(indicator));
+        return decodeCell(c.kind, c.adoType, stored.constData(), stored.size());
     }
+    return decodeCell(c.kind, c.adoType, data, valueSize(c, indicator));
 }

@@ -66,3 +66,14 @@ AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context
     if (description.isEmpty()) description = QStringLiteral("データベース操作に失敗しました。");
     return AdoError(errorNumberForState(firstState, context), maskConnectPasswords(description));
 }
+
+QStringList diagStates(SQLSMALLINT handleType, SQLHANDLE handle) {
+    QStringList states;
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;; ++i) {
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, i, state, &native, nullptr, 0, &length))) return states;
+        states << fromSqlText(state, 5);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <sql.h>
 #include <QString>
+#include <QStringList>
 
 enum class OdbcContext { Connect, Statement };
 
@@ -19,6 +20,9 @@ inline QString fromSqlText(const SQLWCHAR* text, qsizetype length = -1) {
 // unless nothing else is there; a connection string quoted by the driver
 // keeps its password masked.
 AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context);
+
+// The SQLSTATE of every diagnostic record of the handle, in order.
+QStringList diagStates(SQLSMALLINT handleType, SQLHANDLE handle);
 
 // "[FreeTDS][SQL Server]Invalid object name 'X'." with native 208 gives
 // "[SQL Server 208] Invalid object name 'X'."

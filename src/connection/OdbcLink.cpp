@@ -66,16 +66,10 @@ QString serverLabel(const QString& connectString) {
 
 // A record whose SQLSTATE starts with one of the prefixes.
 bool anyState(SQLSMALLINT type, SQLHANDLE handle, std::initializer_list<const char*> prefixes) {
-    SQLWCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;; ++i) {
-        const SQLRETURN rc = SQLGetDiagRecW(type, handle, i, state, &native, nullptr, 0, &length);
-        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) return false;
-        const QString text = fromSqlText(state, 5);
+    for (const QString& state : diagStates(type, handle))
         for (const char* prefix : prefixes)
-            if (text.startsWith(QLatin1String(prefix))) return true;
-    }
+            if (state.startsWith(QLatin1String(prefix))) return true;
+    return false;
 }
 
 // SQLSTATE 08xxx (or a timeout): the server could not be reached or the link broke.

@@ -4,6 +4,7 @@
 #include "sql/Lexer.h"
 #include "sql/Parser.h"
 #include "sql/SqliteErrors.h"
+#include "sql/TableWriter.h"
 #include "sql/Values.h"
 
 namespace standin::sql {
@@ -36,9 +37,7 @@ void Executor::alterTable(const Statement& s) {
     SqliteSavepoint sp(d.handle(), tsqlFailures());
     // Rows already there take a NOT NULL column's DEFAULT as an INSERT would: exact, and converted.
     const Database::DefaultEvaluator fill = [this](const std::string& text, const ColumnType& type) {
-        const auto e = parseExpression(text);
-        const auto [v, from] = evaluate(*e);
-        return std::optional<Value>(convertValue(v, from, type, 0, true));
+        return std::optional<Value>(defaultValueOf(text, type, [this](const Expr& e) { return evaluate(e); }));
     };
     for (const auto& c : s.addColumns) d.addColumn(t.obj.owner, t.obj.name, c, fill);
     for (const auto& c : s.addConstraints) d.addConstraint(t.obj.owner, t.obj.name, c);

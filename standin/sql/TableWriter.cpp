@@ -70,6 +70,12 @@ std::vector<std::pair<TableInfo, ConstraintInfo>> referencingKeys(Database& db, 
     return out;
 }
 
+Value defaultValueOf(const std::string& text, const ColumnType& type, const EvaluateExpr& eval) {
+    const auto e = parseExpression(text);
+    const auto [v, from] = eval(*e);
+    return convertValue(v, from, type, 0, true);
+}
+
 TableWriter::TableWriter(Database& db, BindEnv env, TableInfo table, Evaluate eval)
     : db_(db), env_(std::move(env)), t_(std::move(table)), eval_(std::move(eval)) {}
 
@@ -79,9 +85,7 @@ Value TableWriter::defaultValue(size_t col) {
     const ColumnDef& def = t_.columns[col].def;
     if (def.type.type == SqlType::Timestamp) return timestampValue();
     if (!def.defaultText || def.defaultText->empty()) return {};
-    auto e = parseExpression(*def.defaultText);
-    auto [v, type] = eval_(*e);
-    return convertValue(v, type, def.type, 0, true);
+    return defaultValueOf(*def.defaultText, def.type, eval_);
 }
 
 Value TableWriter::assign(const Value& v, const ColumnType& from, size_t col, const char* verb) {

@@ -10,9 +10,14 @@
 
 namespace standin::sql {
 
+using EvaluateExpr = std::function<std::pair<Value, ColumnType>(const Expr&)>;
+
+// The value a DEFAULT text gives a column of `type`, as an INSERT stores it.
+Value defaultValueOf(const std::string& text, const ColumnType& type, const EvaluateExpr& eval);
+
 class TableWriter {
 public:
-    using Evaluate = std::function<std::pair<Value, ColumnType>(const Expr&)>;
+    using Evaluate = EvaluateExpr;
     TableWriter(Database& db, BindEnv env, TableInfo table, Evaluate eval);
 
     const TableInfo& table() const { return t_; }
