@@ -216,7 +216,7 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
 
     SqliteStatement cols(db_.get(),
                          "SELECT c.name, c.xtype, c.length, c.xprec, c.xscale, c.colid, c.isnullable, c.status,"
-                         " c.cdefault, d.name, i.seed, i.incr FROM syscolumns c"
+                         " c.cdefault, d.name, i.seed, i.incr, c.collation FROM syscolumns c"
                          " LEFT JOIN sysobjects d ON d.id = c.cdefault AND c.cdefault <> 0"
                          " LEFT JOIN standin_identity i ON i.id = c.id"
                          " WHERE c.id = ? ORDER BY c.colid");
@@ -257,6 +257,7 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
             c.def.defaultText = commentText(static_cast<int32_t>(cols.integer(8)));
             c.def.defaultName = cols.text(9);
         }
+        if (!cols.isNull(12) && !equalTsql(cols.text(12), "Japanese_CI_AS")) t.collation = cols.text(12);
         c.physical = user ? "c" + std::to_string(c.colid) : c.def.name;
         info.columns.push_back(std::move(c));
     }

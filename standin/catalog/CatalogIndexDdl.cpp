@@ -40,7 +40,7 @@ void CatalogDatabase::buildIndex(const TableInfo& table, int16_t indid, const st
         }
         // SQL Server lets a unique key hold NULL once; SQLite would let it repeat.
         if (unique && col->def.nullable)
-            cols += "ifnull(" + col->physical + ", X'00') COLLATE TSQL";
+            cols += "ifnull(" + col->physical + ", X'00') COLLATE " + sqliteCollationOf(col->def.type.collation);
         else
             cols += col->physical;
         if (keys[i].descending) cols += " DESC";

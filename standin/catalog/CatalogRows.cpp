@@ -133,7 +133,7 @@ void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDe
         st.bindNull(17);
     st.bind(18, int64_t(col.nullable ? 1 : 0));
     if (chars)
-        st.bind(19, "Japanese_CI_AS");
+        st.bind(19, t.collation.empty() ? std::string("Japanese_CI_AS") : t.collation);
     else
         st.bindNull(19);
     st.run();

@@ -3,6 +3,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/SqliteHandle.h"
 #include "catalog/SystemTypes.h"
+#include "catalog/TsqlCollation.h"
 
 namespace standin {
 
@@ -200,7 +201,7 @@ std::string physicalDeclaration(const ColumnType& type) {
         case SqlType::SqlVariant:
             return "";
         default:
-            return "TEXT COLLATE TSQL";
+            return "TEXT COLLATE " + sqliteCollationOf(type.collation);
     }
 }
 

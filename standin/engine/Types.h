@@ -43,6 +43,9 @@ struct ColumnType {
     int32_t length = 0;
     uint8_t precision = 0;  // decimal/numeric only
     uint8_t scale = 0;      // decimal/numeric only
+    // The collation a text column was declared with ("Japanese_BIN"); empty
+    // for the database's own (Japanese_CI_AS).
+    std::string collation = {};
 };
 
 // Exact decimal: value = unscaled / 10^scale.

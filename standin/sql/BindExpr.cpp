@@ -2,12 +2,16 @@
 #include "sql/Binder.h"
 
 #include "catalog/AsciiCase.h"
+#include "catalog/TsqlCollation.h"
+#include "sql/CodePage.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 #include "sql/Lexer.h"
 #include "sql/Values.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace standin::sql {
 
@@ -62,6 +66,13 @@ bool isKeyStored(Family f) { return f == Family::Exact || f == Family::Money; }
 
 std::string typeArg(const ColumnType& t) { return std::to_string(encodeType(t)); }
 
+}  // namespace
+
+std::string checkedArithmetic(const std::string& sql, const ColumnType& t) {
+    return "tsql_checked(" + sql + ", " + typeArg(t) + ")";
+}
+
+namespace {
 BExpr boolExpr(std::string sql, uint64_t sources) {
     BExpr b;
     b.sql = std::move(sql);
@@ -98,6 +109,15 @@ ColumnType higherType(const ColumnType& a, const ColumnType& b) {
         return capDecimal(familyOf(a.type) == Family::Exact ? a.type : b.type, p, s);
     }
     return precedence(a.type) >= precedence(b.type) ? a : b;
+}
+
+std::string collateClause(const ColumnType& a) {
+    return isStringType(a.type) ? " COLLATE " + sqliteCollationOf(a.collation) : std::string();
+}
+
+std::string collateClause(const ColumnType& a, const ColumnType& b) {
+    if (!isStringType(a.type) || !isStringType(b.type)) return {};
+    return " COLLATE " + sqliteCollationOf(a.collation.empty() ? b.collation : a.collation);
 }
 
 std::string Binder::param(const Value& v) {
@@ -216,10 +236,16 @@ BExpr Binder::literal(const Expr& e) {
             t = {SqlType::Numeric, 0, static_cast<uint8_t>(std::min(prec, 38)), static_cast<uint8_t>(scale)};
             break;
         }
-        case LiteralKind::Float:
-            v.v = std::stod(e.text);
+        case LiteralKind::Float: {
+            const double d = std::strtod(e.text.c_str(), nullptr);
+            if (!std::isfinite(d))
+                raise(168, 15, 1,
+                      "The floating point value '" + e.text +
+                          "' is out of the range of computer representation (8 bytes).");
+            v.v = d;
             t = {SqlType::Float};
             break;
+        }
         case LiteralKind::Money: {
             Value s;
             s.v = e.text;
@@ -227,10 +253,13 @@ BExpr Binder::literal(const Expr& e) {
             v = convertValue(s, {SqlType::VarChar, -1}, t);
             break;
         }
-        case LiteralKind::String:
-            v.v = e.text;
-            t = {SqlType::VarChar, static_cast<int32_t>(std::max<size_t>(ansiLength(e.text), 1))};
+        case LiteralKind::String: {
+            // A '...' literal is varchar: it holds only what the code page has.
+            std::string text = throughCodePage(e.text);
+            t = {SqlType::VarChar, static_cast<int32_t>(std::max<size_t>(ansiLength(text), 1))};
+            v.v = std::move(text);
             break;
+        }
         case LiteralKind::NString:
             v.v = e.text;
             t = {SqlType::NVarChar, static_cast<int32_t>(std::max<size_t>(charLength(e.text), 1))};
@@ -325,7 +354,8 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
                   "to rewrite the query using ANSI outer join operators (LEFT OUTER JOIN, RIGHT OUTER JOIN).");
         auto [x, y] = comparable(a, b);
         const std::string sqlOp = (op == "=*" || op == "*=") ? "=" : op;
-        std::string coll = isStringType(x.type.type) && isStringType(y.type.type) ? " COLLATE TSQL" : "";
+        // The collation comes from the operands as written: a column's own wins.
+        const std::string coll = collateClause(a.type, b.type);
         return boolExpr("(" + x.sql + " " + sqlOp + " " + y.sql + coll + ")", srcs);
     }
     BExpr r;
@@ -380,6 +410,7 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
             r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
         else
             r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+        r.sql = checkedArithmetic(r.sql, r.type);
         return r;
     }
     if (familyOf(x.type) == Family::Approx || familyOf(y.type) == Family::Approx) {
@@ -415,6 +446,7 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         r.sql = "tsql_mod(" + a.sql + ", " + b.sql + ")";
     else
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (familyOf(r.type.type) == Family::Approx) r.sql = checkedArithmetic(r.sql, r.type);
     return r;
 }
 
@@ -458,8 +490,7 @@ BExpr Binder::caseExpr(const Expr& e, const Scope& scope) {
         BExpr w = bind(*e.args[i], scope);
         if (operand) {
             auto [x, y] = comparable(*operand, w);
-            const bool str = isStringType(x.type.type) && isStringType(y.type.type);
-            whens.push_back(x.sql + " = " + y.sql + (str ? " COLLATE TSQL" : ""));
+            whens.push_back(x.sql + " = " + y.sql + collateClause(operand->type, w.type));
         } else {
             whens.push_back(w.sql);
         }
@@ -528,6 +559,8 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
                 r.sql = "tsql_arith('-', 0, " + a.sql + ", " + typeArg(a.type) + ")";
             else
                 r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
+            const Family f = familyOf(r.type.type);
+            if (e.op == "-" && (f == Family::Int || f == Family::Approx)) r.sql = checkedArithmetic(r.sql, r.type);
             return r;
         }
         case Expr::Binary:
@@ -554,8 +587,7 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
             BExpr lo = bind(*e.args[1], scope), hi = bind(*e.args[2], scope);
             auto [v1, lo1] = comparable(v, lo);
             auto [v2, hi1] = comparable(v, hi);
-            const bool str = isStringType(v1.type.type) && isStringType(lo1.type.type);
-            const std::string coll = str ? " COLLATE TSQL" : "";
+            const std::string coll = collateClause(v.type, lo.type);
             return boolExpr(
                 "(" + v1.sql + coll + (e.negate ? " NOT" : "") + " BETWEEN " + lo1.sql + " AND " + hi1.sql + ")",
                 v.sources | lo.sources | hi.sources);
@@ -566,8 +598,9 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
             if (!isStringType(v.type.type)) v = coerce(v, {SqlType::VarChar, -1});
             if (!isStringType(p.type.type)) p = coerce(p, {SqlType::VarChar, -1});
             std::string sql = "tsql_like(" + v.sql + ", " + p.sql;
-            if (e.args.size() > 2) sql += ", " + bind(*e.args[2], scope).sql;
-            sql += ")";
+            sql += ", " + (e.args.size() > 2 ? bind(*e.args[2], scope).sql : std::string("NULL"));
+            const std::string& declared = v.type.collation.empty() ? p.type.collation : v.type.collation;
+            sql += ", " + std::to_string(rulesCode(collationRules(declared).value_or(CollationRules{}))) + ")";
             return boolExpr(e.negate ? "(NOT " + sql + ")" : sql, v.sources | p.sources);
         }
         case Expr::In: {
@@ -583,7 +616,7 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
                     return boolExpr("(NOT EXISTS (SELECT 1 FROM (" + sub + ") q WHERE NOT (" + cond + ")))", v.sources);
                 return boolExpr("(EXISTS (SELECT 1 FROM (" + sub + ") q WHERE " + cond + "))", v.sources);
             }
-            const std::string coll = isStringType(v.type.type) ? " COLLATE TSQL" : "";
+            const std::string coll = collateClause(v.type);
             if (e.sub) {
                 std::vector<ResultColumn> cols;
                 const std::string sub = compileSelectSql(*e.sub, &scope, cols);

@@ -17,10 +17,12 @@ BExpr count(const FunctionCall& c) {
     r.nullable = false;
     if (c.e.args[0]->kind == Expr::Star) {
         r.sql = "count(*)";
-        return r;
+    } else {
+        const BExpr a = c.arg(0);
+        r.sql = "count(" + std::string(c.e.distinct ? "DISTINCT " : "") + a.sql + ")";
     }
-    const BExpr a = c.arg(0);
-    r.sql = "count(" + std::string(c.e.distinct ? "DISTINCT " : "") + a.sql + ")";
+    // COUNT is an int: beyond 2,147,483,647 rows it overflows, as COUNT_BIG does not.
+    if (r.type.type == SqlType::Int) r.sql = checkedArithmetic(r.sql, r.type);
     return r;
 }
 
@@ -31,7 +33,7 @@ BExpr minMax(const FunctionCall& c) {
     const BExpr a = c.arg(0);
     r.type = a.type;
     r.sql = (c.name == "MIN" ? "min(" : "max(") + std::string(c.e.distinct ? "DISTINCT " : "") + a.sql +
-            (isStringType(a.type.type) ? " COLLATE TSQL" : "") + ")";
+            collateClause(a.type) + ")";
     return r;
 }
 
@@ -59,7 +61,7 @@ BExpr sumAvg(const FunctionCall& c) {
         const std::string type = c.e.distinct ? "" : ", " + std::to_string(encodeType(a.type));
         r.sql = (sum ? "tsql_sum(" : "tsql_avg(") + dist + a.sql + type + ")";
     } else if (sum)
-        r.sql = "sum(" + dist + a.sql + ")";
+        r.sql = checkedArithmetic("sum(" + dist + a.sql + ")", r.type);
     else if (fam == Family::Int)
         r.sql = "CAST(avg(" + dist + a.sql + ") AS INTEGER)";
     else

@@ -50,10 +50,17 @@ BExpr length(const FunctionCall& c) {
     BExpr r = nullableResult();
     r.type = {SqlType::Int};
     r.nullable = a.nullable;
+    const SqlType t = a.type.type;
+    const Family f = familyOf(t);
     if (c.name == "LEN")
         r.sql = "tsql_len(" + c.coerce(a, stringResult(a.type)).sql + ")";
-    else
+    else if (isStringType(t))
+        // Two bytes a character for the Unicode types, code page bytes for the others.
+        r.sql = "tsql_datalength(" + a.sql + ", " + (isUnicode(t) ? "1" : "0") + ")";
+    else if (f == Family::Binary || f == Family::Variant)
         r.sql = "length(CAST(" + a.sql + " AS BLOB))";
+    else
+        r.sql = "CASE WHEN " + a.sql + " IS NULL THEN NULL ELSE " + std::to_string(storageLength(a.type)) + " END";
     return r;
 }
 

@@ -235,7 +235,7 @@ Binder::Part Binder::compileSpec(const QuerySpec& q, const Scope* parent, std::v
         sql += " GROUP BY ";
         for (size_t i = 0; i < q.groupBy.size(); ++i) {
             BExpr g = bind(*q.groupBy[i], scope);
-            sql += (i ? ", " : "") + g.sql + (isStringType(g.type.type) ? " COLLATE TSQL" : "");
+            sql += (i ? ", " : "") + g.sql + collateClause(g.type);
         }
     }
     if (q.having) sql += " HAVING " + bind(*q.having, scope).sql;
@@ -272,14 +272,14 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
             for (size_t i = 0; i < s.orderBy.size(); ++i) {
                 const auto& o = s.orderBy[i];
                 std::string term;
-                bool str = false;
+                std::string coll;
                 if (const int64_t k = ordinalOf(*o.expr)) {
                     if (k < 1 || k > static_cast<int64_t>(cols.size()))
                         raise(108, 15, 1,
                               "The ORDER BY position number " + std::to_string(k) +
                                   " is out of range of the number of items in the select list.");
                     term = std::to_string(k);
-                    str = isStringType(cols[k - 1].type.type);
+                    coll = collateClause(cols[k - 1].type);
                 } else {
                     int match = -1;
                     if (o.expr->kind == Expr::Column && o.expr->names.size() == 1)
@@ -295,14 +295,14 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
                                 break;
                             }
                         term = std::to_string(match + 1);
-                        str = isStringType(cols[match].type.type);
+                        coll = collateClause(cols[match].type);
                     } else {
                         BExpr b = bind(*o.expr, scope);
                         term = b.sql;
-                        str = isStringType(b.type.type);
+                        coll = collateClause(b.type);
                     }
                 }
-                sql += (i ? ", " : "") + term + (str ? " COLLATE TSQL" : "") + (o.desc ? " DESC" : "");
+                sql += (i ? ", " : "") + term + coll + (o.desc ? " DESC" : "");
             }
         }
         return sql + limit;
@@ -342,8 +342,7 @@ std::string Binder::compileSelectSql(const SelectStmt& s, const Scope* parent, s
                 raise(104, 16, 1,
                       "ORDER BY items must appear in the select list if the statement contains a UNION, "
                       "INTERSECT or EXCEPT operator.");
-            sql += (i ? ", " : "") + std::to_string(k) + (isStringType(cols[k - 1].type.type) ? " COLLATE TSQL" : "") +
-                   (o.desc ? " DESC" : "");
+            sql += (i ? ", " : "") + std::to_string(k) + collateClause(cols[k - 1].type) + (o.desc ? " DESC" : "");
         }
     }
     return sql;

@@ -118,6 +118,13 @@ private:
 };
 
 ColumnType higherType(const ColumnType& a, const ColumnType& b);
+// " COLLATE ..." that makes SQLite compare texts of these types as SQL Server
+// does: a column's declared collation wins over the database's. Empty unless
+// every type given is a text type.
+std::string collateClause(const ColumnType& a);
+// Arithmetic typed int or float, refused with 8115 when the result does not fit.
+std::string checkedArithmetic(const std::string& sql, const ColumnType& t);
+std::string collateClause(const ColumnType& a, const ColumnType& b);
 bool sameName(const std::string& a, const std::string& b);
 std::string quoteIdent(const std::string& s);
 bool isAggregateName(const std::string& upperName);

@@ -1,6 +1,7 @@
 #include "sql/Conversion.h"
 
 #include "catalog/AsciiCase.h"
+#include "sql/CodePage.h"
 #include "sql/Errors.h"
 #include "sql/Values.h"
 
@@ -240,10 +241,14 @@ Value convertValue(const Value& v, const ColumnType& from, const ColumnType& to,
                 const std::string s = trimmedSpaces(*p);
                 char* end = nullptr;
                 d = std::strtod(s.c_str(), &end);
-                if (s.empty() || *end != '\0')
+                // strtod also reads "inf", "nan" and hexadecimal, which SQL Server refuses.
+                const bool plain = s.find_first_not_of("0123456789+-.eE") == std::string::npos;
+                if (s.empty() || *end != '\0' || !plain || !std::isfinite(d))
                     raise(8114, 16, 5, "Error converting data type " + sourceName(from) + " to float.");
             } else
                 break;
+            if (!std::isfinite(d) || (to.type == SqlType::Real && std::fabs(d) > 3.4028234663852886e38))
+                overflow(typeName(to.type));
             if (to.type == SqlType::Real) d = static_cast<float>(d);
             out.v = d;
             return out;
@@ -289,6 +294,8 @@ Value convertValue(const Value& v, const ColumnType& from, const ColumnType& to,
                 s = *p;
             else
                 s = valueText(v, from, style);
+            // Unicode text meeting a char, varchar or text keeps only what the code page has.
+            if (!isUnicode(to.type) && (isUnicode(from.type) || ff == Family::Variant)) s = throughCodePage(s);
             const bool fixed = to.type == SqlType::Char || to.type == SqlType::NChar;
             if (to.length > 0 && to.type != SqlType::Text && to.type != SqlType::NText) {
                 const bool unicode = isUnicode(to.type);

@@ -116,6 +116,34 @@ bool Executor::abortsBatch(int32_t number) const {
     }
 }
 
+bool Executor::compileError(int32_t number) {
+    switch (number) {
+        case 102:
+        case 105:
+        case 156:
+        case 137:
+        case 195:
+        case 207:
+        case 208:
+        case 209:
+        case 4104:
+        case 4147:
+        case 8180:
+        case 911:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Executor::rollbackOpenTransaction() {
+    if (st_.tranCount == 0) return;
+    st_.tranCount = 0;
+    sqlite3* h = db().handle();
+    execSql(h, "ROLLBACK TO tsql_user_tran", tsqlFailures());
+    execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
+}
+
 void Executor::reportError(const SqlError& e, const Statement* s) {
     Message m = e.msg;
     if (s && m.line <= 1) m.line = s->line;
@@ -147,6 +175,12 @@ void Executor::runBatch(std::string_view sql) {
         } catch (const SqlError& e) {
             reportError(e, s.get());
             sink_.done(false, 0, true);
+            // With XACT_ABORT ON a run-time error (a cancel included) ends
+            // the batch and rolls back the whole open transaction.
+            if (st_.xactAbort && e.msg.severity >= 11 && !compileError(e.msg.number)) {
+                rollbackOpenTransaction();
+                return;
+            }
             if (abortsBatch(e.msg.number)) return;
         }
     }
@@ -361,6 +395,7 @@ void Executor::set(const Statement& s) {
         for (const char* k : known) ok = ok || o == k;
         if (!ok) raise(195, 15, 1, "'" + o + "' is not a recognized SET option.");
         if (o == "NOCOUNT") st_.nocount = value == "ON";
+        if (o == "XACT_ABORT") st_.xactAbort = value == "ON";
         if (o == "TEXTSIZE") st_.textSize = value.empty() || value[0] == '-' ? 2147483647 : std::stoi(value);
         if (o == "LANGUAGE") sink_.info(makeMessage(5703, 0, 1, "Changed language setting to us_english."));
     }

@@ -21,6 +21,7 @@ struct SessionState {
     int compatLevel = 80;
     int spid = 51;
     bool nocount = false;
+    bool xactAbort = false;  // SET XACT_ABORT ON
     int32_t identityInsertTable = 0;  // table id with IDENTITY_INSERT ON, 0 for none
     std::string identityInsertName;
     std::optional<int64_t> lastIdentity;
@@ -48,6 +49,9 @@ private:
     void runStatement(const Statement& s);
     void reportError(const SqlError& e, const Statement* s);
     bool abortsBatch(int32_t number) const;
+    // Errors found while compiling a statement rather than while running it.
+    static bool compileError(int32_t number);
+    void rollbackOpenTransaction();
     void done(bool countValid, uint64_t rows);
 
     // Expressions without a FROM: a value and its type.

@@ -67,8 +67,6 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     });
 }
 
-bool lowerEq(char a, char b) { return lowerAscii(a) == lowerAscii(b); }
-
 size_t utf8Len(unsigned char c) {
     if (c < 0x80) return 1;
     if ((c >> 5) == 6) return 2;
@@ -77,91 +75,44 @@ size_t utf8Len(unsigned char c) {
     return 1;
 }
 
-bool likeAt(const std::string& v, size_t vi, const std::string& p, size_t pi, int esc) {
-    while (pi < p.size()) {
-        const unsigned char pc = p[pi];
-        if (esc >= 0 && pc == esc && pi + 1 < p.size()) {
-            const size_t len = utf8Len(p[pi + 1]);
-            if (vi + len > v.size() || v.compare(vi, len, p, pi + 1, len) != 0) {
-                if (len != 1 || vi >= v.size() || !lowerEq(v[vi], p[pi + 1])) return false;
-            }
-            vi += len;
-            pi += 1 + len;
-            continue;
-        }
-        if (pc == '%') {
-            while (pi < p.size() && p[pi] == '%') ++pi;
-            if (pi == p.size()) return true;
-            for (size_t k = vi; k <= v.size(); k += (k < v.size() ? utf8Len(v[k]) : 1))
-                if (likeAt(v, k, p, pi, esc)) return true;
-            return false;
-        }
-        if (vi >= v.size()) return false;
-        const size_t vlen = utf8Len(v[vi]);
-        if (pc == '_') {
-            vi += vlen;
-            ++pi;
-            continue;
-        }
-        if (pc == '[') {
-            const size_t close = p.find(']', pi + 2);
-            if (close != std::string::npos) {
-                size_t k = pi + 1;
-                bool neg = false;
-                if (p[k] == '^') {
-                    neg = true;
-                    ++k;
-                }
-                bool match = false;
-                const std::string ch = v.substr(vi, vlen);
-                while (k < close) {
-                    const size_t clen = utf8Len(p[k]);
-                    const std::string lo = p.substr(k, clen);
-                    if (k + clen < close && p[k + clen] == '-' && k + clen + 1 < close) {
-                        const size_t hlen = utf8Len(p[k + clen + 1]);
-                        const std::string hi = p.substr(k + clen + 1, hlen);
-                        std::string c2 = ch, l2 = lo, h2 = hi;
-                        if (c2.size() == 1) c2[0] = lowerAscii(c2[0]);
-                        if (l2.size() == 1) l2[0] = lowerAscii(l2[0]);
-                        if (h2.size() == 1) h2[0] = lowerAscii(h2[0]);
-                        if (c2 >= l2 && c2 <= h2) match = true;
-                        k += clen + 1 + hlen;
-                    } else {
-                        if (lo == ch || (clen == 1 && vlen == 1 && lowerEq(lo[0], ch[0]))) match = true;
-                        k += clen;
-                    }
-                }
-                if (match == neg) return false;
-                vi += vlen;
-                pi = close + 1;
-                continue;
-            }
-        }
-        const size_t plen = utf8Len(pc);
-        if (plen == 1 && vlen == 1) {
-            if (!lowerEq(v[vi], pc)) return false;
-        } else if (plen != vlen || v.compare(vi, vlen, p, pi, plen) != 0) {
-            return false;
-        }
-        vi += vlen;
-        pi += plen;
-    }
-    // Trailing blanks of the value do not count.
-    while (vi < v.size() && v[vi] == ' ') ++vi;
-    return vi == v.size();
-}
-
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    int esc = -1;
-    if (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const std::string e = text(argv[2]);
-        if (!e.empty()) esc = static_cast<unsigned char>(e[0]);
-    }
-    sqlite3_result_int(ctx, likeMatch(text(argv[0]), text(argv[1]), esc) ? 1 : 0);
+    std::string esc;
+    if (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL) esc = text(argv[2]);
+    const CollationRules rules = argc > 3 ? rulesFromCode(sqlite3_value_int64(argv[3])) : CollationRules{};
+    sqlite3_result_int(ctx, likeMatch(text(argv[0]), text(argv[1]), esc, rules) ? 1 : 0);
+}
+
+// tsql_checked(value, type): the result of arithmetic typed int or float,
+// refused with 8115 when it does not fit the type (SQLite would wrap an int
+// into a wider one and let a float become infinite).
+void fnChecked(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        const int kind = sqlite3_value_type(argv[0]);
+        if (kind == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        const ColumnType t = decodeType(sqlite3_value_int64(argv[1]));
+        if (familyOf(t.type) == Family::Approx) {
+            const double d = sqlite3_value_double(argv[0]);
+            const double max = t.type == SqlType::Real ? 3.4028234663852886e38 : 1.7976931348623157e308;
+            if (!std::isfinite(d) || std::fabs(d) > max) overflow(typeName(t.type));
+            sqlite3_result_double(ctx, d);
+            return;
+        }
+        if (kind != SQLITE_INTEGER) overflow(typeName(t.type));
+        const int64_t n = sqlite3_value_int64(argv[0]);
+        int64_t lo = INT64_MIN, hi = INT64_MAX;
+        if (t.type == SqlType::Int) lo = INT32_MIN, hi = INT32_MAX;
+        if (t.type == SqlType::SmallInt) lo = INT16_MIN, hi = INT16_MAX;
+        if (t.type == SqlType::TinyInt) lo = 0, hi = 255;
+        if (n < lo || n > hi) overflow(typeName(t.type));
+        sqlite3_result_int64(ctx, n);
+    });
 }
 
 void fnDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -371,6 +322,17 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, static_cast<int64_t>(charLength(s)));
 }
 
+// tsql_datalength(text, unicode): bytes as SQL Server stores the text.
+void fnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string s = text(argv[0]);
+    const bool unicode = sqlite3_value_int(argv[1]) != 0;
+    sqlite3_result_int64(ctx, static_cast<int64_t>(unicode ? 2 * charLength(s) : ansiLength(s)));
+}
+
 // SUBSTRING/LEFT/RIGHT count characters, where SQLite's substr also does.
 void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -502,10 +464,6 @@ void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 }  // namespace
 
-bool likeMatch(const std::string& value, const std::string& pattern, int escape) {
-    return likeAt(value, 0, pattern, 0, escape);
-}
-
 void ensureFunctions(sqlite3* db) {
     sqlite3_stmt* probe = nullptr;
     const bool present = sqlite3_prepare_v2(db, "SELECT tsql_len('')", -1, &probe, nullptr) == SQLITE_OK;
@@ -521,7 +479,9 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_convert", 4, det, nullptr, fnConvert, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_like", 2, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_like", 3, det, nullptr, fnLike, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_like", 4, det, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_div", 2, det, nullptr, fnDiv, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_checked", 2, det, nullptr, fnChecked, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_mod", 2, det, &modTag, fnDiv, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_datepart", 2, det, nullptr, fnDatePart, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_dateadd", 3, det, nullptr, fnDateAdd, nullptr, nullptr);
@@ -529,6 +489,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_getdate", 0, flags, nullptr, fnGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_newid", 0, flags, nullptr, fnNewId, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_len", 1, det, nullptr, fnLen, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_datalength", 2, det, nullptr, fnDataLength, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_charindex", 2, det, nullptr, fnCharIndex, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_charindex", 3, det, nullptr, fnCharIndex, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_space", 1, det, nullptr, fnSpace, nullptr, nullptr);

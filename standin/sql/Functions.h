@@ -1,6 +1,7 @@
 #pragma once
 // SQL functions the generated SQLite statements call (tsql_convert, tsql_like ...).
 #include "catalog/Catalog.h"
+#include "catalog/TsqlCollation.h"
 #include "engine/Types.h"
 
 #include <optional>
@@ -31,6 +32,9 @@ Decimal exactArgument(sqlite3_value* v);
 int64_t encodeType(const ColumnType& t);
 ColumnType decodeType(int64_t code);
 
-bool likeMatch(const std::string& value, const std::string& pattern, int escape);
+// LIKE with %, _, [set], [^set] and an escape character (empty for none),
+// each character compared as the collation compares it.
+bool likeMatch(const std::string& value, const std::string& pattern, const std::string& escape,
+               const CollationRules& rules = {});
 
 }  // namespace standin::sql

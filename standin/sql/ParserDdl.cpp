@@ -1,4 +1,5 @@
 #include "sql/Errors.h"
+#include "catalog/TsqlCollation.h"
 #include "sql/Parser.h"
 
 namespace standin::sql {
@@ -200,7 +201,9 @@ ColumnDef Parser::columnDef(std::vector<ConstraintDef>& constraints) {
     bool explicitNull = false;
     while (true) {
         if (accept("COLLATE")) {
-            name();
+            const std::string collation = name();
+            if (!collationRules(collation)) raise(448, 16, 1, "Invalid collation '" + collation + "'.");
+            col.type.collation = collation;
             continue;
         }
         if (accept("IDENTITY")) {

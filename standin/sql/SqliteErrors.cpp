@@ -25,6 +25,8 @@ struct TsqlFailures : SqliteFailurePolicy {
         }
         if ((code & 0xFF) == SQLITE_CONSTRAINT) throw ConstraintFailure(message);
         if (code == SQLITE_INTERRUPT) raise(3617, 25, 1, "");
+        // SQLite's sum() of integers past 64 bits.
+        if (message == "integer overflow") overflow("bigint");
         std::fprintf(stderr, "velvane-standin: sqlite: %s\n  in: %.*s\n", message.c_str(), static_cast<int>(sql.size()),
                      sql.data());
         raise(8180, 16, 1, "Statement(s) could not be prepared.");

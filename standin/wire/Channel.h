@@ -30,6 +30,8 @@ public:
     void append(const std::vector<uint8_t>& tokens);
     void endMessage();
     bool broken() const { return broken_; }
+    // The client closed its end (or the server shut the socket to stop).
+    bool closed() const { return closed_; }
 
     // The TLS handshake of TDS 7.x, carried in PRELOGIN messages both ways;
     // afterwards every byte goes through TLS. False when it failed.

@@ -5,7 +5,9 @@ namespace standin::wire {
 TdsReplySink::TdsReplySink(Channel& channel, uint32_t version, std::string serverName, Mode mode)
     : channel_(channel), version_(version), server_(std::move(serverName)), mode_(mode) {}
 
-bool TdsReplySink::active() { return !cancelled_ && !channel_.broken(); }
+// A client that went away (or a server that is stopping) ends the request as a
+// cancel does: nobody is left to read the rest.
+bool TdsReplySink::active() { return !cancelled_ && !channel_.broken() && !channel_.closed(); }
 
 void TdsReplySink::flushPending() {
     if (!pending_) return;

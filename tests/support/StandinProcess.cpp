@@ -62,13 +62,13 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
 
 StandinProcess::~StandinProcess() { stop(); }
 
-void StandinProcess::stop() {
-    if (process_.state() == QProcess::NotRunning) return;
+bool StandinProcess::stop() {
+    if (process_.state() == QProcess::NotRunning) return true;
     process_.terminate();  // SIGTERM: the server closes its databases cleanly
-    if (!process_.waitForFinished(15000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    if (process_.waitForFinished(15000)) return process_.exitStatus() == QProcess::NormalExit;
+    process_.kill();
+    process_.waitForFinished(5000);
+    return false;
 }
 
 QString StandinProcess::connectionString(const QString& database, const QString& user, const QString& password) const {

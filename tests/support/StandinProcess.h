@@ -31,7 +31,8 @@ public:
     // The certificate the server presents (PEM), with tls on.
     QString certificateFile() const { return dataDir_.filePath(QStringLiteral("standin-cert.pem")); }
     // Stops the server now (SIGTERM), as a server that goes away would.
-    void stop();
+    // False when it did not end on its own and had to be killed.
+    bool stop();
     // An ODBC connection string for FreeTDS; the sa login by default.
     QString connectionString(const QString& database = QStringLiteral("master"),
                              const QString& user = QStringLiteral("sa"), const QString& password = QString()) const;
