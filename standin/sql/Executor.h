@@ -21,7 +21,7 @@ struct SessionState {
     int compatLevel = 80;
     int spid = 51;
     bool nocount = false;
-    bool xactAbort = false;  // SET XACT_ABORT ON
+    bool xactAbort = false;           // SET XACT_ABORT ON
     int32_t identityInsertTable = 0;  // table id with IDENTITY_INSERT ON, 0 for none
     std::string identityInsertName;
     std::optional<int64_t> lastIdentity;

@@ -1,5 +1,5 @@
-#include "sql/Errors.h"
 #include "catalog/TsqlCollation.h"
+#include "sql/Errors.h"
 #include "sql/Parser.h"
 
 namespace standin::sql {

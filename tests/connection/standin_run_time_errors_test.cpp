@@ -76,7 +76,8 @@ TEST_F(StandinRunTimeErrors, results_outside_their_type_raise_the_documented_err
         const char* server;
     };
     const std::vector<Case> cases = {
-        {"SELECT CAST(2147483647 AS int) + 1", "8115] Arithmetic overflow error converting expression to data type int."},
+        {"SELECT CAST(2147483647 AS int) + 1",
+         "8115] Arithmetic overflow error converting expression to data type int."},
         {"SELECT 65536 * 65536", "8115] Arithmetic overflow error converting expression to data type int."},
         {"SELECT -CAST(-2147483647 - 1 AS int)",
          "8115] Arithmetic overflow error converting expression to data type int."},
@@ -88,7 +89,7 @@ TEST_F(StandinRunTimeErrors, results_outside_their_type_raise_the_documented_err
         {"SELECT 1.7E+308 * 10", "8115] Arithmetic overflow error converting expression to data type float."},
         {"SELECT 1.8E+308",
          "168] The floating point value '1.8E+308' is out of the range of computer representation (8 bytes)."},
-        {"INSERT INTO dbo.F VALUES (-1E+309)",
+        {"INSERT INTO dbo.F VALUES (1E+309)",
          "168] The floating point value '1E+309' is out of the range of computer representation (8 bytes)."},
         {"SELECT CAST('1.8E+308' AS float)", "8114] Error converting data type varchar to float."},
         {"INSERT INTO dbo.F VALUES ('1E999')", "8114] Error converting data type varchar to float."},

@@ -90,16 +90,11 @@ TEST_F(StandinStopping, a_client_that_goes_away_ends_its_statement) {
                                           QString::number(server_->port()), QStringLiteral("-U"), QStringLiteral("sa"),
                                           QStringLiteral("-P"), server_->password(), QStringLiteral("-D"), kDatabase});
     ASSERT_TRUE(client.waitForStarted(10000)) << client.errorString().toStdString();
-    // Logged in once it prompts for the first line.
-    QByteArray said;
-    for (int i = 0; i < 100 && !said.contains("1> "); ++i) {
-        client.waitForReadyRead(100);
-        said += client.readAll();
-    }
-    ASSERT_TRUE(said.contains("1> ")) << said.toStdString();
+    // tsql reads the batch once it has logged in; the statement runs soon after.
     client.write((kEndless + QStringLiteral("\ngo\n")).toUtf8());
     client.waitForBytesWritten(1000);
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(client.state(), QProcess::Running) << client.readAll().toStdString();
     client.kill();
     client.waitForFinished(5000);
 

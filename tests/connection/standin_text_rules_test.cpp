@@ -15,7 +15,8 @@ protected:
         startWith({
             "CREATE TABLE dbo.名簿 (id int NOT NULL PRIMARY KEY, 名前 nvarchar(20) NOT NULL CONSTRAINT UQ_名簿 UNIQUE)",
             "CREATE TABLE dbo.語 (w nvarchar(10) NOT NULL)",
-            "INSERT INTO dbo.語 VALUES (N'abc') INSERT INTO dbo.語 VALUES (N'ABC') INSERT INTO dbo.語 VALUES (N'ａｂｃ')"
+            "INSERT INTO dbo.語 VALUES (N'abc') INSERT INTO dbo.語 VALUES (N'ABC') INSERT INTO dbo.語 VALUES "
+            "(N'ａｂｃ')"
             " INSERT INTO dbo.語 VALUES (N'あい') INSERT INTO dbo.語 VALUES (N'アイ') INSERT INTO dbo.語 VALUES (N'ｱｲ')"
             " INSERT INTO dbo.語 VALUES (N'Bcd')",
             "CREATE TABLE dbo.宣言 (bin nvarchar(10) COLLATE Japanese_BIN NULL UNIQUE,"
@@ -44,12 +45,23 @@ TEST_F(StandinTextRules, the_database_collation_ignores_case_width_and_kana_kind
         bool holds;
     };
     const std::vector<Case> cases = {
-        {"N'ａ' = N'a'", true},          {"N'A' = N'a'", true},           {"N'ＡＢＣ' = N'abc'", true},
-        {"N'あ' = N'ア'", true},         {"N'ｱ' = N'ア'", true},          {"N'ｶﾞ' = N'ガ'", true},
-        {"'あいう' = 'アイウ'", true},   {"N'É' = N'é'", true},           {"N'Ω' = N'ω'", true},
-        {"N'abc  ' = N'abc'", true},     {"N'ガ' = N'カ'", false},        {"N'é' = N'e'", false},
-        {"N' abc' = N'abc'", false},     {"N'a' < N'B'", true},           {"N'ｂ' > N'A'", true},
-        {"N'ア' BETWEEN N'あ' AND N'あ'", true}, {"N'ＡＢＣ' IN (N'x', N'abc')", true},
+        {"N'ａ' = N'a'", true},
+        {"N'A' = N'a'", true},
+        {"N'ＡＢＣ' = N'abc'", true},
+        {"N'あ' = N'ア'", true},
+        {"N'ｱ' = N'ア'", true},
+        {"N'ｶﾞ' = N'ガ'", true},
+        {"'あいう' = 'アイウ'", true},
+        {"N'É' = N'é'", true},
+        {"N'Ω' = N'ω'", true},
+        {"N'abc  ' = N'abc'", true},
+        {"N'ガ' = N'カ'", false},
+        {"N'é' = N'e'", false},
+        {"N' abc' = N'abc'", false},
+        {"N'a' < N'B'", true},
+        {"N'ｂ' > N'A'", true},
+        {"N'ア' BETWEEN N'あ' AND N'あ'", true},
+        {"N'ＡＢＣ' IN (N'x', N'abc')", true},
     };
     for (const Case& c : cases) {
         const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(QString::fromUtf8(c.condition));
@@ -75,9 +87,10 @@ TEST_F(StandinTextRules, grouping_distinct_ordering_and_like_follow_the_collatio
         {"N'ａ%'", 3}, {"N'あ_'", 3}, {"'b%'", 1}, {"N'[a-b]%'", 4}, {"N'%イ'", 3}, {"N'[^a]%'", 4},
     };
     for (const Case& c : likes)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.語 WHERE w LIKE %1").arg(QString::fromUtf8(c.pattern)))
-                      .toInt(),
-                  c.count)
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.語 WHERE w LIKE %1").arg(QString::fromUtf8(c.pattern)))
+                .toInt(),
+            c.count)
             << c.pattern;
 }
 
@@ -107,10 +120,9 @@ TEST_F(StandinTextRules, a_column_declared_with_another_collation_compares_as_de
         int count;
     };
     const std::vector<Case> cases = {
-        {"bin = N'abc'", 1}, {"bin = N'ABC'", 0}, {"N'ABC' = bin", 0},  {"bin LIKE N'A%'", 0},
-        {"cs = N'abc'", 1},  {"cs = N'ABC'", 0},  {"cs = N'ａｂｃ'", 1}, {"ks = N'ア'", 0},
-        {"ks = N'あ'", 1},   {"ws = N'ａ'", 0},   {"ws = N'A'", 1},     {"ai = N'é'", 1},
-        {"ai = N'É'", 1},
+        {"bin = N'abc'", 1}, {"bin = N'ABC'", 0},   {"N'ABC' = bin", 0}, {"bin LIKE N'A%'", 0}, {"cs = N'abc'", 1},
+        {"cs = N'ABC'", 0},  {"cs = N'ａｂｃ'", 1}, {"ks = N'ア'", 0},   {"ks = N'あ'", 1},     {"ws = N'ａ'", 0},
+        {"ws = N'A'", 1},    {"ai = N'é'", 1},      {"ai = N'É'", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.宣言 WHERE %1").arg(QString::fromUtf8(c.condition)))

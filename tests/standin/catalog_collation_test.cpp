@@ -12,16 +12,15 @@ TEST(TsqlCollation, compares_as_japanese_ci_as_without_case_width_or_kana_kind_a
         const char* b;
         int expected;
     } const cases[] = {
-        {"abc", "ABC", 0},    {"abc  ", "ABC", 0},  {"ＡＢＣ", "ａｂｃ", 0},
-        {"ＡＢＣ", "ABC", 0},  // width does not count
-        {"あ", "ア", 0},        // nor the kana kind
-        {"ｶﾞｷﾞ", "がぎ", 0},    // half-width kana with their voiced marks
-        {"社員", "社員 ", 0},   {"社員", "社員　", 0},  // a full-width space is a space
-        {"が", "か", 1},        // voiced marks count, as accents do
-        {"é", "e", 1},          {"É", "é", 0},
-        {" abc", "abc", -1},    // leading spaces count
-        {"a_b", "aab", -1},     // '_' sorts before letters
-        {"a", "B", -1},         {"", "   ", 0},
+        {"abc", "ABC", 0},    {"abc  ", "ABC", 0},   {"ＡＢＣ", "ａｂｃ", 0},
+        {"ＡＢＣ", "ABC", 0},                                              // width does not count
+        {"あ", "ア", 0},                                                   // nor the kana kind
+        {"ｶﾞｷﾞ", "がぎ", 0},                                               // half-width kana with their voiced marks
+        {"社員", "社員 ", 0}, {"社員", "社員　", 0},                       // a full-width space is a space
+        {"が", "か", 1},                                                   // voiced marks count, as accents do
+        {"é", "e", 1},        {"É", "é", 0},         {" abc", "abc", -1},  // leading spaces count
+        {"a_b", "aab", -1},                                                // '_' sorts before letters
+        {"a", "B", -1},       {"", "   ", 0},
     };
     for (const auto& c : cases) {
         const int got = compareTsql(c.a, c.b);
@@ -36,7 +35,7 @@ TEST(TsqlCollation, a_declared_collation_tells_apart_what_it_names) {
         const char* b;
         bool equal;
     } const cases[] = {
-        {"Japanese_BIN", "abc", "ABC", false},    {"Japanese_BIN", "abc  ", "abc", true},
+        {"Japanese_BIN", "abc", "ABC", false},     {"Japanese_BIN", "abc  ", "abc", true},
         {"Latin1_General_BIN2", "ａ", "a", false}, {"Japanese_CS_AS", "abc", "ABC", false},
         {"Japanese_CS_AS", "ａ", "a", true},       {"Japanese_CI_AS_KS", "あ", "ア", false},
         {"Japanese_CI_AS_KS", "ｱ", "ア", true},    {"Japanese_CI_AS_WS", "ａ", "A", false},
