@@ -1,4 +1,4 @@
-// The two silent steps: foreign-key targets and column defaults.
+// The silent steps: foreign-key targets, column defaults, check texts and server type names.
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
@@ -30,8 +30,10 @@ void readTarget(const QString& strSQL, typConstraint& constraint) {
         }
         constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
                                   names.join(QStringLiteral(", ")) + QLatin1Char(')');
-        const qint64 status = rs.Field(QStringLiteral("DELETE_TYPE")).Value().toString().toLongLong();
-        if (status & 4096) constraint.strDeleteRule = QStringLiteral("CASCADE");
+        if (rs.Field(QStringLiteral("DELETE_CASCADE")).Value().toInt() == 1)
+            constraint.strDeleteRule = QStringLiteral("CASCADE");
+        if (rs.Field(QStringLiteral("UPDATE_CASCADE")).Value().toInt() == 1)
+            constraint.strUpdateRule = QStringLiteral("CASCADE");
     });
 }
 
@@ -86,6 +88,35 @@ void S_GetDefaults(const QString& strName) {
                 else
                     column.strDefault = value.toString();
                 lastColumn = i;
+                break;
+            }
+        });
+    });
+}
+
+QString F_GetCheckText(qint32 lngID) {
+    QString text;
+    // A failure leaves the text empty: the CREATE text then has no line for this check.
+    F_TryCatalogue([&] {
+        S_WalkQuery(F_CheckTextSQL(lngID),
+                    [&](AdoRecordset& rs) { text += rs.Field(QStringLiteral("CHECK_TEXT")).Value().toString(); });
+    });
+    return text;
+}
+
+void S_GetServerTypes(const QString& strName) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    F_TryCatalogue([&] {
+        const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID == 0) return;
+        S_WalkQuery(F_ServerTypesSQL(lngID), [&](AdoRecordset& rs) {
+            const QString name = rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
+            for (int i = 0; i <= gintColumnMax; ++i) {
+                typColumn& column = gColumns[size_t(i)];
+                if (column.strName.toUpper() != name) continue;
+                column.strServerType = rs.Field(QStringLiteral("TYPE_NAME")).Value().toString().toLower();
                 break;
             }
         });
