@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -51,6 +52,25 @@ void readReference(qint32 lngID, typConstraint& constraint) {
     }
 }
 
+// The first column of the model with the name, case ignored; -1 when none.
+int columnIndex(const QString& strColumn) {
+    const QString name = strColumn.toUpper();
+    for (int i = 0; i <= gintColumnMax; ++i)
+        if (gColumns[size_t(i)].strName.toUpper() == name) return i;
+    return -1;
+}
+
+// Every row of a query about the table's own id; silent when it fails.
+void walkTableRows(const QString& strName, QString (*sql)(qint32), const std::function<void(AdoRecordset&)>& row) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    F_TryCatalogue([&] {
+        const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID != 0) S_WalkQuery(sql(lngID), row);
+    });
+}
+
 }  // namespace
 
 bool F_ReferencesUseAnsiJoins() { return !s_strAnsiConnect.isEmpty() && s_strAnsiConnect == gstrConnect; }
@@ -68,29 +88,19 @@ void S_GetReferences(const QString& strName) {
 }
 
 void S_GetDefaults(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
-    F_TryCatalogue([&] {
-        const qint32 lngID = F_GetObjectID(owner, table);
-        if (lngID == 0) return;
-        int lastColumn = -1;
-        S_WalkQuery(F_DefaultsSQL(lngID), [&](AdoRecordset& rs) {
-            const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
-            if (value.isNull() || !value.isValid()) return;
-            const QString name = rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
-            for (int i = 0; i <= gintColumnMax; ++i) {
-                typColumn& column = gColumns[size_t(i)];
-                if (column.strName.toUpper() != name) continue;
-                // A long text is stored in several chunks, one row each.
-                if (i == lastColumn)
-                    column.strDefault += value.toString();
-                else
-                    column.strDefault = value.toString();
-                lastColumn = i;
-                break;
-            }
-        });
+    int lastColumn = -1;
+    walkTableRows(strName, F_DefaultsSQL, [&](AdoRecordset& rs) {
+        const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
+        if (value.isNull() || !value.isValid()) return;
+        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
+        if (i < 0) return;
+        typColumn& column = gColumns[size_t(i)];
+        // A long text is stored in several chunks, one row each.
+        if (i == lastColumn)
+            column.strDefault += value.toString();
+        else
+            column.strDefault = value.toString();
+        lastColumn = i;
     });
 }
 
@@ -105,20 +115,9 @@ QString F_GetCheckText(qint32 lngID) {
 }
 
 void S_GetServerTypes(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
-    F_TryCatalogue([&] {
-        const qint32 lngID = F_GetObjectID(owner, table);
-        if (lngID == 0) return;
-        S_WalkQuery(F_ServerTypesSQL(lngID), [&](AdoRecordset& rs) {
-            const QString name = rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
-            for (int i = 0; i <= gintColumnMax; ++i) {
-                typColumn& column = gColumns[size_t(i)];
-                if (column.strName.toUpper() != name) continue;
-                column.strServerType = rs.Field(QStringLiteral("TYPE_NAME")).Value().toString().toLower();
-                break;
-            }
-        });
+    walkTableRows(strName, F_ServerTypesSQL, [](AdoRecordset& rs) {
+        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
+        if (i >= 0)
+            gColumns[size_t(i)].strServerType = rs.Field(QStringLiteral("TYPE_NAME")).Value().toString().toLower();
     });
 }
