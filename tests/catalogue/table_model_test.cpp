@@ -15,7 +15,7 @@ void setColumns(const QStringList& names) {
 void addConstraint(const QString& kind, const QString& columns, const QString& target = {}) {
     ++gintConstraintMax;
     gConstraints.resize(size_t(gintConstraintMax) + 1);
-    gConstraints[size_t(gintConstraintMax)] = typConstraint{QStringLiteral("K"), kind, columns, target, {}};
+    gConstraints[size_t(gintConstraintMax)] = typConstraint{QStringLiteral("K"), kind, columns, target, {}, {}, {}};
 }
 
 class TableModel : public testing::Test {

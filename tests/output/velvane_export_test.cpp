@@ -166,7 +166,7 @@ TEST_F(VelvaneExport, an_empty_result_writes_the_heading_alone_and_says_0_rows) 
         EXPECT_EQ(r.code, 0) << c.format << " " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("0 rows"))) << r.err.toStdString();
         EXPECT_TRUE(QFile::exists(file)) << c.format;
-        if (!c.bytes.isNull()) EXPECT_EQ(bytesOf(file), c.bytes) << c.format;
+        if (!c.bytes.isNull()) { EXPECT_EQ(bytesOf(file), c.bytes) << c.format; }
     }
 }
 

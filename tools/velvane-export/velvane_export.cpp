@@ -164,10 +164,6 @@ QString writeEmpty(const QString& file, const QString& format, bool header, bool
     return err.isEmpty() ? closed : err;
 }
 
-// A login the server refused says so with the server's own words; a server
-// that could not be reached is named with the driver's.
-QString loginFailureText(const AdoError& e) { return QStringLiteral("接続できません: ") + e.text(); }
-
 void showProgress(int done, int total, const QString& name) {
     if (!::isatty(2)) return;
     std::fprintf(stderr, "\r[%d/%d] %s\033[K", done, total, name.toUtf8().constData());
@@ -244,7 +240,7 @@ int main(int argc, char* argv[]) {
     try {
         gcnDB = std::make_shared<AdoConnection>();
         gcnDB->Open(gstrConnect);
-    } catch (const AdoError& e) { return fail(loginFailureText(e), 3); }
+    } catch (const AdoError& e) { return fail(QStringLiteral("接続できません: ") + e.text(), 3); }
     try {
         AdoRecordset who;
         who.Open(QStringLiteral("SELECT USER_NAME()"), *gcnDB);
