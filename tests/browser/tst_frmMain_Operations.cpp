@@ -580,7 +580,7 @@ private slots:
             QCOMPARE(title(display, i), QString::fromUtf8(m.title));
             ++i;
         }
-        QVERIFY(dialogs->messageTexts().isEmpty());
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("dbo.abc2") + kHeapMessage});  // the heap's only
         for (const char* drop :
              {"DROP VIEW dbo.V_C", "DROP PROCEDURE dbo.P_C", "DROP FUNCTION dbo.F_C", "DROP TRIGGER dbo.TR_C"})
             run(QString::fromLatin1(drop));
