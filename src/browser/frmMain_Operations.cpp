@@ -225,7 +225,7 @@ void frmMain::S_ShowCreateText() {
                 break;
             case ObjectKind::Index:
                 text = F_IndexCreateSQL(F_ItemText(0), F_ItemText(1), F_ItemText(3),
-                                        F_GetIndexColumnList(F_ItemText(0), true, F_ItemText(3)));
+                                        F_GetIndexKeys(F_ItemText(0), F_ItemText(3)));
                 break;
             case ObjectKind::Procedure:
                 text = F_GetSourceText(name, QStringLiteral("P"));
@@ -246,6 +246,10 @@ void frmMain::S_ShowCreateText() {
             default:
                 return;
         }
+    }
+    if (kind == ObjectKind::Index && text.isEmpty()) {
+        F_MsgBox(this, F_ItemText(0) + kHeapMessage, MsgIcon::Information);
+        return;
     }
     S_ShowText(text, title);
 }

@@ -84,7 +84,12 @@ QString frmRename::F_ShowForm(const QString& strOldName) {
 
 void frmRename::S_Change() {
     const QString name = txtNewName->text();
-    if (!name.isEmpty() && F_CheckObjectName(this, name, kObjectKind) &&
+    if (name.trimmed().isEmpty()) {
+        F_MsgBox(this, kEmptyNameMessage);
+        txtNewName->setFocus();
+        return;
+    }
+    if (F_CheckObjectName(this, name, kObjectKind) &&
         F_MsgBox(this, QStringLiteral("本当に変更しても良いですか？"), MsgIcon::Question, MsgButtons::YesNo,
                  MsgResult::Yes) == MsgResult::Yes) {
         m_result = name;

@@ -1,11 +1,15 @@
 #pragma once
 // The rename dialog of the main screen: shows the old name and asks for the new.
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// "変更" with an empty or blank new name.
+inline const QString kEmptyNameMessage = QStringLiteral("オブジェクト名を入力して下さい！");
 
 class frmRename : public QDialog {
     Q_OBJECT

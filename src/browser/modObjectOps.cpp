@@ -2,6 +2,7 @@
 
 #include "core/clsString.h"
 #include "core/modIdentifiers.h"
+#include "schema/modOutPut.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ QString ownerOf(const QString& strName) {
 
 bool isOtherOwner(const QString& strOwner, const QString& strDefaultOwner) {
     return !strOwner.isEmpty() && strOwner.toUpper() != strDefaultOwner.toUpper();
+}
+
+// [name] with "]" doubled, so that the name arrives whole, whatever it holds.
+QString escapedBracket(const QString& strName) {
+    QString inner = strName;
+    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QLatin1Char('[') + inner + QLatin1Char(']');
 }
 
 }  // namespace
@@ -58,14 +66,11 @@ QString F_ConstraintTable(const QString& strConstraint, const QString& strTable,
 }
 
 QString F_RenameSQL(const QString& strOldName, const QString& strNewName) {
-    return QStringLiteral("EXEC sp_rename @objname = ") + F_AddBracket(F_GetObjectName(strOldName)) +
-           QStringLiteral(", @newname = ") + F_AddBracket(strNewName);
+    return QStringLiteral("EXEC sp_rename @objname = ") + escapedBracket(F_GetObjectName(strOldName)) +
+           QStringLiteral(", @newname = ") + escapedBracket(strNewName);
 }
 
-QString F_RenamedName(const QString& strNewName) {
-    const QString bracketed = F_AddBracket(strNewName);
-    return bracketed.mid(1, bracketed.size() - 2);
-}
+QString F_RenamedName(const QString& strNewName) { return strNewName; }
 
 bool F_MayRename(const QString& strName, const QString& strDefaultOwner) {
     const qsizetype dot = strName.indexOf(QLatin1Char('.'));
@@ -97,11 +102,9 @@ QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strCons
 }
 
 QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
-                         const QString& strColumns) {
-    return QStringLiteral("CREATE ") +
-           (strKeyLabel.endsWith(QLatin1String("UQ")) ? QStringLiteral("UNIQUE ") : QString()) +
-           QStringLiteral("INDEX ") + F_AddOwnerBracket(strIndex) + kCrLf + QStringLiteral("ON ") +
-           F_AddOwnerBracket(strTable) + QLatin1Char('(') + strColumns + QStringLiteral(");");
+                         const typIndexKeys& keys) {
+    const QString text = F_CreateIndexText(strIndex, strKeyLabel.endsWith(QLatin1String("UQ")), strTable, keys);
+    return text.isEmpty() ? text : text + QLatin1Char(';');
 }
 
 int F_FindObject(const QStringList& names, int intSelected, const QString& strFind) {

@@ -3,6 +3,8 @@
 // texts, the object search and the saved list. Names are owner.name texts as
 // the lists show them; every statement brackets them through the identifier
 // helpers (an apostrophe inside brackets needs no doubling).
+#include "catalogue/modDBInfo_S_Table.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +38,9 @@ QString F_DropConstraintSQL(const QString& strConstraint, const QString& strTabl
 // The table argument of the constraint column look-up: the bare table name
 // for the login's owner (the look-up's default), owner.table otherwise.
 QString F_ConstraintTable(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner);
+// Both names bracketed with "]" doubled: a name may hold any character.
 QString F_RenameSQL(const QString& strOldName, const QString& strNewName);
-// The new name as the rename statement writes it (bracket characters dropped).
+// The new name as the object now has it: exactly as typed.
 QString F_RenamedName(const QString& strNewName);
 
 // Only objects of the login's owner may be renamed (case ignored). The owner
@@ -52,9 +55,11 @@ QString F_IndexInfoText(const QString& strColumn0, const QString& strColumn1, co
 // strKindLabel, strConstraint, strTable: the constraint item's columns 0 to 2.
 QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strConstraint, const QString& strTable,
                              const QString& strColumns);
-// strColumns the bracketed key columns joined by ", ".
+// The statement and ";"; "" for a heap (no key to create), which the main
+// screen names with kHeapMessage instead.
+inline const QString kHeapMessage = QStringLiteral("はキーを持たない(ヒープ)ため、CREATE INDEX 文はありません。");
 QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
-                         const QString& strColumns);
+                         const typIndexKeys& keys);
 
 // The next item whose name holds strFind (case ignored): after intSelected to
 // the end, then from the first item up to intSelected itself; with no item

@@ -8,6 +8,7 @@
 #include "catalogue/modTypeTable.h"
 
 #include <QString>
+#include <QStringList>
 
 // owner.name split at the first "."; a bare name gets gstrDefaultOwner.
 void S_SplitTableName(const QString& strName, QString& strOwner, QString& strTable);
@@ -25,6 +26,10 @@ void S_GetColumns(const QString& strName, bool& blnUnsupported);
 void S_GetDefaults(const QString& strName);
 // Step 9: blnIdentity from sp_columns.
 void S_GetIdentity(const QString& strName);
+// After step 5: strServerType of the columns (silent on failure).
+void S_GetServerTypes(const QString& strName);
+// The stored condition of the CHECK constraint lngID; "" when it cannot be read.
+QString F_GetCheckText(qint32 lngID);
 // gstrViewSource = F_GetSourceText(name, "V").
 void S_GetViewSource(const QString& strName);
 
@@ -45,6 +50,13 @@ QString F_GetConstColumns(const QString& strTable, const QString& strConstraint,
 // Columns of the index owner.index, each bracketed when asked. strTable
 // (owner.table) tells apart indexes of the same name on different tables.
 QString F_GetIndexColumnList(const QString& strIndex, bool blnBracket, const QString& strTable = QString());
+// The key of the index owner.index of the table owner.table, each column as
+// "[A] ASC" or "[B] DESC" in key order; none for a heap or a statistics row.
+struct typIndexKeys {
+    QStringList keys;
+    bool blnClustered = false;
+};
+typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable);
 
 // The catalogue texts, built line by line, every line followed by CR LF.
 // Names are upper-cased, written as N'...' with apostrophes doubled.
@@ -53,10 +65,15 @@ QString F_ConstraintsSQL(qint32 lngID);
 // strTable may be empty: the index is then found by owner and name only.
 QString F_IndexColumnsSQL(const QString& strOwner, const QString& strTable, const QString& strIndex);
 QString F_IndexColumnListSQL(const QString& strOwner, const QString& strTable, const QString& strIndex);
+QString F_IndexKeysSQL(const QString& strOwner, const QString& strTable, const QString& strIndex);
 QString F_FKColumnsSQL(const QString& strOwner, const QString& strTable, const QString& strConstraint);
 // blnAnsiJoins: LEFT OUTER JOIN in place of =*, for servers that refuse it.
 QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins);
 QString F_DefaultsSQL(qint32 lngID);
+// The stored text of a CHECK constraint, chunk by chunk.
+QString F_CheckTextSQL(qint32 lngID);
+// Each column's system type name.
+QString F_ServerTypesSQL(qint32 lngID);
 // One line, no CR LF; the names as given (apostrophes doubled).
 QString F_IdentitySQL(const QString& strOwner, const QString& strTable);
 QString F_SourceTextSQL(const QString& strOwner, const QString& strName, const QString& strKind);

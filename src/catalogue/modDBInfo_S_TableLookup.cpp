@@ -75,6 +75,26 @@ QString F_GetIndexColumnList(const QString& strIndex, bool blnBracket, const QSt
     return joinedColumn(F_IndexColumnListSQL(owner, table, index), QStringLiteral("COLUMN_NAME"), blnBracket);
 }
 
+typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable) {
+    const clsString text;
+    const QString owner = text.F_GetLRData(strIndex, QStringLiteral("."), 0);
+    const QString index = text.F_GetLRData(strIndex, QStringLiteral("."), 1);
+    typIndexKeys result;
+    const auto failure = F_TryCatalogue([&] {
+        S_WalkQuery(F_IndexKeysSQL(owner, F_GetObjectName(strTable), index), [&](AdoRecordset& rs) {
+            const bool descending = rs.Field(QStringLiteral("IS_DESCENDING")).Value().toInt() == 1;
+            result.keys << F_AddBracket(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString()) +
+                               (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            result.blnClustered = rs.Field(QStringLiteral("INDEX_ID")).Value().toInt() == 1;
+        });
+    });
+    if (failure) {
+        S_ShowFailure(QApplication::activeWindow(), *failure);
+        return {};
+    }
+    return result;
+}
+
 QString F_GetSourceText(const QString& strName, const QString& strKind) {
     QString owner;
     QString name;

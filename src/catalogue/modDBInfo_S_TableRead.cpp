@@ -33,6 +33,7 @@ void S_ReadTableInfo(const QString& strName) {
     S_GetReferences(strName);
     S_MakePKList();
     S_GetColumns(strName, blnUnsupported);
+    S_GetServerTypes(strName);
     S_MakePKColumns();
     S_ApplyConstraints();
     S_GetDefaults(strName);
@@ -54,6 +55,7 @@ void S_GetConstraints(const QString& strName) {
             const QString type = rs.Field(QStringLiteral("CONST_TYPE")).Value().toString().trimmed().toUpper();
             if (type == QStringLiteral("C")) {
                 constraint.strKind = QStringLiteral("C");
+                constraint.strCheckText = F_GetCheckText(rs.Field(QStringLiteral("CONST_ID")).Value().toInt());
             } else if (type == QStringLiteral("F")) {
                 constraint.strKind = QStringLiteral("R");
                 constraint.strColumns = F_GetFKColumns(owner, table, constraint.strName);

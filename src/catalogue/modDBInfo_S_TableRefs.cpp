@@ -1,4 +1,4 @@
-// The two silent steps: foreign-key targets and column defaults.
+// The silent steps: foreign-key targets, column defaults, check texts and server type names.
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -30,8 +31,10 @@ void readTarget(const QString& strSQL, typConstraint& constraint) {
         }
         constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
                                   names.join(QStringLiteral(", ")) + QLatin1Char(')');
-        const qint64 status = rs.Field(QStringLiteral("DELETE_TYPE")).Value().toString().toLongLong();
-        if (status & 4096) constraint.strDeleteRule = QStringLiteral("CASCADE");
+        if (rs.Field(QStringLiteral("DELETE_CASCADE")).Value().toInt() == 1)
+            constraint.strDeleteRule = QStringLiteral("CASCADE");
+        if (rs.Field(QStringLiteral("UPDATE_CASCADE")).Value().toInt() == 1)
+            constraint.strUpdateRule = QStringLiteral("CASCADE");
     });
 }
 
@@ -47,6 +50,25 @@ void readReference(qint32 lngID, typConstraint& constraint) {
         s_strAnsiConnect = gstrConnect;
         readTarget(F_ReferencesSQL(lngID, true), constraint);
     }
+}
+
+// The first column of the model with the name, case ignored; -1 when none.
+int columnIndex(const QString& strColumn) {
+    const QString name = strColumn.toUpper();
+    for (int i = 0; i <= gintColumnMax; ++i)
+        if (gColumns[size_t(i)].strName.toUpper() == name) return i;
+    return -1;
+}
+
+// Every row of a query about the table's own id; silent when it fails.
+void walkTableRows(const QString& strName, QString (*sql)(qint32), const std::function<void(AdoRecordset&)>& row) {
+    QString owner;
+    QString table;
+    S_SplitTableName(strName, owner, table);
+    F_TryCatalogue([&] {
+        const qint32 lngID = F_GetObjectID(owner, table);
+        if (lngID != 0) S_WalkQuery(sql(lngID), row);
+    });
 }
 
 }  // namespace
@@ -66,28 +88,36 @@ void S_GetReferences(const QString& strName) {
 }
 
 void S_GetDefaults(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
+    int lastColumn = -1;
+    walkTableRows(strName, F_DefaultsSQL, [&](AdoRecordset& rs) {
+        const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
+        if (value.isNull() || !value.isValid()) return;
+        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
+        if (i < 0) return;
+        typColumn& column = gColumns[size_t(i)];
+        // A long text is stored in several chunks, one row each.
+        if (i == lastColumn)
+            column.strDefault += value.toString();
+        else
+            column.strDefault = value.toString();
+        lastColumn = i;
+    });
+}
+
+QString F_GetCheckText(qint32 lngID) {
+    QString text;
+    // A failure leaves the text empty: the CREATE text then has no line for this check.
     F_TryCatalogue([&] {
-        const qint32 lngID = F_GetObjectID(owner, table);
-        if (lngID == 0) return;
-        int lastColumn = -1;
-        S_WalkQuery(F_DefaultsSQL(lngID), [&](AdoRecordset& rs) {
-            const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
-            if (value.isNull() || !value.isValid()) return;
-            const QString name = rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
-            for (int i = 0; i <= gintColumnMax; ++i) {
-                typColumn& column = gColumns[size_t(i)];
-                if (column.strName.toUpper() != name) continue;
-                // A long text is stored in several chunks, one row each.
-                if (i == lastColumn)
-                    column.strDefault += value.toString();
-                else
-                    column.strDefault = value.toString();
-                lastColumn = i;
-                break;
-            }
-        });
+        S_WalkQuery(F_CheckTextSQL(lngID),
+                    [&](AdoRecordset& rs) { text += rs.Field(QStringLiteral("CHECK_TEXT")).Value().toString(); });
+    });
+    return text;
+}
+
+void S_GetServerTypes(const QString& strName) {
+    walkTableRows(strName, F_ServerTypesSQL, [](AdoRecordset& rs) {
+        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
+        if (i >= 0)
+            gColumns[size_t(i)].strServerType = rs.Field(QStringLiteral("TYPE_NAME")).Value().toString().toLower();
     });
 }

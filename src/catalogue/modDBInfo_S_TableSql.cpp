@@ -50,7 +50,8 @@ QString F_ObjectIDSQL(const QString& strOwner, const QString& strName) {
 QString F_ConstraintsSQL(qint32 lngID) {
     return F_SqlLines({
         QStringLiteral("SELECT CONVERT(NVARCHAR(128), OBJ.name) AS CONST_NAME,"),
-        QStringLiteral("       OBJ.xtype                        AS CONST_TYPE"),
+        QStringLiteral("       OBJ.xtype                        AS CONST_TYPE,"),
+        QStringLiteral("       OBJ.id                           AS CONST_ID"),
         QStringLiteral("  FROM sysobjects OBJ"),
         QStringLiteral(" WHERE OBJ.parent_obj = ") + QString::number(lngID),
         QStringLiteral("   AND OBJ.xtype      <> 'D'"),
@@ -72,6 +73,17 @@ QString F_IndexColumnListSQL(const QString& strOwner, const QString& strTable, c
                           QStringLiteral("       IDX.status                       AS INDEX_TYPE"),
                       } +
                       indexFromWhere(strOwner, strTable, strIndex));
+}
+
+QString F_IndexKeysSQL(const QString& strOwner, const QString& strTable, const QString& strIndex) {
+    return F_SqlLines(
+        QStringList{
+            QStringLiteral("SELECT CONVERT(NVARCHAR(128), COL.name) AS COLUMN_NAME,"),
+            // The direction is not in sysindexkeys; this property is documented from SQL Server 2000 on.
+            QStringLiteral("       INDEXKEY_PROPERTY(IKY.id, IKY.indid, IKY.keyno, 'IsDescending') AS IS_DESCENDING,"),
+            QStringLiteral("       IDX.indid                        AS INDEX_ID"),
+        } +
+        indexFromWhere(strOwner, strTable, strIndex));
 }
 
 QString F_FKColumnsSQL(const QString& strOwner, const QString& strTable, const QString& strConstraint) {
@@ -98,8 +110,10 @@ QString F_FKColumnsSQL(const QString& strOwner, const QString& strTable, const Q
 QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
     QStringList lines{
         QStringLiteral("SELECT CONVERT(NVARCHAR(128), OBJ.name) AS TABLE_NAME,"),
-        // The delete-cascade bit sits on the constraint's own row.
-        QStringLiteral("       CONVERT(VARCHAR, CNS.status)     AS DELETE_TYPE,"),
+        // The status bits of the compatibility views are undocumented from SQL Server 2005 on;
+        // these two properties are documented from 2000 to 2022.
+        QStringLiteral("       OBJECTPROPERTY(REF.constid, 'CnstIsDeleteCascade') AS DELETE_CASCADE,"),
+        QStringLiteral("       OBJECTPROPERTY(REF.constid, 'CnstIsUpdateCascade') AS UPDATE_CASCADE,"),
     };
     for (int n = 1; n <= 16; ++n) {
         lines << QStringLiteral("       ISNULL(CONVERT(NVARCHAR(128), COL%1.name), '') AS COLUMN_NAME%1%2")
@@ -107,8 +121,7 @@ QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
     }
     if (blnAnsiJoins) {
         lines << QStringLiteral("  FROM sysreferences REF")
-              << QStringLiteral("       INNER JOIN sysobjects OBJ ON OBJ.id = REF.rkeyid")
-              << QStringLiteral("       INNER JOIN sysobjects CNS ON CNS.id = REF.constid");
+              << QStringLiteral("       INNER JOIN sysobjects OBJ ON OBJ.id = REF.rkeyid");
         for (int n = 1; n <= 16; ++n) {
             lines << QStringLiteral(
                          "       LEFT OUTER JOIN syscolumns COL%1 ON COL%1.id = REF.rkeyid AND COL%1.colid = "
@@ -119,12 +132,11 @@ QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
         lines << QStringLiteral(" WHERE REF.constid = ") + QString::number(lngID);
         return F_SqlLines(lines);
     }
-    lines << QStringLiteral("  FROM sysreferences REF,") << QStringLiteral("       sysobjects    OBJ,")
-          << QStringLiteral("       sysobjects    CNS,");
+    lines << QStringLiteral("  FROM sysreferences REF,") << QStringLiteral("       sysobjects    OBJ,");
     for (int n = 1; n <= 16; ++n)
         lines << QStringLiteral("       syscolumns    COL%1%2").arg(two(n), n < 16 ? QStringLiteral(",") : QString());
     lines << QStringLiteral(" WHERE REF.constid = ") + QString::number(lngID)
-          << QStringLiteral("   AND REF.rkeyid  = OBJ.id") << QStringLiteral("   AND REF.constid = CNS.id");
+          << QStringLiteral("   AND REF.rkeyid  = OBJ.id");
     for (int n = 1; n <= 16; ++n) {
         lines << QStringLiteral("   AND COL%1.id      =* REF.rkeyid").arg(two(n));
         lines << QStringLiteral("   AND COL%1.colid   =* REF.rkey%2").arg(two(n)).arg(n);
@@ -149,6 +161,28 @@ QString F_DefaultsSQL(qint32 lngID) {
         QStringLiteral("   AND COL.id         = ") + id,
         QStringLiteral("   AND COL.colid      = CON.colid"),
         QStringLiteral(" ORDER BY COL.colid, COM.colid"),
+    });
+}
+
+QString F_CheckTextSQL(qint32 lngID) {
+    return F_SqlLines({
+        QStringLiteral("SELECT CONVERT(NVARCHAR(4000), COM.text) AS CHECK_TEXT"),
+        QStringLiteral("  FROM syscomments COM"),
+        QStringLiteral(" WHERE COM.id = ") + QString::number(lngID),
+        QStringLiteral(" ORDER BY COM.colid"),
+    });
+}
+
+QString F_ServerTypesSQL(qint32 lngID) {
+    return F_SqlLines({
+        QStringLiteral("SELECT CONVERT(NVARCHAR(128), COL.name) AS COLUMN_NAME,"),
+        QStringLiteral("       CONVERT(NVARCHAR(128), TYP.name) AS TYPE_NAME"),
+        QStringLiteral("  FROM syscolumns COL,"),
+        QStringLiteral("       systypes   TYP"),
+        QStringLiteral(" WHERE COL.id        = ") + QString::number(lngID),
+        // The system type under any alias type, so that the size suffix fits it.
+        QStringLiteral("   AND TYP.xusertype = COL.xtype"),
+        QStringLiteral(" ORDER BY COL.colid"),
     });
 }
 

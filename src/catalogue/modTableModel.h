@@ -20,6 +20,7 @@ struct typColumn {
     short intInputWidth = 0;
     QString strTypeNote;  // name, two U+3000, type description
     QString strComment;
+    QString strServerType;  // the type as the server declares it ("smallmoney"); "" when not read
 };
 
 struct typConstraint {
@@ -28,6 +29,8 @@ struct typConstraint {
     QString strColumns;     // names joined by ", " in key order
     QString strRefTarget;   // "R": TABLE(COL1, COL2)
     QString strDeleteRule;  // "R": "CASCADE" or ""
+    QString strUpdateRule;  // "R": "CASCADE" or ""
+    QString strCheckText;   // "C": the condition as the server stores it, "([A] > 0)"
 };
 
 extern std::vector<typColumn> gColumns;

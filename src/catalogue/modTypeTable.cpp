@@ -65,6 +65,10 @@ bool isTextType(const TypeEntry& entry) { return entry.inputWidth < 0; }
 
 QString F_GetTypeName(int intAdoType) { return QString::fromUtf8(entryOf(intAdoType).name); }
 
+QString F_ColumnTypeName(const typColumn& column) {
+    return column.strServerType.isEmpty() ? F_GetTypeName(column.intAdoType) : column.strServerType;
+}
+
 QString F_GetTypeDescription(int intAdoType, long lngDefinedSize) {
     const TypeEntry& entry = entryOf(intAdoType);
     QString text = QString::fromUtf8(entry.description);

@@ -7,6 +7,9 @@
 
 // "?????" for a code the table does not hold.
 QString F_GetTypeName(int intAdoType);
+// The column's type as the server declares it when that was read (the driver
+// reports smallmoney as money and smalldatetime as datetime), else F_GetTypeName.
+QString F_ColumnTypeName(const typColumn& column);
 // The description text; n (DefinedSize) is written into the text types'.
 QString F_GetTypeDescription(int intAdoType, long lngDefinedSize);
 // Fills intAdoType, intInputClass, intInputWidth, lngSize, intScale and

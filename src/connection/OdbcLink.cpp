@@ -72,6 +72,21 @@ bool anyState(SQLSMALLINT type, SQLHANDLE handle, std::initializer_list<const ch
     return false;
 }
 
+// The server's own refusals of a login: failed (18456, 18452), locked, expired or
+// to be changed (18486 to 18488), database not opened (4060, 4064). FreeTDS
+// reports them under SQLSTATE 08001, as if the server had not been reached.
+bool loginRefused(SQLHDBC dbc) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_DBC, dbc, i, state, &native, nullptr, 0, &length));
+         ++i) {
+        for (const SQLINTEGER refusal : {18456, 18452, 18486, 18487, 18488, 4060, 4064})
+            if (native == refusal) return true;
+    }
+    return false;
+}
+
 // SQLSTATE 08xxx (or a timeout): the server could not be reached or the link broke.
 bool linkFailed(SQLSMALLINT type, SQLHANDLE handle) { return anyState(type, handle, {"08", "HYT00"}); }
 
@@ -101,7 +116,7 @@ std::optional<AdoError> encryptionFailure(const QString& connectString, const QS
 AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString& server) {
     const AdoError driver = odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect);
     // A refused login is the server's answer, whatever was asked about encryption.
-    if (anyState(SQL_HANDLE_DBC, dbc, {"28"})) return driver;
+    if (anyState(SQL_HANDLE_DBC, dbc, {"28"}) || loginRefused(dbc)) return driver;
     if (auto failure = encryptionFailure(connectString, server, driver.description())) return *failure;
     if (!linkFailed(SQL_HANDLE_DBC, dbc)) return driver;
     return AdoError(

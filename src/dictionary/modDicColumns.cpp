@@ -6,7 +6,7 @@
 #include <QStringList>
 
 QString F_ColumnDicLine(const typColumn& column) {
-    const QString type = F_GetTypeName(column.intAdoType);
+    const QString type = F_ColumnTypeName(column);
     QString size = QString::number(column.lngSize);
     if (type == QStringLiteral("decimal")) size += QLatin1Char(',') + QString::number(column.intScale);
     return QStringList{column.strName,    type,     size, column.blnNullable ? QString() : QStringLiteral("×"),

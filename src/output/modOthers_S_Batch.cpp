@@ -26,11 +26,11 @@ QString F_CreateIndexText(const QString& strItem) {
     const QString index = parts.value(0).trimmed();
     const QString flags = parts.value(1).trimmed();
     const QString table = parts.value(2).trimmed();
-    QString text = QStringLiteral("CREATE ");
-    if (flags.endsWith(QStringLiteral("UQ"))) text += QStringLiteral("UNIQUE ");
-    text += QStringLiteral("INDEX ") + F_AddOwnerBracket(index) + QStringLiteral("\r\nON ") + F_AddOwnerBracket(table) +
-            u'(' + F_GetIndexColumnList(index, true, table) + u')';
-    return text;
+    return F_CreateIndexText(index, flags.endsWith(QStringLiteral("UQ")), table, F_GetIndexKeys(index, table));
+}
+
+int F_BatchItemKind(const BatchRequest& r, int intIndex) {
+    return intIndex < r.lstKinds.size() ? r.lstKinds[intIndex] : r.intKind;
 }
 
 QString F_RepeatedName(const QStringList& lstItems, int intKind) {
@@ -46,13 +46,13 @@ QString F_RepeatedName(const QStringList& lstItems, int intKind) {
 namespace {
 
 // The text of one object for a text file; "" with strError set on failure.
-QString objectText(const BatchRequest& r, const QString& item, const QString& name, bool blnOneFile,
+QString objectText(const BatchRequest& r, int intKind, const QString& item, const QString& name, bool blnOneFile,
                    QString& strError) {
     const QString tail = blnOneFile ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
-    switch (r.intKind) {
+    switch (intKind) {
         case 0:
         case 1: {
-            gblnIsTable = r.intKind == 0;
+            gblnIsTable = intKind == 0;
             S_ReadTableInfo(item);
             if (gintColumnMax < 0) {
                 strError = item;
@@ -62,15 +62,18 @@ QString objectText(const BatchRequest& r, const QString& item, const QString& na
                 const QString doc = F_DesignDocument(true, r.intContent == DesignCsv ? u',' : u'\t');
                 return blnOneFile ? name + QStringLiteral("\r\n") + doc + QStringLiteral("\r\n") : doc;
             }
-            if (r.intKind == 0) return F_CreateTableSQL(item) + tail;
+            if (intKind == 0) return F_CreateTableSQL(item) + tail;
             S_GetViewSource(item);
             return F_CreateViewSQL(item) + tail;
         }
-        case 2:
-            return F_CreateIndexText(item) + QStringLiteral(";") + tail;
+        case 2: {
+            // A heap has no index to create: it is left out.
+            const QString text = F_CreateIndexText(item);
+            return text.isEmpty() ? text : text + QStringLiteral(";") + tail;
+        }
         default: {
             static const char* words[] = {"", "", "", "P", "FUNCT", "FUNCT", "FUNCT", "T"};
-            const QString source = F_GetSourceText(item, QString::fromLatin1(words[qBound(3, r.intKind, 7)]));
+            const QString source = F_GetSourceText(item, QString::fromLatin1(words[qBound(3, intKind, 7)]));
             if (source.isEmpty()) strError = item;
             return source + QStringLiteral(";") + tail;
         }
@@ -93,16 +96,18 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             return result;
         }
     }
-    for (const QString& item : r.lstItems) {
+    for (int index = 0; index < total; ++index) {
+        const QString& item = r.lstItems[index];
+        const int kind = F_BatchItemKind(r, index);
         if (r.F_Continue && !r.F_Continue()) {
             result.blnStopped = true;
             break;
         }
-        const QString name = F_BatchItemName(item, r.intKind, r.blnNoSchema);
+        const QString name = F_BatchItemName(item, kind, r.blnNoSchema);
         const QString file = QDir(r.strPath).filePath(name + F_BatchExtension(r.intContent));
         QString err;
-        if (excel && r.intKind <= 1) {
-            gblnIsTable = r.intKind == 0;
+        if (excel && kind <= 1) {
+            gblnIsTable = kind == 0;
             S_ReadTableInfo(item);
             if (r.intContent == DesignExcel) {
                 if (r.blnSepFile)
@@ -117,10 +122,10 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             }
         } else {
             QString missing;
-            const QString piece = objectText(r, item, name, !r.blnSepFile, missing);
+            const QString piece = objectText(r, kind, item, name, !r.blnSepFile, missing);
             if (!missing.isEmpty())
                 err = missing;
-            else if (r.blnSepFile)
+            else if (r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
                 err = F_FinishTextFile(file, piece);
             else
                 text += piece;

@@ -3,6 +3,7 @@
 // objects of one kind, one file per object in a folder or one file for all.
 #include "output/modOthers_S_Run.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,7 @@ struct BatchRequest {
     bool blnNoSchema = false;
     QString strPath;                             // the folder (one file per object) or the file
     QStringList lstItems;                        // list texts of the chosen objects, in list order
+    QList<int> lstKinds;                         // the kind of each item where they differ; empty: intKind
     std::function<bool()> F_Continue;            // asked before every object
     std::function<void(int)> S_Progress;         // whole percent of objects done
     std::function<void(const QString&)> S_Warn;  // a writer's failure text
@@ -32,8 +34,10 @@ QString F_BatchExtension(int intContent);  // ".csv", ".txt", ".xlsx", ".xlsx", 
 // File, sheet and heading name of a list text: the index name for indexes,
 // without its owner when asked.
 QString F_BatchItemName(const QString& strItem, int intKind, bool blnNoSchema);
-// "CREATE [UNIQUE ]INDEX [o].[i]" CR LF "ON [o].[t]([c1], [c2])" from an index list text.
+// The CREATE INDEX text of an index list text ("" for a heap), from the server's key.
 QString F_CreateIndexText(const QString& strItem);
+// The kind of item intIndex of the request.
+int F_BatchItemKind(const BatchRequest& request, int intIndex);
 // The first name repeated once owners are left out, "" when none.
 QString F_RepeatedName(const QStringList& lstItems, int intKind);
 BatchResult F_RunBatch(const BatchRequest& request);

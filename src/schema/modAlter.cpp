@@ -14,7 +14,7 @@ std::vector<typAlterRow> F_AlterRows() {
         const typColumn& column = gColumns[i];
         QString size = QString::number(column.lngSize);
         if (column.intScale != 0) size += QLatin1Char(',') + QString::number(column.intScale);
-        rows.push_back({QString(), column.strName, F_GetTypeName(column.intAdoType), size,
+        rows.push_back({QString(), column.strName, F_ColumnTypeName(column), size,
                         column.blnPrimaryKey ? kMarkUnique : QString(), column.blnNullable ? QString() : kMarkNotNull,
                         column.strDefault, column.strUniqueNo.isEmpty() ? QString() : kMarkUnique,
                         column.strReference});
@@ -59,8 +59,7 @@ QString F_DropColumnSQL(const QString& strTable, const QString& strColumn) {
 }
 
 QString F_AddColumnSQL(const QString& strTable, const typAlterRow& row) {
-    QString column = F_AddBracket(row[1]) + QLatin1Char(' ') + row[2];
-    if (row[3] != QStringLiteral("0")) column += QLatin1Char('(') + row[3] + QLatin1Char(')');
+    QString column = F_AddBracket(row[1]) + QLatin1Char(' ') + row[2] + F_SizeSuffix(row[2], row[3]);
     if (!row[6].isEmpty()) column += QStringLiteral(" DEFAULT ") + row[6];
     if (row[5] == kMarkNotNull) column += QStringLiteral(" NOT NULL");
     if (row[7] == kMarkUnique) column += QStringLiteral(" UNIQUE");

@@ -40,6 +40,8 @@ constexpr std::array<typColumnType, kColumnTypeCount> kTypes{{
 
 const QChar kApos = QLatin1Char('\'');
 
+bool isFloat(int intType) { return QLatin1String(kTypes[intType].name) == QLatin1String("float"); }
+
 long wholeNumber(const QString& strText) {
     const NumberOrText value = clsString().F_StrToNumber(strText);
     if (!value.isNumber()) return 0;
@@ -92,6 +94,8 @@ typColumnInput F_ParseColumnLine(const QString& strAttr) {
     } else {
         input.lngLength = wholeNumber(size);
     }
+    // A float without a size is float(53) on the server; a size of 0 is no size.
+    if (input.lngLength <= 0 && isFloat(input.intType)) input.lngLength = F_DefaultLength(input.intType);
     input.blnNotNull = fields.size() >= 4 && fields[3].toUpper() == kMarkNotNull;
     if (fields.size() >= 5) input.strDefault = fields[4];
     input.blnUnique = fields.size() >= 6 && fields[5] == kMarkUnique;
@@ -154,9 +158,33 @@ bool F_IsSingleExpression(const QString& strText) {
     return depth == 0;
 }
 
+bool F_IsDefaultExpression(const QString& strDefault) {
+    static const QRegularExpression niladic(
+        QStringLiteral("^(NULL|CURRENT_TIMESTAMP|CURRENT_USER|SESSION_USER|SYSTEM_USER)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression call(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\s*\\(.*\\)$"));
+    const QString text = trimSpaces(strDefault);
+    if (niladic.match(text).hasMatch()) return true;
+    const bool parenthesised = text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'));
+    return (parenthesised || call.match(text).hasMatch()) && F_IsSingleExpression(text);
+}
+
 QString F_CheckDefault(int intType, const QString& strDefault) {
-    if (kTypes[intType].blnQuoted) return QString();
+    if (kTypes[intType].blnQuoted && !F_IsDefaultExpression(strDefault)) return QString();
     return F_IsSingleExpression(strDefault) ? QString() : kBadDefaultMessage;
+}
+
+long F_DefaultLength(int intType) {
+    if (intType < 0 || intType >= kColumnTypeCount) return 0;
+    return isFloat(intType) ? 53 : kTypes[intType].intMin;
+}
+
+QString F_SizeSuffix(const QString& strType, const QString& strSize) {
+    const QString size = trimSpaces(strSize);
+    if (size.isEmpty() || size == QStringLiteral("0")) return QString();
+    const int type = F_ColumnTypeIndex(trimSpaces(strType));
+    if (type >= 0 && !kTypes[type].blnLength) return QString();
+    return QLatin1Char('(') + size + QLatin1Char(')');
 }
 
 QString F_BuildColumnLine(const QString& strName, int intType, long lngLength, long lngScale, bool blnNotNull,
@@ -164,7 +192,8 @@ QString F_BuildColumnLine(const QString& strName, int intType, long lngLength, l
     const typColumnType& type = kTypes[intType];
     QString size = QString::number(lngLength);
     if (type.blnScale) size += QLatin1Char(',') + QString::number(lngScale);
-    const QString defaultText = type.blnQuoted ? F_QuoteDefault(strDefault) : strDefault;
+    const QString defaultText =
+        type.blnQuoted && !F_IsDefaultExpression(strDefault) ? F_QuoteDefault(strDefault) : strDefault;
     return F_JoinColumnLine({trimSpaces(strName), QLatin1String(type.name), size, blnNotNull ? kMarkNotNull : QString(),
                              defaultText, blnUnique ? kMarkUnique : QString()});
 }

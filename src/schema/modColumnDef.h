@@ -55,9 +55,23 @@ QString F_QuoteDefault(const QString& strDefault);
 // True when an unquoted default is one expression: its literals closed, its
 // parentheses balanced, no ";" and no comment outside a literal.
 bool F_IsSingleExpression(const QString& strText);
+// True when a default is written as an expression even for a type whose
+// default is quoted: NULL, CURRENT_TIMESTAMP and the other niladic functions,
+// a function call such as getdate(), or a text wholly in parentheses (the
+// form the server stores, "(getdate())", "('abc')").
+bool F_IsDefaultExpression(const QString& strDefault);
 // "" when the default may be registered for the type, else the message.
 QString F_CheckDefault(int intType, const QString& strDefault);
 inline const QString kBadDefaultMessage = QStringLiteral("DEFAULTを正しく入力して下さい！");
+
+// "(" + size + ")" after a type that takes a size; "" for a size of "0" or
+// none, and for a listed type of fixed size (int, money, datetime...), which
+// the server refuses with one, whatever the line or the dictionary holds.
+QString F_SizeSuffix(const QString& strType, const QString& strSize);
+
+// The length a type starts with: 53 for float (float(1) would be real), else
+// the lower end of its range.
+long F_DefaultLength(int intType);
 
 // The registered line.
 QString F_BuildColumnLine(const QString& strName, int intType, long lngLength, long lngScale, bool blnNotNull,

@@ -58,9 +58,7 @@ QString F_CreateTBLText(const typCreateTBL& table) {
     for (const typDicRow& row : table.rows) {
         Line line;
         line.name = F_AddBracket(trimSpaces(row[0]));
-        const QString size = trimSpaces(row[2]);
-        line.type =
-            trimSpaces(row[1]) + (size == QStringLiteral("0") ? QString() : QLatin1Char('(') + size + QLatin1Char(')'));
+        line.type = trimSpaces(row[1]) + F_SizeSuffix(row[1], row[2]);
         if (!row[4].isEmpty()) line.rest += QStringLiteral("DEFAULT ") + row[4] + QLatin1Char(' ');
         if (row[3] == kMarkNotNull) line.rest += QStringLiteral("NOT NULL ");
         if (row[5] == kMarkUnique) line.rest += QStringLiteral("UNIQUE ");
@@ -93,7 +91,7 @@ std::vector<typDicRow> F_CloneRows() {
     std::vector<typDicRow> rows;
     for (int i = 0; i <= gintColumnMax; ++i) {
         const typColumn& column = gColumns[i];
-        const QString type = F_GetTypeName(column.intAdoType);
+        const QString type = F_ColumnTypeName(column);
         QString size = QStringLiteral("0");
         if (type == QStringLiteral("decimal") || type == QStringLiteral("numeric"))
             size = QString::number(column.lngSize) + QLatin1Char(',') + QString::number(column.intScale);

@@ -1,6 +1,8 @@
 #pragma once
 // CREATE statements built from the table model, and the text the statement
 // window shows for a statement of any length.
+#include "catalogue/modDBInfo_S_Table.h"
+
 #include <QString>
 
 // CREATE TABLE from the loaded model (read the table first), after reading
@@ -12,6 +14,11 @@ QString F_CreateTableText(const QString& strName);
 // gstrViewSource + ";" (read the view source first); the failure comment
 // when there is none.
 QString F_CreateViewSQL(const QString& strName);
+
+// "CREATE [UNIQUE ][CLUSTERED ]INDEX [index]" CR LF "ON [owner].[table]([A] ASC, [B] DESC)"
+// for the index owner.index: the index name takes no owner. "" when the key
+// is empty (a heap or a statistics row has nothing to create).
+QString F_CreateIndexText(const QString& strIndex, bool blnUnique, const QString& strTable, const typIndexKeys& keys);
 
 QString F_CreateTableFailure(const QString& strName);
 QString F_CreateViewFailure(const QString& strName);

@@ -38,13 +38,31 @@ QString sizeSuffix(const typColumn& column, const QString& strType) {
 ColumnText columnText(const typColumn& column) {
     ColumnText text;
     text.name = F_AddBracket(column.strName);
-    const QString type = F_GetTypeName(column.intAdoType);
+    const QString type = F_ColumnTypeName(column);
     text.type = type + sizeSuffix(column, type);
     if (!column.blnNullable)
         text.nullClause = column.blnIdentity ? QStringLiteral("IDENTITY NOT NULL ") : QStringLiteral("NOT NULL ");
     if (!column.strDefault.isEmpty())
         text.defaultClause = QStringLiteral("DEFAULT ") + column.strDefault + QLatin1Char(' ');
     return text;
+}
+
+// The server keeps a condition in its own parentheses, "([A]>(0))"; anything
+// else gets a pair, as CHECK needs one around the whole condition.
+QString parenthesised(const QString& strCondition) {
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < strCondition.size(); ++i) {
+        const QChar ch = strCondition.at(i);
+        if (ch == QLatin1Char('\'')) inText = !inText;
+        if (inText) continue;
+        if (ch == QLatin1Char('(')) ++depth;
+        if (ch == QLatin1Char(')') && --depth == 0 && i + 1 < strCondition.size()) break;
+        if (ch == QLatin1Char(')') && depth == 0 && i + 1 == strCondition.size() &&
+            strCondition.startsWith(QLatin1Char('(')))
+            return strCondition;
+    }
+    return QLatin1Char('(') + strCondition + QLatin1Char(')');
 }
 
 QString constraintLine(const typConstraint& constraint) {
@@ -57,8 +75,12 @@ QString constraintLine(const typConstraint& constraint) {
         QString line = head + QStringLiteral("FOREIGN KEY (") + F_AddBracketList(constraint.strColumns) +
                        QStringLiteral(") REFERENCES ") + F_BracketRefTarget(constraint.strRefTarget);
         if (constraint.strDeleteRule == QStringLiteral("CASCADE")) line += QStringLiteral(" ON DELETE CASCADE");
+        if (constraint.strUpdateRule == QStringLiteral("CASCADE")) line += QStringLiteral(" ON UPDATE CASCADE");
         return line;
     }
+    // A check whose condition could not be read has no line.
+    if (constraint.strKind == QStringLiteral("C") && !constraint.strCheckText.isEmpty())
+        return head + QStringLiteral("CHECK ") + parenthesised(constraint.strCheckText);
     return {};
 }
 
@@ -77,6 +99,14 @@ QString F_BracketRefTarget(const QString& strTarget) {
     columns.chop(1);
     columns.replace(QStringLiteral(", "), QStringLiteral("], ["));
     return QLatin1Char('[') + strTarget.left(open) + QStringLiteral("]([") + columns + QStringLiteral("])");
+}
+
+QString F_CreateIndexText(const QString& strIndex, bool blnUnique, const QString& strTable, const typIndexKeys& keys) {
+    if (keys.keys.isEmpty()) return {};
+    return QStringLiteral("CREATE ") + (blnUnique ? QStringLiteral("UNIQUE ") : QString()) +
+           (keys.blnClustered ? QStringLiteral("CLUSTERED ") : QString()) + QStringLiteral("INDEX ") +
+           F_AddBracket(F_GetObjectName(strIndex)) + kCrLf + QStringLiteral("ON ") + F_AddOwnerBracket(strTable) +
+           QLatin1Char('(') + keys.keys.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString F_CreateTableFailure(const QString& strName) {

@@ -49,8 +49,8 @@ namespace {
 const std::map<std::string, FunctionBinder>& functionTable() {
     static const std::map<std::string, FunctionBinder> table = [] {
         std::map<std::string, FunctionBinder> m;
-        for (auto family :
-             {aggregateFunctions, stringFunctions, dateFunctions, mathFunctions, conversionFunctions, systemFunctions})
+        for (auto family : {aggregateFunctions, stringFunctions, dateFunctions, mathFunctions, conversionFunctions,
+                            systemFunctions, propertyFunctions})
             for (const auto& [names, binder] : family())
                 for (const auto& n : names) m.emplace(n, binder);
         return m;

@@ -38,6 +38,7 @@ FunctionTable dateFunctions();
 FunctionTable mathFunctions();
 FunctionTable conversionFunctions();
 FunctionTable systemFunctions();
+FunctionTable propertyFunctions();
 
 // Shared by the families.
 std::string quoteText(const std::string& s);

@@ -37,10 +37,12 @@ TEST(ObjectOps, statements_bracket_every_name) {
         {F_RenameSQL(q("dbo.T1"), q("T2")), "EXEC sp_rename @objname = [T1], @newname = [T2]"},
         {F_RenameSQL(q("dbo.O'K"), q("表2")), "EXEC sp_rename @objname = [O'K], @newname = [表2]"},
         {F_RenameSQL(q("dbo.T1"), q("T2], @newname = [x")),
-         "EXEC sp_rename @objname = [T1], @newname = [T2, @newname = x]"},
+         "EXEC sp_rename @objname = [T1], @newname = [T2]], @newname = [x]"},
+        {F_RenameSQL(q("dbo.A]\"B"), q("テスト値]改\"")),
+         "EXEC sp_rename @objname = [A]]\"B], @newname = [テスト値]]改\"]"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, q(c.want));
-    EXPECT_EQ(F_RenamedName(q("A]B")), q("AB"));
+    EXPECT_EQ(F_RenamedName(q("A]B")), q("A]B"));
     EXPECT_EQ(F_RenamedName(q("T2")), q("T2"));
 }
 
@@ -81,14 +83,17 @@ TEST(ObjectOps, constraint_information_has_four_lines_and_the_kind_text) {
 }
 
 TEST(ObjectOps, index_create_text_is_unique_only_for_unique_keys) {
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.UX"), q("--/UQ"), q("dbo.T1"), q("[A], [B]")),
-              q("CREATE UNIQUE INDEX [dbo].[UX]\r\nON [dbo].[T1]([A], [B]);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK_T1"), q("PK/UQ"), q("dbo.T1"), q("[A]")),
-              q("CREATE UNIQUE INDEX [dbo].[PK_T1]\r\nON [dbo].[T1]([A]);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.IX"), q("--/--"), q("dbo.T1"), q("[B]")),
-              q("CREATE INDEX [dbo].[IX]\r\nON [dbo].[T1]([B]);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK"), q("PK/--"), q("dbo.T1"), q("[B]")),
-              q("CREATE INDEX [dbo].[PK]\r\nON [dbo].[T1]([B]);"));
+    const typIndexKeys ab{{q("[A] ASC"), q("[B] DESC")}, false};
+    const typIndexKeys b{{q("[B] ASC")}, true};
+    EXPECT_EQ(F_IndexCreateSQL(q("dbo.UX"), q("--/UQ"), q("dbo.T1"), ab),
+              q("CREATE UNIQUE INDEX [UX]\r\nON [dbo].[T1]([A] ASC, [B] DESC);"));
+    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK_T1"), q("PK/UQ"), q("dbo.T1"), b),
+              q("CREATE UNIQUE CLUSTERED INDEX [PK_T1]\r\nON [dbo].[T1]([B] ASC);"));
+    EXPECT_EQ(F_IndexCreateSQL(q("dbo.IX"), q("--/--"), q("dbo.T1"), ab),
+              q("CREATE INDEX [IX]\r\nON [dbo].[T1]([A] ASC, [B] DESC);"));
+    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK"), q("PK/--"), q("dbo.T1"), b),
+              q("CREATE CLUSTERED INDEX [PK]\r\nON [dbo].[T1]([B] ASC);"));
+    EXPECT_EQ(F_IndexCreateSQL(q("dbo.T1"), q("--/--"), q("dbo.T1"), typIndexKeys{}), QString());  // a heap
 }
 
 TEST(ObjectOps, find_runs_after_the_selection_and_wraps_round_to_it) {

@@ -1,6 +1,7 @@
 // The main screen's object operations against the stand-in, headless through
 // the dialog seam; the screens they open are fakes in the screen registry.
 #include "browser/frmMain.h"
+#include "browser/modObjectOps.h"
 #include "catalogue/modTableModel.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
@@ -549,8 +550,14 @@ private slots:
         select(screen, "dbo.UX_ABC");
         trigger(screen, "mnuTableExe4");
         QCOMPARE(text(display, 2),
-                 QStringLiteral("CREATE UNIQUE INDEX [dbo].[UX_ABC]\r\nON [dbo].[TABLE_ABC]([C], [B]);"));
+                 QStringLiteral("CREATE UNIQUE INDEX [UX_ABC]\r\nON [dbo].[TABLE_ABC]([C] ASC, [B] ASC);"));
         QCOMPARE(title(display, 2), QString());
+        // A heap (its sysindexes row is named after the table) has no index to create.
+        select(screen, "dbo.abc2");
+        trigger(screen, "mnuTableExe4");
+        QCOMPARE(display.requests.size(), size_t(3));
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("dbo.abc2") + kHeapMessage});
+        QCOMPARE(dialogs->calls()[0].icon, MsgIcon::Information);
 
         const struct {
             int kind;
@@ -573,7 +580,7 @@ private slots:
             QCOMPARE(title(display, i), QString::fromUtf8(m.title));
             ++i;
         }
-        QVERIFY(dialogs->messageTexts().isEmpty());
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("dbo.abc2") + kHeapMessage});  // the heap's only
         for (const char* drop :
              {"DROP VIEW dbo.V_C", "DROP PROCEDURE dbo.P_C", "DROP FUNCTION dbo.F_C", "DROP TRIGGER dbo.TR_C"})
             run(QString::fromLatin1(drop));

@@ -62,14 +62,19 @@ private slots:
         QCOMPARE(find<QLineEdit>(dialog, "txtNewName")->text(), QStringLiteral("#T2"));
     }
 
-    void an_empty_box_is_no_answer_and_asks_nothing() {
-        ScriptedDialogsGuard dialogs;
-        frmRename dialog;
-        dialog.S_Prepare(QStringLiteral("dbo.T1"));
-        dialog.show();
-        change(dialog);
-        QVERIFY(dialogs->calls().empty());
-        QVERIFY(dialog.isVisible());
+    void an_empty_or_blank_box_is_refused_with_a_message_and_no_answer() {
+        for (const QString& text : {QString(), QStringLiteral("   ")}) {
+            ScriptedDialogsGuard dialogs;
+            frmRename dialog;
+            dialog.S_Prepare(QStringLiteral("dbo.T1"));
+            dialog.show();
+            type(dialog, text);
+            change(dialog);
+            QCOMPARE(dialogs->messageTexts(), QStringList{kEmptyNameMessage});
+            QCOMPARE(dialogs->calls()[0].icon, MsgIcon::Exclamation);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.result(), QString());
+        }
     }
 
     void asks_before_changing_and_answers_the_name_on_yes_only() {

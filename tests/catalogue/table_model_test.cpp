@@ -15,7 +15,7 @@ void setColumns(const QStringList& names) {
 void addConstraint(const QString& kind, const QString& columns, const QString& target = {}) {
     ++gintConstraintMax;
     gConstraints.resize(size_t(gintConstraintMax) + 1);
-    gConstraints[size_t(gintConstraintMax)] = typConstraint{QStringLiteral("K"), kind, columns, target, {}};
+    gConstraints[size_t(gintConstraintMax)] = typConstraint{QStringLiteral("K"), kind, columns, target, {}, {}, {}};
 }
 
 class TableModel : public testing::Test {
@@ -141,11 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TableReaderTexts, reference_query_joins_sixteen_key_columns_old_style_or_with_left_outer_joins) {
     const QStringList old = F_ReferencesSQL(42, false).split("\r\n");
-    EXPECT_EQ(old.size(), 2 + 16 + 3 + 16 + 3 + 32 + 1);  // the last CR LF leaves an empty tail
-    EXPECT_EQ(old[1], "       CONVERT(VARCHAR, CNS.status)     AS DELETE_TYPE,");
+    EXPECT_EQ(old.size(), 3 + 16 + 2 + 16 + 2 + 32 + 1);  // the last CR LF leaves an empty tail
+    EXPECT_EQ(old[1], "       OBJECTPROPERTY(REF.constid, 'CnstIsDeleteCascade') AS DELETE_CASCADE,");
+    EXPECT_EQ(old[2], "       OBJECTPROPERTY(REF.constid, 'CnstIsUpdateCascade') AS UPDATE_CASCADE,");
     EXPECT_TRUE(old.contains(" WHERE REF.constid = 42"));
     EXPECT_TRUE(old.contains("   AND COL16.colid   =* REF.rkey16"));
-    EXPECT_TRUE(old.contains("   AND REF.constid = CNS.id"));
+    EXPECT_FALSE(F_ReferencesSQL(42, false).contains("status"));  // undocumented from SQL Server 2005 on
 
     const QString ansi = F_ReferencesSQL(42, true);
     EXPECT_FALSE(ansi.contains("=*"));

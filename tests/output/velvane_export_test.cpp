@@ -6,7 +6,11 @@
 
 class VelvaneExport : public OutputSuite {
 protected:
-    static void SetUpTestSuite() { startOutputServer({}); }
+    // Beside the demo database: a table without rows, and a second 型見本 under another owner.
+    static void SetUpTestSuite() {
+        startOutputServer({QStringLiteral("CREATE TABLE dbo.空表 (A int NULL, [B,\"C\"] varchar(5) NULL)"),
+                           QStringLiteral("CREATE TABLE sales.型見本 (X int NULL)")});
+    }
 
     struct Run {
         int code = -1;
@@ -95,4 +99,107 @@ TEST_F(VelvaneExport, fails_with_a_clear_message_and_status) {
         QStringLiteral("wrong"));
     EXPECT_EQ(login.code, 3) << login.err.toStdString();
     EXPECT_FALSE(login.err.contains(QStringLiteral("wrong")));
+}
+
+TEST_F(VelvaneExport, writes_create_texts_of_views_indexes_procedures_functions_and_triggers) {
+    struct Case {
+        QStringList args;
+        const char* file;
+        const char* has;
+    };
+    auto create = [](const char* file, QStringList rest) {
+        return QStringList{QStringLiteral("--profile"), QStringLiteral("demo"),     QStringLiteral("--content"),
+                           QStringLiteral("create"),    QStringLiteral("--format"), QStringLiteral("sql"),
+                           QStringLiteral("--out"),     QString::fromLatin1(file)} +
+               rest;
+    };
+    auto kind = [](const char* word) {
+        return QStringList{QStringLiteral("--kind"), QString::fromLatin1(word), QStringLiteral("--owner"),
+                           QStringLiteral("dbo")};
+    };
+    const Case cases[] = {
+        {create("v.sql", {QStringLiteral("dbo.受注一覧")}), "v.sql", "CREATE VIEW dbo.受注一覧"},
+        {create("p.sql", kind("procedure")), "p.sql", "CREATE PROCEDURE dbo.顧客別売上"},
+        {create("f.sql", kind("function")), "f.sql", "CREATE FUNCTION dbo.税込金額"},
+        {create("t.sql", kind("trigger")), "t.sql", "CREATE TRIGGER dbo.TR_商品_廃番"},
+        {create("i.sql", kind("index")), "i.sql", "\r\nON [dbo]."},
+    };
+    for (Case c : cases) {
+        c.args[7] = path(QString::fromLatin1(c.file));
+        const Run r = run(c.args);
+        EXPECT_EQ(r.code, 0) << c.file << " " << r.err.toStdString();
+        const QString text = textOf(path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.has))) << c.file << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("CREATE TABLE"))) << c.file;
+    }
+    // An index is named without its owner, which the server would refuse.
+    EXPECT_FALSE(textOf(path(QStringLiteral("i.sql"))).contains(QStringLiteral("INDEX [dbo].")));
+
+    QStringList data = create("x.csv", kind("index"));
+    data[3] = QStringLiteral("data");
+    data[5] = QStringLiteral("csv");
+    EXPECT_EQ(run(data).code, 1);
+}
+
+TEST_F(VelvaneExport, an_empty_result_writes_the_heading_alone_and_says_0_rows) {
+    struct Case {
+        const char* content;
+        const char* format;
+        bool header;
+        QByteArray bytes;  // null: only that the file exists
+    };
+    const Case cases[] = {
+        {"data", "csv", true, QByteArray("\"A\",\"B,\"\"C\"\"\"\r\n")},
+        {"data", "txt", false, QByteArray("")},
+        {"insert", "sql", false, QByteArray("")},
+        {"data", "xlsx", true, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QStringLiteral("empty.") + QString::fromLatin1(c.format));
+        QStringList args{QStringLiteral("--profile"), QStringLiteral("demo"),
+                         QStringLiteral("--content"), QString::fromLatin1(c.content),
+                         QStringLiteral("--format"),  QString::fromLatin1(c.format),
+                         QStringLiteral("--out"),     file,
+                         QStringLiteral("dbo.空表")};
+        if (c.header) args << QStringLiteral("--header");
+        const Run r = run(args);
+        EXPECT_EQ(r.code, 0) << c.format << " " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("0 rows"))) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(file)) << c.format;
+        if (!c.bytes.isNull()) { EXPECT_EQ(bytesOf(file), c.bytes) << c.format; }
+    }
+}
+
+TEST_F(VelvaneExport, refuses_clearly_before_writing_anything) {
+    auto args = [&](const char* outKind, const QString& target, QStringList rest) {
+        return QStringList{QStringLiteral("--profile"),  QStringLiteral("demo"),
+                           QStringLiteral("--content"),  QStringLiteral("data"),
+                           QStringLiteral("--format"),   QStringLiteral("csv"),
+                           QString::fromLatin1(outKind), target} +
+               rest;
+    };
+    QDir(dir_.path()).mkdir(QStringLiteral("many"));
+    const QString many = path(QStringLiteral("many"));
+    const Run twice =
+        run(args("--out-dir", many,
+                 {QStringLiteral("--no-owner"), QStringLiteral("dbo.型見本"), QStringLiteral("sales.型見本")}));
+    EXPECT_NE(twice.code, 0);
+    EXPECT_TRUE(twice.err.contains(QStringLiteral("型見本"))) << twice.err.toStdString();
+    EXPECT_TRUE(QDir(many).entryList(QDir::Files).isEmpty());
+
+    const Run where =
+        run(args("--out", path(QStringLiteral("w.csv")),
+                 {QStringLiteral("--where"), QStringLiteral("無い列 = 1"), QStringLiteral("dbo.型見本")}));
+    EXPECT_EQ(where.code, 6) << where.err.toStdString();
+    EXPECT_TRUE(where.err.contains(QStringLiteral("無い列"))) << where.err.toStdString();  // the server's message
+
+    const Run folder = run(args("--out", path(QStringLiteral("無いフォルダ/x.csv")), {QStringLiteral("dbo.型見本")}));
+    EXPECT_EQ(folder.code, 5);
+    EXPECT_TRUE(folder.err.contains(QStringLiteral("無いフォルダ"))) << folder.err.toStdString();
+
+    const Run login =
+        run(args("--out", path(QStringLiteral("l.csv")), {QStringLiteral("dbo.型見本")}), QStringLiteral("wrong"));
+    EXPECT_EQ(login.code, 3);
+    EXPECT_TRUE(login.err.contains(QStringLiteral("Login failed"))) << login.err.toStdString();
+    EXPECT_FALSE(login.err.contains(QStringLiteral("ネットワーク"))) << login.err.toStdString();
 }

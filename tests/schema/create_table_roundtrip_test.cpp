@@ -2,7 +2,11 @@
 // name and read back, describes the same table.
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnection.h"
+#include "connection/AdoRecordset.h"
 #include "core/modCommon.h"
+#include "schema/modAlter.h"
+#include "schema/modColumnDef.h"
+#include "schema/modCreateTBL.h"
 #include "schema/modOutPut.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinSession.h"
@@ -20,9 +24,11 @@ const QStringList kSchema{
     " 単価 decimal(10,2) NOT NULL DEFAULT 0, 数量 numeric(8) NULL, 率 float NULL, 額 money NULL, 可否 bit NULL,"
     " 小 tinyint NULL, 大 bigint NULL, 日時 datetime NULL DEFAULT getdate(), 固定 nchar(4) NULL,"
     " 識別 uniqueidentifier NULL, 生 binary(8) NULL, 可変生 varbinary(16) NULL, 本文 text NULL,"
+    " 小額 smallmoney NULL, 小日時 smalldatetime NULL CHECK (小日時 >= '2000-01-01'),"
     " CONSTRAINT PK_得意先 PRIMARY KEY (枝番, コード),"
-    " CONSTRAINT FK_得意先_M FOREIGN KEY (B, A) REFERENCES dbo.M (X, Y) ON DELETE CASCADE,"
-    " CONSTRAINT UQ_得意先_名称 UNIQUE (名称))",
+    " CONSTRAINT FK_得意先_M FOREIGN KEY (B, A) REFERENCES dbo.M (X, Y) ON DELETE CASCADE ON UPDATE CASCADE,"
+    " CONSTRAINT UQ_得意先_名称 UNIQUE (名称),"
+    " CONSTRAINT CK_得意先_単価 CHECK (単価 >= 0 AND (数量 IS NULL OR 数量 < 1000)))",
 };
 
 QString modelText(const QString& strSuffix) {
@@ -38,14 +44,17 @@ QString modelText(const QString& strSuffix) {
                              c.blnIdentity ? "IDENTITY" : "",
                              c.blnPrimaryKey ? "PK" : "",
                              c.strReference,
-                             c.strUniqueNo}
+                             c.strUniqueNo,
+                             c.strServerType}
                      .join('|');
     }
     for (int i = 0; i <= gintConstraintMax; ++i) {
         const typConstraint& k = gConstraints[size_t(i)];
         QString name = k.strName;
         if (!strSuffix.isEmpty() && name.endsWith(strSuffix)) name.chop(strSuffix.size());
-        lines << QStringList{name, k.strKind, k.strColumns, k.strRefTarget, k.strDeleteRule}.join('|');
+        lines << QStringList{name,          k.strKind, k.strColumns, k.strRefTarget, k.strDeleteRule, k.strUpdateRule,
+                             k.strCheckText}
+                     .join('|');
     }
     lines << gstrPKList << gstrPKColumns;
     return lines.join('\n');
@@ -67,13 +76,17 @@ protected:
 
 TYPED_TEST_SUITE(CreateTableRoundTrip, CompatLevels);
 
-TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defaults_keys_and_cascade) {
+TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defaults_keys_checks_and_cascades) {
     S_ReadTableInfo(QStringLiteral("dbo.得意先"));
     ASSERT_GT(gintColumnMax, 0);
     const QString original = modelText({});
     QString sql = F_CreateTableSQL(QStringLiteral("dbo.得意先"));
     ASSERT_TRUE(sql.startsWith(QStringLiteral("CREATE TABLE [dbo].[得意先]\r\n"))) << sql.toStdString();
-    EXPECT_TRUE(sql.contains(QStringLiteral("ON DELETE CASCADE"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("ON DELETE CASCADE ON UPDATE CASCADE"))) << sql.toStdString();
+    for (const char* type : {"smallmoney", "smalldatetime"})
+        EXPECT_TRUE(sql.contains(QRegularExpression(QStringLiteral("\\] +%1,").arg(QLatin1String(type)))))
+            << type << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("CHECK ("))) << sql.toStdString();
 
     sql.replace(QStringLiteral("CREATE TABLE [dbo].[得意先]"), QStringLiteral("CREATE TABLE [dbo].[得意先_COPY]"));
     sql.replace(QRegularExpression(QStringLiteral("CONSTRAINT \\[([^\\]]+)\\]")),
@@ -83,6 +96,45 @@ TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defa
     S_ReadTableInfo(QStringLiteral("dbo.得意先_COPY"));
     EXPECT_EQ(modelText(QStringLiteral("_COPY")).toStdString(), original.toStdString());
     EXPECT_TRUE(this->boxes->messageTexts().isEmpty()) << this->boxes->messageTexts().join('\n').toStdString();
+}
+
+// Sizes as the dictionary keeps them (filled from column information), and
+// defaults as the column dialog registers them.
+TYPED_TEST(CreateTableRoundTrip, wizard_and_alteration_texts_run_whatever_sizes_the_dictionary_holds) {
+    auto registered = [](const char* type, const QString& def) {
+        return F_SplitColumnLine(F_BuildColumnLine(QStringLiteral("X"), F_ColumnTypeIndex(QLatin1String(type)),
+                                                   F_DefaultLength(F_ColumnTypeIndex(QLatin1String(type))), 0, false,
+                                                   def, false));
+    };
+    typCreateTBL table;
+    table.strTable = QStringLiteral("辞書表");
+    table.rows = {
+        {"ID", "int", "10", "×", "", ""},
+        {"額", "money", "19", "", "", ""},
+        {"小額", "smallmoney", "10,4", "", "", ""},
+        {"日時", "datetime", "8", "", registered("datetime", QStringLiteral("getdate()"))[4], ""},
+        {"既定", "datetime", "8", "", registered("datetime", QStringLiteral("CURRENT_TIMESTAMP"))[4], ""},
+        {"率", "float", registered("float", {})[2], "", "", ""},
+        {"名", "varchar", "20", "", registered("varchar", QStringLiteral("x"))[4], ""},
+    };
+    gcnDB->Execute(F_CreateTBLText(table));
+    typAlterRow added;
+    ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("追加\tsmalldatetime\t4\t\tgetdate()\t"), added));
+    gcnDB->Execute(F_AddColumnSQL(QStringLiteral("dbo.辞書表"), added));
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.辞書表 (ID) VALUES (1)"));
+
+    AdoRecordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM dbo.辞書表 WHERE 日時 IS NOT NULL AND 既定 IS NOT NULL"
+                           " AND 追加 IS NOT NULL AND 名 = 'x'"),
+            gstrConnect);
+    EXPECT_EQ(rs.Value(0).toInt(), 1);
+    rs.Close();
+    S_ReadTableInfo(QStringLiteral("dbo.辞書表"));
+    ASSERT_EQ(gintColumnMax, 7);
+    EXPECT_EQ(gColumns[2].strServerType, QStringLiteral("smallmoney"));
+    EXPECT_EQ(gColumns[5].strServerType, QStringLiteral("float"));  // float(1) would have made it real
+    EXPECT_EQ(gColumns[7].strServerType, QStringLiteral("smalldatetime"));
+    gcnDB->Execute(QStringLiteral("DROP TABLE dbo.辞書表"));
 }
 
 }  // namespace

@@ -24,9 +24,12 @@ TEST(CreateViewText, joins_objects_on_columns_of_the_same_name) {
     const QStringList columns{QStringLiteral("ORDERS o"),      QStringLiteral("[o].[ORDER_ID]"),
                               QStringLiteral("[o].[CUST_ID]"), QStringLiteral("CUSTOMERS c"),
                               QStringLiteral("[c].[CUST_ID]"), QStringLiteral("[c].[NAME]")};
-    EXPECT_EQ(F_ProposeViewSelect(objects, columns),
-              QStringLiteral("SELECT *\r\n  FROM [ORDERS] o,\r\n       [CUSTOMERS] c\r\n"
-                             " WHERE [o].[CUST_ID] = [c].[CUST_ID]\r\n"));
+    EXPECT_EQ(
+        F_ProposeViewSelect(objects, columns),
+        QStringLiteral("SELECT [o].[ORDER_ID],\r\n       [o].[CUST_ID],\r\n       [c].[CUST_ID] AS [c_CUST_ID],\r\n"
+                       "       [c].[NAME]\r\n"
+                       "  FROM [ORDERS] o,\r\n       [CUSTOMERS] c\r\n"
+                       " WHERE [o].[CUST_ID] = [c].[CUST_ID]\r\n"));
 }
 
 TEST(CreateViewText, three_tables_sharing_an_id_give_three_conditions) {
@@ -35,13 +38,21 @@ TEST(CreateViewText, three_tables_sharing_an_id_give_three_conditions) {
                               QStringLiteral("[B].[ID]"), QStringLiteral("C"),        QStringLiteral("[C].[ID]")};
     EXPECT_EQ(
         F_ProposeViewSelect(objects, columns),
-        QStringLiteral("SELECT *\r\n  FROM [A],\r\n       [B],\r\n       [C]\r\n"
+        QStringLiteral("SELECT [A].[ID],\r\n       [B].[ID] AS [B_ID],\r\n       [C].[ID] AS [C_ID]\r\n"
+                       "  FROM [A],\r\n       [B],\r\n       [C]\r\n"
                        " WHERE [A].[ID] = [B].[ID]\r\n   AND [A].[ID] = [C].[ID]\r\n   AND [B].[ID] = [C].[ID]\r\n"));
 }
 
-TEST(CreateViewText, a_single_table_ends_with_an_empty_where) {
-    EXPECT_EQ(F_ProposeViewSelect({QStringLiteral("T")}, {QStringLiteral("T"), QStringLiteral("[T].[A]")}),
-              QStringLiteral("SELECT *\r\n  FROM [T]\r\n WHERE "));
+TEST(CreateViewText, a_single_table_lists_its_columns_without_a_where) {
+    EXPECT_EQ(F_ProposeViewSelect({QStringLiteral("T")},
+                                  {QStringLiteral("T"), QStringLiteral("[T].[A]"), QStringLiteral("[T].[B]")}),
+              QStringLiteral("SELECT [T].[A],\r\n       [T].[B]\r\n  FROM [T]\r\n"));
+    // A name taken by an earlier alias gets a number; names compare without case, as the server does.
+    EXPECT_EQ(F_ProposeViewSelect({QStringLiteral("X"), QStringLiteral("Y")},
+                                  {QStringLiteral("X"), QStringLiteral("[X].[y_id]"), QStringLiteral("[X].[ID]"),
+                                   QStringLiteral("Y"), QStringLiteral("[Y].[id]")}),
+              QStringLiteral("SELECT [X].[y_id],\r\n       [X].[ID],\r\n       [Y].[id] AS [Y_id2]\r\n"
+                             "  FROM [X],\r\n       [Y]\r\n"));
     EXPECT_EQ(F_CreateViewHead(QStringLiteral("V1")), QStringLiteral("CREATE VIEW [V1] AS"));
 }
 

@@ -1,4 +1,5 @@
 #include "schema/modCreateTBL.h"
+#include "catalogue/modTableModel.h"
 #include "schema/modAlter.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,28 @@ TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still
     EXPECT_EQ(ran, (QStringList{"ALTER TABLE [dbo].[T] DROP COLUMN [C]", "ALTER TABLE [dbo].[T] DROP COLUMN [A]"}));
     ASSERT_EQ(rows.size(), 3u);  // C is gone
     EXPECT_EQ(rows[0][1], "A");
+}
+
+// The driver reports smallmoney as money and smalldatetime as datetime; the
+// rows of a clone and of the alteration screen show what the server declares.
+TEST(ModelRows, clone_and_alteration_rows_show_the_type_the_server_declares) {
+    S_ClearTableInfo();
+    gintColumnMax = 1;
+    gColumns.assign(2, typColumn{});
+    gColumns[0].strName = QStringLiteral("額");
+    gColumns[0].intAdoType = 6;  // money, as the driver has it
+    gColumns[0].lngSize = 10;
+    gColumns[0].intScale = 4;
+    gColumns[0].strServerType = QStringLiteral("smallmoney");
+    gColumns[1].strName = QStringLiteral("日");
+    gColumns[1].intAdoType = 135;  // datetime, as the driver has it
+    gColumns[1].strServerType = QStringLiteral("smalldatetime");
+    const std::vector<typDicRow> clone = F_CloneRows();
+    EXPECT_EQ(clone[0][1], QStringLiteral("smallmoney"));
+    EXPECT_EQ(clone[0][2], QStringLiteral("0"));
+    EXPECT_EQ(clone[1][1], QStringLiteral("smalldatetime"));
+    const std::vector<typAlterRow> alter = F_AlterRows();
+    EXPECT_EQ(alter[0][2], QStringLiteral("smallmoney"));
+    EXPECT_EQ(alter[1][2], QStringLiteral("smalldatetime"));
+    S_ClearTableInfo();
 }

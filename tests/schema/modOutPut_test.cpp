@@ -57,9 +57,13 @@ void load(const CreateCase& c) {
     gConstraints.assign(std::max<size_t>(c.constraints.size(), 1), typConstraint{});
     for (size_t i = 0; i < c.constraints.size(); ++i) {
         const Cons& k = c.constraints[i];
-        gConstraints[i] =
-            typConstraint{QString::fromUtf8(k.name), QString::fromUtf8(k.kind), QString::fromUtf8(k.columns),
-                          QString::fromUtf8(k.target), QString::fromUtf8(k.rule)};
+        gConstraints[i] = typConstraint{QString::fromUtf8(k.name),
+                                        QString::fromUtf8(k.kind),
+                                        QString::fromUtf8(k.columns),
+                                        QString::fromUtf8(k.target),
+                                        QString::fromUtf8(k.rule),
+                                        {},
+                                        {}};
     }
 }
 

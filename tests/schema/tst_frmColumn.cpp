@@ -50,6 +50,9 @@ private slots:
         QCOMPARE(find<QLineEdit>(dialog, "txtDefault")->text(), QStringLiteral("0"));
         QVERIFY(find<QCheckBox>(dialog, "chkUnique")->isChecked());
 
+        dialog.S_Prepare(QStringLiteral("R\tfloat\t0"));  // a cloned float: the server's float(53)
+        QCOMPARE(find<QLineEdit>(dialog, "txtLen")->text(), QStringLiteral("53"));
+
         dialog.S_Prepare(QStringLiteral("ID\tint\t4"));
         QCOMPARE(find<QLineEdit>(dialog, "txtLen")->text(), QStringLiteral("0"));  // disabled box shows 0
         QVERIFY(!find<QCheckBox>(dialog, "chkNotNull")->isChecked());
@@ -66,7 +69,9 @@ private slots:
             const typColumnType& rule = F_ColumnTypes()[i];
             QCOMPARE(find<QLineEdit>(dialog, "txtLen")->isEnabled(), rule.blnLength);
             QCOMPARE(find<QLineEdit>(dialog, "txtKeta")->isEnabled(), rule.blnScale);
-            QCOMPARE(find<QLineEdit>(dialog, "txtLen")->text(), QString::number(rule.intMin));
+            // float starts at 53: float(1) would be real.
+            QCOMPARE(find<QLineEdit>(dialog, "txtLen")->text(),
+                     QString::number(QLatin1String(rule.name) == QLatin1String("float") ? 53 : rule.intMin));
             QCOMPARE(find<QLabel>(dialog, "lblSub2")->text(),
                      rule.blnScale ? QStringLiteral("精度/桁") : QStringLiteral("長さ"));
         }
@@ -92,6 +97,14 @@ private slots:
             {"V", "varchar", "0", "", "", "<open>", "長さを正しく入力して下さい！"},
             {"D", "decimal", "5", "7", "", "<open>", "桁は精度と同じ、もしくはそれより小さい値にして下さい！"},
             {"N", "int", "0", "", "0); DROP TABLE T; --", "<open>", "DEFAULTを正しく入力して下さい！"},
+            {"D", "datetime", "0", "", "getdate()", "D\tdatetime\t0\t\tgetdate()\t", ""},
+            {"D", "smalldatetime", "0", "", "current_timestamp", "D\tsmalldatetime\t0\t\tcurrent_timestamp\t", ""},
+            {"D", "datetime", "0", "", "NULL", "D\tdatetime\t0\t\tNULL\t", ""},
+            {"D", "datetime", "0", "", "(getdate())", "D\tdatetime\t0\t\t(getdate())\t", ""},
+            {"D", "datetime", "0", "", "2024/01/05", "D\tdatetime\t0\t\t'2024/01/05'\t", ""},
+            {"D", "datetime", "0", "", "f(0); DROP TABLE T; SELECT (1)",
+             "D\tdatetime\t0\t\t'f(0); DROP TABLE T; SELECT (1)'\t", ""},
+            {"F", "float", "53", "", "", "F\tfloat\t53\t\t\t", ""},
         };
         for (const Case& c : cases) {
             QStringList messages;

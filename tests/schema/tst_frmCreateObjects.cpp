@@ -121,20 +121,27 @@ private slots:
         screen.S_Next();
         QCOMPARE(screen.F_Page(), 1);
         QCOMPARE(screen.lblCreate->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
+        // The columns listed, the shared name given an alias (SELECT * would be refused with 4506).
         QCOMPARE(screen.txtCreate->toPlainText(),
-                 QStringLiteral(
-                     "SELECT *\n  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
-
-        // SELECT * of two tables sharing a column is refused (4506), as SQL Server does.
-        screen.S_Create();
-        QVERIFY(dialogs->messageTexts().last().contains(QStringLiteral("4506")));
-        QCOMPARE(screen.F_Page(), 1);
-        screen.txtCreate->setPlainText(
-            QStringLiteral("SELECT o.ORDER_ID, c.NAME\n  FROM ORDERS o, CUSTOMERS c\n WHERE o.CUST_ID = c.CUST_ID"));
+                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
+                                "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
+                                "  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
         QCOMPARE(screen.F_Page(), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ORDERS")), 0);
+
+        // One table: its columns and no WHERE, and the server takes it as proposed.
+        screen.txtViewName->setText(QStringLiteral("V_ONE"));
+        screen.S_UncheckAll();
+        tick(screen.lstTable, QStringLiteral("CUSTOMERS\tc"));
+        dialogs->answerMessage(MsgResult::Yes);
+        screen.S_Next();
+        QCOMPARE(screen.txtCreate->toPlainText(),
+                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME]\n  FROM [CUSTOMERS] c\n"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ONE")), 0);
 
         // The edited text stays when the replace question is answered No.
         screen.S_Next();

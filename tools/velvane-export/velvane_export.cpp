@@ -1,5 +1,7 @@
 // velvane-export: writes design documents, data, INSERT or CREATE statements
 // of tables and views to files, as the output screens write them.
+#include "catalogue/modDBInfo_S.h"
+#include "catalogue/modDBInfo_S_SqlText.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnectString.h"
 #include "connection/AdoConnection.h"
@@ -14,6 +16,7 @@
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
+#include "output/modOthers_S_File.h"
 #include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
 
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 #include <unistd.h>
 #include <cstdio>
@@ -60,11 +64,15 @@ const char* kHelp =
     "                 --format csv|txt|xlsx|sql [--header] [--border] [--no-owner]\n"
     "                 (--out FILE | --out-dir DIR) [--where TEXT] [--kind KIND --owner OWNER | OBJECT...]\n\n"
     "Contents and formats: design csv|txt|xlsx, data csv|txt|xlsx, insert sql, create sql.\n"
-    "OBJECT is owner.name (a bare name belongs to the login's default owner). --kind table|view\n"
-    "with --owner NAME (or *) takes every object of that kind instead. --out writes every object\n"
-    "to one file; --out-dir writes one file per object, named owner.name and the extension.\n"
+    "OBJECT is owner.name (a bare name belongs to the login's default owner): a table or view, or\n"
+    "for create also a procedure, function or trigger. --kind table|view with --owner NAME (or *)\n"
+    "takes every object of that kind instead; for create also --kind index|procedure|function|trigger.\n"
+    "--out writes every object to one file; --out-dir writes one file per object, named owner.name\n"
+    "and the extension (--no-owner: name alone, refused when two objects share a name).\n"
+    "An object without rows gives a file with the heading alone (when asked) and \"0 rows\" here.\n"
     "The password comes from the secret store, or from VELVANE_PASSWORD when it is set.\n"
-    "Exit status: 0 written, 1 wrong arguments, 2 profile, 3 login, 4 object, 5 writing.\n";
+    "Exit status: 0 written, 1 wrong arguments, 2 profile, 3 login, 4 object, 5 writing,\n"
+    "6 statement (the server refused the query, for example its --where).\n";
 
 int profileIndex(const QString& wanted) {
     bool number = false;
@@ -76,20 +84,84 @@ int profileIndex(const QString& wanted) {
     return -1;
 }
 
-QStringList objectsOfKind(const QString& kind, const QString& owner) {
+// Batch kinds (0 tables, 1 views, 2 indexes, 3 procedures, 4 functions, 7 triggers) by --kind word.
+const QMap<QString, int> kKinds{{QStringLiteral("table"), 0},    {QStringLiteral("view"), 1},
+                                {QStringLiteral("index"), 2},    {QStringLiteral("procedure"), 3},
+                                {QStringLiteral("function"), 4}, {QStringLiteral("trigger"), 7}};
+
+// The batch kind of a sysobjects type; -1 for a type nothing here writes.
+int kindOfType(const QString& type) {
+    const QString t = type.trimmed().toUpper();
+    if (t == QLatin1String("U")) return 0;
+    if (t == QLatin1String("V")) return 1;
+    if (t == QLatin1String("P")) return 3;
+    if (t == QLatin1String("FN")) return 4;
+    if (t == QLatin1String("TR")) return 7;
+    return -1;
+}
+
+// Every object of a kind as the batch's list texts (an index as index, key label, table).
+QStringList objectsOfKind(int kind, const QString& owner) {
+    QStringList items;
+    AdoRecordset rs;
+    if (kind == 2) {
+        // Every owner's user tables, filtered here: one owner's list would hold its system tables' indexes.
+        rs.Open(F_IndexListSQL(QStringLiteral("*"), false), gstrConnect);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString indexOwner = rs.Field(QStringLiteral("IDX_OWNER")).Value().toString();
+            if (!F_OwnerPasses(owner, indexOwner)) continue;
+            items << indexOwner + u'.' + rs.Field(QStringLiteral("INDEX_NAME")).Value().toString() + u'\t' +
+                         F_IndexKeyLabel(rs.Field(QStringLiteral("INDEX_TYPE")).Value().toLongLong()) + u'\t' +
+                         rs.Field(QStringLiteral("TBL_OWNER")).Value().toString() + u'.' +
+                         rs.Field(QStringLiteral("TABLE_NAME")).Value().toString();
+        }
+        return items;
+    }
+    static const char* types[] = {"U", "V", "", "P", "FN", "", "", "TR"};
     QString sql = QStringLiteral(
                       "SELECT u.name, o.name FROM sysobjects o INNER JOIN sysusers u ON o.uid = u.uid "
                       "WHERE o.xtype = '") +
-                  (kind == QLatin1String("view") ? QStringLiteral("V") : QStringLiteral("U")) + QStringLiteral("'");
-    if (owner != QLatin1String("*"))
-        sql += QStringLiteral(" AND UPPER(u.name) = N'") + owner.toUpper().replace(u'\'', QStringLiteral("''")) +
-               QStringLiteral("'");
+                  QLatin1String(types[kind]) + QStringLiteral("'");
+    if (owner != QLatin1String("*")) sql += QStringLiteral(" AND UPPER(u.name) = ") + F_UpperNameLiteral(owner);
     sql += QStringLiteral(" ORDER BY u.name, o.name");
-    AdoRecordset rs;
     rs.Open(sql, gstrConnect);
-    QStringList names;
-    for (; !rs.IsEOF(); rs.MoveNext()) names << rs.Value(0).toString() + u'.' + rs.Value(1).toString();
-    return names;
+    for (; !rs.IsEOF(); rs.MoveNext()) items << rs.Value(0).toString() + u'.' + rs.Value(1).toString();
+    return items;
+}
+
+// The sysobjects type of owner.name; "" when there is no such object.
+QString typeOfObject(const QString& owner, const QString& name) {
+    AdoRecordset rs;
+    rs.Open(F_SqlLines({QStringLiteral("SELECT OBJ.xtype"), QStringLiteral("  FROM sysobjects OBJ, sysusers USR"),
+                        QStringLiteral(" WHERE OBJ.uid = USR.uid"), F_NameCondition(QStringLiteral("OBJ.name"), name),
+                        F_NameCondition(QStringLiteral("USR.name"), owner)}),
+            gstrConnect);
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
+// What a query without rows leaves: the file, with the heading line alone
+// when one is asked for. "" on success, else the writer's message.
+QString writeEmpty(const QString& file, const QString& format, bool header, bool append) {
+    if (format == QLatin1String("xlsx")) {
+        ExcelBook book;
+        QString err = book.F_Begin(file);
+        return err.isEmpty() ? book.F_Finish() : err;
+    }
+    QString text;
+    if (header && format != QLatin1String("sql")) {
+        const QChar sep = format == QLatin1String("csv") ? u',' : u'\t';
+        for (int i = 0; i <= gintColumnMax; ++i) {
+            QString name = gColumns[size_t(i)].strName;
+            name.replace(u'"', QStringLiteral("\"\""));
+            text += (i > 0 ? QString(sep) : QString()) + u'"' + name + u'"';
+        }
+        text += QStringLiteral("\r\n");
+    }
+    OutputFile out;
+    QString err = out.F_Open(file, append);
+    if (err.isEmpty() && !text.isEmpty()) err = out.F_Write(text);
+    const QString closed = out.F_Close();
+    return err.isEmpty() ? closed : err;
 }
 
 void showProgress(int done, int total, const QString& name) {
@@ -133,12 +205,22 @@ int main(int argc, char* argv[]) {
         return fail(
             QStringLiteral("内容[%1]と形式[%2]は組み合わせられません。--help を参照して下さい。").arg(content, format),
             1);
+    const bool create = content == QLatin1String("create");
+    const QString kindWord = p.value(QStringLiteral("kind"));
+    const int listKind = p.isSet(QStringLiteral("kind")) ? kKinds.value(kindWord, -1) : -1;
+    if (p.isSet(QStringLiteral("kind")) && (listKind < 0 || (listKind > 1 && !create)))
+        return fail(QStringLiteral("--kind %1 は使えません。table と view はどの内容にも、index, procedure, "
+                                   "function, trigger は --content create にだけ使えます。")
+                        .arg(kindWord),
+                    1);
     const QString out = p.value(QStringLiteral("out")), outDir = p.value(QStringLiteral("out-dir"));
     if (out.isEmpty() == outDir.isEmpty())
         return fail(QStringLiteral("--out か --out-dir のどちらか一つを指定して下さい。"), 1);
     if (!outDir.isEmpty() && !QFileInfo(outDir).isDir())
         return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(outDir), 5);
     if (!out.isEmpty() && QFileInfo(out).isDir()) return fail(out + QStringLiteral("はフォルダです。"), 5);
+    if (!out.isEmpty() && !QFileInfo(out).absoluteDir().exists())
+        return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(QFileInfo(out).absolutePath()), 5);
 
     S_SetAppPaths(QCoreApplication::applicationDirPath());
     if (p.isSet(QStringLiteral("settings"))) gstrIniPath = p.value(QStringLiteral("settings"));
@@ -154,39 +236,58 @@ int main(int argc, char* argv[]) {
                                       key("Server"), key("DB"), key("User"), pass, key("Encrypt") == QLatin1String("1"),
                                       key("TrustServerCert") == QLatin1String("1"));
     QStringList objects = p.positionalArguments();
+    QList<int> kinds;
     try {
         gcnDB = std::make_shared<AdoConnection>();
         gcnDB->Open(gstrConnect);
+    } catch (const AdoError& e) { return fail(QStringLiteral("接続できません: ") + e.text(), 3); }
+    try {
         AdoRecordset who;
         who.Open(QStringLiteral("SELECT USER_NAME()"), *gcnDB);
         gstrDefaultOwner = who.IsEOF() ? QStringLiteral("dbo") : who.Value(0).toString();
-        if (p.isSet(QStringLiteral("kind")))
-            objects = objectsOfKind(p.value(QStringLiteral("kind")), p.isSet(QStringLiteral("owner"))
-                                                                         ? p.value(QStringLiteral("owner"))
-                                                                         : QStringLiteral("*"));
-    } catch (const AdoError& e) { return fail(QStringLiteral("接続できません: ") + e.text(), 3); }
+        if (listKind >= 0) {
+            objects = objectsOfKind(
+                listKind, p.isSet(QStringLiteral("owner")) ? p.value(QStringLiteral("owner")) : QStringLiteral("*"));
+            for (int i = 0; i < objects.size(); ++i) kinds << listKind;
+        } else {
+            for (QString& object : objects) {
+                if (!object.contains(u'.')) object = gstrDefaultOwner + u'.' + object;
+                QString owner, name;
+                S_SplitOwnerName(object, owner, name);
+                const QString type = typeOfObject(owner, name);
+                if (type.isEmpty()) return fail(QStringLiteral("オブジェクト[%1]が見つかりません。").arg(object), 4);
+                const int kind = kindOfType(type);
+                if (kind < 0 || (kind > 1 && !create))
+                    return fail(QStringLiteral("オブジェクト[%1]はこの内容では出力できません。").arg(object), 4);
+                kinds << kind;
+            }
+        }
+    } catch (const AdoError& e) { return fail(e.text(), 4); }
     if (objects.isEmpty()) return fail(QStringLiteral("出力するオブジェクトがありません。"), 4);
-    bool anyView = false;
-    for (QString& object : objects) {
-        if (!object.contains(u'.')) object = gstrDefaultOwner + u'.' + object;
-        QString owner, name;
-        S_SplitOwnerName(object, owner, name);
-        try {
-            if (F_GetObjectID(owner, name) == 0)
-                return fail(QStringLiteral("オブジェクト[%1]が見つかりません。").arg(object), 4);
-        } catch (const AdoError& e) { return fail(e.text(), 4); }
-        anyView = anyView || p.value(QStringLiteral("kind")) == QLatin1String("view");
-    }
 
     const bool noOwner = p.isSet(QStringLiteral("no-owner"));
+    // Refused before anything is written: two objects would share one file, sheet or heading name.
+    if (noOwner) {
+        QStringList names;
+        for (int i = 0; i < objects.size(); ++i) {
+            const QString name = F_BatchItemName(objects[i], kinds[i], true);
+            if (names.contains(name, Qt::CaseInsensitive))
+                return fail(QStringLiteral("--no-owner では名前[%1]のオブジェクトが複数あるため出力しません。"
+                                           "所有者付きの名前で出力するか、対象を絞って下さい。")
+                                .arg(name),
+                            1);
+            names << name;
+        }
+    }
     const int total = int(objects.size());
-    if (content == QLatin1String("design") || content == QLatin1String("create")) {
+    if (content == QLatin1String("design") || create) {
         BatchRequest r;
-        r.intKind = anyView ? 1 : 0;
-        r.intContent = content == QLatin1String("create") ? CreateSql
-                       : format == QLatin1String("csv")   ? DesignCsv
-                       : format == QLatin1String("txt")   ? DesignTxt
-                                                          : DesignExcel;
+        r.intKind = kinds.value(0);
+        r.lstKinds = kinds;
+        r.intContent = create                           ? CreateSql
+                       : format == QLatin1String("csv") ? DesignCsv
+                       : format == QLatin1String("txt") ? DesignTxt
+                                                        : DesignExcel;
         r.blnSepFile = out.isEmpty();
         r.blnNoSchema = noOwner;
         r.strPath = out.isEmpty() ? outDir : out;
@@ -205,6 +306,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    const bool header = p.isSet(QStringLiteral("header"));
     ExcelBook book;
     if (!out.isEmpty() && format == QLatin1String("xlsx"))
         if (QString err = book.F_Begin(out); !err.isEmpty()) return fail(err, 5);
@@ -223,18 +325,23 @@ int main(int argc, char* argv[]) {
         if (content == QLatin1String("insert"))
             result = F_WriteInsertFile(query, file, object, run);
         else if (format != QLatin1String("xlsx"))
-            result = F_WriteDataFile(query, file, p.isSet(QStringLiteral("header")),
-                                     format == QLatin1String("csv") ? u',' : u'\t', run);
+            result = F_WriteDataFile(query, file, header, format == QLatin1String("csv") ? u',' : u'\t', run);
         else if (out.isEmpty())
-            result = F_WriteExcelData(query, file, p.isSet(QStringLiteral("header")), p.isSet(QStringLiteral("border")),
-                                      name, run);
+            result = F_WriteExcelData(query, file, header, p.isSet(QStringLiteral("border")), name, run);
         else
-            result = book.F_AddDataSheet(query, name, p.isSet(QStringLiteral("header")),
-                                         p.isSet(QStringLiteral("border")), run);
+            result = book.F_AddDataSheet(query, name, header, p.isSet(QStringLiteral("border")), run);
         if (result.end == OutputEnd::QueryFailed)
-            return fail(QString::number(result.lngError) + u' ' + result.strMessage, 4);
+            return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
+                            QString::number(result.lngError) + u' ' + result.strMessage,
+                        6);
         if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
         if (result.end == OutputEnd::RowsLeftOut) ConsoleDialogs::complain(F_OutputResultText(result));
+        if (result.end == OutputEnd::NoData) {
+            // One workbook for all gets its sheets from the objects that have rows.
+            if (!(book.F_IsOpen()))
+                if (QString err = writeEmpty(file, format, header, run.blnAppend); !err.isEmpty()) return fail(err, 5);
+            ConsoleDialogs::complain(object + QStringLiteral(": 0 rows"));
+        }
     }
     showProgress(total, total, {});
     if (book.F_IsOpen())

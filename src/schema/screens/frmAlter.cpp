@@ -180,6 +180,7 @@ void frmAlter::S_ReadModel() {
     S_GetReferences(m_strTable);
     S_MakePKList();
     S_GetColumns(m_strTable, blnUnsupported);
+    S_GetServerTypes(m_strTable);
     S_MakePKColumns();
     S_ApplyConstraints();
     S_GetDefaults(m_strTable);

@@ -152,7 +152,7 @@ void frmColumn::S_SelectType(int intType) {
     lblSub[2]->setText(QStringLiteral("長さ"));
     m_upDowns->S_UpDownDestroy(m_lenUpDown);
     txtLen->setFixedWidth(m_lenWidth);
-    m_lenUpDown = m_upDowns->F_UpDownCreate(this, txtLen, type.intMax, type.intMin, 0, false);
+    m_lenUpDown = m_upDowns->F_UpDownCreate(this, txtLen, type.intMax, type.intMin, F_DefaultLength(intType), false);
     txtLen->setEnabled(type.blnLength);
     if (type.blnScale) {
         txtKeta->setEnabled(true);
