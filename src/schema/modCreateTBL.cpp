@@ -61,7 +61,8 @@ QString F_CreateTBLText(const typCreateTBL& table) {
         const QString size = trimSpaces(row[2]);
         line.type =
             trimSpaces(row[1]) + (size == QStringLiteral("0") ? QString() : QLatin1Char('(') + size + QLatin1Char(')'));
-        if (!row[4].isEmpty()) line.rest += QStringLiteral("DEFAULT ") + row[4] + QLatin1Char(' ');
+        if (!row[4].isEmpty())
+            line.rest += QStringLiteral("DEFAULT ") + F_DefaultText(row[1], row[4]) + QLatin1Char(' ');
         if (row[3] == kMarkNotNull) line.rest += QStringLiteral("NOT NULL ");
         if (row[5] == kMarkUnique) line.rest += QStringLiteral("UNIQUE ");
         nameWidth = std::max(nameWidth, cp932ByteLength(line.name));

@@ -125,3 +125,19 @@ TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still
     ASSERT_EQ(rows.size(), 3u);  // C is gone
     EXPECT_EQ(rows[0][1], "A");
 }
+
+TEST(CreateTBLText, text_defaults_of_unicode_columns_are_n_literals) {
+    typCreateTBL table;
+    table.strTable = "T";
+    table.rows = {row("A", "nvarchar", "10", "", QStringLiteral("'한국어'")), row("B", "NCHAR", "2", "", "N'x'"),
+                  row("C", "varchar", "2", "", "'x'"), row("D", "nvarchar", "20", "", "(user_name())")};
+    const QString sql = F_CreateTBLText(table);
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT N'한국어'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT N'x'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT 'x'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT (user_name())"))) << sql.toStdString();
+
+    typAlterRow add;
+    ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("C\tntext\t0\t\t'あ'\t"), add));
+    EXPECT_EQ(F_AddColumnSQL("T", add), QStringLiteral("ALTER TABLE [T] ADD [C] ntext DEFAULT N'あ'"));
+}
