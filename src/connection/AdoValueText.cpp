@@ -27,7 +27,7 @@ QString shortestText(Real value) {
     if (exponent < -4 || exponent >= 15) {
         out += QLatin1Char(digits.front());
         if (digits.size() > 1) out += QLatin1Char('.') + QString::fromLatin1(digits.substr(1));
-        out += QLatin1Char('E') + QLatin1Char(exponent < 0 ? '-' : '+') +
+        out += QLatin1String(exponent < 0 ? "E-" : "E+") +
                QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
         return out;
     }

@@ -150,14 +150,14 @@ ExecCheck F_ExecutionCheck(std::span<const typColumn> cols, std::span<const Fiel
         if (col.blnIdentity) continue;
         const int index = int(i);
         if ((!col.blnNullable || !field.null) && field.text.isEmpty())
-            return {index, col.strName + QStringLiteral(" の値を正しく入力して下さい！")};
+            return {index, col.strName + QStringLiteral(" の値を正しく入力して下さい！"), {}};
         if (!field.null && !field.read.isValid() && !F_FormOK(col, field.text))
             return {index, QString(), F_FormHint(col)};
         if (col.blnPrimaryKey) {
             if (field.null)
-                return {index, col.strName + QStringLiteral(" はプライマリーキーなので NULL にはできません。")};
+                return {index, col.strName + QStringLiteral(" はプライマリーキーなので NULL にはできません。"), {}};
             if (field.text.isEmpty())
-                return {index, col.strName + QStringLiteral(" はプライマリーキーなので正しく入力して下さい。")};
+                return {index, col.strName + QStringLiteral(" はプライマリーキーなので正しく入力して下さい。"), {}};
         }
     }
     return {};

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace InputClass {
 inline constexpr int Unsupported = 0, Text = 1, DateTime = 2, Numeric = 3;
@@ -57,6 +58,9 @@ QString F_FormHint(const typColumn& col);
 // field still shows it unchanged: statements then take that value, never the
 // shown text, which may be rounded.
 struct FieldValue {
+    FieldValue() = default;
+    FieldValue(QString strText, bool blnNull = false, QVariant vntRead = {})
+        : text(std::move(strText)), null(blnNull), read(std::move(vntRead)) {}
     QString text;
     bool null = false;
     QVariant read;

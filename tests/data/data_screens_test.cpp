@@ -418,6 +418,7 @@ TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_s
     for (const auto& c : cases) {
         f->S_OpenEditor(0);
         ASSERT_TRUE(b->isVisible());
+        for (const int i : {1, 2, 3, 4, 5, 8, 9}) b->chkNull[size_t(i)]->click();
         QTest::keyClicks(b->txtField[0], c.id);
         QTest::keyClicks(b->txtField[6], c.f2);
         QTest::keyClicks(b->txtField[7], c.dt);
@@ -425,7 +426,7 @@ TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_s
         EXPECT_EQ(b->txtField[7]->text(), c.dt);
         b->S_Execute();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.X WHERE ID = " + c.id + " AND " + c.where), "1")
-            << b->F_LastStatement().toStdString();
+            << b->F_LastStatement().toStdString() << dialogs->messageTexts().join("|").toStdString();
     }
     gcnDB->Execute(QStringLiteral("DELETE FROM dbo.X WHERE ID <> 1"));
 }
@@ -446,6 +447,7 @@ TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
     QApplication::sendEvent(b->txtField[7], &in);
     EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
 
+    for (const int i : {1, 2, 3, 4, 5, 6, 8, 9}) b->chkNull[size_t(i)]->click();
     b->txtField[0]->setText(QStringLiteral("6"));
     b->S_Execute();
     EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("このデータを新規登録しても良いですか？")});

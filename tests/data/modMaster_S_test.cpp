@@ -282,7 +282,7 @@ TEST(ValueRules, dates_take_the_digit_forms_of_the_hints_and_milliseconds) {
         {"2024010", ""},
         {"20240105.5", ""},
         {"2024/01/05 09:30.5", ""},
-        {"2024/01/05 09:30:00.9971", ""},
+        {"2024/01/05 9:30:00.9971", ""},
     };
     for (const DateCase& c : cases) {
         const FieldCheck check = F_CheckField(wide, c.typed);
