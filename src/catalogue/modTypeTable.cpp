@@ -13,9 +13,9 @@ enum class ScaleFrom { Zero, Four, NumericScale };
 struct TypeEntry {
     int code;
     const char* name;
-    const char* description;  // the text types append "(" n "バイト)"
+    const char* description;  // the text types append "(" n "バイト)", or "文字)" for the Unicode ones
     short inputClass;
-    short inputWidth;  // -1: DefinedSize
+    short inputWidth;  // -1: DefinedSize; date-times leave room for .fff
     SizeFrom sizeFrom;
     long fixedSize;
     ScaleFrom scaleFrom;
@@ -28,20 +28,20 @@ const TypeEntry kTypes[] = {
     {AdoType::Single, "real", "単精度浮動小数点型-real-(-3.40E+38～3.40E+38)", 3, 20, SizeFrom::Fixed, 24, ScaleFrom::Zero},
     {AdoType::Double, "float", "倍精度浮動小数点型-float-(-1.79E+308～1.79E+308)", 3, 20, SizeFrom::Fixed, 53, ScaleFrom::Zero},
     {AdoType::Currency, "money", "通貨型-money-(-922,337,203,685,477.5808～+922,337,203,685,477.5807)", 3, 20, SizeFrom::Precision, 0, ScaleFrom::Four},
-    {AdoType::Date, "datetime", "日付型　　F6キーで日時入力補助画面表示", 2, 19, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
+    {AdoType::Date, "datetime", "日付型　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::Boolean, "bit", "ビット型-bit-(0 or 1)", 3, 1, SizeFrom::Fixed, 1, ScaleFrom::Zero},
     {AdoType::Variant, "sql_variant", "Variant型-sql_variant-(未サポート)", 0, 10, SizeFrom::Fixed, 0, ScaleFrom::Zero},
     {AdoType::TinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero},
     {AdoType::UnsignedTinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::BigInt, "bigint", "符号付き整数 -bigint-(-922,337,203,685,477,5808～+922,337,203,685,477,5807)", 3, 25, SizeFrom::Precision, 0, ScaleFrom::Zero},
+    {AdoType::BigInt, "bigint", "符号付き整数 -bigint-(-9,223,372,036,854,775,808～+9,223,372,036,854,775,807)", 3, 25, SizeFrom::Precision, 0, ScaleFrom::Zero},
     {AdoType::Guid, "uniqueidentifier", "uniqueidentifier型-uniqueidentifier-(16Byte)", 3, 40, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::Binary, "binary", "バイナリ型-binary-(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::Char, "char", "文字列型-char-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::WChar, "nchar", "文字列型-nchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::Numeric, "decimal", "十進型-decimal-(-10^28-1～10^28-1)", 3, 39, SizeFrom::Precision, 0, ScaleFrom::NumericScale},
     {AdoType::DBDate, "datetime", "日付型(yyyymmdd)　　F6キーで日時入力補助画面表示", 2, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::DBTime, "datetime", "時刻型(hhmmss)　　F6キーで日時入力補助画面表示", 2, 8, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::DBTimeStamp, "datetime", "日付時刻型(yyyymmddhhmmss)　　F6キーで日時入力補助画面表示", 2, 19, SizeFrom::Fixed, 8, ScaleFrom::Zero},
+    {AdoType::DBTime, "datetime", "時刻型(hhmmss)　　F6キーで日時入力補助画面表示", 2, 12, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
+    {AdoType::DBTimeStamp, "datetime", "日付時刻型(yyyymmddhhmmss)　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::Fixed, 8, ScaleFrom::Zero},
     {AdoType::VarChar, "varchar", "文字列型-varchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
     {AdoType::LongVarChar, "text", "メモ型-text-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero},
     {AdoType::VarWChar, "nvarchar", "文字列型-nvarchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
@@ -61,6 +61,9 @@ const TypeEntry& entryOf(int intAdoType) {
 
 bool isTextType(const TypeEntry& entry) { return entry.inputWidth < 0; }
 
+// nchar and nvarchar sizes count characters, and the editor counts them so.
+bool isUnicodeText(const TypeEntry& entry) { return entry.code == AdoType::WChar || entry.code == AdoType::VarWChar; }
+
 }  // namespace
 
 QString F_GetTypeName(int intAdoType) { return QString::fromUtf8(entryOf(intAdoType).name); }
@@ -72,7 +75,9 @@ QString F_ColumnTypeName(const typColumn& column) {
 QString F_GetTypeDescription(int intAdoType, long lngDefinedSize) {
     const TypeEntry& entry = entryOf(intAdoType);
     QString text = QString::fromUtf8(entry.description);
-    if (isTextType(entry)) text += QLatin1Char('(') + QString::number(lngDefinedSize) + QStringLiteral("バイト)");
+    if (isTextType(entry))
+        text += QLatin1Char('(') + QString::number(lngDefinedSize) +
+                (isUnicodeText(entry) ? QStringLiteral("文字)") : QStringLiteral("バイト)"));
     return text;
 }
 

@@ -227,6 +227,12 @@ QString clsListViewEX::ListItemsText(int row, int SubIndex) const {
     return model_ ? model_->text(row, SubIndex) : QString();
 }
 
+QVariant clsListViewEX::ListItemsTag(int row) const { return model_ ? model_->tag(row) : QVariant(); }
+
+void clsListViewEX::ListItemsSetTag(int row, const QVariant& value) {
+    if (model_) model_->setTag(row, value);
+}
+
 void clsListViewEX::ListView_AutoHeaderSize() {
     if (!model_) return;
     settle();

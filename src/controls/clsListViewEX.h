@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 class clsListViewEXModel;
@@ -37,6 +38,9 @@ public:
     int ListItemsSelectIndex() const;
     // The whole cell text; "" for a cell that does not exist.
     QString ListItemsText(int row, int SubIndex) const;
+    // A value kept with the row (the list item's Tag); it follows the row when sorted.
+    QVariant ListItemsTag(int row) const;
+    void ListItemsSetTag(int row, const QVariant& value);
     void ListView_AutoHeaderSize();
     // SortKey 0 ascending, else descending; SortType 0 text, 1 number, 2 date.
     void ListView_SortItem(int ColumnIndex, int SortKey, int SortType);

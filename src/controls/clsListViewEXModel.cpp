@@ -88,6 +88,7 @@ int clsListViewEXModel::insertRow(int at, const QString& text) {
     if (!silent) beginInsertRows({}, at, at);
     rows_.insert(at, QStringList{text});
     checked_.insert(at, 0);
+    if (!tags_.isEmpty()) tags_.insert(at, QVariant());
     if (!silent) endInsertRows();
     return at;
 }
@@ -100,12 +101,19 @@ void clsListViewEXModel::setText(int row, int col, const QString& text) {
     if (!resetPending_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
+void clsListViewEXModel::setTag(int row, const QVariant& value) {
+    if (row < 0 || row >= rows_.size()) return;
+    if (tags_.isEmpty()) tags_.resize(rows_.size());
+    tags_[row] = value;
+}
+
 void clsListViewEXModel::removeRowAt(int row) {
     if (row < 0 || row >= rows_.size()) return;
     const bool silent = quiet();
     if (!silent) beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     checked_.removeAt(row);
+    if (!tags_.isEmpty()) tags_.removeAt(row);
     if (!silent) endRemoveRows();
 }
 
@@ -114,6 +122,7 @@ void clsListViewEXModel::clearRows() {
     if (!silent) beginResetModel();
     rows_.clear();
     checked_.clear();
+    tags_.clear();
     if (!silent) endResetModel();
 }
 
@@ -159,6 +168,12 @@ void clsListViewEXModel::reorder(const QVector<int>& order) {
     }
     rows_ = std::move(rows);
     checked_ = std::move(checked);
+    if (!tags_.isEmpty()) {
+        QVector<QVariant> tags;
+        tags.reserve(tags_.size());
+        for (const int old : order) tags.append(std::move(tags_[old]));
+        tags_ = std::move(tags);
+    }
     if (silent) return;
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

@@ -31,6 +31,9 @@ public:
     const Column& column(int col) const { return columns_[col]; }
     QString text(int row, int col) const;
     bool checked(int row) const { return checked_.value(row) != 0; }
+    // A value the caller keeps with a row; it follows the row when sorted.
+    QVariant tag(int row) const { return tags_.value(row); }
+    void setTag(int row, const QVariant& value);
 
     // Returns the index the row was inserted at.
     int insertRow(int at, const QString& text);
@@ -52,6 +55,7 @@ private:
     QVector<Column> columns_;
     QVector<QStringList> rows_;
     QVector<char> checked_;
+    QVector<QVariant> tags_;  // empty until a row is given a tag
     bool checkable_ = false;
     bool bulk_ = false;
     bool resetPending_ = false;

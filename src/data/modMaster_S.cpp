@@ -14,6 +14,14 @@ bool isDigit(char32_t ch) { return ch >= U'0' && ch <= U'9'; }
 
 bool isHex(char32_t ch) { return isDigit(ch) || (ch >= U'a' && ch <= U'f') || (ch >= U'A' && ch <= U'F'); }
 
+bool isFloatingType(int adoType) { return adoType == AdoType::Double || adoType == AdoType::Single; }
+
+// The width of a text column is the server's limit: characters for the
+// Unicode types, bytes of code page 932 for the others.
+qsizetype textLength(const typColumn& col, const QString& text) {
+    return F_IsUnicodeType(col.intAdoType) ? text.size() : cp932ByteLength(text);
+}
+
 struct Range {
     double max;
     double min;
@@ -81,10 +89,13 @@ bool F_KeyAllowed(const typColumn& col, char32_t ch) {
     if (ch == 13) return false;
     switch (col.intInputClass) {
         case InputClass::DateTime:
-            return isDigit(ch) || ch == 8 || ch == U'/' || ch == U':' || ch == U' ' || ch == U'-';
+            // "." starts the milliseconds.
+            return isDigit(ch) || ch == 8 || ch == U'/' || ch == U':' || ch == U' ' || ch == U'-' || ch == U'.';
         case InputClass::Numeric:
             // A GUID is written with hexadecimal digits and braces.
             if (col.intAdoType == AdoType::Guid) return isHex(ch) || ch == 8 || ch == U'-' || ch == U'{' || ch == U'}';
+            // Floating-point values may need an exponent (1.5E+300).
+            if (isFloatingType(col.intAdoType) && (ch == U'E' || ch == U'e' || ch == U'+')) return true;
             return isDigit(ch) || ch == 8 || ch == U',' || ch == U'-' || ch == U'.';
         default:
             return true;
@@ -103,12 +114,31 @@ bool F_FormOK(const typColumn& col, const QString& strText) {
     }
 }
 
+QString F_FormHint(const typColumn& col) {
+    switch (col.intInputClass) {
+        case InputClass::DateTime:
+            return QStringLiteral(
+                "日付時刻として読めません。2024/01/05 9:05:00.997 や 20240105090500 "
+                "(yyyymmddhhmmss) の形で入力して下さい。");
+        case InputClass::Numeric:
+            if (col.intAdoType == AdoType::Guid)
+                return QStringLiteral(
+                    "uniqueidentifier として読めません。6F9619FF-8B86-D011-B42D-00C04FC964FF "
+                    "の形で入力して下さい。");
+            if (isFloatingType(col.intAdoType))
+                return QStringLiteral("数値として読めません。-1,234.5 や 1.5E+300 の形で入力して下さい。");
+            return QStringLiteral("数値として読めません。-1,234.5 の形で入力して下さい。");
+        default:
+            return {};
+    }
+}
+
 FieldCheck F_CheckField(const typColumn& col, const QString& strText) {
     if (strText.isEmpty()) return {};
-    if (cp932ByteLength(strText) > col.intInputWidth) return {false, kTooLongWarning};
-    if (!F_FormOK(col, strText)) return {false, QString()};
+    if (textLength(col, strText) > col.intInputWidth) return {false, kTooLongWarning, {}};
+    if (!F_FormOK(col, strText)) return {false, QString(), F_FormHint(col)};
     if (col.intInputClass == InputClass::Numeric) {
-        if (QString warning = rangeWarning(col, strText); !warning.isEmpty()) return {false, warning};
+        if (QString warning = rangeWarning(col, strText); !warning.isEmpty()) return {false, warning, {}};
     }
     return {};
 }
@@ -120,13 +150,14 @@ ExecCheck F_ExecutionCheck(std::span<const typColumn> cols, std::span<const Fiel
         if (col.blnIdentity) continue;
         const int index = int(i);
         if ((!col.blnNullable || !field.null) && field.text.isEmpty())
-            return {index, col.strName + QStringLiteral(" の値を正しく入力して下さい！")};
-        if (!field.null && !F_FormOK(col, field.text)) return {index, QString()};
+            return {index, col.strName + QStringLiteral(" の値を正しく入力して下さい！"), {}};
+        if (!field.null && !field.read.isValid() && !F_FormOK(col, field.text))
+            return {index, QString(), F_FormHint(col)};
         if (col.blnPrimaryKey) {
             if (field.null)
-                return {index, col.strName + QStringLiteral(" はプライマリーキーなので NULL にはできません。")};
+                return {index, col.strName + QStringLiteral(" はプライマリーキーなので NULL にはできません。"), {}};
             if (field.text.isEmpty())
-                return {index, col.strName + QStringLiteral(" はプライマリーキーなので正しく入力して下さい。")};
+                return {index, col.strName + QStringLiteral(" はプライマリーキーなので正しく入力して下さい。"), {}};
         }
     }
     return {};

@@ -27,18 +27,52 @@ std::optional<QDate> readDate(const QString& text) {
     return date;
 }
 
+// ".5" is half a second: the fraction's digits are read as thousandths.
+int milliseconds(const QString& fraction) { return fraction.leftJustified(3, QLatin1Char('0')).toInt(); }
+
 std::optional<QTime> readTime(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d{1,3}))?)?$"));
     const auto m = re.match(text);
     if (!m.hasMatch()) return std::nullopt;
-    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt(),
+                     milliseconds(m.captured(4)));
     if (!time.isValid()) return std::nullopt;
     return time;
+}
+
+// The digits-only forms the field hints show: yyyymmdd, yyyymmddhhmm[ss[.fff]]
+// and hhmmss[.fff].
+std::optional<FieldDateTime> readDigits(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{6}|\\d{8}|\\d{12}|\\d{14})(?:\\.(\\d{1,3}))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString digits = m.captured(1);
+    const auto number = [&digits](int from, int count) { return digits.mid(from, count).toInt(); };
+    FieldDateTime out;
+    out.date = kZeroDate;
+    out.time = QTime(0, 0);
+    if (digits.size() == 6) {
+        out.time = QTime(number(0, 2), number(2, 2), number(4, 2), milliseconds(m.captured(2)));
+        out.hasTime = true;
+    } else {
+        if (digits.size() == 8 && !m.captured(2).isEmpty()) return std::nullopt;
+        out.date = QDate(number(0, 4), number(4, 2), number(6, 2));
+        out.hasDate = true;
+        if (digits.size() > 8) {
+            out.time = QTime(number(8, 2), number(10, 2), digits.size() == 14 ? number(12, 2) : 0,
+                             milliseconds(m.captured(2)));
+            out.hasTime = true;
+            if (digits.size() == 12 && !m.captured(2).isEmpty()) return std::nullopt;
+        }
+    }
+    if (!out.date.isValid() || !out.time.isValid()) return std::nullopt;
+    return out;
 }
 
 }  // namespace
 
 std::optional<FieldDateTime> F_ParseDateTime(const QString& strText) {
+    if (auto digits = readDigits(strText.trimmed())) return digits;
     const QStringList parts = strText.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     FieldDateTime out;
     out.date = kZeroDate;
@@ -71,4 +105,10 @@ QString F_GeneralDate(const QDate& date, const QTime& time) {
     const QString dateText = date.toString(QStringLiteral("yyyy/MM/dd"));
     if (time == QTime(0, 0)) return dateText;
     return dateText + QLatin1Char(' ') + timeText;
+}
+
+QString F_GeneralDateWithMs(const QDate& date, const QTime& time) {
+    QString text = F_GeneralDate(date, time);
+    if (const int ms = time.msec(); ms != 0) text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
+    return text;
 }

@@ -25,6 +25,22 @@ std::vector<int> F_KeyColumns(std::span<const typColumn> cols) {
     return keys;
 }
 
+QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn> cols,
+                              std::span<const QVariant> values) {
+    QStringList comparisons;
+    for (const int i : F_KeyColumns(cols)) {
+        const QVariant value = size_t(i) < values.size() ? values[size_t(i)] : QVariant();
+        const QString name = F_AddBracket(cols[size_t(i)].strName);
+        if (!value.isValid() || value.isNull())
+            comparisons << name + QStringLiteral(" Is Null");
+        else
+            comparisons << name + QStringLiteral(" = ") + F_ValueLiteral(cols[size_t(i)], value);
+    }
+    if (comparisons.isEmpty()) return {};
+    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable) + kCrLf +
+           condition(comparisons);
+}
+
 QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells) {
     QStringList comparisons;
     for (const int i : F_KeyColumns(cols)) {
@@ -61,7 +77,7 @@ QString F_RowConditionOfFields(std::span<const typColumn> cols, std::span<const 
         if (field.null)
             comparisons << name + QStringLiteral(" IS NULL");
         else
-            comparisons << name + QStringLiteral(" = ") + F_SqlLiteral(cols[size_t(i)], field.text);
+            comparisons << name + QStringLiteral(" = ") + F_FieldLiteral(cols[size_t(i)], field);
     }
     return condition(comparisons);
 }
@@ -70,7 +86,7 @@ QString F_InsertSQL(const QString& strTable, std::span<const typColumn> cols, st
     QStringList values;
     for (size_t i = 0; i < cols.size() && i < fields.size(); ++i) {
         if (cols[i].blnIdentity) continue;
-        values << (fields[i].null ? QStringLiteral("NULL") : F_SqlLiteral(cols[i], fields[i].text));
+        values << F_FieldLiteral(cols[i], fields[i]);
     }
     return QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(strTable) + QStringLiteral(" VALUES(") +
            values.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -81,8 +97,7 @@ QString F_UpdateSQL(const QString& strTable, std::span<const typColumn> cols, st
     QStringList sets;
     for (size_t i = 0; i < cols.size() && i < fields.size() && i < edited.size(); ++i) {
         if (!edited[i] || (cols[i].blnPrimaryKey && cols[i].blnIdentity)) continue;
-        sets << F_AddBracket(cols[i].strName) + QStringLiteral(" = ") +
-                    (fields[i].null ? QStringLiteral("NULL") : F_SqlLiteral(cols[i], fields[i].text));
+        sets << F_AddBracket(cols[i].strName) + QStringLiteral(" = ") + F_FieldLiteral(cols[i], fields[i]);
     }
     if (sets.isEmpty()) return {};
     return QStringLiteral("UPDATE ") + F_AddOwnerBracket(strTable) + kCrLf + QStringLiteral("   SET ") +
@@ -97,4 +112,31 @@ QString F_RowText(std::span<const FieldValue> fields) {
     QStringList cells;
     for (const FieldValue& field : fields) cells << (field.null ? QStringLiteral("NULL") : field.text);
     return cells.join(QLatin1Char('\t'));
+}
+
+QString F_RowText(std::span<const typColumn> cols, std::span<const FieldValue> fields) {
+    QStringList cells;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldValue& field = fields[i];
+        if (field.null)
+            cells << QStringLiteral("NULL");
+        else if (field.read.isValid() && i < cols.size())
+            cells << F_ListCellText(cols[i], field.read);
+        else
+            cells << field.text;
+    }
+    return cells.join(QLatin1Char('\t'));
+}
+
+QVariantList F_RowValues(std::span<const FieldValue> fields) {
+    QVariantList values;
+    for (const FieldValue& field : fields) {
+        if (field.null)
+            values << QVariant();
+        else if (field.read.isValid())
+            values << field.read;
+        else
+            values << QVariant(field.text);
+    }
+    return values;
 }

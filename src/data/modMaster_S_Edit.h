@@ -15,6 +15,11 @@ std::vector<int> F_KeyColumns(std::span<const typColumn> cols);
 // The single-record read from the list row's cell texts; "" when no column
 // can identify the row.
 QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells);
+// The same from the row's values as they were read (a NULL compares with
+// " Is Null"): exact for floats, fractions and milliseconds that cell texts
+// may not give back.
+QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn> cols,
+                              std::span<const QVariant> values);
 
 // " WHERE " and one comparison per key column, from the values as they were
 // read (exact) or from the fields.
@@ -29,3 +34,9 @@ QString F_DeleteSQL(const QString& strTable, const QString& strCondition);
 
 // The list row handed back: fields joined by TAB, a NULL field as "NULL".
 QString F_RowText(std::span<const FieldValue> fields);
+// The same, a field that still shows its value as read written as the list
+// writes that value.
+QString F_RowText(std::span<const typColumn> cols, std::span<const FieldValue> fields);
+// The row's values for the list to keep: the value as read, the field text
+// once edited, an invalid QVariant for NULL.
+QVariantList F_RowValues(std::span<const FieldValue> fields);

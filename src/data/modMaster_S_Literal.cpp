@@ -22,9 +22,13 @@ QString guidLiteral(const QString& text) {
     return F_QuoteText(t);
 }
 
-// A double written with 15 significant digits, in exponent form below 1E-4
-// or from 1E+15 on.
-QString doubleText(double value) { return F_ValueText(QVariant(value)); }
+// A double written with the shortest text that reads back to it, in
+// exponent form below 1E-4 or from 1E+15 on.
+QString doubleText(double value) { return F_DoubleText(value); }
+
+QString textLiteral(const typColumn& col, const QString& text) {
+    return F_IsUnicodeType(col.intAdoType) ? QLatin1Char('N') + F_QuoteText(text) : F_QuoteText(text);
+}
 
 // Every digit survives: exact texts keep what a double would round away.
 QString numericLiteral(const QString& text) {
@@ -35,16 +39,13 @@ QString numericLiteral(const QString& text) {
     return F_QuoteText(n.text);
 }
 
-QString dateTimeLiteral(const QDateTime& value) {
-    QString text = F_GeneralDate(value.date(), value.time());
-    if (const int ms = value.time().msec(); ms != 0) {
-        if (!text.contains(QLatin1Char(':'))) text += QStringLiteral(" 0:00:00");
-        text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
-    }
-    return F_QuoteText(text);
-}
+QString dateTimeLiteral(const QDateTime& value) { return F_QuoteText(F_GeneralDateWithMs(value.date(), value.time())); }
 
 }  // namespace
+
+bool F_IsUnicodeType(int intAdoType) {
+    return intAdoType == AdoType::WChar || intAdoType == AdoType::VarWChar || intAdoType == AdoType::LongVarWChar;
+}
 
 QString F_QuoteText(const QString& strText) {
     QString doubled = strText;
@@ -77,9 +78,9 @@ QString F_ListCellText(const typColumn& col, const QVariant& value) {
 QString F_SqlLiteral(const typColumn& col, const QString& strText) {
     switch (col.intInputClass) {
         case InputClass::Text:
-            return F_QuoteText(strText);
+            return textLiteral(col, strText);
         case InputClass::DateTime:
-            if (const auto dt = F_ParseDateTime(strText)) return F_QuoteText(F_GeneralDate(dt->date, dt->time));
+            if (const auto dt = F_ParseDateTime(strText)) return F_QuoteText(F_GeneralDateWithMs(dt->date, dt->time));
             return F_QuoteText(strText);
         case InputClass::Numeric:
             if (col.intAdoType == AdoType::Guid) return guidLiteral(strText);
@@ -92,7 +93,7 @@ QString F_SqlLiteral(const typColumn& col, const QString& strText) {
 QString F_ValueLiteral(const typColumn& col, const QVariant& value) {
     switch (col.intInputClass) {
         case InputClass::Text:
-            return F_QuoteText(value.toString());
+            return textLiteral(col, value.toString());
         case InputClass::DateTime:
             if (value.typeId() == QMetaType::QDateTime) return dateTimeLiteral(value.toDateTime());
             return F_SqlLiteral(col, value.toString());
@@ -101,9 +102,9 @@ QString F_ValueLiteral(const typColumn& col, const QVariant& value) {
                 case QMetaType::Bool:
                     return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
                 case QMetaType::Double:
-                    return QString::number(value.toDouble(), 'g', 17).toUpper();
+                    return F_DoubleText(value.toDouble());
                 case QMetaType::Float:
-                    return QString::number(double(value.toFloat()), 'g', 17).toUpper();
+                    return F_SingleText(value.toFloat());
                 case QMetaType::Int:
                 case QMetaType::LongLong:
                     return QString::number(value.toLongLong());
@@ -115,4 +116,10 @@ QString F_ValueLiteral(const typColumn& col, const QVariant& value) {
         default:
             return {};
     }
+}
+
+QString F_FieldLiteral(const typColumn& col, const FieldValue& field) {
+    if (field.null) return QStringLiteral("NULL");
+    if (field.read.isValid() && !field.read.isNull()) return F_ValueLiteral(col, field.read);
+    return F_SqlLiteral(col, field.text);
 }

@@ -60,7 +60,7 @@ QString F_DropColumnSQL(const QString& strTable, const QString& strColumn) {
 
 QString F_AddColumnSQL(const QString& strTable, const typAlterRow& row) {
     QString column = F_AddBracket(row[1]) + QLatin1Char(' ') + row[2] + F_SizeSuffix(row[2], row[3]);
-    if (!row[6].isEmpty()) column += QStringLiteral(" DEFAULT ") + row[6];
+    if (!row[6].isEmpty()) column += QStringLiteral(" DEFAULT ") + F_DefaultText(row[2], row[6]);
     if (row[5] == kMarkNotNull) column += QStringLiteral(" NOT NULL");
     if (row[7] == kMarkUnique) column += QStringLiteral(" UNIQUE");
     return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QStringLiteral(" ADD ") + column;

@@ -129,6 +129,12 @@ QString F_QuoteDefault(const QString& strDefault) {
     return kApos + body + kApos;
 }
 
+QString F_DefaultText(const QString& strType, const QString& strDefault) {
+    static const QStringList unicodeTypes{QStringLiteral("nchar"), QStringLiteral("nvarchar"), QStringLiteral("ntext")};
+    if (!unicodeTypes.contains(trimSpaces(strType).toLower()) || !strDefault.startsWith(kApos)) return strDefault;
+    return QLatin1Char('N') + strDefault;
+}
+
 bool F_IsSingleExpression(const QString& strText) {
     int depth = 0;
     for (qsizetype i = 0; i < strText.size(); ++i) {

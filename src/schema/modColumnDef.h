@@ -52,6 +52,10 @@ QString F_CheckColumnSize(int intType, const QString& strLength, const QString& 
 // literal. A complete literal stays as typed; otherwise the apostrophes
 // inside are doubled so that the text cannot end the literal early.
 QString F_QuoteDefault(const QString& strDefault);
+// The default as a statement writes it for a column of type strType: a text
+// literal of nchar, nvarchar or ntext becomes N'...', so that no character
+// is lost to the database's code page; anything else is left as it is.
+QString F_DefaultText(const QString& strType, const QString& strDefault);
 // True when an unquoted default is one expression: its literals closed, its
 // parentheses balanced, no ";" and no comment outside a literal.
 bool F_IsSingleExpression(const QString& strText);

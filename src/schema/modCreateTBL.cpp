@@ -59,7 +59,8 @@ QString F_CreateTBLText(const typCreateTBL& table) {
         Line line;
         line.name = F_AddBracket(trimSpaces(row[0]));
         line.type = trimSpaces(row[1]) + F_SizeSuffix(row[1], row[2]);
-        if (!row[4].isEmpty()) line.rest += QStringLiteral("DEFAULT ") + row[4] + QLatin1Char(' ');
+        if (!row[4].isEmpty())
+            line.rest += QStringLiteral("DEFAULT ") + F_DefaultText(row[1], row[4]) + QLatin1Char(' ');
         if (row[3] == kMarkNotNull) line.rest += QStringLiteral("NOT NULL ");
         if (row[5] == kMarkUnique) line.rest += QStringLiteral("UNIQUE ");
         nameWidth = std::max(nameWidth, cp932ByteLength(line.name));

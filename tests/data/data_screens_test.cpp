@@ -3,6 +3,7 @@
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
 #include "controls/clsListViewEX.h"
+#include "controls/clsStatusBar.h"
 #include "core/modCommon.h"
 #include "core/modScreens.h"
 #include "data/screens/frmMasterA.h"
@@ -18,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -47,7 +50,19 @@ const QStringList kSchema{
     "INSERT INTO dbo.D VALUES (9)",
     "CREATE TABLE dbo.CNT (N int NOT NULL PRIMARY KEY)",
     "INSERT INTO dbo.CNT SELECT a.d * 1000 + b.d * 100 + c.d * 10 + e.d + 1 FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e",
+    "CREATE TABLE dbo.X (ID int NOT NULL PRIMARY KEY, F float NULL, M money NULL, D decimal(38,10) NULL, "
+    "M2 money NULL, D2 decimal(38,10) NULL, F2 float NULL, DT datetime NULL, NV nvarchar(200) NULL, "
+    "KO nvarchar(20) NULL)",
+    "INSERT INTO dbo.X VALUES (1, 1.7976931348623157E+308, -922337203685477.5808, "
+    "-9999999999999999999999999999.9999999999, 0.0001, 0.0000000001, 0.1, '2024-01-05 09:30:00.997', N'" +
+        QString(101, QChar(0x3042)) + "', N'한국어')",
+    // The same values in a table without a key: every column identifies the row.
+    "CREATE TABLE dbo.XN (F float NULL, M money NULL, D decimal(38,10) NULL, M2 money NULL, D2 decimal(38,10) NULL, "
+    "F2 float NULL, DT datetime NULL, NV nvarchar(200) NULL, KO nvarchar(20) NULL)",
+    "INSERT INTO dbo.XN SELECT F, M, D, M2, D2, F2, DT, NV, KO FROM dbo.X WHERE ID = 1",
 };
+
+const QString kExtremeColumns = QStringLiteral("F, M, D, M2, D2, F2, DT, NV, KO");
 
 class DataScreens : public StandinSuite {
 protected:
@@ -92,6 +107,22 @@ protected:
     }
 
     static int listed(frmMasterA* f) { return f->listView()->ListItemsCount(); }
+
+    // The two rows, read by a connection of their own, hold the same values.
+    static void expectSameValues(const QString& sqlA, const QString& sqlB) {
+        auto a = query(sqlA);
+        auto b = query(sqlB);
+        ASSERT_FALSE(a->IsEOF());
+        ASSERT_FALSE(b->IsEOF());
+        ASSERT_EQ(a->FieldCount(), b->FieldCount());
+        for (int c = 0; c < a->FieldCount(); ++c)
+            EXPECT_EQ(b->Value(c), a->Value(c)) << a->Field(c).Name().toStdString();
+    }
+
+    static QString statusText(frmMasterB* b) {
+        const QList<QLabel*> labels = b->statusBar()->bar()->findChildren<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
 
     QTemporaryDir folder_;
 };
@@ -310,4 +341,117 @@ TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) 
               "9223372036854775807)");
     EXPECT_EQ(scalar(QStringLiteral("SELECT BIG FROM dbo.M WHERE ID = 1")), "9223372036854775807");
     gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
+
+TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_in_either_display) {
+    ScriptedDialogsGuard dialogs;
+    const QString original = QStringLiteral("SELECT ") + kExtremeColumns + QStringLiteral(" FROM dbo.X WHERE ID = 1");
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma display" : "plain display");
+        gblnComma = comma;
+        const QString id = comma ? QStringLiteral("3") : QStringLiteral("2");
+        frmMasterA* f = open(QStringLiteral("dbo.X"));
+        ASSERT_TRUE(f);
+        f->txtSQL->setPlainText(QStringLiteral("ID = 1"));
+        f->S_Search();
+        ASSERT_EQ(listed(f), 1);
+        EXPECT_EQ(f->listView()->ListItemsText(0, 1), "1.7976931348623157E+308");
+        EXPECT_EQ(f->listView()->ListItemsText(0, 6), "0.1");
+        EXPECT_EQ(f->listView()->ListItemsText(0, 7), "2024/01/05 09:30:00.997");
+
+        f->S_OpenEditor(1);
+        frmMasterB* b = editor(f);
+        ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        if (comma) {
+            EXPECT_EQ(b->txtField[4]->text(), "0");  // the display rounds money 0.0001
+        } else {
+            EXPECT_EQ(b->txtField[1]->text(), "1.7976931348623157E+308");
+            EXPECT_EQ(b->txtField[2]->text(), "-922337203685477.5808");
+            EXPECT_EQ(b->txtField[3]->text(), "-9999999999999999999999999999.9999999999");
+        }
+        EXPECT_EQ(b->txtField[7]->text(), "2024/01/05 09:30:00.997");
+        EXPECT_EQ(b->txtField[8]->text(), QString(101, QChar(0x3042)));
+        b->txtField[0]->setText(id);
+        b->S_Execute();
+        EXPECT_TRUE(b->F_LastStatement().contains(QStringLiteral("N'한국어'"))) << b->F_LastStatement().toStdString();
+        expectSameValues(original, QStringLiteral("SELECT ") + kExtremeColumns + " FROM dbo.X WHERE ID = " + id);
+        // The row the editor added opens again from the values the list keeps.
+        ASSERT_EQ(listed(f), 2);
+        f->listView()->LV_SetIndex(1);
+        f->S_OpenEditor(4);
+        EXPECT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        b->S_Return();
+
+        // Without a key every column identifies the row, the float and the milliseconds included.
+        f = open(QStringLiteral("dbo.XN"));
+        ASSERT_TRUE(f);
+        f->S_Search();
+        ASSERT_EQ(listed(f), 1);
+        f->S_OpenEditor(2);
+        b = editor(f);
+        ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        b->txtField[8]->setText(QStringLiteral("한국어です"));
+        b->S_Execute();
+        const QString update = b->F_LastStatement();
+        EXPECT_TRUE(update.contains(QStringLiteral("[KO] = N'한국어です'"))) << update.toStdString();
+        EXPECT_TRUE(update.contains(QStringLiteral("[DT] = '2024/01/05 9:30:00.997'"))) << update.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KO FROM dbo.XN")), QStringLiteral("한국어です"));
+        expectSameValues(QStringLiteral("SELECT F, M, D, M2, D2, F2, DT, NV FROM dbo.X WHERE ID = 1"),
+                         QStringLiteral("SELECT F, M, D, M2, D2, F2, DT, NV FROM dbo.XN"));
+        gcnDB->Execute(QStringLiteral("UPDATE dbo.XN SET KO = N'한국어'"));
+    }
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.X WHERE ID <> 1"));
+}
+
+TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_stored) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    ASSERT_TRUE(f);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+    const struct {
+        QString id, f2, dt, where;
+    } cases[] = {
+        {"4", "1.5E+300", "2024/01/05 09:30:00.997", "F2 = 1.5E+300 AND DT = '2024-01-05 09:30:00.997'"},
+        {"5", "-2.5e-7", "20240105093000", "F2 = -2.5E-7 AND DT = '2024-01-05 09:30:00'"},
+    };
+    for (const auto& c : cases) {
+        f->S_OpenEditor(0);
+        ASSERT_TRUE(b->isVisible());
+        for (const int i : {1, 2, 3, 4, 5, 8, 9}) b->chkNull[size_t(i)]->click();
+        QTest::keyClicks(b->txtField[0], c.id);
+        QTest::keyClicks(b->txtField[6], c.f2);
+        QTest::keyClicks(b->txtField[7], c.dt);
+        EXPECT_EQ(b->txtField[6]->text(), c.f2);
+        EXPECT_EQ(b->txtField[7]->text(), c.dt);
+        b->S_Execute();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.X WHERE ID = " + c.id + " AND " + c.where), "1")
+            << b->F_LastStatement().toStdString() << dialogs->messageTexts().join("|").toStdString();
+    }
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.X WHERE ID <> 1"));
+}
+
+TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    ASSERT_TRUE(f);
+    f->S_OpenEditor(0);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b->isVisible());
+    b->txtField[7]->setText(QStringLiteral("2024/13/05"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(b->txtField[7], &out);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty()) << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(b->txtField[7], &in);
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
+
+    for (const int i : {1, 2, 3, 4, 5, 6, 8, 9}) b->chkNull[size_t(i)]->click();
+    b->txtField[0]->setText(QStringLiteral("6"));
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("このデータを新規登録しても良いですか？")});
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.X WHERE ID = 6")), "0");
+    b->S_Return();
 }

@@ -3,6 +3,7 @@
 #include "connection/AdoTypeMap.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace {
 
@@ -55,4 +56,28 @@ TEST(EditorStatements, identity_columns_are_left_out_of_inserts_and_key_identity
     EXPECT_EQ(F_UpdateSQL("T1", cols, fields, std::vector<bool>{true, true, false}, " WHERE [ID] = 7"),
               "UPDATE [T1]\r\n   SET [NAME] = 'O''Brien'\r\n WHERE [ID] = 7");
     EXPECT_EQ(F_RowText(fields), "7\tO'Brien\tNULL");
+}
+
+TEST(EditorStatements, the_record_read_and_the_statements_take_values_as_read) {
+    const std::vector<typColumn> cols = {column("F", AdoType::Double, 3), column("AT", AdoType::DBTimeStamp, 2),
+                                         column("NV", AdoType::VarWChar, 1), column("M", AdoType::Currency, 3)};
+    const QDateTime at(QDate(2024, 1, 5), QTime(9, 30, 0, 997));
+    const std::vector<QVariant> values = {QVariant(0.1), QVariant(at), QVariant(QStringLiteral("한국어")), QVariant()};
+    EXPECT_EQ(F_RecordQueryOfValues("dbo.X", cols, values),
+              "SELECT *\r\n  FROM [dbo].[X]\r\n WHERE [F] = 0.1\r\n   AND [AT] = '2024/01/05 9:30:00.997'\r\n"
+              "   AND [NV] = N'한국어'\r\n   AND [M] Is Null");
+
+    // With the comma display the money field shows 0; what is stored is the value as read.
+    const std::vector<FieldValue> fields = {{"0", false, QVariant(0.1)},
+                                            {"2024/01/05 09:30:00.997", false, QVariant(at)},
+                                            {QStringLiteral("한국어2"), false, {}},
+                                            {"0", false, QVariant(QStringLiteral("0.0001"))}};
+    EXPECT_EQ(F_InsertSQL("dbo.X", cols, fields),
+              "INSERT INTO [dbo].[X] VALUES(0.1, '2024/01/05 9:30:00.997', N'한국어2', 0.0001)");
+    EXPECT_EQ(F_RowText(cols, fields), QStringLiteral("0.1\t2024/01/05 09:30:00.997\t한국어2\t0.0001"));
+    const QVariantList kept = F_RowValues(fields);
+    ASSERT_EQ(kept.size(), 4);
+    EXPECT_EQ(kept[1], QVariant(at));
+    EXPECT_EQ(kept[2], QVariant(QStringLiteral("한국어2")));
+    EXPECT_EQ(F_RowValues(std::vector<FieldValue>{{"", true, {}}}).value(0), QVariant());
 }

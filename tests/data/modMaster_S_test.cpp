@@ -25,10 +25,13 @@ const typColumn kBig = col(AdoType::BigInt, 3, 25);
 const typColumn kMoney = col(AdoType::Currency, 3, 20);
 const typColumn kDecimal = col(AdoType::Numeric, 3, 39);
 const typColumn kFloat = col(AdoType::Double, 3, 20);
+const typColumn kReal = col(AdoType::Single, 3, 20);
 const typColumn kBit = col(AdoType::Boolean, 3, 1);
 const typColumn kGuid = col(AdoType::Guid, 3, 40);
 const typColumn kDate = col(AdoType::DBTimeStamp, 2, 19);
 const typColumn kVarchar10 = col(AdoType::VarChar, 1, 10);
+const typColumn kNVarchar200 = col(AdoType::VarWChar, 1, 200);
+const typColumn kNChar10 = col(AdoType::WChar, 1, 10);
 const typColumn kImage = col(AdoType::LongVarBinary, 0, 10);
 
 struct CheckCase {
@@ -99,7 +102,9 @@ TEST(ValueRules, key_filter_lets_through_only_what_the_class_allows) {
     };
     const std::vector<KeyCase> cases = {
         {&kInt, "0123456789,-.\b", "aE+ /:"},
-        {&kDate, "0123456789/: -\b", "a.,T"},
+        {&kFloat, "0123456789,-.eE+\b", "aD /:"},
+        {&kReal, "eE+", "D"},
+        {&kDate, "0123456789/: -.\b", "a,T"},
         {&kGuid, "0123456789abcdefABCDEF-{}\b", "gG ,."},
         {&kVarchar10, "aあ' ;", ""},
         {&kImage, "x", ""},
@@ -146,7 +151,7 @@ TEST(ValueRules, literals_keep_every_digit_and_double_apostrophes) {
 }
 
 TEST(ValueRules, loaded_values_give_exact_literals) {
-    EXPECT_EQ(F_ValueLiteral(kFloat, QVariant(1.0 / 3.0)), "0.33333333333333331");
+    EXPECT_EQ(F_ValueLiteral(kFloat, QVariant(1.0 / 3.0)), "0.3333333333333333");
     EXPECT_EQ(F_ValueLiteral(kBig, QVariant(qlonglong(9223372036854775807LL))), "9223372036854775807");
     EXPECT_EQ(F_ValueLiteral(kDecimal, QVariant(QStringLiteral("12345678.9"))), "12345678.9");
     EXPECT_EQ(F_ValueLiteral(kBit, QVariant(true)), "1");
@@ -238,4 +243,105 @@ TEST(ValueRules, decimal_texts_compare_and_round_exactly) {
     EXPECT_EQ(F_RoundDecimal("999.5"), "1000");
     EXPECT_EQ(F_RoundDecimal("-0.4"), "0");
     EXPECT_EQ(F_GroupThousands("-1234567"), "-1,234,567");
+}
+
+TEST(ValueRules, unicode_texts_count_characters_and_others_bytes) {
+    const std::vector<CheckCase> cases = {
+        {&kNVarchar200, QString(101, QChar(0x3042)), true, ""},
+        {&kNVarchar200, QString(200, QChar(0x3042)), true, ""},
+        {&kNVarchar200, QString(201, QChar(0x3042)), false, kTooLongWarning},
+        {&kNChar10, QStringLiteral("한국어한국어한국어한"), true, ""},
+        {&kNChar10, QStringLiteral("한국어한국어한국어한국"), false, kTooLongWarning},
+        {&kVarchar10, QStringLiteral("あいうえおか"), false, kTooLongWarning},
+    };
+    for (const CheckCase& c : cases) {
+        const FieldCheck r = F_CheckField(*c.column, c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text.size();
+        EXPECT_EQ(r.message, c.message) << c.text.size();
+    }
+}
+
+TEST(ValueRules, dates_take_the_digit_forms_of_the_hints_and_milliseconds) {
+    struct DateCase {
+        QString typed;
+        QString literal;  // "" when refused
+    };
+    const typColumn wide = col(AdoType::DBTimeStamp, 2, 23);
+    const std::vector<DateCase> cases = {
+        {"20240105093000", "'2024/01/05 9:30:00'"},
+        {"20240105093000.997", "'2024/01/05 9:30:00.997'"},
+        {"202401050930", "'2024/01/05 9:30:00'"},
+        {"20240105", "'2024/01/05'"},
+        {"093000", "'9:30:00'"},
+        {"2024/01/05 09:30:00.997", "'2024/01/05 9:30:00.997'"},
+        {"2024/01/05 0:00:00.003", "'2024/01/05 0:00:00.003'"},
+        {"2024/01/05 09:30:00.5", "'2024/01/05 9:30:00.500'"},
+        {"12:00:00.010", "'12:00:00.010'"},
+        {"20241305", ""},
+        {"20240105253000", ""},
+        {"2024010", ""},
+        {"20240105.5", ""},
+        {"2024/01/05 09:30.5", ""},
+        {"2024/01/05 9:30:00.9971", ""},
+    };
+    for (const DateCase& c : cases) {
+        const FieldCheck check = F_CheckField(wide, c.typed);
+        EXPECT_EQ(check.ok, !c.literal.isEmpty()) << c.typed.toStdString();
+        if (c.literal.isEmpty()) {
+            // Refused without a box, and the status line says why.
+            EXPECT_EQ(check.message, "") << c.typed.toStdString();
+            EXPECT_TRUE(check.hint.contains(QStringLiteral("yyyymmddhhmmss"))) << c.typed.toStdString();
+        } else {
+            EXPECT_EQ(F_SqlLiteral(wide, c.typed), c.literal) << c.typed.toStdString();
+        }
+    }
+    EXPECT_FALSE(F_CheckField(kFloat, QStringLiteral("1.5E")).hint.isEmpty());
+}
+
+TEST(ValueRules, floats_are_written_with_the_shortest_exact_text) {
+    struct FloatCase {
+        const typColumn* column;
+        QVariant value;
+        QString text;
+    };
+    const std::vector<FloatCase> cases = {
+        {&kFloat, QVariant(1.7976931348623157e308), "1.7976931348623157E+308"},
+        {&kFloat, QVariant(-1.7976931348623157e308), "-1.7976931348623157E+308"},
+        {&kFloat, QVariant(0.1), "0.1"},
+        {&kFloat, QVariant(1.0 / 3.0), "0.3333333333333333"},
+        {&kFloat, QVariant(1.5e300), "1.5E+300"},
+        {&kFloat, QVariant(2.2250738585072014e-308), "2.2250738585072014E-308"},
+        {&kReal, QVariant(0.1f), "0.1"},
+        {&kReal, QVariant(3.4028235e38f), "3.4028235E+38"},
+    };
+    for (const FloatCase& c : cases) {
+        EXPECT_EQ(F_ValueLiteral(*c.column, c.value), c.text) << c.text.toStdString();
+        EXPECT_EQ(F_DisplayForm(*c.column, c.value, false).text, c.text) << c.text.toStdString();
+        EXPECT_EQ(F_ListCellText(*c.column, c.value), c.text) << c.text.toStdString();
+        // A typed text gives the same value back.
+        EXPECT_EQ(F_SqlLiteral(*c.column, c.text), c.text) << c.text.toStdString();
+    }
+}
+
+TEST(ValueRules, unicode_text_literals_are_n_quoted) {
+    EXPECT_EQ(F_SqlLiteral(kNVarchar200, QStringLiteral("한국어'")), QStringLiteral("N'한국어'''"));
+    EXPECT_EQ(F_SqlLiteral(kNChar10, QStringLiteral("あ")), QStringLiteral("N'あ'"));
+    EXPECT_EQ(F_ValueLiteral(kNVarchar200, QVariant(QStringLiteral("한국어"))), QStringLiteral("N'한국어'"));
+    EXPECT_EQ(F_SqlLiteral(kVarchar10, QStringLiteral("abc")), QStringLiteral("'abc'"));
+}
+
+TEST(ValueRules, a_field_showing_its_value_as_read_stands_for_that_value) {
+    const FieldValue rounded{QStringLiteral("0"), false, QVariant(QStringLiteral("0.0001"))};
+    EXPECT_EQ(F_FieldLiteral(kMoney, rounded), "0.0001");
+    const FieldValue cut{QStringLiteral("1.79769313486232E+30"), false, QVariant(1.7976931348623157e308)};
+    EXPECT_EQ(F_FieldLiteral(kFloat, cut), "1.7976931348623157E+308");
+    const QDateTime ms(QDate(2024, 1, 5), QTime(9, 30, 0, 997));
+    EXPECT_EQ(F_FieldLiteral(kDate, FieldValue{QStringLiteral("2024/01/05 09:30:00"), false, QVariant(ms)}),
+              "'2024/01/05 9:30:00.997'");
+    EXPECT_EQ(F_FieldLiteral(kMoney, FieldValue{QStringLiteral("12"), false, {}}), "12");
+    EXPECT_EQ(F_FieldLiteral(kMoney, FieldValue{QString(), true, QVariant(QStringLiteral("1"))}), "NULL");
+    // The value as read passes the execution check whatever its display form.
+    EXPECT_TRUE(F_ExecutionCheck(std::vector<typColumn>{kDate},
+                                 std::vector<FieldValue>{{QStringLiteral("shown"), false, QVariant(ms)}})
+                    .ok());
 }

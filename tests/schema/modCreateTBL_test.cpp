@@ -150,3 +150,19 @@ TEST(ModelRows, clone_and_alteration_rows_show_the_type_the_server_declares) {
     EXPECT_EQ(alter[1][2], QStringLiteral("smalldatetime"));
     S_ClearTableInfo();
 }
+
+TEST(CreateTBLText, text_defaults_of_unicode_columns_are_n_literals) {
+    typCreateTBL table;
+    table.strTable = "T";
+    table.rows = {row("A", "nvarchar", "10", "", QStringLiteral("'한국어'")), row("B", "NCHAR", "2", "", "N'x'"),
+                  row("C", "varchar", "2", "", "'x'"), row("D", "nvarchar", "20", "", "(user_name())")};
+    const QString sql = F_CreateTBLText(table);
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT N'한국어'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT N'x'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT 'x'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("DEFAULT (user_name())"))) << sql.toStdString();
+
+    typAlterRow add;
+    ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("C\tntext\t0\t\t'あ'\t"), add));
+    EXPECT_EQ(F_AddColumnSQL("T", add), QStringLiteral("ALTER TABLE [T] ADD [C] ntext DEFAULT N'あ'"));
+}

@@ -408,10 +408,17 @@ void frmMasterA::S_FillList() {
                 m_moreRows = true;
                 break;
             }
+            // The row keeps its values as read: the record editor finds the row by them,
+            // not by cell texts that need not give a float or a datetime back exactly.
+            QVariantList values;
+            values.reserve(fields);
+            for (int c = 0; c < fields; ++c)
+                values << (cols[size_t(c)].intInputClass == InputClass::Unsupported ? QVariant() : rs.Value(c));
             const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(),
                                                fields > 0 ? F_ListCellText(cols[0], rs.Value(0)) : QString());
             for (int c = 1; c < fields; ++c)
                 m_lv->ListItemsAddSubItem(row, c, F_ListCellText(cols[size_t(c)], rs.Value(c)));
+            m_lv->ListItemsSetTag(row, values);
         }
         rs.Close();
     } catch (const AdoError& e) {
@@ -468,6 +475,7 @@ void frmMasterA::S_SortColumn(int intColumn) {
 
 void frmMasterA::S_OpenEditor(int intMode) {
     QString row;
+    QVariantList values;
     if (intMode != 0) {
         if (!m_lv || m_lv->ListItemsCount() == 0) {
             F_MsgBox(this, kSearchFirst);
@@ -484,12 +492,15 @@ void frmMasterA::S_OpenEditor(int intMode) {
         row = cells.join(QLatin1Char('\t'));
         row.remove(QLatin1Char('\r'));
         row.remove(QLatin1Char('\n'));
+        values = m_lv->ListItemsTag(sel).toList();
     }
     hide();
-    F_OpenScreen(
-        QStringLiteral("frmMasterB"),
-        ScreenRequest{
-            this, m_table, intMode, {{QStringLiteral("data"), row}, {QStringLiteral("canNotUse"), m_canNotUse}}});
+    F_OpenScreen(QStringLiteral("frmMasterB"), ScreenRequest{this,
+                                                             m_table,
+                                                             intMode,
+                                                             {{QStringLiteral("data"), row},
+                                                              {QStringLiteral("values"), values},
+                                                              {QStringLiteral("canNotUse"), m_canNotUse}}});
 }
 
 void frmMasterA::S_ShowSearch() {
@@ -498,17 +509,19 @@ void frmMasterA::S_ShowSearch() {
     activateWindow();
 }
 
-void frmMasterA::S_EditDataADD(const QString& strData) {
+void frmMasterA::S_EditDataADD(const QString& strData, const QVariantList& values) {
     const QStringList cells = strData.split(QLatin1Char('\t'));
     const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(), cells.value(0));
     for (int c = 1; c < cells.size() && c < m_lv->ColumnHeaderCount(); ++c) m_lv->ListItemsAddSubItem(row, c, cells[c]);
+    m_lv->ListItemsSetTag(row, values);
     m_lv->LV_SetIndex(row);
     S_ShowPosition();
 }
 
-void frmMasterA::S_EditDataUPD(const QString& strData) {
+void frmMasterA::S_EditDataUPD(const QString& strData, const QVariantList& values) {
     const int sel = m_lv->ListItemsSelectIndex();
     if (sel < 0) return;
+    m_lv->ListItemsSetTag(sel, values);
     const QStringList cells = strData.split(QLatin1Char('\t'));
     for (int c = 0; c < cells.size() && c < m_lv->ColumnHeaderCount(); ++c)
         m_lv->ListView_SetItemText(sel, c, cells[c]);

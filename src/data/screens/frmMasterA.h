@@ -30,8 +30,8 @@ public:
     bool S_LoadForm(const QString& strTable);
 
     void S_LockModeButton() override;
-    void S_EditDataADD(const QString& strData) override;
-    void S_EditDataUPD(const QString& strData) override;
+    void S_EditDataADD(const QString& strData, const QVariantList& values) override;
+    void S_EditDataUPD(const QString& strData, const QVariantList& values) override;
     void S_EditDataDEL() override;
     void S_ShowSearch() override;
 

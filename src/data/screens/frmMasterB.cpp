@@ -177,8 +177,28 @@ void frmMasterB::S_Scroll(int) { S_PlaceRows(); }
 
 std::vector<FieldValue> frmMasterB::F_Fields() const {
     std::vector<FieldValue> fields;
-    for (size_t i = 0; i < m_cols.size(); ++i) fields.push_back({txtField[i]->text(), chkNull[i]->isChecked()});
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        FieldValue field{txtField[i]->text(), chkNull[i]->isChecked(), {}};
+        // An untouched field stands for the value as read, never for its (perhaps rounded) text.
+        if (!field.null && !m_edited[i] && i < m_loaded.size()) field.read = m_loaded[i];
+        fields.push_back(field);
+    }
     return fields;
+}
+
+// The width limits typing only: a longer loaded value is shown whole.
+void frmMasterB::S_ShowText(int i, const QString& strText) {
+    QLineEdit* field = txtField[size_t(i)];
+    const int width = std::max<int>(1, m_cols[size_t(i)].intInputWidth);
+    field->setMaxLength(std::max(width, int(strText.size())));
+    field->setText(strText);
+}
+
+// A refused value keeps the focus; the status line says why in place of the field's hint.
+void frmMasterB::S_ShowWhy(const QString& strHint) {
+    if (strHint.isEmpty()) return;
+    m_why = strHint;
+    m_status->S_SetTextStatusBar(strHint);
 }
 
 void frmMasterB::S_SetNull(int i, bool blnNull) {
@@ -186,7 +206,8 @@ void frmMasterB::S_SetNull(int i, bool blnNull) {
     chkNull[size_t(i)]->setText(blnNull ? QStringLiteral("NULL") : QString());
 }
 
-void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse) {
+void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse,
+                            const QVariantList& values) {
     m_table = strTable;
     m_mode = intMode;
     m_canNotUse = blnCanNotUse;
@@ -226,12 +247,13 @@ void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString&
     lblHint[1]->setVisible(blnCanNotUse);
     for (size_t i = 0; i < m_cols.size(); ++i) {
         S_SetNull(int(i), false);
-        txtField[i]->clear();
+        S_ShowText(int(i), QString());
     }
     m_loaded.clear();
     m_recordSQL.clear();
     m_updateCondition.clear();
-    if (intMode != 0 && !F_LoadRow(strData)) {
+    m_why.clear();
+    if (intMode != 0 && !F_LoadRow(strData, values)) {
         hide();
         m_sink->S_ShowSearch();
         return;
@@ -261,8 +283,10 @@ void frmMasterB::showEvent(QShowEvent* event) {
     if (m_loadFailed) QTimer::singleShot(0, this, &QWidget::hide);
 }
 
-bool frmMasterB::F_LoadRow(const QString& strData) {
-    m_recordSQL = ::F_RecordQuery(m_table, m_cols, strData.split(QLatin1Char('\t')));
+bool frmMasterB::F_LoadRow(const QString& strData, const QVariantList& values) {
+    m_recordSQL = values.isEmpty() ? ::F_RecordQuery(m_table, m_cols, strData.split(QLatin1Char('\t')))
+                                   : F_RecordQueryOfValues(
+                                         m_table, m_cols, std::span<const QVariant>(values.constData(), values.size()));
     if (m_recordSQL.isEmpty()) {
         F_MsgBox(this, QStringLiteral("データの取得に失敗しました。"));
         return false;
@@ -291,9 +315,11 @@ bool frmMasterB::F_LoadRow(const QString& strData) {
         const QVariant value = int(i) < rs.FieldCount() ? rs.Value(int(i)) : QVariant();
         m_loaded.push_back(value);
         const FieldValue shown = F_DisplayForm(m_cols[i], value, gblnComma);
-        txtField[i]->setText(shown.text);
+        S_ShowText(int(i), shown.text);
         S_SetNull(int(i), shown.null);
     }
+    // Loading is no edit: untouched fields keep standing for the values as read.
+    std::fill(m_edited.begin(), m_edited.end(), false);
     if (m_mode == 3 || m_mode == 4) {
         for (size_t i = 0; i < m_cols.size(); ++i) {
             lblField[i]->setEnabled(false);
@@ -301,10 +327,7 @@ bool frmMasterB::F_LoadRow(const QString& strData) {
             txtField[i]->setEnabled(false);
         }
     }
-    if (m_mode == 2) {
-        m_updateCondition = F_RowConditionOfValues(m_cols, m_loaded);
-        std::fill(m_edited.begin(), m_edited.end(), false);
-    }
+    if (m_mode == 2) m_updateCondition = F_RowConditionOfValues(m_cols, m_loaded);
     return true;
 }
 
@@ -363,11 +386,14 @@ void frmMasterB::S_FieldLeft(int i) {
     QLineEdit* field = txtField[size_t(i)];
     field->setStyleSheet(kFieldStyle);
     m_status->S_SetTextStatusBar(QString());
-    if (m_checking || !field->isEnabled() || field->text().isEmpty()) return;
+    m_why.clear();
+    // A value as read is not checked: it is stored as it was read.
+    if (m_checking || !field->isEnabled() || field->text().isEmpty() || !m_edited[size_t(i)]) return;
     const FieldCheck check = F_CheckField(m_cols[size_t(i)], field->text());
     if (check.ok) return;
     m_checking = true;
     if (!check.message.isEmpty()) F_MsgBox(this, check.message);
+    S_ShowWhy(check.hint);
     field->setFocus();
     m_checking = false;
 }
@@ -379,7 +405,7 @@ bool frmMasterB::eventFilter(QObject* watched, QEvent* event) {
                 case QEvent::KeyPress:
                     return F_KeyPress(int(i), static_cast<QKeyEvent*>(event));
                 case QEvent::FocusIn:
-                    m_status->S_SetTextStatusBar(txtField[i]->toolTip());
+                    m_status->S_SetTextStatusBar(m_why.isEmpty() ? txtField[i]->toolTip() : m_why);
                     txtField[i]->setStyleSheet(kFocusStyle);
                     QTimer::singleShot(0, txtField[i], &QLineEdit::selectAll);
                     break;
@@ -406,7 +432,7 @@ void frmMasterB::S_Clear() {
     for (size_t i = 0; i < m_cols.size(); ++i) {
         if (m_mode == 2 && m_cols[i].blnPrimaryKey) continue;
         S_SetNull(int(i), false);
-        txtField[i]->clear();
+        S_ShowText(int(i), QString());
     }
 }
 
@@ -430,6 +456,7 @@ void frmMasterB::S_Execute() {
     const ExecCheck check = F_ExecutionCheck(m_cols, fields);
     if (!check.ok()) {
         if (!check.message.isEmpty()) F_MsgBox(this, check.message);
+        S_ShowWhy(check.hint);
         S_FocusField(check.index);
         return;
     }
@@ -460,11 +487,11 @@ void frmMasterB::S_Execute() {
                                            : QStringLiteral("新規登録完了");
         F_MsgBox(this, done, MsgIcon::Information);
     }
-    const QString row = F_RowText(fields);
+    const QString row = F_RowText(m_cols, fields);
     if (m_mode == 0 || m_mode == 1)
-        m_sink->S_EditDataADD(row);
+        m_sink->S_EditDataADD(row, F_RowValues(fields));
     else if (m_mode == 2)
-        m_sink->S_EditDataUPD(row);
+        m_sink->S_EditDataUPD(row, F_RowValues(fields));
     else
         m_sink->S_EditDataDEL();
     m_sink->S_LockModeButton();

@@ -23,7 +23,10 @@ public:
     ~frmMasterB() override;
 
     // intMode 0 new, 1 new from the row, 2 update, 3 delete, 4 view only.
-    void S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse);
+    // values: the row's values as the list read them; without them the row
+    // is found by its cell texts.
+    void S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse,
+                    const QVariantList& values = {});
     void S_Execute();
     void S_Clear();
     void S_Return();
@@ -56,7 +59,9 @@ protected:
 private:
     void S_BuildRows();
     void S_PlaceRows();
-    bool F_LoadRow(const QString& strData);
+    bool F_LoadRow(const QString& strData, const QVariantList& values);
+    void S_ShowText(int i, const QString& strText);
+    void S_ShowWhy(const QString& strHint);
     void S_SetNull(int i, bool blnNull);
     void S_NullClicked(int i, bool blnChecked);
     void S_TextChanged(int i);
@@ -75,6 +80,7 @@ private:
     QString m_recordSQL;
     QString m_updateCondition;
     QString m_lastSQL;
+    QString m_why;  // why the focused field's value was refused, shown in place of its hint
     int m_mode = 0;
     bool m_canNotUse = false;
     bool m_firstActivated = false;

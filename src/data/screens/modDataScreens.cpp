@@ -31,7 +31,8 @@ bool openEditor(const ScreenRequest& request) {
     if (!editor) editor = new frmMasterB(request.parent, sink);
     if (request.mode < 0) return true;
     editor->S_ShowForm(request.object, request.mode, request.extra.value(QStringLiteral("data")).toString(),
-                       request.extra.value(QStringLiteral("canNotUse")).toBool());
+                       request.extra.value(QStringLiteral("canNotUse")).toBool(),
+                       request.extra.value(QStringLiteral("values")).toList());
     return true;
 }
 
