@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,7 @@ private:
     void S_Change();
     int tw(int intTwips) const;
 
-    QLabel* lblOldName;
+    ElidedLabel* lblOldName;
     QLineEdit* txtNewName;
     std::array<QPushButton*, 2> cmdExe{};
     QString m_result;

@@ -99,6 +99,16 @@ private slots:
         QVERIFY(dialogs->calls().empty());
     }
 
+    void esc_presses_the_exit_button() {
+        ScriptedDialogsGuard dialogs;
+        frmAlter screen;
+        screen.S_Load(makeTable());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
+    }
+
     void adds_and_drops_marked_columns_and_lists_what_the_server_holds() {
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();

@@ -5,6 +5,7 @@
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsText.h"
@@ -75,7 +76,7 @@ int frmMasterA::tw(int intTwips) const { return int(std::lround(intTwips / m_twi
 void frmMasterA::S_BuildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    lblSelect = new QLabel(client);
+    lblSelect = new ElidedLabel(client);
     lblWhere = new QLabel(QStringLiteral("WHERE"), client);
     txtSQL = new QPlainTextEdit(client);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
@@ -181,7 +182,8 @@ void frmMasterA::S_BuildMenus() {
         QAction* action = add(other, cmdOtherA[size_t(i)]->text(), [this, i] { cmdOtherA[size_t(i)]->click(); });
         if (i == 2) mnuImport = action;
     }
-    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
+    // Alt+O belongs to "ファイル出力(&O)".
+    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&P)"));
     connect(option, &QAction::triggered, this, &frmMasterA::S_ShowOption);
 }
 
@@ -199,12 +201,23 @@ void frmMasterA::S_Layout() {
     cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
     cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
     cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
-    for (int i = 0; i < 5; ++i) cmdMode[size_t(i)]->setGeometry(tw(120 + i * 1740), tw(1740), tw(1680), tw(400));
-    cmdEnd->setGeometry(tw(9300), tw(1740), tw(1620), tw(400));
+    // A row of buttons keeps its design places, except that a button whose
+    // caption needs more room grows and pushes the rest of the row along.
+    const auto row = [this](std::span<QPushButton* const> buttons, int left, int top, int width, int height, int step) {
+        int x = tw(left);
+        for (QPushButton* button : buttons) {
+            const int w = std::max(tw(width), button->sizeHint().width());
+            button->setGeometry(x, tw(top), w, tw(height));
+            x = std::max(x + tw(step), x + w + tw(step - width));
+        }
+        return x;
+    };
+    const int modesEnd = row(cmdMode, 120, 1740, 1680, 400, 1740);
+    cmdEnd->setGeometry(std::max(tw(9300), modesEnd), tw(1740), std::max(tw(1620), cmdEnd->sizeHint().width()),
+                        tw(400));
     picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
     lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(2640), tw(300));
-    for (int i = 0; i < 4; ++i)
-        cmdOtherA[size_t(i)]->setGeometry(tw(2760 + i * 2040), tw(5880 - 100 + extraH - 400), tw(1980), tw(375));
+    row(cmdOtherA, 2760, 5880 - 100 + extraH - 400, 1980, 375, 2040);
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {

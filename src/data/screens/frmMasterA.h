@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -50,7 +51,7 @@ public:
     bool F_MoreRows() const { return m_moreRows; }
     clsListViewEX* listView() const { return m_lv.get(); }
 
-    QLabel* lblSelect;
+    ElidedLabel* lblSelect;
     QLabel* lblWhere;
     QPlainTextEdit* txtSQL;
     std::array<QComboBox*, 2> cboPaste{};
