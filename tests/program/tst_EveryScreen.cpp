@@ -56,34 +56,31 @@ QChar accessKey(const QString& caption) {
     return match.hasMatch() ? match.captured(1).at(0).toUpper() : QChar();
 }
 
-// Keys that the window's menu bar and visible buttons share, and keys that
-// two entries of one menu share.
+// Access keys that reach two things at once: two visible buttons, two menu
+// bar entries, a menu bar command (an entry without a menu, which Alt runs at
+// once) and a button, or two entries of one menu.
 QStringList accessKeyClashes(QWidget* window) {
     QStringList clashes;
-    QHash<QChar, QString> owners;
-    const auto take = [&](const QString& caption) {
+    QHash<QChar, QString> buttons;
+    QHash<QChar, QString> titles;
+    const auto take = [&](QHash<QChar, QString>& owners, const QString& caption) {
         const QChar key = accessKey(caption);
         if (key.isNull()) return;
         if (owners.contains(key)) clashes << QStringLiteral("Alt+%1: %2 / %3").arg(key).arg(owners[key], caption);
         owners.insert(key, caption);
     };
-    if (auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
-        for (QAction* action : bar->actions())
-            if (action->isVisible()) take(action->text());
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(window) && button->window() == window) take(button->text());
+        if (button->isVisibleTo(window) && button->window() == window) take(buttons, button->text());
+    if (auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QAction* action : bar->actions()) {
+            if (!action->isVisible()) continue;
+            take(titles, action->text());
+            if (!action->menu()) take(buttons, action->text());
+        }
     for (QMenu* menu : window->findChildren<QMenu*>()) {
         QHash<QChar, QString> entries;
-        for (QAction* action : menu->actions()) {
-            const QChar key = accessKey(action->text());
-            if (key.isNull() || !action->isVisible()) continue;
-            if (entries.contains(key))
-                clashes << QStringLiteral("%1: Alt+%2: %3 / %4")
-                               .arg(menu->title())
-                               .arg(key)
-                               .arg(entries[key], action->text());
-            entries.insert(key, action->text());
-        }
+        for (QAction* action : menu->actions())
+            if (action->isVisible()) take(entries, action->text());
     }
     return clashes;
 }

@@ -17,7 +17,7 @@ QByteArray installed(const QString& name) {
 }  // namespace
 
 TEST(HelpTexts, ship_beside_the_program_in_code_page_932_with_crlf) {
-    for (const QString name :
+    for (const QString& name :
          {QStringLiteral("Readme_S.txt"), QStringLiteral("Help_S.txt"), QStringLiteral("History_S.txt")}) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = installed(name);

@@ -202,22 +202,30 @@ void frmMasterA::S_Layout() {
     cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
     cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
     // A row of buttons keeps its design places, except that a button whose
-    // caption needs more room grows and pushes the rest of the row along.
-    const auto row = [this](std::span<QPushButton* const> buttons, int left, int top, int width, int height, int step) {
-        int x = tw(left);
+    // caption needs more room grows; the row then moves left as far as it
+    // must to end before right. Returns where the row starts.
+    const auto row = [this](std::span<QPushButton* const> buttons, int left, int top, int width, int height, int step,
+                            int right) {
+        const int gap = tw(step - width);
+        int total = -gap;
+        for (QPushButton* button : buttons) total += std::max(tw(width), button->sizeHint().width()) + gap;
+        const int start = std::min(tw(left), right - total);
+        int x = start;
         for (QPushButton* button : buttons) {
             const int w = std::max(tw(width), button->sizeHint().width());
             button->setGeometry(x, tw(top), w, tw(height));
-            x = std::max(x + tw(step), x + w + tw(step - width));
+            x += w + gap;
         }
-        return x;
+        return start;
     };
-    const int modesEnd = row(cmdMode, 120, 1740, 1680, 400, 1740);
-    cmdEnd->setGeometry(std::max(tw(9300), modesEnd), tw(1740), std::max(tw(1620), cmdEnd->sizeHint().width()),
-                        tw(400));
+    const int endWidth = std::max(tw(1620), cmdEnd->sizeHint().width());
+    const int endLeft = std::max(tw(9300), tw(10920) - endWidth);
+    row(cmdMode, 120, 1740, 1680, 400, 1740, endLeft - tw(60));
+    cmdEnd->setGeometry(endLeft, tw(1740), endWidth, tw(400));
     picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
-    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(2640), tw(300));
-    row(cmdOtherA, 2760, 5880 - 100 + extraH - 400, 1980, 375, 2040);
+    const int bottom = 5880 - 100 + extraH - 400;
+    const int othersLeft = row(cmdOtherA, 2760, bottom, 1980, 375, 2040, tw(10920 + extraW));
+    lblDisp->setGeometry(tw(120), tw(bottom + 60), std::max(0, othersLeft - tw(180)), tw(300));
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {
