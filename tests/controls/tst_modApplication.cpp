@@ -47,7 +47,7 @@ private slots:
 
     void the_input_box_and_the_file_dialogs_speak_japanese() {
         QInputDialog input;
-        input.setOption(QInputDialog::NoButtons, false);
+        input.show();  // the dialog builds its buttons when first shown
         const auto* box = input.findChild<QDialogButtonBox*>();
         QVERIFY(box);
         QVERIFY(box->button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("キャンセル")));

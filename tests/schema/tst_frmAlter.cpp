@@ -99,16 +99,6 @@ private slots:
         QVERIFY(dialogs->calls().empty());
     }
 
-    void esc_presses_the_exit_button() {
-        ScriptedDialogsGuard dialogs;
-        frmAlter screen;
-        screen.S_Load(makeTable());
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QTest::keyClick(&screen, Qt::Key_Escape);
-        QVERIFY(!screen.isVisible());
-    }
-
     void adds_and_drops_marked_columns_and_lists_what_the_server_holds() {
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();
@@ -216,6 +206,16 @@ private slots:
                  (QStringList{"SQL文が入力されていません！", "SQL文が入力されていません！", "SQL文を実行しました。"}));
         QVERIFY(trace().contains("ALTER TABLE [dbo].[ALT6] ADD CONSTRAINT UQ_ALT6_QTY UNIQUE (QTY)"));
         QCOMPARE(screen.findChild<QListWidget*>("lstConst")->count(), 3);
+    }
+
+    void esc_presses_the_exit_button() {
+        ScriptedDialogsGuard dialogs;
+        frmAlter screen;
+        screen.S_Load(makeTable());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
     }
 };
 

@@ -90,6 +90,9 @@ void frmMasterA::S_BuildControls() {
         cboPaste[size_t(i)] = new QComboBox(client);
         cboPaste[size_t(i)]->setObjectName(QStringLiteral("cboPaste%1").arg(i));
         cboPaste[size_t(i)]->setToolTip(prompts[size_t(i)]);
+        // Long column names stay in the list; the box keeps its design width.
+        cboPaste[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cboPaste[size_t(i)]->setMinimumContentsLength(8);
     }
     chkOrderBy = new QCheckBox(QStringLiteral("プライマリーキー順の ORDER BY を自動で追加する"), client);
     chkOrderBy->setToolTip(
@@ -191,11 +194,14 @@ void frmMasterA::S_Layout() {
     const int extraW = std::max(0, int(std::lround(width() * m_twipsPerPixel)) - kMinWidth);
     const int extraH = std::max(0, int(std::lround(height() * m_twipsPerPixel)) - kMinHeight);
     lblSelect->setGeometry(tw(120), tw(60), tw(5900), tw(300));
-    cboPaste[0]->setGeometry(tw(6120), tw(40), tw(2340), tw(330));
-    cboPaste[1]->setGeometry(tw(8580), tw(40), tw(2340), tw(330));
+    const int comboHeight = std::max(tw(330), cboPaste[0]->sizeHint().height());
+    // A box taller than designed grows upwards, clear of the row below.
+    const int comboTop = std::max(0, std::min(tw(40), tw(370) - comboHeight));
+    cboPaste[0]->setGeometry(tw(6120), comboTop, tw(2340), comboHeight);
+    cboPaste[1]->setGeometry(tw(8580), comboTop, tw(2340), comboHeight);
     lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
     txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
-    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), tw(330));
+    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), std::max(tw(330), chkOrderBy->sizeHint().height()));
     cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
     cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
     cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
@@ -222,8 +228,8 @@ void frmMasterA::S_Layout() {
     const int endLeft = std::max(tw(9300), tw(10920) - endWidth);
     row(cmdMode, 120, 1740, 1680, 400, 1740, endLeft - tw(60));
     cmdEnd->setGeometry(endLeft, tw(1740), endWidth, tw(400));
-    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
     const int bottom = 5880 - 100 + extraH - 400;
+    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(bottom - 60 - 2230));
     const int othersLeft = row(cmdOtherA, 2760, bottom, 1980, 375, 2040, tw(10920 + extraW));
     lblDisp->setGeometry(tw(120), tw(bottom + 60), std::max(0, othersLeft - tw(180)), tw(300));
 }

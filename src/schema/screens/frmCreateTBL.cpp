@@ -224,8 +224,9 @@ void frmCreateTBL::S_BuildMenus() {
     mnuColumn->addAction(QStringLiteral("カラム辞書から追加(&A)"), this, &frmCreateTBL::S_ColumnFromDic);
     mnuColumn->addAction(QStringLiteral("カラム辞書へ追加"), this, &frmCreateTBL::S_ColumnToDic);
     mnuColumn->addSeparator();
-    mnuColumn->addAction(QStringLiteral("上へ移動(&U)"), this, [this] { S_MoveColumn(-1); });
-    mnuColumn->addAction(QStringLiteral("下へ移動(&D)"), this, [this] { S_MoveColumn(1); });
+    // (U) and (D) belong to 変更 and 削除 in this menu.
+    mnuColumn->addAction(QStringLiteral("上へ移動(&P)"), this, [this] { S_MoveColumn(-1); });
+    mnuColumn->addAction(QStringLiteral("下へ移動(&W)"), this, [this] { S_MoveColumn(1); });
 
     mnuPK = menuBar()->addMenu(QStringLiteral("プライマリキー編集(&P)"));
     mnuPK->addAction(QStringLiteral("プライマリーキーへ追加(&A)"), this, &frmCreateTBL::S_AddKey);
