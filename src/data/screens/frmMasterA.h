@@ -1,6 +1,7 @@
 #pragma once
 // Data search screen: searches the rows of one table or view and opens the
 // record editor on the chosen row.
+#include "controls/ElidedLabel.h"
 #include "data/modMasterList.h"
 
 #include <QMainWindow>
@@ -8,7 +9,6 @@
 #include <array>
 #include <memory>
 
-class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,10 @@
 #pragma once
 // "ファイル出力": one table's or view's data, design document, CREATE
 // statement or INSERT statements to a CSV, TXT, Excel or SQL file.
+#include "controls/ElidedLabel.h"
+
 #include <QDialog>
 
-class ElidedLabel;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
