@@ -36,27 +36,43 @@ stop_standin() {
 trap stop_standin EXIT
 trap 'exit 130' INT TERM
 
-VELVANE_STANDIN_PASSWORD="$PASSWORD" "$BIN/velvane-standin" --listen 127.0.0.1:0 --data "$DATA" --seed demo \
-  >"$LOG" 2>&1 &
-STANDIN_PID=$!
+# The demo keeps one port from run to run, so that its per-connection folder
+# (SQL history, WHERE files, traces), named after the server, stays the same.
+# Only when that port is taken does the stand-in take a free one.
+DEMO_PORT="${VELVANE_DEMO_PORT:-14330}"
 
-PORT=""
+# Starts the stand-in on the given port (0: any free one) and waits for the
+# port it announces; fails when it ends before that.
+start_standin() {
+  : >"$LOG"
+  VELVANE_STANDIN_PASSWORD="$PASSWORD" "$BIN/velvane-standin" --listen "127.0.0.1:$1" --data "$DATA" --seed demo \
+    >"$LOG" 2>&1 &
+  STANDIN_PID=$!
+  PORT=""
+  for _ in $(seq 1 1200); do
+    # The stand-in announces its port in the line tests/support/StandinProcess reads.
+    PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$LOG" | head -n 1)
+    [ -n "$PORT" ] && return 0
+    if ! kill -0 "$STANDIN_PID" 2>/dev/null; then
+      wait "$STANDIN_PID" 2>/dev/null || true
+      STANDIN_PID=""
+      return 1
+    fi
+    sleep 0.1
+  done
+  echo "The stand-in did not report its port in time:" >&2
+  cat "$LOG" >&2
+  exit 1
+}
+
 echo "Starting the stand-in (the first start seeds the demo database)..."
-for _ in $(seq 1 1200); do
-  # The stand-in announces its port in the line tests/support/StandinProcess reads.
-  PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$LOG" | head -n 1)
-  [ -n "$PORT" ] && break
-  if ! kill -0 "$STANDIN_PID" 2>/dev/null; then
+if ! start_standin "$DEMO_PORT"; then
+  echo "The stand-in could not listen on port $DEMO_PORT ($(head -n 1 "$LOG")); it takes a free port this time."
+  if ! start_standin 0; then
     echo "The stand-in did not start:" >&2
     cat "$LOG" >&2
     exit 1
   fi
-  sleep 0.1
-done
-if [ -z "$PORT" ]; then
-  echo "The stand-in did not report its port in time:" >&2
-  cat "$LOG" >&2
-  exit 1
 fi
 echo "Stand-in listening on 127.0.0.1:$PORT"
 

@@ -1,4 +1,5 @@
 #include "connection/screens/frmLogin.h"
+#include "controls/modApplication.h"
 #include "core/modStartUp.h"
 #include "modRegisterScreens.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
                       9));
     // The login screen is hidden during a session; only its unload ends the run.
     app.setQuitOnLastWindowClosed(false);
+    S_PrepareApplication(app);
 
     S_RegisterScreens();
     frmLogin login;

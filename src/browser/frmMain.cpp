@@ -143,7 +143,7 @@ void frmMain::S_BuildMenus() {
     const std::array<QString, 5> exe{QStringLiteral("データ編集前画面を開く(&E)"),
                                      QStringLiteral("テーブル内の全データ削除(&T)"),
                                      QStringLiteral("オブジェクトを削除(&D)"), QStringLiteral("テーブル定義の変更(&A)"),
-                                     QStringLiteral("CREATE SQL 文を表示(&O)")};
+                                     QStringLiteral("CREATE SQL 文を表示(&C)")};
     for (size_t i = 0; i < exe.size(); ++i)
         mnuTableExe[i] = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableExe%1").arg(i), exe[i]);
     mnuTable->addSeparator();

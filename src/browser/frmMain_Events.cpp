@@ -5,9 +5,9 @@
 #include "console/modHistory.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
-#include "controls/clsFile.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
+#include "controls/modHelpText.h"
 #include "core/modCommon.h"
 #include "core/modPlacementWidget.h"
 #include "core/modScreens.h"
@@ -87,6 +87,8 @@ void frmMain::S_Load() {
     lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount()));
     setWindowTitle(QStringLiteral("メイン画面　　") + gstrServerDB);
     S_LoadWindowPlacement(this, kPlaceMain);
+    // Arrows and Enter work in the list at once.
+    m_lv->LV_SetFocus();
 }
 
 void frmMain::S_RefreshList(int intMode) {
@@ -122,13 +124,7 @@ void frmMain::S_Refresh() {
     lblObjectNum->setText(F_ObjectNumLabel(m_lv->ListItemsCount()));
 }
 
-void frmMain::S_ShowHelp() {
-    const QString path = gstrAppPath + QStringLiteral("Help_S.txt");
-    if (clsFile().F_ExistFile(path))
-        dialogs().openTextViewer(path);
-    else
-        F_MsgBox(this, QStringLiteral("ファイルが見つかりません。"));
-}
+void frmMain::S_ShowHelp() { S_ShowHelpText(this, QStringLiteral("Help_S.txt")); }
 
 void frmMain::S_ShowOption() { F_OpenScreen(QStringLiteral("frmOption"), {this}); }
 

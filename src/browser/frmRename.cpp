@@ -1,6 +1,7 @@
 #include "browser/frmRename.h"
 
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "core/modCommon.h"
 #include "core/modIdentifiers.h"
 #include "core/modPlacement.h"
@@ -36,7 +37,7 @@ frmRename::frmRename(QWidget* parent)
     auto* oldCaption = new QLabel(QStringLiteral("変更前オブジェクト名"), this);
     oldCaption->setObjectName(QStringLiteral("lblOldCaption"));
     oldCaption->setGeometry(tw(120), tw(180), tw(1980), tw(300));
-    lblOldName = new QLabel(this);
+    lblOldName = new ElidedLabel(this);
     lblOldName->setObjectName(QStringLiteral("lblOldName"));
     lblOldName->setFrameShape(QFrame::Panel);
     lblOldName->setFrameShadow(QFrame::Sunken);
@@ -58,6 +59,8 @@ frmRename::frmRename(QWidget* parent)
         cmdExe[i]->setAutoDefault(false);
         cmdExe[i]->setGeometry(tw(4920 + int(i) * 1440), tw(1110), tw(1335), tw(405));
     }
+    // Enter presses "変更", as Esc presses "キャンセル".
+    cmdExe[0]->setDefault(true);
     connect(cmdExe[0], &QPushButton::clicked, this, [this] { S_Change(); });
     // Esc, the close box and "キャンセル" all leave the result empty.
     connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);

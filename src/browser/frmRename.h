@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +29,7 @@ private:
     void S_Change();
     int tw(int intTwips) const;
 
-    QLabel* lblOldName;
+    ElidedLabel* lblOldName;
     QLineEdit* txtNewName;
     std::array<QPushButton*, 2> cmdExe{};
     QString m_result;

@@ -25,8 +25,16 @@ AdoError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, OdbcContext context
 QStringList diagStates(SQLSMALLINT handleType, SQLHANDLE handle);
 
 // "[FreeTDS][SQL Server]Invalid object name 'X'." with native 208 gives
-// "[SQL Server 208] Invalid object name 'X'."
+// "[SQL Server 208] Invalid object name 'X'."; a message of the driver itself
+// is labelled with the driver: "[FreeTDS 20009] Unable to connect: ...".
 QString formatDiagnostic(const QString& message, long nativeError);
+// Whether a diagnostic message is the server's own answer rather than the
+// driver's. FreeTDS puts "[SQL Server]" before its own messages too; those
+// carry no number or one of its client numbers (20000 to 20999).
+bool isServerMessage(const QString& message, long nativeError);
+// The server's own error messages among the records of the handle, each as
+// formatDiagnostic gives it; warnings (SQLSTATE 01xxx) are left out.
+QStringList serverMessages(SQLSMALLINT handleType, SQLHANDLE handle);
 long errorNumberForState(const QString& sqlState, OdbcContext context);
 // The value of every PWD= or PASSWORD= key in the text becomes "****";
 // nothing else is touched, so a short password never garbles a message.

@@ -111,12 +111,18 @@ std::optional<AdoError> encryptionFailure(const QString& connectString, const QS
                         QStringLiteral("\r\n") + driverText);
 }
 
-// A login that never got an answer names the server; the driver's own
-// words follow for the details.
+// A server that answered and refused the login says why in its own words;
+// a login that never got an answer names the server and sends the user to
+// the network, the driver's own words following for the details.
 AdoError connectFailure(const QString& connectString, SQLHDBC dbc, const QString& server) {
     const AdoError driver = odbcError(SQL_HANDLE_DBC, dbc, OdbcContext::Connect);
     // A refused login is the server's answer, whatever was asked about encryption.
-    if (anyState(SQL_HANDLE_DBC, dbc, {"28"}) || loginRefused(dbc)) return driver;
+    const QStringList answer = serverMessages(SQL_HANDLE_DBC, dbc);
+    if (!answer.isEmpty() || anyState(SQL_HANDLE_DBC, dbc, {"28"}) || loginRefused(dbc))
+        return AdoError(AdoErrorNumber::ConnectionFailed,
+                        QStringLiteral("サーバー「%1」へのログインが拒否されました。").arg(server) +
+                            QStringLiteral("\r\n") +
+                            (answer.isEmpty() ? driver.description() : answer.join(QStringLiteral("\r\n"))));
     if (auto failure = encryptionFailure(connectString, server, driver.description())) return *failure;
     if (!linkFailed(SQL_HANDLE_DBC, dbc)) return driver;
     return AdoError(

@@ -1,14 +1,16 @@
 #include "controls/DialogSeam.h"
 
+#include "controls/TextViewer.h"
 #include "core/modCommon.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QUrl>
+#include <QSpacerItem>
 
 namespace {
 
@@ -42,6 +44,21 @@ QMessageBox::StandardButton qtButton(MsgResult result) {
     return QMessageBox::Ok;
 }
 
+// Room the title bar takes besides the caption: icon and window buttons.
+constexpr int kTitleBarExtra = 160;
+
+// A short message would make the box narrower than its caption, and the
+// window manager would cut the caption: the box keeps the caption's width.
+void S_KeepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtDialogs final : public DialogSeam {
 public:
     MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
@@ -68,6 +85,7 @@ public:
                 break;
         }
         if (box.button(qtButton(defaultButton))) box.setDefaultButton(qtButton(defaultButton));
+        S_KeepCaptionWhole(box);
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
             case QMessageBox::Ok:
@@ -121,7 +139,7 @@ public:
         return clipboard ? clipboard->text() : QString();
     }
 
-    bool openTextViewer(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool openTextViewer(const QString& path) override { return F_ShowTextViewer(nullptr, path); }
 };
 
 std::unique_ptr<DialogSeam>& activeSeam() {

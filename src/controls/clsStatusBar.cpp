@@ -11,6 +11,9 @@ bool clsStatusBar::F_CreateStatusBar(QWidget* lngFormHwnd, bool blnSizeChg) {
     bar->setSizeGripEnabled(blnSizeChg);
     // A permanent label rather than showMessage: menu status tips would wipe a message.
     auto* text = new QLabel(bar);
+    // Japanese text takes a taller line than an empty label measures.
+    const QLabel sample(QStringLiteral("漢字"));
+    text->setMinimumHeight(sample.sizeHint().height());
     bar->addWidget(text, 1);
     if (auto* window = qobject_cast<QMainWindow*>(lngFormHwnd)) {
         window->setStatusBar(bar);

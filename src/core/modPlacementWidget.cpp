@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -61,6 +62,11 @@ void S_LoadWindowPlacement(QWidget* window, const PlacementKeys& keys) {
     const double tpp = F_TwipsPerPixel(screen->logicalDotsPerInch());
     const QRect area = screen->geometry();
     const TwipSize screenSize{toTwips(area.width(), tpp), toTwips(area.height(), tpp)};
+    // Centring needs the size the window will show with, not the one it was
+    // created with: a window grows to what its controls need when shown.
+    window->ensurePolished();
+    if (QLayout* layout = window->layout()) layout->activate();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
     const QSize frame = frameExtra(window);
     const QSize outer = window->size() + frame;
     const TwipSize design = keys.storesSize() ? TwipSize{keys.defaultWidth, keys.defaultHeight}

@@ -256,12 +256,25 @@ private slots:
         menu->hide();
     }
 
+    void the_list_has_the_keyboard_focus_when_the_screen_opens() {
+        ScriptedDialogsGuard dialogs;
+        openSession(QStringLiteral("msdb"));
+        frmMain screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(find<QWidget>(screen, "picLV")->isAncestorOf(focus), qPrintable(focus->metaObject()->className()));
+    }
+
     void help_opens_the_text_or_says_it_is_missing() {
         ScriptedDialogsGuard dialogs;
         openSession(QStringLiteral("msdb"));
         frmMain screen;
         find<QAction>(screen, "mnuHelp")->trigger();
-        QCOMPARE(dialogs->messageTexts(), QStringList{"ファイルが見つかりません。"});
+        // The message names the file that is missing.
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("ファイルが見つかりません。\r\n") + gstrAppPath +
+                                                      QStringLiteral("Help_S.txt")});
         QFile help(gstrAppPath + QStringLiteral("Help_S.txt"));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();

@@ -95,6 +95,18 @@ private slots:
         QCOMPARE(dialogs->calls()[0].buttons, MsgButtons::YesNo);
     }
 
+    void enter_presses_change() {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answerMessage(MsgResult::Yes);
+        frmRename dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            type(dialog, QStringLiteral("T2"));
+            QTest::keyClick(find<QLineEdit>(dialog, "txtNewName"), Qt::Key_Return);
+        });
+        QCOMPARE(dialog.F_ShowForm(QStringLiteral("dbo.T1")), QStringLiteral("T2"));
+        QCOMPARE(dialogs->messageTexts(), QStringList{"本当に変更しても良いですか？"});
+    }
+
     void cancel_and_escape_answer_nothing() {
         frmRename dialog;
         QTimer::singleShot(0, &dialog, [&] {

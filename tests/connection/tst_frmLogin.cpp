@@ -376,10 +376,33 @@ private slots:
         QCOMPARE(call.icon, MsgIcon::Exclamation);
         QVERIFY(call.text.contains(QStringLiteral("\r\n")));
         QVERIFY(!call.text.contains(QStringLiteral("pw")));
+        // Nobody answered: the network advice, and the driver's words under its own name.
+        QVERIFY2(call.text.contains(QStringLiteral("サーバー名とネットワークを確認して下さい。")),
+                 qPrintable(call.text));
+        QVERIFY2(!call.text.contains(QStringLiteral("[SQL Server")), qPrintable(call.text));
         QVERIFY(rig.login.isVisible());
         QVERIFY(!rig.login.mainScreen());
         QVERIFY(!gcnDB);
         QCOMPARE(rig.find<QPushButton>("cmdOK")->text(), QStringLiteral("接続"));
+    }
+
+    void a_refused_login_says_so_with_the_servers_words() {
+        StandinProcess standin;
+        QVERIFY2(standin.isRunning(), qPrintable(standin.errorText()));
+        Rig rig;
+        rig.login.show();
+        const QString server = QStringLiteral("127.0.0.1,%1").arg(standin.port());
+        rig.fill(QString(), server, QStringLiteral("msdb"), true, QStringLiteral("sa"),
+                 standin.password() + QStringLiteral("x"));
+        rig.click("cmdOK");
+        QCOMPARE(rig.dialogs->calls().size(), size_t(1));
+        const QString text = rig.dialogs->calls().front().text;
+        QVERIFY2(text.contains(QStringLiteral("サーバー「%1」へのログインが拒否されました。\r\n").arg(server)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[SQL Server 18456] Login failed for user 'sa'.")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("ネットワーク")), qPrintable(text));
+        QVERIFY(!text.contains(standin.password()));
+        QVERIFY(!rig.login.mainScreen());
     }
 
     void the_connect_caption_is_painted_before_the_wait() {
@@ -631,8 +654,11 @@ private slots:
             QStringLiteral(
                 "お使いのマシンにインストールされている MDAC のバージョンは unixODBC 2.3.11 / FreeTDS 1.3 です。"));
         QCOMPARE(rig.dialogs->calls().back().icon, MsgIcon::Information);
+        const auto missing = [](const char* name) {
+            return QStringLiteral("ファイルが見つかりません。\r\n") + gstrAppPath + QString::fromLatin1(name);
+        };
         trigger(QStringLiteral("ヘルプ(&I)"), QStringLiteral("リードミー(&R)"));
-        QCOMPARE(rig.dialogs->calls().back().text, QStringLiteral("ファイルが見つかりません。"));
+        QCOMPARE(rig.dialogs->calls().back().text, missing("Readme_S.txt"));
         QFile help(gstrAppPath + QStringLiteral("Help_S.txt"));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
@@ -640,7 +666,7 @@ private slots:
         QCOMPARE(rig.dialogs->calls().back().kind, DialogCall::Kind::TextViewer);
         QCOMPARE(rig.dialogs->calls().back().text, gstrAppPath + QStringLiteral("Help_S.txt"));
         trigger(QStringLiteral("ヘルプ(&I)"), QStringLiteral("更新履歴(&A)"));
-        QCOMPARE(rig.dialogs->calls().back().text, QStringLiteral("ファイルが見つかりません。"));
+        QCOMPARE(rig.dialogs->calls().back().text, missing("History_S.txt"));
     }
 
     void connects_to_the_standin_and_returns_after_logout() {

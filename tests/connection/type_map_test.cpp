@@ -117,6 +117,29 @@ TEST(OdbcDiag, keeps_the_servers_number_and_message_visible) {
     EXPECT_EQ(formatDiagnostic(QStringLiteral("plain text"), 0), QStringLiteral("plain text"));
 }
 
+TEST(OdbcDiag, a_drivers_own_message_is_labelled_with_the_driver_not_the_server) {
+    const std::vector<std::tuple<QString, long, bool, QString>> cases = {
+        {"[FreeTDS][SQL Server]Login failed for user 'sa'.", 18456, true,
+         "[SQL Server 18456] Login failed for user 'sa'."},
+        {"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist", 20009, false,
+         "[FreeTDS 20009] Unable to connect: Adaptive Server is unavailable or does not exist"},
+        {"[FreeTDS][SQL Server]Unable to connect to data source", 0, false,
+         "[FreeTDS] Unable to connect to data source"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Login failed for user 'sa'.", 18456, true,
+         "[SQL Server 18456] Login failed for user 'sa'."},
+        {"[Microsoft][ODBC Driver 18 for SQL Server]Login timeout expired", 0, false,
+         "[ODBC Driver 18 for SQL Server] Login timeout expired"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server]TCP Provider: Error code 0x2749", 10057, false,
+         "[ODBC Driver 18 for SQL Server 10057] TCP Provider: Error code 0x2749"},
+        // The server's own numbers above 20999 stay the server's.
+        {"[FreeTDS][SQL Server]The article was dropped.", 21000, true, "[SQL Server 21000] The article was dropped."},
+    };
+    for (const auto& [message, native, server, shown] : cases) {
+        EXPECT_EQ(isServerMessage(message, native), server) << message.toStdString();
+        EXPECT_EQ(formatDiagnostic(message, native), shown);
+    }
+}
+
 TEST(OdbcDiag, classes_of_failure_get_negative_provider_numbers) {
     const std::vector<std::tuple<QString, OdbcContext, long>> cases = {
         {"42S02", OdbcContext::Statement, -2147217865}, {"42000", OdbcContext::Statement, -2147217900},

@@ -53,6 +53,7 @@ private slots:
     }
 
     void shows_the_readable_lines_with_normalised_marks() {
+        QCOMPARE(frmDicMst().windowTitle(), QStringLiteral("カラム辞書編集画面"));
         ScriptedDialogsGuard dialogs;
         frmDicMst screen;
         screen.S_Load();

@@ -67,6 +67,22 @@ TEST_F(OutputScreenA, contents_choose_their_file_types_and_the_path_follows_the_
     EXPECT_EQ(form_->txtPath->text(), QStringLiteral("/tmp/page.html"));
 }
 
+TEST_F(OutputScreenA, the_fast_excel_type_leaves_the_heading_and_border_choices_for_the_other_types) {
+    for (const int header : {0, 1}) {
+        form_->optFileType[2]->click();
+        form_->optHeader[header]->click();
+        form_->optLine[1]->click();
+        form_->optFileType[3]->click();
+        EXPECT_TRUE(form_->optHeader[1]->isChecked());
+        EXPECT_TRUE(form_->optLine[1]->isChecked());
+        form_->optFileType[0]->click();
+        EXPECT_TRUE(form_->optHeader[header]->isChecked()) << header;
+        form_->optFileType[2]->click();
+        EXPECT_TRUE(form_->optLine[1]->isChecked());
+        EXPECT_TRUE(form_->optHeader[header]->isChecked()) << header;
+    }
+}
+
 TEST_F(OutputScreenA, a_blank_path_is_refused_with_a_warning) {
     form_->txtPath->setText(QStringLiteral("  "));
     form_->cmdExe->click();

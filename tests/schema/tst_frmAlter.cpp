@@ -207,6 +207,16 @@ private slots:
         QVERIFY(trace().contains("ALTER TABLE [dbo].[ALT6] ADD CONSTRAINT UQ_ALT6_QTY UNIQUE (QTY)"));
         QCOMPARE(screen.findChild<QListWidget*>("lstConst")->count(), 3);
     }
+
+    void esc_presses_the_exit_button() {
+        ScriptedDialogsGuard dialogs;
+        frmAlter screen;
+        screen.S_Load(makeTable());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
+    }
 };
 
 QTEST_MAIN(tst_frmAlter)

@@ -165,6 +165,9 @@ private slots:
         screen.txtUserName->setText(QStringLiteral("obrien"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ユーザを作成しました。"));
+        // The login just made is one of the existing ones now.
+        QCOMPARE(screen.cboLogin->currentText(), QStringLiteral("o'brien"));
+        QVERIFY(screen.cboLogin->isEnabled());
 
         AdoConnection asNewLogin;
         asNewLogin.Open(server->connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));

@@ -283,6 +283,51 @@ private slots:
         QVERIFY(!gColumns[0].blnIdentity);
     }
 
+    void esc_or_closing_with_columns_not_yet_created_asks_first() {
+        ScriptedDialogsGuard dialogs;
+        {
+            frmCreateTBL screen;
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            // Nothing entered: nothing to lose, nothing asked.
+            QTest::keyClick(&screen, Qt::Key_Escape);
+            QVERIFY(!screen.isVisible());
+            QVERIFY(dialogs->calls().empty());
+        }
+        frmCreateTBL screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        addColumns(screen, {"CODE\tchar\t6\t×\t\t"});
+        dialogs->answerMessage(MsgResult::No);
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        QCOMPARE(dialogs->calls().size(), size_t(1));
+        QCOMPARE(dialogs->calls()[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs->calls()[0].defaultButton, MsgResult::No);
+        QCOMPARE(screen.listView()->ListItemsCount(), 1);
+        dialogs->answerMessage(MsgResult::Yes);
+        QVERIFY(screen.close());
+    }
+
+    void a_cloned_or_created_table_closes_without_asking() {
+        ScriptedDialogsGuard dialogs;
+        gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.SRC2 (ID int NOT NULL, NAME nvarchar(30) NULL)"));
+        gblnIsTable = true;
+        S_ReadTableInfo(QStringLiteral("dbo.SRC2"));
+        {
+            frmCreateTBL screen;
+            screen.S_TableClone();
+            QVERIFY(screen.close());
+        }
+        frmCreateTBL screen;
+        screen.S_TableClone();
+        find<QLineEdit>(screen, "txtTableName")->setText(QStringLiteral("SRC2_COPY"));
+        screen.S_Next();
+        screen.S_Create();
+        QVERIFY(screen.close());
+        QCOMPARE(dialogs->messageTexts(), QStringList{"テーブルを作成しました。"});
+    }
+
     void sends_a_column_to_an_existing_dictionary_once() {
         ScriptedDialogsGuard dialogs;
         QFile::remove(gstrDicPath);

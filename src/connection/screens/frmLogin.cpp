@@ -3,7 +3,7 @@
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
-#include "controls/clsFile.h"
+#include "controls/modHelpText.h"
 #include "core/modCommon.h"
 #include "core/modINI.h"
 #include "core/modPlacement.h"
@@ -250,11 +250,13 @@ void frmLogin::S_BuildMenus() {
     connect(option, &QAction::triggered, this, [this] { F_OpenScreen(QStringLiteral("frmOption"), {this}); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&I)"));
-    help->addAction(QStringLiteral("リードミー(&R)"), this, [this] { S_ShowHelpText(QStringLiteral("Readme_S.txt")); });
-    QAction* helpText =
-        help->addAction(QStringLiteral("ヘルプ(&H)"), this, [this] { S_ShowHelpText(QStringLiteral("Help_S.txt")); });
+    help->addAction(QStringLiteral("リードミー(&R)"), this,
+                    [this] { S_ShowHelpText(this, QStringLiteral("Readme_S.txt")); });
+    QAction* helpText = help->addAction(QStringLiteral("ヘルプ(&H)"), this,
+                                        [this] { S_ShowHelpText(this, QStringLiteral("Help_S.txt")); });
     helpText->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addAction(QStringLiteral("更新履歴(&A)"), this, [this] { S_ShowHelpText(QStringLiteral("History_S.txt")); });
+    help->addAction(QStringLiteral("更新履歴(&A)"), this,
+                    [this] { S_ShowHelpText(this, QStringLiteral("History_S.txt")); });
     help->addAction(QStringLiteral("バージョン情報(&I)"), this,
                     [this] { F_OpenScreen(QStringLiteral("frmVersion"), {this}); });
 
@@ -321,13 +323,4 @@ void frmLogin::S_ApplyMode() {
     paintBase(txtUser, colour);
     paintBase(txtPass, colour);
     chkTrustCert->setEnabled(chkEncrypt->isChecked());
-}
-
-void frmLogin::S_ShowHelpText(const QString& strFileName) {
-    const QString path = gstrAppPath + strFileName;
-    if (gclsFile && gclsFile->F_ExistFile(path)) {
-        dialogs().openTextViewer(path);
-    } else {
-        F_MsgBox(this, QStringLiteral("ファイルが見つかりません。"));
-    }
 }

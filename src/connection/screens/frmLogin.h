@@ -52,7 +52,6 @@ private:
     void S_FillList(int intRow);
     void S_SelectRow(int intRow);
     void S_ApplyMode();
-    void S_ShowHelpText(const QString& strFileName);
     void S_MainUnloaded();
     typLoginFields F_Fields() const;
     QLineEdit* F_FieldBox(LoginField field) const;

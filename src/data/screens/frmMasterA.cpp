@@ -5,6 +5,7 @@
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsText.h"
@@ -75,7 +76,7 @@ int frmMasterA::tw(int intTwips) const { return int(std::lround(intTwips / m_twi
 void frmMasterA::S_BuildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    lblSelect = new QLabel(client);
+    lblSelect = new ElidedLabel(client);
     lblWhere = new QLabel(QStringLiteral("WHERE"), client);
     txtSQL = new QPlainTextEdit(client);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
@@ -89,6 +90,9 @@ void frmMasterA::S_BuildControls() {
         cboPaste[size_t(i)] = new QComboBox(client);
         cboPaste[size_t(i)]->setObjectName(QStringLiteral("cboPaste%1").arg(i));
         cboPaste[size_t(i)]->setToolTip(prompts[size_t(i)]);
+        // Long column names stay in the list; the box keeps its design width.
+        cboPaste[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cboPaste[size_t(i)]->setMinimumContentsLength(8);
     }
     chkOrderBy = new QCheckBox(QStringLiteral("プライマリーキー順の ORDER BY を自動で追加する"), client);
     chkOrderBy->setToolTip(
@@ -181,7 +185,8 @@ void frmMasterA::S_BuildMenus() {
         QAction* action = add(other, cmdOtherA[size_t(i)]->text(), [this, i] { cmdOtherA[size_t(i)]->click(); });
         if (i == 2) mnuImport = action;
     }
-    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
+    // Alt+O belongs to "ファイル出力(&O)".
+    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&P)"));
     connect(option, &QAction::triggered, this, &frmMasterA::S_ShowOption);
 }
 
@@ -189,22 +194,44 @@ void frmMasterA::S_Layout() {
     const int extraW = std::max(0, int(std::lround(width() * m_twipsPerPixel)) - kMinWidth);
     const int extraH = std::max(0, int(std::lround(height() * m_twipsPerPixel)) - kMinHeight);
     lblSelect->setGeometry(tw(120), tw(60), tw(5900), tw(300));
-    cboPaste[0]->setGeometry(tw(6120), tw(40), tw(2340), tw(330));
-    cboPaste[1]->setGeometry(tw(8580), tw(40), tw(2340), tw(330));
+    const int comboHeight = std::max(tw(330), cboPaste[0]->sizeHint().height());
+    // A box taller than designed grows upwards, clear of the row below.
+    const int comboTop = std::max(0, std::min(tw(40), tw(370) - comboHeight));
+    cboPaste[0]->setGeometry(tw(6120), comboTop, tw(2340), comboHeight);
+    cboPaste[1]->setGeometry(tw(8580), comboTop, tw(2340), comboHeight);
     lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
     txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
-    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), tw(330));
+    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), std::max(tw(330), chkOrderBy->sizeHint().height()));
     cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
     cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
     cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
     cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
     cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
-    for (int i = 0; i < 5; ++i) cmdMode[size_t(i)]->setGeometry(tw(120 + i * 1740), tw(1740), tw(1680), tw(400));
-    cmdEnd->setGeometry(tw(9300), tw(1740), tw(1620), tw(400));
-    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(3315 - 100 + extraH));
-    lblDisp->setGeometry(tw(120), tw(5940 - 100 + extraH - 400), tw(2640), tw(300));
-    for (int i = 0; i < 4; ++i)
-        cmdOtherA[size_t(i)]->setGeometry(tw(2760 + i * 2040), tw(5880 - 100 + extraH - 400), tw(1980), tw(375));
+    // A row of buttons keeps its design places, except that a button whose
+    // caption needs more room grows; the row then moves left as far as it
+    // must to end before right. Returns where the row starts.
+    const auto row = [this](std::span<QPushButton* const> buttons, int left, int top, int width, int height, int step,
+                            int right) {
+        const int gap = tw(step - width);
+        int total = -gap;
+        for (QPushButton* button : buttons) total += std::max(tw(width), button->sizeHint().width()) + gap;
+        const int start = std::min(tw(left), right - total);
+        int x = start;
+        for (QPushButton* button : buttons) {
+            const int w = std::max(tw(width), button->sizeHint().width());
+            button->setGeometry(x, tw(top), w, tw(height));
+            x += w + gap;
+        }
+        return start;
+    };
+    const int endWidth = std::max(tw(1620), cmdEnd->sizeHint().width());
+    const int endLeft = std::max(tw(9300), tw(10920) - endWidth);
+    row(cmdMode, 120, 1740, 1680, 400, 1740, endLeft - tw(60));
+    cmdEnd->setGeometry(endLeft, tw(1740), endWidth, tw(400));
+    const int bottom = 5880 - 100 + extraH - 400;
+    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(bottom - 60 - 2230));
+    const int othersLeft = row(cmdOtherA, 2760, bottom, 1980, 375, 2040, tw(10920 + extraW));
+    lblDisp->setGeometry(tw(120), tw(bottom + 60), std::max(0, othersLeft - tw(180)), tw(300));
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {

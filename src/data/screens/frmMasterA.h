@@ -1,6 +1,7 @@
 #pragma once
 // Data search screen: searches the rows of one table or view and opens the
 // record editor on the chosen row.
+#include "controls/ElidedLabel.h"
 #include "data/modMasterList.h"
 
 #include <QMainWindow>
@@ -50,7 +51,7 @@ public:
     bool F_MoreRows() const { return m_moreRows; }
     clsListViewEX* listView() const { return m_lv.get(); }
 
-    QLabel* lblSelect;
+    ElidedLabel* lblSelect;
     QLabel* lblWhere;
     QPlainTextEdit* txtSQL;
     std::array<QComboBox*, 2> cboPaste{};

@@ -4,6 +4,7 @@
 #include "connection/AdoRecordset.h"
 #include "connection/AdoTypeMap.h"
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsStatusBar.h"
 #include "core/modCommon.h"
@@ -108,8 +109,7 @@ void frmMasterB::S_BuildRows() {
     int widest = 0;
     for (int i = 0; i < n; ++i) {
         const typColumn& col = m_cols[size_t(i)];
-        auto* label = new QLabel(col.strName, client);
-        label->setToolTip(col.strName);
+        auto* label = new ElidedLabel(col.strName, client);
         auto* null = new QPushButton(client);
         null->setCheckable(true);
         null->setToolTip(QStringLiteral("NULLを代入する場合はチェック"));

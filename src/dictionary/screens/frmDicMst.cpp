@@ -33,7 +33,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixma
 
 frmDicMst::frmDicMst(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmDicMst"));
-    setWindowTitle(QStringLiteral("カラム辞書編集画面面"));
+    setWindowTitle(QStringLiteral("カラム辞書編集画面"));
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     QAction* save = file->addAction(QStringLiteral("変更内容を保存(&S)"), this, [this] { F_Save(); });

@@ -4,6 +4,7 @@
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
@@ -103,7 +104,7 @@ frmOutputA::frmOutputA(QWidget* parent) : QDialog(parent) {
     auto* whereBox = new QWidget(fraOutput[4]);
     auto* whereLayout = new QVBoxLayout(whereBox);
     whereLayout->setContentsMargins(0, 0, 0, 0);
-    lblSelect = new QLabel(whereBox);
+    lblSelect = new ElidedLabel(whereBox);
     lblWhere = new QLabel(QStringLiteral("WHERE"), whereBox);
     txtWhere = new QPlainTextEdit(whereBox);
     txtWhere->setToolTip(QStringLiteral("WHERE句を入力して下さい"));
@@ -218,6 +219,14 @@ void frmOutputA::optKind_Click(int intIndex) {
 }
 
 void frmOutputA::optFileType_Click(int intIndex) {
+    const bool blnWasFast = m_intFileType == 3;
+    if (!blnWasFast && intIndex == 3) {
+        m_blnKeptHeader = optHeader[0]->isChecked();
+        m_blnKeptLine = optLine[0]->isChecked();
+    } else if (blnWasFast && intIndex != 3) {
+        optHeader[m_blnKeptHeader ? 0 : 1]->setChecked(true);
+        optLine[m_blnKeptLine ? 0 : 1]->setChecked(true);
+    }
     m_intFileType = intIndex;
     for (QRadioButton* o : optHeader) o->setEnabled(true);
     for (QRadioButton* o : optLine) o->setEnabled(false);

@@ -1,6 +1,8 @@
 #pragma once
 // "ファイル出力": one table's or view's data, design document, CREATE
 // statement or INSERT statements to a CSV, TXT, Excel or SQL file.
+#include "controls/ElidedLabel.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -33,7 +35,7 @@ public:
     QRadioButton* optHeader[2] = {};
     QRadioButton* optLine[2] = {};
     QListWidget* lstField = nullptr;
-    QLabel* lblSelect = nullptr;
+    ElidedLabel* lblSelect = nullptr;
     QLabel* lblWhere = nullptr;
     QPlainTextEdit* txtWhere = nullptr;
     QLineEdit* txtPath = nullptr;
@@ -62,6 +64,10 @@ private:
 
     QString m_strTable;
     int m_intFileType = 0;
+    // The header and border choices the user made before "Excel（簡易高速版）"
+    // forced them off; any other file type brings them back.
+    bool m_blnKeptHeader = true;
+    bool m_blnKeptLine = true;
     bool m_running = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
+#include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
 #include "core/clsString.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +83,7 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
     mode1->addLayout(drops);
 
     fraMode[2] = new QGroupBox(QStringLiteral("SQL文実行"), stkModes);
-    lblOther = new QLabel(fraMode[2]);
+    lblOther = new ElidedLabel(fraMode[2]);
     lblOther->setObjectName(QStringLiteral("lblOther"));
     lblOther->setTextFormat(Qt::PlainText);
     const QStringList pasteCaptions{QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("UQ"),
@@ -150,6 +152,8 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
     connect(cmdExecute, &QPushButton::clicked, this, &frmAlter::S_ExecuteFree);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmAlter::S_ChangeColumn);
+    // "終了" is the screen's cancel button: Esc presses it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdExit, &QPushButton::click);
 }
 
 frmAlter::~frmAlter() = default;

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class ElidedLabel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -68,7 +69,7 @@ private:
     QListWidget* lstConst;
     QCheckBox* chkCascade;
     QPushButton* cmdDropConst;
-    QLabel* lblOther;
+    ElidedLabel* lblOther;
     std::array<QLabel*, 4> lblPaste{};
     QPlainTextEdit* txtSQL;
     QPushButton* cmdExecute;

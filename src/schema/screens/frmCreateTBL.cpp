@@ -34,6 +34,14 @@
 namespace {
 constexpr int kRightButton = 2;
 const QString kPlace = QStringLiteral("テーブル作成画面");
+const QString kDiscardQuestion =
+    QStringLiteral("入力したカラムでテーブルはまだ作成されていません。\r\n入力内容を破棄して終了しても良いですか？");
+
+QStringList F_ColumnLines(const clsListViewEX& lv) {
+    QStringList lines;
+    for (const typDicRow& row : F_GetColumnRows(lv)) lines << F_DicRowLine(row);
+    return lines;
+}
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
     auto* result = new QPushButton(caption, parent);
@@ -180,6 +188,8 @@ void frmCreateTBL::S_BuildControls() {
     connect(cmdCreate[1], &QPushButton::clicked, this, &frmCreateTBL::S_ShowSQL);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_lv.get(), &clsListViewEX::DBClick, this, &frmCreateTBL::S_ChangeColumn);
+    // "終了" is the screen's cancel button: Esc presses it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdExit, &QPushButton::click);
     connect(m_lv.get(), &clsListViewEX::MouseDown, this, [this](int Button, int, int, int) {
         if (Button == kRightButton && mnuColumn->isEnabled()) mnuColumn->popup(QCursor::pos());
     });
@@ -214,8 +224,9 @@ void frmCreateTBL::S_BuildMenus() {
     mnuColumn->addAction(QStringLiteral("カラム辞書から追加(&A)"), this, &frmCreateTBL::S_ColumnFromDic);
     mnuColumn->addAction(QStringLiteral("カラム辞書へ追加"), this, &frmCreateTBL::S_ColumnToDic);
     mnuColumn->addSeparator();
-    mnuColumn->addAction(QStringLiteral("上へ移動(&U)"), this, [this] { S_MoveColumn(-1); });
-    mnuColumn->addAction(QStringLiteral("下へ移動(&D)"), this, [this] { S_MoveColumn(1); });
+    // (U) and (D) belong to 変更 and 削除 in this menu.
+    mnuColumn->addAction(QStringLiteral("上へ移動(&P)"), this, [this] { S_MoveColumn(-1); });
+    mnuColumn->addAction(QStringLiteral("下へ移動(&W)"), this, [this] { S_MoveColumn(1); });
 
     mnuPK = menuBar()->addMenu(QStringLiteral("プライマリキー編集(&P)"));
     mnuPK->addAction(QStringLiteral("プライマリーキーへ追加(&A)"), this, &frmCreateTBL::S_AddKey);
@@ -252,6 +263,7 @@ void frmCreateTBL::S_TableClone() {
     for (const typDicRow& row : F_CloneRows()) S_SetColumnRow(*m_lv, -1, row);
     m_lv->AutoRedraw(true);
     m_lv->LV_SetIndex(0);
+    m_linesKept = F_ColumnLines(*m_lv);
 }
 
 void frmCreateTBL::S_AddLine(const QString& strLine) {
@@ -443,6 +455,7 @@ void frmCreateTBL::S_Create() {
     QString strErr;
     long lngRecords = 0;
     if (!F_ExecuteSQL(strSQL, strErr, false, lngRecords)) return;
+    m_linesKept = F_ColumnLines(*m_lv);
     F_MsgBox(this, QStringLiteral("テーブルを作成しました。"), MsgIcon::Information);
     if (m_owner) QMetaObject::invokeMethod(m_owner, "S_RefreshList", Q_ARG(int, 0));
     S_EnablePage(0);
@@ -458,6 +471,11 @@ bool frmCreateTBL::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmCreateTBL::closeEvent(QCloseEvent* event) {
+    if (F_ColumnLines(*m_lv) != m_linesKept &&
+        F_MsgBox(this, kDiscardQuestion, MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) != MsgResult::Yes) {
+        event->ignore();
+        return;
+    }
     if (m_owner) m_owner->show();
     event->accept();
 }

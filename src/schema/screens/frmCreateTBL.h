@@ -3,6 +3,7 @@
 // and further constraint text on page 2.
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -63,6 +64,9 @@ private:
     void S_AddLine(const QString& strLine);
 
     QPointer<QWidget> m_owner;
+    // The column lines as they were at opening, cloning or the last creation:
+    // closing with other lines asks first.
+    QStringList m_linesKept;
     QStackedWidget* stkPages;
     std::array<QGroupBox*, 2> fraMode{};
     std::array<QLabel*, 3> lblSub{};

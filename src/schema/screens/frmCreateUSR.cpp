@@ -75,12 +75,18 @@ frmCreateUSR::frmCreateUSR(QWidget* parent) : QDialog(parent) {
 }
 
 void frmCreateUSR::S_Load() {
-    if (F_AddLogins(cboLogin) != 0 || cboLogin->count() == 0) {
-        oprUseLogin[0]->setText(QStringLiteral("既存のログインを利用(ログインが取得出来ませんでした)"));
-        oprUseLogin[1]->setChecked(true);
-        cboLogin->setEnabled(false);
-    }
+    S_FillLogins();
     if (F_AddDatabases(cboDatabase) != 0) cmdCreate->setEnabled(false);
+}
+
+void frmCreateUSR::S_FillLogins(const QString& strLogin) {
+    cboLogin->clear();
+    const bool blnListed = F_AddLogins(cboLogin) == 0 && cboLogin->count() > 0;
+    oprUseLogin[0]->setText(blnListed ? QStringLiteral("既存のログインを利用")
+                                      : QStringLiteral("既存のログインを利用(ログインが取得出来ませんでした)"));
+    cboLogin->setEnabled(blnListed);
+    if (!blnListed) oprUseLogin[1]->setChecked(true);
+    if (const int index = cboLogin->findText(strLogin); blnListed && index >= 0) cboLogin->setCurrentIndex(index);
 }
 
 void frmCreateUSR::S_Create() {
@@ -106,6 +112,8 @@ void frmCreateUSR::S_Create() {
             F_MsgBox(this, QStringLiteral("ログインの作成に失敗しました。"));
             return;
         }
+        // The new login is an existing one from now on: the list shows it.
+        S_FillLogins(login);
     }
     if (F_GrantDBAccess(this, login, txtUserName->text()))
         F_MsgBox(this, QStringLiteral("ユーザを作成しました。"), MsgIcon::Information);

@@ -18,6 +18,8 @@ public:
     // Fills the logins and the databases.
     void S_Load();
     void S_Create();
+    // Fills the login list again and selects strLogin in it.
+    void S_FillLogins(const QString& strLogin = QString());
 
     QGroupBox* fraLogin = nullptr;
     QRadioButton* oprUseLogin[2] = {};

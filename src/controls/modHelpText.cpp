@@ -1,0 +1,13 @@
+#include "controls/modHelpText.h"
+
+#include "controls/DialogSeam.h"
+#include "controls/clsFile.h"
+#include "core/modCommon.h"
+
+void S_ShowHelpText(QWidget* parent, const QString& strFileName) {
+    const QString path = gstrAppPath + strFileName;
+    if (clsFile().F_ExistFile(path))
+        dialogs().openTextViewer(path);
+    else
+        F_MsgBox(parent, QStringLiteral("ファイルが見つかりません。") + QStringLiteral("\r\n") + path);
+}
