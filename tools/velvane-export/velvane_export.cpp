@@ -234,7 +234,10 @@ int main(int argc, char* argv[]) {
         if (result.end == OutputEnd::QueryFailed)
             return fail(QString::number(result.lngError) + u' ' + result.strMessage, 4);
         if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
-        if (result.end == OutputEnd::RowsLeftOut) ConsoleDialogs::complain(F_OutputResultText(result));
+        if (result.end == OutputEnd::RowsLeftOut)
+            ConsoleDialogs::complain(F_OutputResultText(result));
+        else if (result.lngCellsCut > 0)
+            ConsoleDialogs::complain(F_CellsCutText(result.lngCellsCut));
     }
     showProgress(total, total, {});
     if (book.F_IsOpen())

@@ -61,6 +61,7 @@ private:
     void runOutput();
 
     QString m_strTable;
+    QString m_strChosenPath;  // the save dialog's choice, whose replacement it confirmed
     int m_intFileType = 0;
     bool m_running = false;
 };
