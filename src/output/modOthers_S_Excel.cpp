@@ -167,7 +167,7 @@ QString ExcelBook::F_Finish() {
 void ExcelBook::S_Abandon() { d->drop(); }
 
 OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& strSheet, bool blnHeader, bool blnBorder,
-                                       const OutputRun& run, bool blnPlainHeading) {
+                                       const OutputRun& run, bool blnPlainHeading, bool blnEmptySheet) {
     OutputResult result;
     AdoRowReader rs;
     try {

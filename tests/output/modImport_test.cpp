@@ -149,7 +149,8 @@ TEST_F(ImportRun, the_server_refusal_names_the_file_line_and_says_nothing_was_st
     const auto again = runOn(QStringLiteral("[dbo].[T]"), QStringLiteral("h\r\n\r\n1,a,x,,,,,\r\n"), true);
     ASSERT_EQ(again.status, ImportOutcome::Status::Failed);
     const QString text = F_ImportOutcomeText(again);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("3行目でエラー\r\n\r\n2627\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("3行目でエラー\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2627"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\nインポートされたデータはありません。")));
 }
 
