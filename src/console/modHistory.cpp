@@ -8,6 +8,7 @@
 
 std::array<QString, kHistorySlots> gstrHistory;
 int gintHistoryMax = -1;
+bool gblnHistoryChanged = false;
 
 namespace {
 
@@ -38,6 +39,7 @@ void S_AddHistory(const QString& strSQL) {
     }
     for (int k = from; k >= 1; --k) gstrHistory[size_t(k)] = gstrHistory[size_t(k - 1)];
     gstrHistory[0] = strSQL;
+    gblnHistoryChanged = true;
 }
 
 void S_DeleteHistory(int intIndex) {
@@ -45,6 +47,7 @@ void S_DeleteHistory(int intIndex) {
     for (int k = intIndex; k < gintHistoryMax; ++k) gstrHistory[size_t(k)] = gstrHistory[size_t(k + 1)];
     gstrHistory[size_t(gintHistoryMax)].clear();
     --gintHistoryMax;
+    gblnHistoryChanged = true;
 }
 
 int F_ParseHistory(const QString& strText, std::array<QString, kHistorySlots>& entries) {
@@ -77,15 +80,19 @@ void S_LoadHistory() {
     QString err;
     const QString text = clsText().F_GetTextB(gstrHistoryPath, true, err);
     gintHistoryMax = F_ParseHistory(text, gstrHistory);
+    gblnHistoryChanged = false;
 }
 
 void S_SaveHistory() {
-    if (gstrHistoryPath.isEmpty()) return;
+    if (gstrHistoryPath.isEmpty() || !gblnHistoryChanged) return;
     const QString text = F_HistoryFileText(gstrHistory, gintHistoryMax);
+    QString err;
     if (text.isEmpty()) {
         // Every entry deleted: an empty file, so that they do not come back.
-        if (QFileInfo::exists(gstrHistoryPath)) clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
-        return;
+        if (QFileInfo::exists(gstrHistoryPath)) err = clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
+    } else {
+        err = clsText().F_WriteText(gstrHistoryPath, text, 0, true);
     }
-    clsText().F_WriteText(gstrHistoryPath, text, 0, true);
+    // A failed write is tried again at the next close.
+    if (err.isEmpty()) gblnHistoryChanged = false;
 }

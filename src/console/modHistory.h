@@ -11,6 +11,10 @@ inline const QString kHistorySeparator = QStringLiteral("[NEXT HISTORY]");
 
 extern std::array<QString, kHistorySlots> gstrHistory;  // slot 0 is the newest
 extern int gintHistoryMax;                              // last used slot, -1 when empty
+// Set by adding and deleting, cleared by loading and saving: only a history
+// the person changed is written, so that a file that failed to load, or
+// whose first entry is blank, is never replaced by what little was read.
+extern bool gblnHistoryChanged;
 
 // Spaces trimmed at both ends, every CR LF one space, upper-cased.
 QString F_HistoryKey(const QString& strSQL);
@@ -25,7 +29,8 @@ void S_DeleteHistory(int intIndex);
 // Replaces the history by the file's entries; a missing or unreadable file
 // gives an empty history without a word.
 void S_LoadHistory();
-// Writes the history to the file; write errors are not reported.
+// Writes the history to the file when it changed since it was loaded (an
+// emptied history empties the file); write errors are not reported.
 void S_SaveHistory();
 
 // The file's text split into the entries; returns the last used slot.

@@ -1,14 +1,20 @@
 #include "output/modImport.h"
 
+#include "catalogue/modTypeTable.h"
 #include "connection/AdoError.h"
 #include "connection/AdoPreparedInsert.h"
+#include "connection/AdoTypeMap.h"
 #include "core/clsString.h"
 
 #include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr long kTypeMismatch = 13;
+constexpr qsizetype kShownValueChars = 60;
 
 bool readsAsTrue(const QString& text) {
     const QString trimmed = trimSpaces(text);
@@ -18,6 +24,55 @@ bool readsAsTrue(const QString& text) {
     bool ok = false;
     const double value = number->toDouble(&ok);
     return ok && value != 0.0;
+}
+
+bool isLongText(int adoType) { return adoType == AdoType::LongVarChar || adoType == AdoType::LongVarWChar; }
+
+// A floating-point number beyond the type's largest, which the conversion
+// would turn into infinity. Exponents written with D read as E.
+bool beyondFloat(const QString& text, double max) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([EeDd][+-]?\\d+)?$"));
+    QString compact = trimSpaces(text);
+    compact.remove(u',');
+    if (!number.match(compact).hasMatch()) return false;
+    compact.replace(u'D', u'E').replace(u'd', u'e');
+    bool ok = false;
+    const double value = compact.toDouble(&ok);
+    if (!ok && value == 0.0) return false;  // too small: the server rounds it to zero
+    return !ok || !std::isfinite(value) || std::fabs(value) > max;
+}
+
+// A whole number outside the integer type's range.
+bool beyondInteger(const QString& numberText, qint64 min, qint64 max) {
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    if (!whole.match(numberText).hasMatch()) return false;
+    bool ok = false;
+    const qint64 value = numberText.toLongLong(&ok);
+    return !ok || value < min || value > max;
+}
+
+bool beyondRange(const ImportColumn& column, const QString& fieldText, const QString& numberText) {
+    switch (column.field.type.type) {
+        case AdoType::Double:
+            return beyondFloat(fieldText, DBL_MAX);
+        case AdoType::Single:
+            return beyondFloat(fieldText, FLT_MAX);
+        case AdoType::TinyInt:
+        case AdoType::UnsignedTinyInt:
+            return beyondInteger(numberText, 0, 255);
+        case AdoType::SmallInt:
+            return beyondInteger(numberText, -32768, 32767);
+        case AdoType::Integer:
+            return beyondInteger(numberText, INT32_MIN, INT32_MAX);
+        case AdoType::BigInt:
+            return beyondInteger(numberText, INT64_MIN, INT64_MAX);
+        default:
+            return false;
+    }
+}
+
+QString shownValue(const QString& text) {
+    return text.size() > kShownValueChars ? text.left(kShownValueChars) + QStringLiteral("…") : text;
 }
 
 }  // namespace
@@ -38,27 +93,36 @@ std::optional<QString> F_ImportNumberText(const QString& strText) {
     if (!other.match(compact).hasMatch()) return std::nullopt;
     clsString helper;
     const NumberOrText read = helper.F_StrToNumber(compact);
-    if (!read.isNumber()) return std::nullopt;
+    if (!read.isNumber() || !std::isfinite(*read.number)) return std::nullopt;
     return QString::number(*read.number, 'g', 17);
 }
 
-std::optional<QVariant> F_ImportValue(const ImportColumn& column, const ImportField& field,
-                                      const DateReader& readDate) {
-    if (field.text.isEmpty() && column.blnNullable && (!field.quoted || column.intInputClass != 1)) return QVariant();
-    switch (column.intInputClass) {
+int F_ImportInputClass(const ImportColumn& column) {
+    if (column.intInputClass == 0 && isLongText(column.field.type.type)) return 1;
+    return column.intInputClass;
+}
+
+ImportValue F_ImportValue(const ImportColumn& column, const ImportField& field, const DateReader& readDate) {
+    using Fault = ImportOutcome::Fault;
+    const int inputClass = F_ImportInputClass(column);
+    if (field.text.isEmpty() && column.blnNullable && (!field.quoted || inputClass != 1)) return {QVariant()};
+    switch (inputClass) {
         case 1:
-            return QVariant(field.text);
+            return {QVariant(field.text)};
         case 2: {
             const auto when = readDate ? readDate(trimSpaces(field.text)) : std::nullopt;
-            if (!when) return std::nullopt;
-            return QVariant(*when);
+            if (!when) return {QVariant(), Fault::Unreadable};
+            return {QVariant(*when)};
         }
-        case 3:
-            if (column.field.type.kind == AdoCellKind::Bool) return QVariant(readsAsTrue(field.text));
-            if (const auto number = F_ImportNumberText(field.text)) return QVariant(*number);
-            return QVariant(trimSpaces(field.text));
+        case 3: {
+            if (column.field.type.kind == AdoCellKind::Bool) return {QVariant(readsAsTrue(field.text))};
+            const auto number = F_ImportNumberText(field.text);
+            if (beyondRange(column, field.text, number.value_or(QString()))) return {QVariant(), Fault::OutOfRange};
+            if (number) return {QVariant(*number)};
+            return {QVariant(trimSpaces(field.text))};
+        }
         default:
-            return std::nullopt;
+            return {QVariant(), Fault::Unreadable};
     }
 }
 
@@ -69,21 +133,24 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
     std::vector<AdoFieldInfo> filled;
     std::vector<size_t> used;
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].intInputClass == 0) continue;
+        if (F_ImportInputClass(columns[i]) == 0) continue;
         filled.push_back(columns[i].field);
         used.push_back(i);
     }
-    const auto fail = [&](int record, long number, const QString& description) {
+    const auto fail = [&](size_t record, ImportOutcome::Fault fault, long number, const QString& description) {
         outcome.status = ImportOutcome::Status::Failed;
-        outcome.intFailedRecord = record;
+        outcome.fault = fault;
+        outcome.intFailedRecord = int(record) + 1;
+        outcome.intFailedLine = record < records.size() ? records[record].lineNumber : 0;
         outcome.lngNumber = number;
         outcome.strDescription = description;
         return outcome;
     };
+    size_t k = 0;
     try {
         AdoPreparedInsert insert(link, strTable, filled);
         std::vector<QVariant> values(used.size());
-        for (size_t k = 0; k < records.size(); ++k) {
+        for (; k < records.size(); ++k) {
             if (blnContinue && !blnContinue()) {
                 outcome.status = ImportOutcome::Status::Stopped;
                 return outcome;
@@ -92,15 +159,51 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
             for (size_t j = 0; j < used.size(); ++j) {
                 const size_t c = used[j];
                 const ImportField empty;
-                const auto value = F_ImportValue(columns[c], c < fields.size() ? fields[c] : empty, readDate);
-                if (!value) return fail(int(k) + 1, kTypeMismatch, QStringLiteral("型が一致しません。"));
-                values[j] = *value;
+                const ImportField& field = c < fields.size() ? fields[c] : empty;
+                ImportValue value = F_ImportValue(columns[c], field, readDate);
+                if (value.fault != ImportOutcome::Fault::None) {
+                    fail(k, value.fault, kTypeMismatch, QStringLiteral("型が一致しません。"));
+                    outcome.intFailedColumn = int(c) + 1;
+                    outcome.strColumnName = columns[c].field.name;
+                    outcome.strTypeName = F_GetTypeName(columns[c].field.type.type);
+                    outcome.strValue = field.text;
+                    return outcome;
+                }
+                values[j] = std::move(value.value);
             }
             try {
                 insert.Insert(values);
-            } catch (const AdoError& e) { return fail(int(k) + 1, e.number(), e.description()); }
+            } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
             ++outcome.intStored;
         }
-    } catch (const AdoError& e) { return fail(int(outcome.intStored) + 1, e.number(), e.description()); }
+    } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
     return outcome;
+}
+
+QString F_ImportOutcomeText(const ImportOutcome& outcome) {
+    using Fault = ImportOutcome::Fault;
+    switch (outcome.status) {
+        case ImportOutcome::Status::Completed:
+            return QStringLiteral("インポートが完了しました。");
+        case ImportOutcome::Status::Stopped:
+            return QStringLiteral("インポート処理を中断しました(インポート件数") + QString::number(outcome.intStored) +
+                   u')';
+        case ImportOutcome::Status::Failed:
+            break;
+    }
+    QString text = QString::number(outcome.intFailedLine) + QStringLiteral("行目でエラー\r\n\r\n");
+    const QString column = QStringLiteral("%1列目[%2]の値「%3」")
+                               .arg(outcome.intFailedColumn)
+                               .arg(outcome.strColumnName, shownValue(outcome.strValue));
+    if (outcome.fault == Fault::Unreadable)
+        text += column + QStringLiteral("を%1型の値として読み取れません。").arg(outcome.strTypeName);
+    else if (outcome.fault == Fault::OutOfRange)
+        text += column + QStringLiteral("は%1型の範囲を超えています。").arg(outcome.strTypeName);
+    else
+        text += QString::number(outcome.lngNumber) + QStringLiteral("\r\n") + outcome.strDescription;
+    text += QStringLiteral("\r\n\r\n");
+    text += outcome.intStored > 0
+                ? QStringLiteral("この行より前の%1件はインポートされています。").arg(outcome.intStored)
+                : QStringLiteral("インポートされたデータはありません。");
+    return text;
 }

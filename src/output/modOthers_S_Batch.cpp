@@ -82,6 +82,15 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
 
 }  // namespace
 
+QStringList F_BatchTargetFiles(const BatchRequest& r) {
+    if (!r.blnSepFile) return {r.strPath};
+    QStringList files;
+    for (const QString& item : r.lstItems)
+        files << QDir(r.strPath).filePath(F_BatchItemName(item, r.intKind, r.blnNoSchema) +
+                                          F_BatchExtension(r.intContent));
+    return files;
+}
+
 BatchResult F_RunBatch(const BatchRequest& r) {
     const AdoLinkReuseScope reuse;  // every object's catalogue queries on the same few logins
     BatchResult result;
@@ -109,6 +118,11 @@ BatchResult F_RunBatch(const BatchRequest& r) {
         if (excel && kind <= 1) {
             gblnIsTable = kind == 0;
             S_ReadTableInfo(item);
+            if (gintColumnMax < 0) {
+                // The reader has said why; nothing is written from a definition it could not read.
+                result.strFailed = name;
+                break;
+            }
             if (r.intContent == DesignExcel) {
                 if (r.blnSepFile)
                     err = F_WriteExcelDesign(file, name, true, true);
@@ -116,8 +130,11 @@ BatchResult F_RunBatch(const BatchRequest& r) {
                     err = book.F_AddDesignSheet(name, true, true);
             } else {
                 const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
-                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, {})
-                                                      : book.F_AddDataSheet(sql, name, true, false, {}, true);
+                // An empty table still gets its sheet, with the heading only.
+                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, {}, true)
+                                                      : book.F_AddDataSheet(sql, name, true, false, {}, true, true);
+                if (out.end == OutputEnd::NoData) result.lstEmpty << name;
+                result.lngCellsCut += out.lngCellsCut;
                 if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
             }
         } else {
@@ -156,7 +173,9 @@ BatchResult F_RunBatch(const BatchRequest& r) {
     return result;
 }
 
-QString F_BatchClosingText(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
+namespace {
+
+QString closingHead(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
     if (!result.strFailed.isEmpty())
         return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
                (result.intDone > 0 && r.blnSepFile
@@ -168,4 +187,22 @@ QString F_BatchClosingText(const BatchRequest& r, const BatchResult& result, boo
                                    : QStringLiteral("出力を中断しました(途中までは出力されています)");
     }
     return blnQuiet ? QString() : QStringLiteral("出力が完了しました");
+}
+
+constexpr int kEmptyNamesShown = 20;
+
+}  // namespace
+
+QString F_BatchClosingText(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
+    QStringList parts;
+    if (const QString head = closingHead(r, result, blnQuiet); !head.isEmpty()) parts << head;
+    if (!result.lstEmpty.isEmpty()) {
+        QStringList names = result.lstEmpty.mid(0, kEmptyNamesShown);
+        if (result.lstEmpty.size() > kEmptyNamesShown)
+            names << QStringLiteral("ほか%1件").arg(result.lstEmpty.size() - kEmptyNamesShown);
+        parts << QStringLiteral("次のオブジェクトにはデータがありません(見出しのみ出力しました)：\r\n") +
+                     names.join(QStringLiteral("\r\n"));
+    }
+    if (result.lngCellsCut > 0) parts << F_CellsCutText(result.lngCellsCut);
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }

@@ -27,7 +27,9 @@ struct BatchRequest {
 struct BatchResult {
     int intDone = 0;
     bool blnStopped = false;
-    QString strFailed;  // the object whose output failed, "" when none
+    QString strFailed;       // the object whose output failed, "" when none
+    QStringList lstEmpty;    // all data: the objects without rows (their sheets hold the heading only)
+    qint64 lngCellsCut = 0;  // all data: sheet cells cut to what a cell holds
 };
 
 QString F_BatchExtension(int intContent);  // ".csv", ".txt", ".xlsx", ".xlsx", ".sql"
@@ -40,6 +42,9 @@ QString F_CreateIndexText(const QString& strItem);
 int F_BatchItemKind(const BatchRequest& request, int intIndex);
 // The first name repeated once owners are left out, "" when none.
 QString F_RepeatedName(const QStringList& lstItems, int intKind);
+// The files a run writes: one per object in the folder, or the one file.
+QStringList F_BatchTargetFiles(const BatchRequest& request);
 BatchResult F_RunBatch(const BatchRequest& request);
-// The closing message; blnQuiet: gblnNoMsg as it was before the run.
+// The closing message; blnQuiet: gblnNoMsg as it was before the run, which
+// silences the completion but not the objects without rows or the cells cut.
 QString F_BatchClosingText(const BatchRequest& request, const BatchResult& result, bool blnQuiet);

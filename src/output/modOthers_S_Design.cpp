@@ -6,6 +6,8 @@
 #include "core/modIdentifiers.h"
 #include "data/modMaster_S_Where.h"
 
+#include <QRegularExpression>
+
 QStringList F_DesignHeadings() {
     return {QStringLiteral("No"),   QStringLiteral("カラム名"), QStringLiteral("データ型"), QStringLiteral("桁数"),
             QStringLiteral("小数"), QStringLiteral("主キー"),   QStringLiteral("NULL"),     QStringLiteral("初期値"),
@@ -62,7 +64,9 @@ QString F_FinishTextFile(const QString& strPath, const QString& strText) {
 }
 
 OutputWhere F_SplitOutputWhere(const QString& strWhere) {
-    QStringList lines = strWhere.split(QStringLiteral("\r\n"));
+    // Typed, pasted or handed over, a line may end in CR LF, LF or CR alone.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = strWhere.split(lineEnd);
     for (QString& line : lines) line = line.trimmed();
     const QString oneLine = lines.join(QLatin1Char(' ')).trimmed();
     OutputWhere where;

@@ -19,7 +19,8 @@ QString F_DesignDocument(bool blnHeader, QChar chrSep);
 // replacing the file. "" on success, else the file writer's message.
 QString F_FinishTextFile(const QString& strPath, const QString& strText);
 
-// The WHERE text in one line, split at its ORDER BY.
+// The WHERE text in one line (its lines, at any line end, trimmed and joined
+// by a space), split at its ORDER BY.
 struct OutputWhere {
     QString strCondition;
     QString strOrder;  // "ORDER BY ..." or ""

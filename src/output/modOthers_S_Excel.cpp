@@ -167,12 +167,13 @@ QString ExcelBook::F_Finish() {
 void ExcelBook::S_Abandon() { d->drop(); }
 
 OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& strSheet, bool blnHeader, bool blnBorder,
-                                       const OutputRun& run, bool blnPlainHeading) {
+                                       const OutputRun& run, bool blnPlainHeading, bool blnEmptySheet) {
     OutputResult result;
     AdoRowReader rs;
     try {
         rs.Open(strSQL, run.strConnect.isEmpty() ? gstrConnect : run.strConnect);
-        if (!rs.Next()) {
+        const bool anyRow = rs.Next();
+        if (!anyRow && !blnEmptySheet) {
             result.end = OutputEnd::NoData;
             return result;
         }
@@ -194,6 +195,19 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
                 worksheet_write_string(sheet, row, lxw_col_t(c), cols[size_t(c)].strName.toUtf8().constData(), f);
             ++row;
         }
+        if (!anyRow) {
+            result.end = OutputEnd::NoData;
+            return result;
+        }
+        // Excel refuses a longer cell text: it is cut there, and counted for the message.
+        const auto writeText = [&](lxw_row_t r, lxw_col_t c, const QString& text, lxw_format* f) {
+            if (text.size() <= kExcelMaxCellChars)
+                return worksheet_write_string(sheet, r, c, text.toUtf8().constData(), f);
+            qsizetype keep = kExcelMaxCellChars;
+            if (text.at(keep - 1).isHighSurrogate()) --keep;
+            ++result.lngCellsCut;
+            return worksheet_write_string(sheet, r, c, text.left(keep).toUtf8().constData(), f);
+        };
         qint64 k = 0;
         do {
             if (run.F_Continue && !run.F_Continue()) {
@@ -214,9 +228,8 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
                 lxw_error err = LXW_NO_ERROR;
                 if (!text) {
                     if (blnBorder) err = worksheet_write_blank(sheet, row, xc, d->format(border));
-                } else if (col.intInputClass == InputClass::Text) {
-                    err = worksheet_write_string(sheet, row, xc, text->toUtf8().constData(),
-                                                 d->format(TextFormat | border));
+                } else if (F_IsTextColumn(col)) {
+                    err = writeText(row, xc, *text, d->format(TextFormat | border));
                 } else if (v.typeId() == QMetaType::Bool) {
                     err = worksheet_write_boolean(sheet, row, xc, v.toBool(), d->format(border));
                 } else if (v.typeId() == QMetaType::QDateTime && v.toDateTime().date().year() >= 1900) {
@@ -233,9 +246,9 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
                     bool ok = false;
                     const double number = v.typeId() == QMetaType::QString ? text->toDouble(&ok) : v.toDouble(&ok);
                     err = ok ? worksheet_write_number(sheet, row, xc, number, d->format(border))
-                             : worksheet_write_string(sheet, row, xc, text->toUtf8().constData(), d->format(border));
+                             : writeText(row, xc, *text, d->format(border));
                 } else {
-                    err = worksheet_write_string(sheet, row, xc, text->toUtf8().constData(), d->format(border));
+                    err = writeText(row, xc, *text, d->format(border));
                 }
                 if (err != LXW_NO_ERROR) {
                     result.end = OutputEnd::WriteFailed;
@@ -295,7 +308,7 @@ QString ExcelBook::F_AddDesignSheet(const QString& strSheet, bool blnHeader, boo
 namespace {
 
 OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
-                           const QString& strSheet, const OutputRun& run, bool blnPlain) {
+                           const QString& strSheet, const OutputRun& run, bool blnPlain, bool blnEmptySheet) {
     // The query goes first, so that an empty result creates nothing.
     ExcelBook book;
     OutputResult result;
@@ -304,8 +317,9 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
         result.strMessage = err;
         return result;
     }
-    result = book.F_AddDataSheet(strSQL, strSheet, blnHeader, blnBorder, run, blnPlain);
-    if (result.end == OutputEnd::Written || result.end == OutputEnd::Stopped || result.end == OutputEnd::RowsLeftOut) {
+    result = book.F_AddDataSheet(strSQL, strSheet, blnHeader, blnBorder, run, blnPlain, blnEmptySheet);
+    if (result.end == OutputEnd::Written || result.end == OutputEnd::Stopped || result.end == OutputEnd::RowsLeftOut ||
+        (result.end == OutputEnd::NoData && blnEmptySheet)) {
         if (QString err = book.F_Finish(); !err.isEmpty()) {
             result.end = OutputEnd::WriteFailed;
             result.strMessage = err;
@@ -320,12 +334,12 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
 
 OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
                               const QString& strSheet, const OutputRun& run) {
-    return writeOneSheet(strSQL, strPath, blnHeader, blnBorder, strSheet, run, false);
+    return writeOneSheet(strSQL, strPath, blnHeader, blnBorder, strSheet, run, false, false);
 }
 
 OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, const QString& strSheet,
-                              const OutputRun& run) {
-    return writeOneSheet(strSQL, strPath, true, false, strSheet, run, true);
+                              const OutputRun& run, bool blnEmptySheet) {
+    return writeOneSheet(strSQL, strPath, true, false, strSheet, run, true, blnEmptySheet);
 }
 
 QString F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder) {

@@ -13,6 +13,7 @@
 
 inline const QString kExcelFont = QStringLiteral("ＭＳ ゴシック");
 inline constexpr qint64 kExcelMaxRows = 1048576;
+inline constexpr qsizetype kExcelMaxCellChars = 32767;
 inline constexpr unsigned kExcelHeadingColor = 0x99CCFF;  // palette index 37
 
 class ExcelBook {
@@ -26,8 +27,11 @@ public:
     QString F_Begin(const QString& strPath);
     // One sheet with the query's rows; row 1 holds the field names with the
     // header flag (filled unless blnPlainHeading). Stops at the sheet's last row.
+    // A text longer than a cell holds is cut there and counted in lngCellsCut.
+    // A query without rows adds no sheet, unless blnEmptySheet: then the sheet
+    // holds its heading only; either way the result is NoData.
     OutputResult F_AddDataSheet(const QString& strSQL, const QString& strSheet, bool blnHeader, bool blnBorder,
-                                const OutputRun& run, bool blnPlainHeading = false);
+                                const OutputRun& run, bool blnPlainHeading = false, bool blnEmptySheet = false);
     // One sheet with the design document of the loaded table model. "" on success.
     QString F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder);
     // Writes the file. "" on success, else the message.
@@ -48,8 +52,9 @@ QString F_ExcelSheetName(const QString& strName);
 OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
                               const QString& strSheet, const OutputRun& run);
 // The fast writer: the query's rows under a plain row of field names, no
-// borders, as the server's copy into a workbook gave them.
+// borders, as the server's copy into a workbook gave them. Without rows no
+// file is written, unless blnEmptySheet: then the sheet holds the field names.
 OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, const QString& strSheet,
-                              const OutputRun& run);
+                              const OutputRun& run, bool blnEmptySheet = false);
 // The Excel design-document writer. "" on success, else the message.
 QString F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder);

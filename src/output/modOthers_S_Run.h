@@ -29,6 +29,7 @@ struct OutputResult {
     OutputEnd end = OutputEnd::Written;
     qint64 lngRows = 0;
     qint64 lngLeftOut = 0;
+    qint64 lngCellsCut = 0;  // sheet cells whose text was cut to what a cell holds
     long lngError = 0;
     QString strMessage;
     // Completed or stopped by the person: the run may go on to the next object.

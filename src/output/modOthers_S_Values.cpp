@@ -28,6 +28,14 @@ QString dateTimeText(const QDateTime& value) {
 
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
+bool isLongText(const typColumn& col) {
+    return col.intAdoType == AdoType::LongVarChar || col.intAdoType == AdoType::LongVarWChar;
+}
+
+bool holdsNoValue(const typColumn& col, const QVariant& value) {
+    return isNull(value) || (col.intInputClass == InputClass::Unsupported && !isLongText(col));
+}
+
 bool isUnicodeOrLong(int adoType) {
     switch (adoType) {
         case AdoType::WChar:
@@ -62,14 +70,16 @@ void appendQuoteDoubled(const QString& text, QString& out) {
 
 }  // namespace
 
+bool F_IsTextColumn(const typColumn& col) { return col.intInputClass == InputClass::Text || isLongText(col); }
+
 std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value) {
-    if (isNull(value) || col.intInputClass == InputClass::Unsupported) return std::nullopt;
+    if (holdsNoValue(col, value)) return std::nullopt;
     if (value.typeId() == QMetaType::QDateTime) return dateTimeText(value.toDateTime());
     return F_ValueText(value);
 }
 
 void S_AppendDelimitedField(const typColumn& col, const QVariant& value, QString& out) {
-    if (isNull(value) || col.intInputClass == InputClass::Unsupported) return;
+    if (holdsNoValue(col, value)) return;
     out += u'"';
     switch (value.typeId()) {
         case QMetaType::Int:

@@ -11,9 +11,13 @@
 // The column record the model would hold for the field (name, type, class).
 typColumn F_FieldColumn(const AdoFieldInfo& info);
 
+// Texts: input class 1 and the long texts (text, ntext and the (max) types),
+// which the table model counts unsupported but files hold whole.
+bool F_IsTextColumn(const typColumn& col);
+
 // The value's text form: numbers plain, Booleans True/False, date-times in
 // the general date form with their milliseconds when not zero. NULL and
-// columns of input class 0 give no value.
+// columns of input class 0 other than the long texts give no value.
 std::optional<QString> F_OutputText(const typColumn& col, const QVariant& value);
 // Appends "text" with double quotes doubled; nothing for no value.
 void S_AppendDelimitedField(const typColumn& col, const QVariant& value, QString& out);

@@ -17,10 +17,12 @@ QStringList entries() {
     return out;
 }
 
+// A history the person made, as runs and deletions leave it.
 void setHistory(const QStringList& entries) {
     for (QString& s : gstrHistory) s.clear();
     gintHistoryMax = int(entries.size()) - 1;
     for (int i = 0; i < entries.size(); ++i) gstrHistory[size_t(i)] = entries[i];
+    gblnHistoryChanged = true;
 }
 
 QByteArray readBytes(const QString& path) {
@@ -144,6 +146,28 @@ TEST_F(History, deleting_every_entry_empties_the_file_so_they_stay_gone) {
     S_SaveHistory();
     S_LoadHistory();
     EXPECT_EQ(gintHistoryMax, -1);
+}
+
+TEST_F(History, a_file_read_without_changes_is_never_rewritten) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } const cases[] = {
+        {"first_entry_blank", toCp932("\r\n" + kSep + "select 1\r\n" + kSep + "\r\n")},
+        {"only_blank_lines", QByteArray("  \r\n\r\n")},
+        {"not_code_page_932", QByteArray("select '\xFD'\r\n[NEXT HISTORY]\r\n\r\n")},
+        {"blank_lines_inside", toCp932("select 1\r\n\r\n\r\nfrom t\r\n" + kSep + "\r\n")},
+    };
+    for (const Case& c : cases) {
+        writeBytes(gstrHistoryPath, c.bytes);
+        S_LoadHistory();
+        S_SaveHistory();  // the console closed without a run
+        EXPECT_EQ(readBytes(gstrHistoryPath), c.bytes) << c.name;
+    }
+    // A run is a change: the file is written then.
+    S_AddHistory(QStringLiteral("select 2"));
+    S_SaveHistory();
+    EXPECT_TRUE(readBytes(gstrHistoryPath).startsWith("select 2\r\n[NEXT HISTORY]\r\n"));
 }
 
 TEST_F(History, an_empty_history_creates_no_file) {

@@ -1,5 +1,7 @@
 #include "OutputStandin.h"
+#include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Excel.h"
+#include "output/modOthers_S_Report.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +15,11 @@ const QStringList kSchema = {
     QStringLiteral("INSERT INTO dbo.表計算見本 VALUES (1, N'00123', '2024-01-02 03:04:05', 1, 9007199254740993, "
                    "0x01, 'x')"),
     QStringLiteral("INSERT INTO dbo.表計算見本 VALUES (2, NULL, NULL, 0, 12, NULL, NULL)"),
+    QStringLiteral("CREATE TABLE dbo.長文表 (番号 int NOT NULL, 本文 ntext NULL, 短文 text NULL)"),
+    QStringLiteral("INSERT INTO dbo.長文表 VALUES (1, N'") + QString(40000, QChar(0x3042)) + QStringLiteral("', '") +
+        QString(32767, u'z') + QStringLiteral("')"),
+    QStringLiteral("INSERT INTO dbo.長文表 VALUES (2, N'短い', '") + QString(32768, u'q') + QStringLiteral("')"),
+    QStringLiteral("CREATE TABLE dbo.空の表 (番号 int NOT NULL, 名前 nvarchar(10) NULL)"),
 };
 
 // One part of the workbook, read with the unzip tool.
@@ -134,4 +141,42 @@ TEST_F(ExcelWriters, the_design_workbook_has_one_sheet_per_table_in_order_with_w
 TEST_F(ExcelWriters, sheet_names_are_made_acceptable_to_excel) {
     EXPECT_EQ(F_ExcelSheetName(QStringLiteral("dbo.a[1]:b")), QStringLiteral("dbo.a_1__b"));
     EXPECT_EQ(F_ExcelSheetName(QString(40, u'x')).size(), 31);
+}
+
+TEST_F(ExcelWriters, long_texts_fill_their_cells_and_a_text_beyond_a_cell_is_cut_with_a_count) {
+    const QString file = path(QStringLiteral("long.xlsx"));
+    const OutputResult r = F_WriteExcelData(QStringLiteral("SELECT * FROM [dbo].[長文表] ORDER BY [番号]"), file, true,
+                                            false, QStringLiteral("長文表"), {});
+    ASSERT_EQ(r.end, OutputEnd::Written) << r.strMessage.toStdString();
+    EXPECT_EQ(r.lngCellsCut, 2);
+    const auto cells = cellsOf(part(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(cells.at(QStringLiteral("B2")).value, QString(32767, QChar(0x3042)));
+    EXPECT_EQ(cells.at(QStringLiteral("C2")).value, QString(32767, u'z')) << "a text that fits is whole";
+    EXPECT_EQ(cells.at(QStringLiteral("B3")).value, QStringLiteral("短い"));
+    EXPECT_EQ(cells.at(QStringLiteral("C3")).value, QString(32767, u'q'));
+    EXPECT_EQ(F_OutputResultText(r), kOutputDone + QStringLiteral("\r\n\r\n") + F_CellsCutText(2));
+    EXPECT_TRUE(F_CellsCutText(2).contains(QStringLiteral("2個のセル")));
+}
+
+TEST_F(ExcelWriters, all_data_of_an_empty_table_gives_its_heading_and_the_closing_message_names_it) {
+    for (const bool separate : {true, false}) {
+        BatchRequest r;
+        r.intContent = DataExcel;
+        r.blnSepFile = separate;
+        r.strPath = separate ? dir_.path() : path(QStringLiteral("all.xlsx"));
+        r.lstItems = QStringList{QStringLiteral("dbo.表計算見本"), QStringLiteral("dbo.空の表")};
+        const BatchResult result = F_RunBatch(r);
+        ASSERT_TRUE(result.strFailed.isEmpty()) << separate;
+        EXPECT_EQ(result.lstEmpty, QStringList{QStringLiteral("dbo.空の表")});
+        EXPECT_EQ(
+            F_BatchClosingText(r, result, false),
+            QStringLiteral("出力が完了しました\r\n\r\n次のオブジェクトにはデータがありません(見出しのみ出力しました)："
+                           "\r\ndbo.空の表"));
+        const QString file = separate ? path(QStringLiteral("dbo.空の表.xlsx")) : r.strPath;
+        const auto cells = cellsOf(part(
+            file, separate ? QStringLiteral("xl/worksheets/sheet1.xml") : QStringLiteral("xl/worksheets/sheet2.xml")));
+        EXPECT_EQ(cells.at(QStringLiteral("A1")).value, QStringLiteral("番号")) << separate;
+        EXPECT_EQ(cells.at(QStringLiteral("B1")).value, QStringLiteral("名前")) << separate;
+        EXPECT_EQ(cells.count(QStringLiteral("A2")), 0u) << separate;
+    }
 }

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -95,10 +96,11 @@ TEST_F(OutputScreenA, data_with_an_ordering_in_the_where_box_is_written_and_a_re
               QStringLiteral("SELECT * FROM [dbo].[画面見本] WHERE 番号 >= 2 order by 番号 desc"));
     const QString file = form_->txtPath->text();
     form_->cmdExe->click();
+    dialogs_->answerMessage(MsgResult::Yes);  // the file exists now: replace it
     form_->cmdExe->click();
     EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"3\",\"三\"\r\n\"2\",\"二\"\r\n"));
     EXPECT_EQ(dialogs_->messageTexts(),
-              (QStringList{QStringLiteral("出力しました。"), QStringLiteral("出力しました。")}));
+              (QStringList{QStringLiteral("出力しました。"), kOutputReplace, QStringLiteral("出力しました。")}));
     EXPECT_TRUE(form_->cmdExe->isVisible() || !form_->isVisible());
     EXPECT_EQ(form_->cmdExe->text(), QStringLiteral("出力開始(&O)"));
 }
@@ -136,8 +138,9 @@ TEST_F(OutputScreenA, a_read_only_target_is_reported_and_kept) {
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     form_->txtPath->setText(file);
+    dialogs_->answerMessage(MsgResult::Yes);
     form_->cmdExe->click();
-    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("読取専用ファイルです。")});
+    EXPECT_EQ(dialogs_->messageTexts(), (QStringList{kOutputReplace, QStringLiteral("読取専用ファイルです。")}));
     EXPECT_EQ(bytesOf(file), QByteArray());
 }
 
@@ -160,9 +163,10 @@ TEST_F(OutputScreenA, the_stop_button_or_esc_pressed_mid_run_keeps_the_rows_writ
                         form_->cmdStop->click();
                 });
         });
+        if (useEsc) dialogs_->answerMessage(MsgResult::Yes);  // replace the first run's file
         form_->cmdExe->click();
         QObject::disconnect(pressed);
-        EXPECT_EQ(dialogs_->messageTexts().value(useEsc ? 1 : 0), kOutputStopped) << useEsc;
+        EXPECT_EQ(dialogs_->messageTexts().value(useEsc ? 2 : 0), kOutputStopped) << useEsc;
         EXPECT_EQ(textOf(file), QStringLiteral("\"番号\",\"名前\"\r\n\"1\",\"一\"\r\n\"2\",\"二\"\r\n")) << useEsc;
         EXPECT_FALSE(form_->cmdStop->isVisibleTo(form_.get()));
     }
@@ -170,4 +174,70 @@ TEST_F(OutputScreenA, the_stop_button_or_esc_pressed_mid_run_keeps_the_rows_writ
     form_->show();
     pressEsc();
     EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(OutputScreenA, an_existing_file_is_replaced_only_when_the_person_says_yes) {
+    const QString file = path(QStringLiteral("dbo.画面見本.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    form_->cmdExe->click();  // Enter presses No, the default
+    ASSERT_EQ(dialogs_->calls().size(), 1u);
+    EXPECT_EQ(dialogs_->calls()[0].text, QStringLiteral("ファイルが存在します。上書きしますか？"));
+    EXPECT_EQ(dialogs_->calls()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs_->calls()[0].defaultButton, MsgResult::No);
+    EXPECT_EQ(bytesOf(file), QByteArray("old"));
+    form_->optKind[2]->click();  // every content asks
+    form_->txtPath->setText(file);
+    form_->cmdExe->click();
+    EXPECT_EQ(bytesOf(file), QByteArray("old"));
+    dialogs_->answerMessage(MsgResult::Yes);
+    form_->cmdExe->click();
+    EXPECT_TRUE(textOf(file).startsWith(QStringLiteral("CREATE TABLE")));
+    EXPECT_EQ(dialogs_->messageTexts(), (QStringList{kOutputReplace, kOutputReplace, kOutputReplace, kOutputDone}));
+}
+
+TEST_F(OutputScreenA, a_file_chosen_in_the_save_dialog_is_not_asked_about_again) {
+    const QString file = path(QStringLiteral("chosen.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    dialogs_->answerFile(file);
+    form_->cmdGetPath->click();
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{kOutputDone});
+    EXPECT_TRUE(textOf(file).startsWith(QStringLiteral("\"番号\"")));
+}
+
+TEST_F(OutputScreenA, a_definition_that_cannot_be_read_again_writes_nothing) {
+    // The model was read when the screen opened; then the table went, or the connection.
+    struct Case {
+        const char* name;
+        bool dropped;
+    } const cases[] = {{"table_dropped", true}, {"connection_lost", false}};
+    for (const Case& c : cases) {
+        gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.消える表 (番号 int NOT NULL PRIMARY KEY)"));
+        readModel(QStringLiteral("dbo.消える表"));
+        form_->S_Load(QStringLiteral("dbo.消える表"), QString());
+        if (c.dropped)
+            gcnDB->Execute(QStringLiteral("DROP TABLE dbo.消える表"));
+        else
+            gstrConnect.replace(QRegularExpression(QStringLiteral("Port=\\d+")), QStringLiteral("Port=1"));
+        for (const int kind : {1, 2}) {
+            const QString file = path(QStringLiteral("%1_%2.txt").arg(QString::fromLatin1(c.name)).arg(kind));
+            form_->optKind[kind]->click();
+            form_->txtPath->setText(file);
+            const qsizetype before = dialogs_->messageTexts().size();
+            form_->cmdExe->click();
+            const QStringList shown = dialogs_->messageTexts().mid(before);
+            EXPECT_FALSE(QFile::exists(file)) << c.name << kind;
+            EXPECT_EQ(shown.size(), 1) << c.name << kind << shown.join(u'|').toStdString();
+            EXPECT_FALSE(shown.contains(kOutputDone)) << c.name << kind;
+        }
+        gstrConnect = connect();
+        if (!c.dropped) gcnDB->Execute(QStringLiteral("DROP TABLE dbo.消える表"));
+    }
 }

@@ -2,6 +2,7 @@
 #include "output/screens/frmOutputZ.h"
 #include "OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
+#include "output/modOthers_S_Report.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -103,11 +104,13 @@ TEST_F(OutputScreenZ, a_failed_object_stops_the_run_and_says_so) {
     }
     QFile::setPermissions(ro, QFileDevice::ReadOwner);
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    dialogs_->answerMessage(MsgResult::Yes);  // replace the existing file
     form_->cmdExe->click();
     const QStringList texts = dialogs_->messageTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("読取専用ファイルです。"));
-    EXPECT_EQ(texts[1], QStringLiteral("[dbo.一括B]の出力で処理を中止しました。(それまでの1件は出力されています)"));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].endsWith(kOutputReplace));
+    EXPECT_EQ(texts[1], QStringLiteral("読取専用ファイルです。"));
+    EXPECT_EQ(texts[2], QStringLiteral("[dbo.一括B]の出力で処理を中止しました。(それまでの1件は出力されています)"));
 }
 
 TEST(BatchText, index_statements_and_stop_messages) {
@@ -135,4 +138,41 @@ TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_ru
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括B.csv"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sales.一括A.csv"))));
+}
+
+TEST_F(OutputScreenZ, all_data_of_empty_tables_writes_their_headings_and_names_them) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->cboFile->setCurrentIndex(DataExcel);
+    form_->cmdExe->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.xlsx"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.xlsx"))));
+    EXPECT_EQ(
+        dialogs_->messageTexts(),
+        QStringList{QStringLiteral("出力が完了しました\r\n\r\n次のオブジェクトにはデータがありません(見出しのみ出力"
+                                   "しました)：\r\ndbo.一括A\r\ndbo.一括B")});
+}
+
+TEST_F(OutputScreenZ, existing_files_are_replaced_only_when_the_person_says_yes) {
+    const QString kept = path(QStringLiteral("dbo.一括B.csv"));
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->cmdExe->click();  // Enter presses No, the default
+    ASSERT_EQ(dialogs_->calls().size(), 1u);
+    EXPECT_EQ(dialogs_->calls()[0].text, QDir::toNativeSeparators(kept) + QStringLiteral("\r\n\r\n") + kOutputReplace);
+    EXPECT_EQ(dialogs_->calls()[0].defaultButton, MsgResult::No);
+    EXPECT_EQ(bytesOf(kept), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv")))) << "nothing is written after No";
+
+    form_->chkSepFile->setChecked(false);
+    form_->txtPath->setText(kept);
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts().value(1), kOutputReplace);
+    EXPECT_EQ(bytesOf(kept), QByteArray("old"));
+    dialogs_->answerMessage(MsgResult::Yes);
+    form_->cmdExe->click();
+    EXPECT_TRUE(textOf(kept).startsWith(QStringLiteral("dbo.一括A\r\n")));
 }

@@ -1,6 +1,8 @@
 // Storing parsed records through one prepared INSERT, against the stand-in.
 #include "output/modImport.h"
 #include "connection/OdbcLink.h"
+#include "output/modImportDate.h"
+#include "output/modOthers_S_Values.h"
 #include "support/StandinFixture.h"
 
 namespace {
@@ -11,13 +13,16 @@ protected:
         startWith(
             {"CREATE TABLE dbo.T (id int NOT NULL PRIMARY KEY, name nvarchar(20) NULL,"
              " note varchar(10) NOT NULL, at datetime NULL, flag bit NULL, amount decimal(38,10) NULL,"
-             " big bigint NULL, stamp timestamp)"});
+             " big bigint NULL, stamp timestamp)",
+             "CREATE TABLE dbo.R (id int NOT NULL, f float NULL, r real NULL, t tinyint NULL, s smallint NULL,"
+             " memo text NULL, note ntext NULL, img image NULL)"});
     }
     static void TearDownTestSuite() { stop(); }
 
     void SetUp() override {
         StandinSuite::SetUp();
         openSession()->Execute(QStringLiteral("DELETE FROM dbo.T"));
+        openSession()->Execute(QStringLiteral("DELETE FROM dbo.R"));
     }
 
     static std::vector<ImportColumn> columns() {
@@ -38,6 +43,25 @@ protected:
         const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz"));
         if (!dt.isValid()) return std::nullopt;
         return dt;
+    }
+
+    // The columns as the import screen makes them: the classes the table model gives.
+    static std::vector<ImportColumn> modelColumns(const QString& table) {
+        auto rs = query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+        std::vector<ImportColumn> out;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const typColumn model = F_FieldColumn(rs->FieldInfo(i));
+            out.push_back({rs->FieldInfo(i), model.intInputClass, model.blnNullable});
+        }
+        return out;
+    }
+
+    static ImportOutcome runOn(const QString& table, const QString& text, bool header) {
+        const auto columns = modelColumns(table);
+        const auto parsed = F_ParseDelimited(text, u',', int(columns.size()), header);
+        EXPECT_EQ(parsed.status, ImportParseResult::Status::Parsed);
+        auto session = openSession();
+        return F_ImportRecords(session->link(), table, columns, parsed.records, F_ReadImportDate, {});
     }
 
     static ImportOutcome run(const QString& text, const std::function<bool()>& go = {}) {
@@ -96,6 +120,81 @@ TEST_F(ImportRun, a_stop_keeps_the_rows_stored_so_far) {
         run(QStringLiteral("1,a,x,,,,,\r\n2,b,x,,,,,\r\n3,c,x,,,,,\r\n"), [&] { return ++asked <= 2; });
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Stopped);
     EXPECT_EQ(outcome.intStored, 2);
+}
+
+TEST_F(ImportRun, a_value_that_cannot_be_read_is_named_with_its_file_line_column_and_the_rows_stored_before) {
+    const QString text = QStringLiteral(
+        "id,name,note,at,flag,amount,big,stamp\r\n"
+        "1,a,x,2024-01-05T09:05:00.5,,,,\r\n"
+        "\r\n"
+        "2,b,x,2024年1月5日 午後3時5分,,,,\r\n"
+        "3,c,x,2024年2月30日,,,,\r\n"
+        "4,d,x,,,,,\r\n");
+    const auto outcome = runOn(QStringLiteral("[dbo].[T]"), text, true);
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
+    EXPECT_EQ(outcome.intStored, 2);
+    EXPECT_EQ(F_ImportOutcomeText(outcome),
+              QStringLiteral("5行目でエラー\r\n\r\n4列目[at]の値「2024年2月30日」をdatetime型の値として読み取れません。"
+                             "\r\n\r\nこの行より前の2件はインポートされています。"));
+    auto rs = query(QStringLiteral("SELECT CONVERT(varchar(30), at, 121) FROM dbo.T ORDER BY id"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("2024-01-05 09:05:00.500"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("2024-01-05 15:05:00.000"));
+}
+
+TEST_F(ImportRun, the_server_refusal_names_the_file_line_and_says_nothing_was_stored) {
+    const auto outcome = runOn(QStringLiteral("[dbo].[T]"), QStringLiteral("h\r\n\r\n1,a,x,,,,,\r\n"), true);
+    EXPECT_EQ(outcome.status, ImportOutcome::Status::Completed);
+    const auto again = runOn(QStringLiteral("[dbo].[T]"), QStringLiteral("h\r\n\r\n1,a,x,,,,,\r\n"), true);
+    ASSERT_EQ(again.status, ImportOutcome::Status::Failed);
+    const QString text = F_ImportOutcomeText(again);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("3行目でエラー\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2627"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\nインポートされたデータはありません。")));
+}
+
+TEST_F(ImportRun, a_number_beyond_its_column_type_is_refused_with_its_row_never_stored) {
+    struct Case {
+        const char* line;
+        int column;
+        const char* type;
+    } const cases[] = {
+        {"2,1.8E308,,,,,,", 2, "float"}, {"2,-1e400,,,,,,", 2, "float"}, {"2,,3.5E38,,,,,", 3, "real"},
+        {"2,,,256,,,,", 4, "tinyint"},   {"2,,,-1,,,,", 4, "tinyint"},   {"2,,,,32768,,,", 5, "smallint"},
+    };
+    for (const Case& c : cases) {
+        openSession()->Execute(QStringLiteral("DELETE FROM dbo.R"));
+        const auto outcome = runOn(QStringLiteral("[dbo].[R]"),
+                                   QStringLiteral("1,1.7976931348623157E+308,3.4E38,255,-32768,,,\r\n") +
+                                       QString::fromLatin1(c.line) + QStringLiteral("\r\n"),
+                                   false);
+        ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed) << c.line;
+        EXPECT_EQ(outcome.fault, ImportOutcome::Fault::OutOfRange) << c.line;
+        EXPECT_EQ(outcome.intFailedLine, 2) << c.line;
+        EXPECT_EQ(outcome.intFailedColumn, c.column) << c.line;
+        EXPECT_TRUE(F_ImportOutcomeText(outcome).contains(QStringLiteral("は%1型の範囲を超えています。").arg(c.type)))
+            << F_ImportOutcomeText(outcome).toStdString();
+        auto rs = query(QStringLiteral("SELECT COUNT(*) FROM dbo.R"));
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Value(0).toInt(), 1) << c.line;
+    }
+}
+
+TEST_F(ImportRun, text_and_ntext_are_imported_whole) {
+    const QString memo = QString(70000, u'x') + QStringLiteral("end");
+    const QString note = QString(40000, QChar(0x3042)) + QStringLiteral("한국어\r\n\"引用\"");
+    QString escaped = note;
+    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    const auto outcome =
+        runOn(QStringLiteral("[dbo].[R]"),
+              QStringLiteral("1,,,,,") + memo + QStringLiteral(",\"") + escaped + QStringLiteral("\",\r\n"), false);
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Completed) << F_ImportOutcomeText(outcome).toStdString();
+    auto rs = query(QStringLiteral("SELECT memo, note, img FROM dbo.R"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toString(), memo);
+    EXPECT_EQ(rs->Value(1).toString(), note);
+    EXPECT_TRUE(rs->Value(2).isNull()) << "image stays left to the table";
 }
 
 TEST(ImportNumbers, keep_every_digit_of_plain_decimals_and_read_other_forms) {

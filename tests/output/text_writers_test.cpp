@@ -18,6 +18,7 @@ const QStringList kSchema = {
     QStringLiteral("CREATE TABLE dbo.既定値見本 (鍵 int NOT NULL, 文字 varchar(10) NULL DEFAULT ('a\"b'), "
                    "率 decimal(5,2) NOT NULL, CONSTRAINT PK_既定値見本 PRIMARY KEY (鍵))"),
     QStringLiteral("CREATE TABLE dbo.空表 (番号 int NOT NULL)"),
+    QStringLiteral("CREATE TABLE dbo.長文 (番号 int NOT NULL, 本文 text NULL, 訳 ntext NULL, 画像 image NULL)"),
     QStringLiteral("CREATE TABLE dbo.長行 (番号 int NOT NULL, 値 varchar(100) NULL)"),
 };
 
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(TextWriters, writes_quotes_nulls_empty_texts_japanese_and_milliseconds_as_csv_and_txt) {
+TEST_F(TextWriters, writes_quotes_nulls_empty_texts_long_texts_japanese_and_milliseconds_as_csv_and_txt) {
     struct Case {
         QChar sep;
         bool header;
@@ -51,10 +52,10 @@ TEST_F(TextWriters, writes_quotes_nulls_empty_texts_japanese_and_milliseconds_as
     };
     const QString rows = QStringLiteral(
         "\"1\",\"引用符\"\"入り\",\"it's\",\"2024/01/02 3:04:05.120\",\"True\",\"1234567890.12\","
-        "\"9007199254740993\",\r\n"
+        "\"9007199254740993\",\"long\"\r\n"
         "\"2\",,,,,,,\r\n"
-        "\"3\",\"\",\"\",\"2024/01/02\",\"False\",\"-0.5\",\"-1\",\r\n"
-        "\"4\",\"全角ＡＢＣ①ｶﾅ\",\"abc\",\"2024/01/02 13:00:00\",\"True\",\"0\",\"0\",\r\n");
+        "\"3\",\"\",\"\",\"2024/01/02\",\"False\",\"-0.5\",\"-1\",\"\"\r\n"
+        "\"4\",\"全角ＡＢＣ①ｶﾅ\",\"abc\",\"2024/01/02 13:00:00\",\"True\",\"0\",\"0\",\"x\"\r\n");
     const QString heading =
         QStringLiteral("\"番号\",\"名前\",\"記号\",\"日時\",\"可否\",\"金額\",\"長整数\",\"備考\"\r\n");
     QString tabbed = rows;
@@ -67,6 +68,20 @@ TEST_F(TextWriters, writes_quotes_nulls_empty_texts_japanese_and_milliseconds_as
         EXPECT_EQ(r.lngRows, 4);
         EXPECT_EQ(bytesOf(file), toCp932(c.expected)) << textOf(file).toStdString();
     }
+}
+
+TEST_F(TextWriters, text_and_ntext_values_are_written_whole) {
+    const QString body = QString(70000, u'y') + QStringLiteral("\"end\"");
+    const QString translation = QString(40000, QChar(0x3042)) + QStringLiteral("\r\n東京");
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.長文 VALUES (1, '") + body + QStringLiteral("', N'") + translation +
+                   QStringLiteral("', 0x01)"));
+    const QString file = path(QStringLiteral("long.csv"));
+    const OutputResult r = F_WriteDataFile(QStringLiteral("SELECT * FROM [dbo].[長文]"), file, false, u',', {});
+    ASSERT_EQ(r.end, OutputEnd::Written);
+    QString quotedBody = body;
+    quotedBody.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    EXPECT_EQ(textOf(file), QStringLiteral("\"1\",\"") + quotedBody + QStringLiteral("\",\"") + translation +
+                                QStringLiteral("\",\r\n"));
 }
 
 TEST_F(TextWriters, a_second_run_replaces_the_file_and_an_append_run_adds_to_it) {

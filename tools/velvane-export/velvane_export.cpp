@@ -335,7 +335,10 @@ int main(int argc, char* argv[]) {
                             QString::number(result.lngError) + u' ' + result.strMessage,
                         6);
         if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
-        if (result.end == OutputEnd::RowsLeftOut) ConsoleDialogs::complain(F_OutputResultText(result));
+        if (result.end == OutputEnd::RowsLeftOut)
+            ConsoleDialogs::complain(F_OutputResultText(result));
+        else if (result.lngCellsCut > 0)
+            ConsoleDialogs::complain(F_CellsCutText(result.lngCellsCut));
         if (result.end == OutputEnd::NoData) {
             // One workbook for all gets its sheets from the objects that have rows.
             if (!(book.F_IsOpen()))

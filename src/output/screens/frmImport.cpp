@@ -7,12 +7,12 @@
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
-#include "controls/clsText.h"
 #include "core/modCommon.h"
 #include "core/modIdentifiers.h"
 #include "core/modScreens.h"
 #include "output/modImport.h"
 #include "output/modImportDate.h"
+#include "output/modImportFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +29,7 @@ namespace {
 
 const QString kCancelCaption = QStringLiteral("キャンセル(&C)");
 const QString kStopCaption = QStringLiteral("中断(ESC)");
+const QString kNoContent = QStringLiteral("ファイルの中身がありません。");
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QRadioButton(caption, parent);
@@ -67,6 +68,8 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     cmdImport = command(this, QStringLiteral("cmdImport"), QStringLiteral("インポート(&I)"),
                         QStringLiteral("インポートを実行(Alt+I)"));
     cmdCancel = command(this, QStringLiteral("cmdCancel"), kCancelCaption, QStringLiteral("キャンセル(Alt+C)"));
+    lblTable = new QLabel(this);
+    lblTable->setObjectName(QStringLiteral("lblTable"));
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     prgImport = new QProgressBar(this);
@@ -82,6 +85,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cmdImport);
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTable);
     layout->addWidget(kinds);
     layout->addWidget(chkNoOneRead);
     layout->addWidget(lblProgress);
@@ -94,7 +98,10 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &frmImport::reject);
 }
 
-void frmImport::S_Load(const QString& strTable) { m_strTable = strTable; }
+void frmImport::S_Load(const QString& strTable) {
+    m_strTable = strTable;
+    lblTable->setText(QStringLiteral("インポート先テーブル：") + strTable);
+}
 
 void frmImport::S_Init(const QString& strTable) {
     S_Load(strTable);
@@ -134,13 +141,13 @@ void frmImport::cmdImport_Click() {
 }
 
 void frmImport::importFile(const QString& strPath) {
-    QString strErr;
-    const QString text = clsText().F_GetTextB(strPath, true, strErr);
-    if (text.isEmpty()) {
-        if (!strErr.isEmpty())
-            F_MsgBox(this, strErr, MsgIcon::Exclamation);
-        else
-            F_MsgBox(this, QStringLiteral("ファイルの中身がありません。"), MsgIcon::Information);
+    const ImportFileText file = F_ReadImportFile(strPath);
+    if (!file.strError.isEmpty()) {
+        F_MsgBox(this, file.strError, MsgIcon::Exclamation);
+        return;
+    }
+    if (file.text.isEmpty()) {
+        F_MsgBox(this, kNoContent, MsgIcon::Information);
         return;
     }
 
@@ -150,8 +157,8 @@ void frmImport::importFile(const QString& strPath) {
     try {
         std::unique_ptr<WaitCursor> wait = std::make_unique<WaitCursor>();
         int parsedLines = 0;
-        const auto parsed =
-            F_ParseDelimited(text, optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
+        const auto parsed = F_ParseDelimited(
+            file.text, optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
                 if (++parsedLines % 500 == 0) lblProgress->setText(QStringLiteral("読込中 %1 行").arg(parsedLines));
                 return keepGoing();
             });
@@ -161,6 +168,9 @@ void frmImport::importFile(const QString& strPath) {
                      QString::number(parsed.badLine) + QStringLiteral("行目のデータがカラム数と異なっています！"));
         } else if (parsed.status == ImportParseResult::Status::Stopped) {
             F_MsgBox(this, QStringLiteral("インポート処理を中断しました(インポート件数ゼロ)"), MsgIcon::Information);
+        } else if (parsed.records.empty()) {
+            // Only a heading, or only empty lines: nothing to import is not a completed import.
+            F_MsgBox(this, kNoContent, MsgIcon::Information);
         } else {
             wait = std::make_unique<WaitCursor>();
             const QString strTable = F_AddOwnerBracket(m_strTable);
@@ -181,22 +191,8 @@ void frmImport::importFile(const QString& strPath) {
                 });
             showProgress(outcome.intStored, total, QStringLiteral("インポート済"));
             wait.reset();
-            switch (outcome.status) {
-                case ImportOutcome::Status::Completed:
-                    F_MsgBox(this, QStringLiteral("インポートが完了しました。"), MsgIcon::Information);
-                    break;
-                case ImportOutcome::Status::Stopped:
-                    F_MsgBox(this,
-                             QStringLiteral("インポート処理を中断しました(インポート件数") +
-                                 QString::number(outcome.intStored) + u')',
-                             MsgIcon::Information);
-                    break;
-                case ImportOutcome::Status::Failed:
-                    F_MsgBox(this, QString::number(outcome.intFailedRecord) + QStringLiteral("行目でエラー\r\n\r\n") +
-                                       QString::number(outcome.lngNumber) + QStringLiteral("\r\n") +
-                                       outcome.strDescription);
-                    break;
-            }
+            F_MsgBox(this, F_ImportOutcomeText(outcome),
+                     outcome.status == ImportOutcome::Status::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
         }
     } catch (const AdoError& e) { S_ShowError(this, e.number(), e.description()); } catch (const std::exception& e) {
         S_ShowError(this, 0, QString::fromLocal8Bit(e.what()));

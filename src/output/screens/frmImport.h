@@ -22,6 +22,7 @@ public:
     bool isImporting() const { return m_importing; }
 
     QRadioButton* optSep[2] = {};
+    QLabel* lblTable = nullptr;  // the table the rows go to
     QCheckBox* chkNoOneRead = nullptr;
     QPushButton* cmdImport = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -13,6 +13,7 @@
 #include "core/modScreens.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
+#include "output/modOthers_S_Model.h"
 #include "output/modOthers_S_Path.h"
 #include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
@@ -162,6 +163,7 @@ frmOutputA::frmOutputA(QWidget* parent) : QDialog(parent) {
 
 void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
     m_strTable = strTable;
+    m_strChosenPath.clear();
     m_intFileType = 0;
     optKind[0]->setChecked(true);
     optFileType[0]->setChecked(true);
@@ -258,7 +260,9 @@ void frmOutputA::cmdGetPath_Click() {
     request.title = QStringLiteral("ファイル出力先");
     request.defaultSuffix = F_OutputExtension(type);
     const QString chosen = dialogs().fileDialog(this, request);
-    if (!chosen.isEmpty()) txtPath->setText(chosen);
+    if (chosen.isEmpty()) return;
+    txtPath->setText(chosen);
+    m_strChosenPath = chosen;
 }
 
 QString frmOutputA::F_OutputSQL() const {
@@ -288,6 +292,10 @@ void frmOutputA::cmdExe_Click() {
         F_MsgBox(this, QStringLiteral("テーブル名・ビュー名が不正です。"));
         return;
     }
+    // The save dialog has asked about the file it chose; anything else is asked here.
+    const QString path = txtPath->text().trimmed();
+    if (path != m_strChosenPath && !F_ConfirmReplace(this, {path})) return;
+    m_strChosenPath.clear();
     runOutput();
 }
 
@@ -334,10 +342,9 @@ void frmOutputA::runOutput() {
             result = F_WriteExcelFast(sql, path, m_strTable, run);
         gblnRunning = false;
         S_ReportOutput(this, result);
-    } else {
+    } else if (F_ReloadTableModel(this, m_strTable, kind == 2)) {
         QString err;
         if (kind == 1) {
-            S_GetDefaults(m_strTable);
             if (m_intFileType == 2)
                 err = F_WriteExcelDesign(path, m_strTable, header, border);
             else

@@ -63,6 +63,7 @@ private:
     void runOutput();
 
     QString m_strTable;
+    QString m_strChosenPath;  // the save dialog's choice, whose replacement it confirmed
     int m_intFileType = 0;
     // The header and border choices the user made before "Excel（簡易高速版）"
     // forced them off; any other file type brings them back.

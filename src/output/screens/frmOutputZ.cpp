@@ -9,6 +9,7 @@
 #include "core/modScreens.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Path.h"
+#include "output/modOthers_S_Report.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,6 +238,7 @@ void frmOutputZ::cmdExe_Click() {
         return;
     }
     request.strPath = path;
+    if (!F_ConfirmReplace(this, F_BatchTargetFiles(request))) return;
     request.F_Continue = [this] {
         QApplication::processEvents();
         return m_continue;
@@ -255,7 +257,8 @@ void frmOutputZ::cmdExe_Click() {
     setRunning(false);
     const QString closing = F_BatchClosingText(request, result, quiet);
     if (!closing.isEmpty())
-        F_MsgBox(this, closing, result.strFailed.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
+        F_MsgBox(this, closing,
+                 result.strFailed.isEmpty() && result.lngCellsCut == 0 ? MsgIcon::Information : MsgIcon::Exclamation);
 }
 
 void frmOutputZ::reject() {
