@@ -333,8 +333,8 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
 }  // namespace
 
 OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
-                              const QString& strSheet, const OutputRun& run) {
-    return writeOneSheet(strSQL, strPath, blnHeader, blnBorder, strSheet, run, false, false);
+                              const QString& strSheet, const OutputRun& run, bool blnEmptySheet) {
+    return writeOneSheet(strSQL, strPath, blnHeader, blnBorder, strSheet, run, false, blnEmptySheet);
 }
 
 OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, const QString& strSheet,

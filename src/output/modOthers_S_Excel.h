@@ -48,9 +48,10 @@ private:
 // A sheet name Excel accepts: at most 31 characters, none of []:*?/\.
 QString F_ExcelSheetName(const QString& strName);
 
-// The Excel data writer: one workbook, one sheet.
+// The Excel data writer: one workbook, one sheet. Without rows no file is
+// written, unless blnEmptySheet: then the sheet holds the heading alone.
 OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, bool blnHeader, bool blnBorder,
-                              const QString& strSheet, const OutputRun& run);
+                              const QString& strSheet, const OutputRun& run, bool blnEmptySheet = false);
 // The fast writer: the query's rows under a plain row of field names, no
 // borders, as the server's copy into a workbook gave them. Without rows no
 // file is written, unless blnEmptySheet: then the sheet holds the field names.

@@ -327,9 +327,9 @@ int main(int argc, char* argv[]) {
         else if (format != QLatin1String("xlsx"))
             result = F_WriteDataFile(query, file, header, format == QLatin1String("csv") ? u',' : u'\t', run);
         else if (out.isEmpty())
-            result = F_WriteExcelData(query, file, header, p.isSet(QStringLiteral("border")), name, run);
+            result = F_WriteExcelData(query, file, header, p.isSet(QStringLiteral("border")), name, run, true);
         else
-            result = book.F_AddDataSheet(query, name, header, p.isSet(QStringLiteral("border")), run);
+            result = book.F_AddDataSheet(query, name, header, p.isSet(QStringLiteral("border")), run, false, true);
         if (result.end == OutputEnd::QueryFailed)
             return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
                             QString::number(result.lngError) + u' ' + result.strMessage,
@@ -340,8 +340,8 @@ int main(int argc, char* argv[]) {
         else if (result.lngCellsCut > 0)
             ConsoleDialogs::complain(F_CellsCutText(result.lngCellsCut));
         if (result.end == OutputEnd::NoData) {
-            // One workbook for all gets its sheets from the objects that have rows.
-            if (!(book.F_IsOpen()))
+            // The Excel writers already wrote the heading-only sheet.
+            if (format != QLatin1String("xlsx") || content == QLatin1String("insert"))
                 if (QString err = writeEmpty(file, format, header, run.blnAppend); !err.isEmpty()) return fail(err, 5);
             ConsoleDialogs::complain(object + QStringLiteral(": 0 rows"));
         }
