@@ -168,6 +168,15 @@ TEST_F(VelvaneExport, an_empty_result_writes_the_heading_alone_and_says_0_rows) 
         EXPECT_TRUE(QFile::exists(file)) << c.format;
         if (!c.bytes.isNull()) { EXPECT_EQ(bytesOf(file), c.bytes) << c.format; }
     }
+    // The workbook's one sheet holds the heading row alone.
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), path(QStringLiteral("empty.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("B,\"C\"")) || sheet.contains(QStringLiteral("B,&quot;C&quot;")))
+        << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"2\""))) << sheet.toStdString();
 }
 
 TEST_F(VelvaneExport, refuses_clearly_before_writing_anything) {
