@@ -32,11 +32,18 @@ public:
     QString certificateFile() const { return dataDir_.filePath(QStringLiteral("standin-cert.pem")); }
     // Stops the server now (SIGTERM), as a server that goes away would.
     void stop();
+    // Starts it again on the same port and data folder, as a server that comes
+    // back would; true once it listens.
+    bool restart();
     // An ODBC connection string for FreeTDS; the sa login by default.
     QString connectionString(const QString& database = QStringLiteral("master"),
                              const QString& user = QStringLiteral("sa"), const QString& password = QString()) const;
 
 private:
+    // Runs the server on host:port (port 0: a free one) and waits for it to listen.
+    void launch(int port);
+
+    StandinOptions options_;
     QTemporaryDir dataDir_;
     QProcess process_;
     QString password_;
