@@ -3,6 +3,7 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/OdbcLinkPool.h"
 #include "core/modCommon.h"
+#include "core/modFailureOnce.h"
 #include "core/modIdentifiers.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
@@ -10,6 +11,7 @@
 #include "schema/modOutPut.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 QString F_BatchExtension(int intContent) {
     static const char* ext[] = {".csv", ".txt", ".xlsx", ".xlsx", ".sql"};
@@ -81,15 +83,33 @@ QString objectText(const BatchRequest& r, const QString& item, const QString& na
 
 BatchResult F_RunBatch(const BatchRequest& r) {
     const AdoLinkReuseScope reuse;  // every object's catalogue queries on the same few logins
+    // The catalogue readers report into this scope: one failure ends the run
+    // and is told once, in the closing message.
+    const FailureOnceScope failures(FailureOnceScope::Mode::Collect);
     BatchResult result;
+    const auto fail = [&](const QString& failed, const QString& err) {
+        result.strFailed = failed;
+        if (failures.F_First())
+            result.strReason = failures.F_First()->text();
+        else if (err != failed)
+            result.strReason = err;
+    };
     const int total = int(r.lstItems.size());
     const bool excel = r.intContent == DesignExcel || r.intContent == DataExcel;
+    // A big table is one object: its rows let the screen repaint and hear its
+    // Stop button too, a few times a second rather than at every row.
+    QElapsedTimer asked;
+    OutputRun rows;
+    rows.F_Continue = [&] {
+        if (!r.F_Continue || (asked.isValid() && asked.elapsed() < 50)) return true;
+        asked.restart();
+        return r.F_Continue();
+    };
     ExcelBook book;
     QString text;
     if (!r.blnSepFile && excel) {
         if (QString err = book.F_Begin(r.strPath); !err.isEmpty()) {
-            if (r.S_Warn) r.S_Warn(err);
-            result.strFailed = r.strPath;
+            fail(r.strPath, err);
             return result;
         }
     }
@@ -111,8 +131,12 @@ BatchResult F_RunBatch(const BatchRequest& r) {
                     err = book.F_AddDesignSheet(name, true, true);
             } else {
                 const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
-                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, {})
-                                                      : book.F_AddDataSheet(sql, name, true, false, {}, true);
+                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, rows)
+                                                      : book.F_AddDataSheet(sql, name, true, false, rows, true);
+                if (out.end == OutputEnd::Stopped) {
+                    result.blnStopped = true;
+                    break;
+                }
                 if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
             }
         } else {
@@ -125,9 +149,10 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             else
                 text += piece;
         }
+        // A catalogue step that failed leaves the object's output incomplete.
+        if (err.isEmpty() && failures.F_First()) err = item;
         if (!err.isEmpty()) {
-            if (r.S_Warn && err != item) r.S_Warn(err);
-            result.strFailed = name;
+            fail(name, err == item ? name : err);
             break;
         }
         ++result.intDone;
@@ -143,10 +168,7 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             if (r.intContent == CreateSql) text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
             err = F_FinishTextFile(r.strPath, text);
         }
-        if (!err.isEmpty()) {
-            if (r.S_Warn) r.S_Warn(err);
-            result.strFailed = r.strPath;
-        }
+        if (!err.isEmpty()) fail(r.strPath, err);
     }
     return result;
 }
@@ -156,7 +178,8 @@ QString F_BatchClosingText(const BatchRequest& r, const BatchResult& result, boo
         return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
                (result.intDone > 0 && r.blnSepFile
                     ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
-                    : QStringLiteral("(ファイルは出力されていません)"));
+                    : QStringLiteral("(ファイルは出力されていません)")) +
+               (result.strReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + result.strReason);
     if (result.blnStopped) {
         if (!r.blnSepFile) return QStringLiteral("出力を中断しました");
         return result.intDone == 0 ? QStringLiteral("出力を中断しました")

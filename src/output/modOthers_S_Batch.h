@@ -15,17 +15,17 @@ struct BatchRequest {
     int intContent = DesignCsv;
     bool blnSepFile = true;
     bool blnNoSchema = false;
-    QString strPath;                             // the folder (one file per object) or the file
-    QStringList lstItems;                        // list texts of the chosen objects, in list order
-    std::function<bool()> F_Continue;            // asked before every object
-    std::function<void(int)> S_Progress;         // whole percent of objects done
-    std::function<void(const QString&)> S_Warn;  // a writer's failure text
+    QString strPath;                      // the folder (one file per object) or the file
+    QStringList lstItems;                 // list texts of the chosen objects, in list order
+    std::function<bool()> F_Continue;     // asked before every object
+    std::function<void(int)> S_Progress;  // whole percent of objects done
 };
 
 struct BatchResult {
     int intDone = 0;
     bool blnStopped = false;
     QString strFailed;  // the object whose output failed, "" when none
+    QString strReason;  // what stopped it: the first failure met, shown once in the closing text
 };
 
 QString F_BatchExtension(int intContent);  // ".csv", ".txt", ".xlsx", ".xlsx", ".sql"
@@ -36,6 +36,8 @@ QString F_BatchItemName(const QString& strItem, int intKind, bool blnNoSchema);
 QString F_CreateIndexText(const QString& strItem);
 // The first name repeated once owners are left out, "" when none.
 QString F_RepeatedName(const QStringList& lstItems, int intKind);
+// Shows nothing: the first failure ends the run and comes back as strReason.
 BatchResult F_RunBatch(const BatchRequest& request);
-// The closing message; blnQuiet: gblnNoMsg as it was before the run.
+// The closing message, with the reason of a failure; blnQuiet: gblnNoMsg as
+// it was before the run.
 QString F_BatchClosingText(const BatchRequest& request, const BatchResult& result, bool blnQuiet);
