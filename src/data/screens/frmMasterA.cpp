@@ -490,6 +490,8 @@ void frmMasterA::S_Search() {
         go = F_FillList();
     }
     S_SetSearching(false);
+    // The mode buttons follow the rows listed now, whatever they were before.
+    S_LockModeButton();
     if (go == SearchGo::List) {
         if (m_lv->ListItemsCount() == 0) {
             lblDisp->setText(QStringLiteral("0 / 0"));
