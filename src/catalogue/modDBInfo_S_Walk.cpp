@@ -5,6 +5,7 @@
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "core/modCommon.h"
+#include "core/modFailureOnce.h"
 
 #include <exception>
 
@@ -81,5 +82,5 @@ std::optional<CatalogueFailure> F_TryCatalogue(const std::function<void()>& body
 }
 
 void S_ShowFailure(QWidget* parent, const CatalogueFailure& failure) {
-    S_ShowError(parent, failure.number, failure.description);
+    if (F_ReportFailure(failure.number, failure.description)) S_ShowError(parent, failure.number, failure.description);
 }

@@ -2,9 +2,25 @@
 
 #include "connection/AdoCancel.h"
 #include "connection/AdoConnectString.h"
+#include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
+
+namespace {
+
+// One round trip; false only when the link turned out to be broken.
+bool answers(const OdbcLink& link) {
+    try {
+        const OdbcHandle statement = link.newStatement();
+        const QString probe = QStringLiteral("SELECT 1");
+        const SQLRETURN rc =
+            SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(probe)), SQLINTEGER(probe.size()));
+        return SQL_SUCCEEDED(rc) || !link.isDead();
+    } catch (const AdoError&) { return !link.isDead(); }
+}
+
+}  // namespace
 
 AdoConnection::AdoConnection() = default;
 AdoConnection::~AdoConnection() = default;
@@ -16,12 +32,34 @@ void AdoConnection::Open(const QString& connectString) {
 
 bool AdoConnection::IsOpen() const { return m_link != nullptr; }
 
+std::shared_ptr<OdbcLink> AdoConnection::link() const {
+    if (!m_link || answers(*m_link)) return m_link;
+    // Nothing of the caller's ran on the broken link: it is safe to go on
+    // with a new one.
+    try {
+        m_link = OdbcLink::open(m_connectString);
+        // A link kept idle for reuse broke with the same server: one more, new.
+        if (!answers(*m_link)) m_link = OdbcLink::open(m_connectString);
+    } catch (const AdoError& error) {
+        QString server = serverOf(m_connectString);
+        if (server.isEmpty()) server = QStringLiteral("(local)");
+        throw AdoError(
+            AdoErrorNumber::ConnectionFailed,
+            QStringLiteral("サーバー「%1」との接続が切断されました。接続し直そうとしましたが、できませんでした。"
+                           "もう一度ログインして下さい。")
+                    .arg(server) +
+                QStringLiteral("\r\n") + error.description());
+    }
+    return m_link;
+}
+
 void AdoConnection::Execute(const QString& sql, long* recordsAffected, AdoCancel* cancel) {
     if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
-    OdbcHandle statement = m_link->newStatement();
+    const std::shared_ptr<OdbcLink> live = link();
+    OdbcHandle statement = live->newStatement();
     AdoCancel::Binding bound(cancel, statement.get());
     SQLRETURN rc = SQLExecDirectW(statement.get(), const_cast<SQLWCHAR*>(sqlText(sql)), SQLINTEGER(sql.size()));
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) m_link->fail(statement);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) live->fail(statement);
     // A batch reports one count per statement; the caller sees their sum.
     long total = -1;
     for (;;) {
@@ -32,7 +70,7 @@ void AdoConnection::Execute(const QString& sql, long* recordsAffected, AdoCancel
             total = (total < 0 ? 0 : total) + long(count);
         rc = SQLMoreResults(statement.get());
         if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) m_link->fail(statement);
+        if (!SQL_SUCCEEDED(rc)) live->fail(statement);
     }
     if (recordsAffected) *recordsAffected = total;
 }
@@ -40,7 +78,7 @@ void AdoConnection::Execute(const QString& sql, long* recordsAffected, AdoCancel
 std::unique_ptr<AdoRecordset> AdoConnection::OpenSchemaTables() {
     if (!m_link) throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));
     auto recordset = std::make_unique<AdoRecordset>();
-    recordset->OpenOn(schemaTablesQuery(), m_link);
+    recordset->OpenOn(schemaTablesQuery(), link());
     return recordset;
 }
 

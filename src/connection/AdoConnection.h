@@ -37,9 +37,13 @@ public:
     // AdoError when either is missing.
     static QString Version();
 
-    std::shared_ptr<OdbcLink> link() const { return m_link; }
+    // The open link, checked first: a link found broken (the server went away
+    // and maybe came back) is opened again once with the same string before
+    // anything runs on it. Throws AdoError, saying so, when that fails too.
+    std::shared_ptr<OdbcLink> link() const;
 
 private:
     QString m_connectString;
-    std::shared_ptr<OdbcLink> m_link;
+    // Replaced when the link is found broken; the connection stays the same.
+    mutable std::shared_ptr<OdbcLink> m_link;
 };

@@ -7,11 +7,10 @@
 #include <QObject>
 #include <QString>
 #include <memory>
-#include <optional>
 
-class AdoCancel;
+class AdoBackgroundRun;
 class AdoConnection;
-class QThread;
+struct AdoRunEnd;
 
 struct SqlRunOutcome {
     bool blnQuery = false;
@@ -36,7 +35,7 @@ public:
     bool S_Start(bool blnQuery, const QString& strSQL, bool blnHeader, const QString& strConnect,
                  std::shared_ptr<AdoConnection> cn);
     void S_Cancel();
-    bool F_IsRunning() const { return m_thread != nullptr; }
+    bool F_IsRunning() const;
     // Blocks until the current run has ended and been reported (tests, closing).
     void S_Wait();
 
@@ -45,10 +44,8 @@ signals:
     void finished(const SqlRunOutcome& outcome);
 
 private:
-    void S_Finish();
+    void S_Ended(const AdoRunEnd& end);
 
-    QThread* m_thread = nullptr;
-    quint64 m_run = 0;
-    std::shared_ptr<AdoCancel> m_cancel;
+    AdoBackgroundRun* m_run;
     std::shared_ptr<SqlRunOutcome> m_outcome;
 };

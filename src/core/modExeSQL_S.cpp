@@ -4,6 +4,7 @@
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
 #include "core/modCommon.h"
+#include "core/modFailureOnce.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ bool F_ExecuteSQL(const QString& strSQL, QString& strErr, bool blnQuiet, long& l
         return true;
     } catch (const AdoError& error) {
         strErr = error.text();
-        if (!blnQuiet) F_MsgBox(nullptr, strErr + QStringLiteral("\r\n\r\n") + strSQL, MsgIcon::Exclamation);
+        const bool blnShow = F_ReportFailure(error.number(), error.description());
+        if (!blnQuiet && blnShow) F_MsgBox(nullptr, strErr + QStringLiteral("\r\n\r\n") + strSQL, MsgIcon::Exclamation);
         S_WriteErrorLog(QString::number(error.number()), error.description());
         return false;
     }
@@ -29,7 +31,8 @@ void S_ExecuteUse(const QString& strDBName) {
         if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
         gcnDB->Execute(QStringLiteral("USE ") + strDBName);
     } catch (const AdoError& error) {
-        S_ShowError(nullptr, error.number(), error.description());
+        if (F_ReportFailure(error.number(), error.description()))
+            S_ShowError(nullptr, error.number(), error.description());
         S_WriteErrorLog(QString::number(error.number()), error.description());
     }
 }

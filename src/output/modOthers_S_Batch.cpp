@@ -3,6 +3,7 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/OdbcLinkPool.h"
 #include "core/modCommon.h"
+#include "core/modFailureOnce.h"
 #include "core/modIdentifiers.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
@@ -10,6 +11,7 @@
 #include "schema/modOutPut.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 QString F_BatchExtension(int intContent) {
     static const char* ext[] = {".csv", ".txt", ".xlsx", ".xlsx", ".sql"};
@@ -85,23 +87,41 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
 QStringList F_BatchTargetFiles(const BatchRequest& r) {
     if (!r.blnSepFile) return {r.strPath};
     QStringList files;
-    for (const QString& item : r.lstItems)
-        files << QDir(r.strPath).filePath(F_BatchItemName(item, r.intKind, r.blnNoSchema) +
+    for (int i = 0; i < int(r.lstItems.size()); ++i)
+        files << QDir(r.strPath).filePath(F_BatchItemName(r.lstItems[i], F_BatchItemKind(r, i), r.blnNoSchema) +
                                           F_BatchExtension(r.intContent));
     return files;
 }
 
 BatchResult F_RunBatch(const BatchRequest& r) {
     const AdoLinkReuseScope reuse;  // every object's catalogue queries on the same few logins
+    // The catalogue readers report into this scope: one failure ends the run
+    // and is told once, in the closing message.
+    const FailureOnceScope failures(FailureOnceScope::Mode::Collect);
     BatchResult result;
+    const auto fail = [&](const QString& failed, const QString& err) {
+        result.strFailed = failed;
+        if (failures.F_First())
+            result.strReason = failures.F_First()->text();
+        else if (err != failed)
+            result.strReason = err;
+    };
     const int total = int(r.lstItems.size());
     const bool excel = r.intContent == DesignExcel || r.intContent == DataExcel;
+    // A big table is one object: its rows let the screen repaint and hear its
+    // Stop button too, a few times a second rather than at every row.
+    QElapsedTimer asked;
+    OutputRun rows;
+    rows.F_Continue = [&] {
+        if (!r.F_Continue || (asked.isValid() && asked.elapsed() < 50)) return true;
+        asked.restart();
+        return r.F_Continue();
+    };
     ExcelBook book;
     QString text;
     if (!r.blnSepFile && excel) {
         if (QString err = book.F_Begin(r.strPath); !err.isEmpty()) {
-            if (r.S_Warn) r.S_Warn(err);
-            result.strFailed = r.strPath;
+            fail(r.strPath, err);
             return result;
         }
     }
@@ -119,8 +139,9 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             gblnIsTable = kind == 0;
             S_ReadTableInfo(item);
             if (gintColumnMax < 0) {
-                // The reader has said why; nothing is written from a definition it could not read.
-                result.strFailed = name;
+                // Nothing is written from a definition that could not be read; the
+                // reader's failure, collected above, says why.
+                fail(name, name);
                 break;
             }
             if (r.intContent == DesignExcel) {
@@ -131,8 +152,12 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             } else {
                 const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
                 // An empty table still gets its sheet, with the heading only.
-                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, {}, true)
-                                                      : book.F_AddDataSheet(sql, name, true, false, {}, true, true);
+                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, rows, true)
+                                                      : book.F_AddDataSheet(sql, name, true, false, rows, true, true);
+                if (out.end == OutputEnd::Stopped) {
+                    result.blnStopped = true;
+                    break;
+                }
                 if (out.end == OutputEnd::NoData) result.lstEmpty << name;
                 result.lngCellsCut += out.lngCellsCut;
                 if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
@@ -147,9 +172,10 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             else
                 text += piece;
         }
+        // A catalogue step that failed leaves the object's output incomplete.
+        if (err.isEmpty() && failures.F_First()) err = item;
         if (!err.isEmpty()) {
-            if (r.S_Warn && err != item) r.S_Warn(err);
-            result.strFailed = name;
+            fail(name, err == item ? name : err);
             break;
         }
         ++result.intDone;
@@ -165,10 +191,7 @@ BatchResult F_RunBatch(const BatchRequest& r) {
             if (r.intContent == CreateSql) text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
             err = F_FinishTextFile(r.strPath, text);
         }
-        if (!err.isEmpty()) {
-            if (r.S_Warn) r.S_Warn(err);
-            result.strFailed = r.strPath;
-        }
+        if (!err.isEmpty()) fail(r.strPath, err);
     }
     return result;
 }
@@ -180,7 +203,8 @@ QString closingHead(const BatchRequest& r, const BatchResult& result, bool blnQu
         return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
                (result.intDone > 0 && r.blnSepFile
                     ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
-                    : QStringLiteral("(ファイルは出力されていません)"));
+                    : QStringLiteral("(ファイルは出力されていません)")) +
+               (result.strReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + result.strReason);
     if (result.blnStopped) {
         if (!r.blnSepFile) return QStringLiteral("出力を中断しました");
         return result.intDone == 0 ? QStringLiteral("出力を中断しました")

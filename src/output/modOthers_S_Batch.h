@@ -16,18 +16,18 @@ struct BatchRequest {
     int intContent = DesignCsv;
     bool blnSepFile = true;
     bool blnNoSchema = false;
-    QString strPath;                             // the folder (one file per object) or the file
-    QStringList lstItems;                        // list texts of the chosen objects, in list order
-    QList<int> lstKinds;                         // the kind of each item where they differ; empty: intKind
-    std::function<bool()> F_Continue;            // asked before every object
-    std::function<void(int)> S_Progress;         // whole percent of objects done
-    std::function<void(const QString&)> S_Warn;  // a writer's failure text
+    QString strPath;                      // the folder (one file per object) or the file
+    QStringList lstItems;                 // list texts of the chosen objects, in list order
+    QList<int> lstKinds;                  // the kind of each item where they differ; empty: intKind
+    std::function<bool()> F_Continue;     // asked before every object
+    std::function<void(int)> S_Progress;  // whole percent of objects done
 };
 
 struct BatchResult {
     int intDone = 0;
     bool blnStopped = false;
     QString strFailed;       // the object whose output failed, "" when none
+    QString strReason;       // what stopped it: the first failure met, shown once in the closing text
     QStringList lstEmpty;    // all data: the objects without rows (their sheets hold the heading only)
     qint64 lngCellsCut = 0;  // all data: sheet cells cut to what a cell holds
 };
@@ -44,7 +44,9 @@ int F_BatchItemKind(const BatchRequest& request, int intIndex);
 QString F_RepeatedName(const QStringList& lstItems, int intKind);
 // The files a run writes: one per object in the folder, or the one file.
 QStringList F_BatchTargetFiles(const BatchRequest& request);
+// Shows nothing: the first failure ends the run and comes back as strReason.
 BatchResult F_RunBatch(const BatchRequest& request);
-// The closing message; blnQuiet: gblnNoMsg as it was before the run, which
-// silences the completion but not the objects without rows or the cells cut.
+// The closing message, with the reason of a failure; blnQuiet: gblnNoMsg as
+// it was before the run, which silences the completion but not the objects
+// without rows or the cells cut.
 QString F_BatchClosingText(const BatchRequest& request, const BatchResult& result, bool blnQuiet);

@@ -130,3 +130,36 @@ TEST_F(StandinSession, server_errors_keep_the_native_number_and_text_and_the_ses
 }
 
 }  // namespace
+
+TEST_F(StandinSession, a_session_whose_server_restarted_reconnects_once_and_says_so_when_it_cannot) {
+    auto session = openSession();
+    session->Execute("DELETE FROM dbo.K");
+    session->Execute("INSERT INTO dbo.K (code, name) VALUES (7, 'before')");
+    ASSERT_TRUE(server_->restart()) << server_->errorText().toStdString();
+
+    // The same connection object goes on, on a new link to the same server.
+    long affected = -1;
+    session->Execute("UPDATE dbo.K SET name = 'after' WHERE code = 7", &affected);
+    EXPECT_EQ(affected, 1);
+    AdoCommand command;
+    command.SetActiveConnection(session);
+    command.SetCommandText("SELECT name FROM dbo.K WHERE code = 7");
+    EXPECT_EQ(command.Execute()->Value(0).toString(), "after");
+
+    // With the server gone the one attempt fails, and the message says so.
+    server_->stop();
+    try {
+        session->Execute("UPDATE dbo.K SET name = 'lost' WHERE code = 7");
+        ADD_FAILURE() << "ran without a server";
+    } catch (const AdoError& e) {
+        EXPECT_EQ(e.number(), AdoErrorNumber::ConnectionFailed);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("接続し直そうとしましたが、できませんでした")))
+            << e.description().toStdString();
+    }
+
+    // Back again: the next statement finds it without a new login.
+    ASSERT_TRUE(server_->restart()) << server_->errorText().toStdString();
+    session->Execute("UPDATE dbo.K SET name = 'back' WHERE code = 7", &affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(query("SELECT name FROM dbo.K WHERE code = 7")->Value(0).toString(), "back");
+}

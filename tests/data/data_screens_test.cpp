@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -454,4 +456,103 @@ TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
     EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.X WHERE ID = 6")), "0");
     b->S_Return();
+}
+
+TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repaints) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    ASSERT_EQ(listed(f), 3);
+    const QString before = f->lblDisp->text();
+
+    // Far more counting than anybody waits for: 10^10 rows.
+    f->txtSQL->setPlainText(QStringLiteral(
+        "ID < (SELECT COUNT(*) FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e, dbo.D g, dbo.D h, dbo.D i, dbo.D j,"
+        " dbo.D k, dbo.D m)"));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    f->lblDisp->installEventFilter(&counter);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, f, [&] {
+        ++ticks;
+        f->lblDisp->update();
+    });
+    ticker.start(20);
+    bool stopOffered = false;
+    int paintsBeforeStop = 0;
+    // Esc, like 中断, once the search has been running for a while.
+    QTimer::singleShot(600, f, [&] {
+        stopOffered = f->F_IsSearching() && f->cmdStop->isVisible() && f->cmdStop->isEnabled() &&
+                      !f->cmdSearchA[0]->isVisible() && !f->cmdMode[2]->isEnabled();
+        paintsBeforeStop = counter.paints;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &esc);
+    });
+    // A hang guard only: a server that never hears the cancel ends the search by going away.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, f, [&] {
+        ADD_FAILURE() << "the search did not stop";
+        server_->stop();
+    });
+    guard.start(120000);
+    f->S_Search();
+    guard.stop();
+    ticker.stop();
+
+    EXPECT_TRUE(stopOffered);
+    EXPECT_GT(ticks, 10);
+    EXPECT_GT(paintsBeforeStop, 10);
+    EXPECT_FALSE(f->F_IsSearching());
+    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_EQ(listed(f), 3);
+    EXPECT_EQ(f->listView()->ListItemsText(2, 1), "three");
+    EXPECT_EQ(f->lblDisp->text(), before);
+    EXPECT_TRUE(f->cmdSearchA[0]->isVisible());
+    EXPECT_FALSE(f->cmdStop->isVisible());
+    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
+    EXPECT_FALSE(f->txtSQL->isReadOnly());
+    EXPECT_TRUE(f->txtSQL->isEnabled());
+
+    // The server is free again: the next search runs at once.
+    f->txtSQL->setPlainText(QStringLiteral("ID = 2"));
+    f->S_Search();
+    ASSERT_EQ(listed(f), 1);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 0), "2");
+}
+
+TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_once_it_is_back) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("ID = 3"));
+    f->S_Search();
+    ASSERT_EQ(listed(f), 1);
+    f->S_OpenEditor(2);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b && b->isVisible());
+    b->txtField[1]->setText("drei");
+
+    server_->stop();
+    b->S_Execute();
+    ASSERT_EQ(dialogs->messageTexts().size(), 2);  // the question, then one failure
+    EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("接続し直そうとしましたが、できませんでした")))
+        << dialogs->messageTexts().last().toStdString();
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->txtField[1]->text(), "drei");
+
+    // The server comes back: the same press runs on the session, no new login.
+    ASSERT_TRUE(server_->restart()) << server_->errorText().toStdString();
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("修正登録完了"));
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "drei");
+    gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'three' WHERE ID = 3"));
 }

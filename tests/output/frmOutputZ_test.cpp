@@ -106,11 +106,29 @@ TEST_F(OutputScreenZ, a_failed_object_stops_the_run_and_says_so) {
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
     dialogs_->answerMessage(MsgResult::Yes);  // replace the existing file
     form_->cmdExe->click();
+    // One failure, one box: the reason follows the closing words.
     const QStringList texts = dialogs_->messageTexts();
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 2) << texts.join(QStringLiteral("\n--\n")).toStdString();
     EXPECT_TRUE(texts[0].endsWith(kOutputReplace));
-    EXPECT_EQ(texts[1], QStringLiteral("読取専用ファイルです。"));
-    EXPECT_EQ(texts[2], QStringLiteral("[dbo.一括B]の出力で処理を中止しました。(それまでの1件は出力されています)"));
+    EXPECT_EQ(
+        texts[1],
+        QStringLiteral(
+            "[dbo.一括B]の出力で処理を中止しました。(それまでの1件は出力されています)\r\n\r\n読取専用ファイルです。"));
+}
+
+TEST_F(OutputScreenZ, with_the_server_gone_a_run_says_so_in_one_box) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    server_->stop();
+    form_->cmdExe->click();
+    const bool back = server_->restart();
+    const QStringList texts = dialogs_->messageTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(
+        QStringLiteral("[dbo.一括A]の出力で処理を中止しました。(ファイルは出力されていません)\r\n\r\n") +
+        QString::number(AdoErrorNumber::ConnectionFailed) + QStringLiteral("\r\n")))
+        << texts[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
+    ASSERT_TRUE(back) << server_->errorText().toStdString();
 }
 
 TEST(BatchText, index_statements_and_stop_messages) {

@@ -217,6 +217,57 @@ private slots:
         QTest::keyClick(&screen, Qt::Key_Escape);
         QVERIFY(!screen.isVisible());
     }
+
+    // Last: the server goes away and comes back.
+    void with_the_server_gone_one_box_tells_it_and_the_known_columns_stay() {
+        ScriptedDialogsGuard dialogs;
+        const QString name = makeTable();
+        frmAlter screen;
+        screen.S_Load(name);
+        clsListViewEX& lv = *screen.listView();
+        auto* constraints = screen.findChild<QListWidget*>("lstConst");
+        lv.LV_SetIndex(rowOf(lv, "MEMO"));
+        screen.S_ToggleDrop();
+        columnAnswers = {QStringLiteral("NEWCOL\tint\t0\t\t\t")};
+        screen.S_AddColumn();
+
+        server->stop();
+        screen.S_Apply();
+        QCOMPARE(dialogs->messageTexts().size(), 1);  // the drop's failure; the addition and the reload say nothing
+        QVERIFY(dialogs->messageTexts().at(0).contains("DROP COLUMN [MEMO]"));
+        QVERIFY(dialogs->messageTexts().at(0).contains(QStringLiteral("接続し直そうとしましたが")));
+        QCOMPARE(column(lv, 1), (QStringList{"ID", "NAME", "QTY", "MEMO", "NEWCOL"}));
+        QCOMPARE(column(lv, 0), (QStringList{"", "", "", "削除", "追加"}));
+        QCOMPARE(column(lv, 4), (QStringList{"○", "", "", "", ""}));
+        QCOMPARE(constraints->count(), 2);
+        QCOMPARE(modelNames(), (QStringList{"ID", "NAME", "QTY", "MEMO"}));
+
+        // A constraint drop and a free statement: one box each.
+        constraints->setCurrentRow(1);
+        dialogs->answerMessage(MsgResult::Yes);
+        screen.S_DropConstraint();
+        screen.findChild<QPlainTextEdit*>("txtSQL")->setPlainText(QStringLiteral("ADD X int"));
+        screen.S_ExecuteFree();
+        QCOMPARE(dialogs->messageTexts().size(), 4);  // the question, then one failure per press
+        QVERIFY(dialogs->messageTexts().at(2).contains("DROP CONSTRAINT"));
+        QVERIFY(dialogs->messageTexts().at(3).contains("ADD X int"));
+        QCOMPARE(column(lv, 1), (QStringList{"ID", "NAME", "QTY", "MEMO", "NEWCOL"}));
+        QCOMPARE(constraints->count(), 2);
+
+        // Opening the screen meanwhile: one box for the whole read.
+        {
+            frmAlter other;
+            other.S_Load(name);
+        }
+        QCOMPARE(dialogs->messageTexts().size(), 5);
+
+        // Back again: the same press runs what is still marked.
+        QVERIFY2(server->restart(), qPrintable(server->errorText()));
+        screen.S_Apply();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("テーブルの変更が完了しました。"));
+        QCOMPARE(column(lv, 1), (QStringList{"ID", "NAME", "QTY", "NEWCOL"}));
+        QCOMPARE(column(lv, 0), (QStringList{"", "", "", ""}));
+    }
 };
 
 QTEST_MAIN(tst_frmAlter)

@@ -23,7 +23,7 @@ QString braced(const QString& value) {
 
 }  // namespace
 
-StandinProcess::StandinProcess(const StandinOptions& options) : password_(randomPassword()) {
+StandinProcess::StandinProcess(const StandinOptions& options) : options_(options), password_(randomPassword()) {
     if (!dataDir_.isValid()) {
         error_ = QStringLiteral("cannot create a temporary data folder");
         return;
@@ -31,11 +31,17 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELVANE_STANDIN_PASSWORD"), password_);
     process_.setProcessEnvironment(env);
-    QStringList args = {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+    launch(0);
+}
+
+void StandinProcess::launch(int port) {
+    port_ = 0;
+    error_.clear();
+    QStringList args = {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
                         QStringLiteral("--data"),   dataDir_.path(),
-                        QStringLiteral("--compat"), QString::number(options.compatLevel)};
-    if (options.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
-    if (options.tls) args << QStringLiteral("--tls");
+                        QStringLiteral("--compat"), QString::number(options_.compatLevel)};
+    if (options_.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
+    if (options_.tls) args << QStringLiteral("--tls");
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(VELVANE_STANDIN_BIN), process_.errorString());
@@ -61,6 +67,14 @@ StandinProcess::StandinProcess(const StandinOptions& options) : password_(random
 }
 
 StandinProcess::~StandinProcess() { stop(); }
+
+bool StandinProcess::restart() {
+    const int port = port_;
+    stop();
+    if (port == 0) return false;
+    launch(port);
+    return port_ == port;
+}
 
 bool StandinProcess::stop() {
     if (process_.state() == QProcess::NotRunning) return true;

@@ -33,11 +33,18 @@ public:
     // Stops the server now (SIGTERM), as a server that goes away would.
     // False when it did not end on its own and had to be killed.
     bool stop();
+    // Starts it again on the same port and data folder, as a server that comes
+    // back would; true once it listens.
+    bool restart();
     // An ODBC connection string for FreeTDS; the sa login by default.
     QString connectionString(const QString& database = QStringLiteral("master"),
                              const QString& user = QStringLiteral("sa"), const QString& password = QString()) const;
 
 private:
+    // Runs the server on host:port (port 0: a free one) and waits for it to listen.
+    void launch(int port);
+
+    StandinOptions options_;
     QTemporaryDir dataDir_;
     QProcess process_;
     QString password_;

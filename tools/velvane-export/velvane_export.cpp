@@ -298,7 +298,6 @@ int main(int argc, char* argv[]) {
             ++done;
             return true;
         };
-        r.S_Warn = [](const QString& text) { ConsoleDialogs::complain(text); };
         gblnNoMsg = true;
         const BatchResult result = F_RunBatch(r);
         showProgress(total, total, {});

@@ -2,6 +2,7 @@
 
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Table.h"
+#include "connection/AdoBackgroundRun.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -58,7 +60,8 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& tip,
 
 }  // namespace
 
-frmMasterA::frmMasterA(QWidget* mainScreen) : QMainWindow(nullptr), m_main(mainScreen) {
+frmMasterA::frmMasterA(QWidget* mainScreen)
+    : QMainWindow(nullptr), m_main(mainScreen), m_run(new AdoBackgroundRun(this)) {
     setObjectName(QStringLiteral("frmMasterA"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -122,6 +125,10 @@ void frmMasterA::S_BuildControls() {
         connect(cmdMode[size_t(i)], &QPushButton::clicked, this, [this, i] { S_OpenEditor(i); });
     }
     cmdEnd = button(client, QStringLiteral("終了(&X)"), QStringLiteral("終了(Alt+X)"), QStringLiteral("cmdEnd"));
+    cmdStop =
+        button(client, QStringLiteral("中断"), QStringLiteral("検索を中断します(Esc)"), QStringLiteral("cmdStop"));
+    cmdStop->setCursor(Qt::ArrowCursor);
+    cmdStop->hide();
     picLV = new QFrame(client);
     picLV->setObjectName(QStringLiteral("picLV"));
     lblDisp = new QLabel(QStringLiteral("0 / 0"), client);
@@ -139,6 +146,7 @@ void frmMasterA::S_BuildControls() {
     for (int i = 0; i < 2; ++i)
         connect(cboPaste[size_t(i)], &QComboBox::activated, this, [this, i](int index) { S_Paste(i, index); });
     connect(cmdSearchA[0], &QPushButton::clicked, this, &frmMasterA::S_Search);
+    connect(cmdStop, &QPushButton::clicked, this, &frmMasterA::S_StopSearch);
     connect(cmdSearchA[1], &QPushButton::clicked, this, &frmMasterA::S_ListClear);
     connect(cmdSearchB[0], &QPushButton::clicked, this, &frmMasterA::S_SaveWhere);
     connect(cmdSearchB[1], &QPushButton::clicked, this, &frmMasterA::S_LoadWhere);
@@ -203,6 +211,7 @@ void frmMasterA::S_Layout() {
     txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
     chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), std::max(tw(330), chkOrderBy->sizeHint().height()));
     cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
+    cmdStop->setGeometry(cmdSearchA[0]->geometry());
     cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
     cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
     cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
@@ -390,7 +399,7 @@ void frmMasterA::S_LockModeButton() {
     mnuModeItem[0]->setEnabled(true);
 }
 
-bool frmMasterA::F_BuildSearch() {
+frmMasterA::SearchGo frmMasterA::F_BuildSearch() {
     QString where = txtSQL->toPlainText();
     where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const SearchSQL sql =
@@ -398,83 +407,162 @@ bool frmMasterA::F_BuildSearch() {
     m_listSQL = sql.strList;
     m_countSQL = sql.strCount;
     S_WriteTrace(m_countSQL, kPlace);
-    long count = 0;
-    try {
-        WaitCursor wait;
-        AdoRecordset rs;
-        rs.Open(m_countSQL, gstrConnect);
-        if (!rs.IsBOF() && !rs.IsEOF()) count = rs.Value(0).toInt();
-        rs.Close();
-    } catch (const AdoError& e) {
-        S_ShowError(this, e.number(), e.description());
-        return false;
+    auto count = std::make_shared<long>(0);
+    const AdoRunEnd end =
+        m_run->F_RunAndWait([count, strSQL = m_countSQL, strConnect = gstrConnect](AdoCancel* cancel) {
+            AdoRecordset rs;
+            rs.SetCancel(cancel);
+            rs.Open(strSQL, strConnect);
+            if (!rs.IsBOF() && !rs.IsEOF()) *count = rs.Value(0).toInt();
+            rs.Close();
+        });
+    if (end.blnCancelled) return SearchGo::Cancelled;
+    if (end.blnFailed) {
+        S_ClearList();
+        S_ShowError(this, end.lngErrNumber, end.strErrDescription);
+        return SearchGo::Stop;
     }
-    if (count == 0) {
+    if (*count == 0) {
+        S_ClearList();
         F_MsgBox(this, kNoData, MsgIcon::Information);
-        return false;
+        return SearchGo::Stop;
     }
-    const QString question = F_CountQuestion(count);
+    const QString question = F_CountQuestion(*count);
     if (!question.isEmpty() &&
-        F_MsgBox(this, question, MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes)
-        return false;
-    return true;
+        F_MsgBox(this, question, MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes) {
+        S_ClearList();
+        return SearchGo::Stop;
+    }
+    return SearchGo::List;
 }
 
-void frmMasterA::S_FillList() {
-    const std::span<const typColumn> cols = modelColumns();
-    m_lv->AutoRedraw(false);
-    try {
-        WaitCursor wait;
-        AdoRecordset rs;
-        rs.SetMaxRecords(kListRowLimit + 1);
-        rs.Open(m_listSQL, gstrConnect);
-        const int fields = std::min(rs.FieldCount(), int(cols.size()));
-        if (!rs.IsBOF() && !rs.IsEOF()) rs.MoveFirst();
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            if (m_lv->ListItemsCount() >= kListRowLimit) {
-                m_moreRows = true;
-                break;
+frmMasterA::SearchGo frmMasterA::F_FillList() {
+    // The rows are read and turned into cell texts on the worker; the list
+    // is touched only here, once they are all in.
+    struct ListedRow {
+        QStringList cells;
+        // The values as read: the record editor finds the row by them, not by
+        // cell texts that need not give a float or a datetime back exactly.
+        QVariantList values;
+    };
+    const std::span<const typColumn> model = modelColumns();
+    const std::vector<typColumn> cols(model.begin(), model.end());
+    auto rows = std::make_shared<std::vector<ListedRow>>();
+    const AdoRunEnd end =
+        m_run->F_RunAndWait([rows, cols, strSQL = m_listSQL, strConnect = gstrConnect](AdoCancel* cancel) {
+            AdoRecordset rs;
+            rs.SetMaxRecords(kListRowLimit + 1);
+            rs.SetCancel(cancel);
+            rs.Open(strSQL, strConnect);
+            const int fields = std::min(rs.FieldCount(), int(cols.size()));
+            if (!rs.IsBOF() && !rs.IsEOF()) rs.MoveFirst();
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                ListedRow row;
+                row.cells.reserve(fields);
+                row.values.reserve(fields);
+                for (int c = 0; c < fields; ++c) {
+                    const typColumn& col = cols[size_t(c)];
+                    const QVariant value = rs.Value(c);
+                    row.cells << F_ListCellText(col, value);
+                    row.values << (col.intInputClass == InputClass::Unsupported ? QVariant() : value);
+                }
+                rows->push_back(std::move(row));
             }
-            // The row keeps its values as read: the record editor finds the row by them,
-            // not by cell texts that need not give a float or a datetime back exactly.
-            QVariantList values;
-            values.reserve(fields);
-            for (int c = 0; c < fields; ++c)
-                values << (cols[size_t(c)].intInputClass == InputClass::Unsupported ? QVariant() : rs.Value(c));
-            const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(),
-                                               fields > 0 ? F_ListCellText(cols[0], rs.Value(0)) : QString());
-            for (int c = 1; c < fields; ++c)
-                m_lv->ListItemsAddSubItem(row, c, F_ListCellText(cols[size_t(c)], rs.Value(c)));
-            m_lv->ListItemsSetTag(row, values);
+            rs.Close();
+        });
+    if (end.blnCancelled) return SearchGo::Cancelled;
+    S_ClearList();
+    if (end.blnFailed) {
+        S_ShowError(this, end.lngErrNumber, end.strErrDescription);
+        S_WriteErrorLog(QString::number(end.lngErrNumber), end.strErrDescription);
+        return SearchGo::Stop;
+    }
+    m_lv->AutoRedraw(false);
+    for (const ListedRow& listed : *rows) {
+        if (m_lv->ListItemsCount() >= kListRowLimit) {
+            m_moreRows = true;
+            break;
         }
-        rs.Close();
-    } catch (const AdoError& e) {
-        m_lv->AutoRedraw(true);
-        S_ShowError(this, e.number(), e.description());
-        S_WriteErrorLog(QString::number(e.number()), e.description());
+        const int row = m_lv->ListItemsAdd(m_lv->ListItemsCount(), QString(), listed.cells.value(0));
+        for (int c = 1; c < listed.cells.size(); ++c) m_lv->ListItemsAddSubItem(row, c, listed.cells[c]);
+        m_lv->ListItemsSetTag(row, listed.values);
     }
     m_lv->AutoRedraw(true);
+    return SearchGo::List;
 }
 
-void frmMasterA::S_Search() {
-    if (!m_lv) return;
+void frmMasterA::S_ClearList() {
     m_lv->ListItemsClear();
     m_moreRows = false;
     lblDisp->setText(QStringLiteral("0 / 0"));
     S_LockModeButton();
-    if (!F_BuildSearch()) return;
-    S_WriteTrace(m_listSQL, kPlace);
-    S_FillList();
-    if (m_lv->ListItemsCount() == 0) {
-        lblDisp->setText(QStringLiteral("0 / 0"));
-        F_MsgBox(this, kNoData, MsgIcon::Information);
+}
+
+void frmMasterA::S_SetSearching(bool blnSearching) {
+    // Everything but 中断 and 終了 waits for the search; labels keep their look.
+    if (blnSearching) {
+        m_locked.clear();
+        for (QWidget* w : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == cmdStop || w == cmdEnd || qobject_cast<QLabel*>(w)) continue;
+            m_locked.emplace_back(w, w->isEnabled());
+            w->setEnabled(false);
+        }
+        menuBar()->setEnabled(false);
+        setCursor(Qt::BusyCursor);
     } else {
-        m_lv->ListView_AutoHeaderSize();
-        m_lv->LV_SetIndex(0);
-        S_ShowPosition();
-        m_lv->LV_SetFocus();
+        for (const auto& [w, enabled] : m_locked)
+            if (w) w->setEnabled(enabled);
+        m_locked.clear();
+        menuBar()->setEnabled(true);
+        unsetCursor();
     }
+    cmdSearchA[0]->setVisible(!blnSearching);
+    cmdStop->setEnabled(blnSearching);
+    cmdStop->setVisible(blnSearching);
+}
+
+void frmMasterA::S_Search() {
+    if (!m_lv || m_run->F_IsRunning()) return;
+    S_SetSearching(true);
+    SearchGo go = F_BuildSearch();
+    if (go == SearchGo::List) {
+        S_WriteTrace(m_listSQL, kPlace);
+        go = F_FillList();
+    }
+    S_SetSearching(false);
+    // The mode buttons follow the rows listed now, whatever they were before.
     S_LockModeButton();
+    if (go == SearchGo::List) {
+        if (m_lv->ListItemsCount() == 0) {
+            lblDisp->setText(QStringLiteral("0 / 0"));
+            F_MsgBox(this, kNoData, MsgIcon::Information);
+        } else {
+            m_lv->ListView_AutoHeaderSize();
+            m_lv->LV_SetIndex(0);
+            S_ShowPosition();
+            m_lv->LV_SetFocus();
+        }
+        S_LockModeButton();
+    }
+    // Closing was asked while the search ran; it waited for the search to stop.
+    if (m_closeAfterSearch) close();
+}
+
+void frmMasterA::S_StopSearch() {
+    if (!m_run->F_IsRunning()) return;
+    cmdStop->setEnabled(false);
+    m_run->S_Cancel();
+}
+
+bool frmMasterA::F_IsSearching() const { return m_run->F_IsRunning(); }
+
+void frmMasterA::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_run->F_IsRunning()) {
+        if (cmdStop->isEnabled()) cmdStop->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void frmMasterA::S_ListClear() {
@@ -603,6 +691,13 @@ void frmMasterA::S_ShowOption() {
 }
 
 void frmMasterA::closeEvent(QCloseEvent* event) {
+    if (m_run->F_IsRunning()) {
+        // The search is stopped first; the screen closes once it has ended.
+        m_closeAfterSearch = true;
+        S_StopSearch();
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         m_unloaded = true;
         S_SaveWindowPlacement(this, kPlaceMasterA);

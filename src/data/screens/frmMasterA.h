@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class AdoBackgroundRun;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -36,7 +39,12 @@ public:
     void S_EditDataDEL() override;
     void S_ShowSearch() override;
 
+    // Runs the count and list queries off the user-interface thread; the
+    // window repaints and answers meanwhile, and returns when the search ends.
     void S_Search();
+    // Stops a search under way on the server; the list stays as it was.
+    void S_StopSearch();
+    bool F_IsSearching() const;
     void S_ListClear();
     void S_OpenEditor(int intMode);
     void S_SaveWhere();
@@ -60,6 +68,7 @@ public:
     std::array<QPushButton*, 3> cmdSearchB{};
     std::array<QPushButton*, 5> cmdMode{};
     QPushButton* cmdEnd;
+    QPushButton* cmdStop;  // "中断", in the search button's place while a search runs
     QFrame* picLV;
     QLabel* lblDisp;
     std::array<QPushButton*, 4> cmdOtherA{};
@@ -70,6 +79,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Esc presses 中断 while a search runs.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -79,8 +90,11 @@ private:
     bool F_ReadTable();
     void S_CreateList();
     void S_MakeWherePath();
-    bool F_BuildSearch();
-    void S_FillList();
+    enum class SearchGo { List, Stop, Cancelled };
+    SearchGo F_BuildSearch();
+    SearchGo F_FillList();
+    void S_ClearList();
+    void S_SetSearching(bool blnSearching);
     void S_ShowPosition();
     void S_SortColumn(int intColumn);
     void S_Paste(int intCombo, int intIndex);
@@ -90,6 +104,9 @@ private:
 
     QPointer<QWidget> m_main;
     std::unique_ptr<clsListViewEX> m_lv;
+    AdoBackgroundRun* m_run;
+    std::vector<std::pair<QPointer<QWidget>, bool>> m_locked;  // enabled states kept during a search
+    bool m_closeAfterSearch = false;
     QString m_table;
     QString m_wherePath;
     QString m_baseSQL;

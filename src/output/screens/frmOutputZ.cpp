@@ -244,7 +244,6 @@ void frmOutputZ::cmdExe_Click() {
         return m_continue;
     };
     request.S_Progress = [this](int p) { prgBar->setValue(p); };
-    request.S_Warn = [this](const QString& text) { F_MsgBox(this, text); };
 
     const bool quiet = gblnNoMsg;
     m_continue = true;

@@ -7,6 +7,7 @@
 #include "controls/clsListViewEX.h"
 #include "core/clsString.h"
 #include "core/modExeSQL_S.h"
+#include "core/modFailureOnce.h"
 #include "core/modIdentifiers.h"
 #include "core/modScreenNames.h"
 #include "core/modScreens.h"
@@ -38,6 +39,24 @@ QFont gothic(int intPoints) {
                              QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")},
                  intPoints);
 }
+
+// The table model as last read, put back when a new read fails.
+struct KnownModel {
+    std::vector<typColumn> columns = gColumns;
+    short columnMax = gintColumnMax;
+    std::vector<typConstraint> constraints = gConstraints;
+    short constraintMax = gintConstraintMax;
+    QString pkList = gstrPKList;
+    QString pkColumns = gstrPKColumns;
+    void S_Restore() const {
+        gColumns = columns;
+        gintColumnMax = columnMax;
+        gConstraints = constraints;
+        gintConstraintMax = constraintMax;
+        gstrPKList = pkList;
+        gstrPKColumns = pkColumns;
+    }
+};
 }  // namespace
 
 frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
@@ -169,14 +188,16 @@ void frmAlter::S_Load(const QString& strTable) {
     cboMode->setCurrentIndex(0);
     stkModes->setCurrentIndex(0);
     lblOther->setText(QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QLatin1Char(' '));
-    S_ReadModel();
+    F_ReadModel();
     S_FillColumns();
     S_FillConstraints();
     m_lv->LV_SetIndex(0);
 }
 
-void frmAlter::S_ReadModel() {
+bool frmAlter::F_ReadModel() {
     const WaitCursor wait;
+    // One failure, one box: the steps after a lost server fail silently.
+    const FailureOnceScope failures;
     gblnIsTable = true;
     bool blnUnsupported = false;
     S_ClearTableInfo();
@@ -189,6 +210,7 @@ void frmAlter::S_ReadModel() {
     S_ApplyConstraints();
     S_GetDefaults(m_strTable);
     S_GetConstraints(m_strTable);
+    return !failures.F_First() && gintColumnMax >= 0;
 }
 
 void frmAlter::S_FillColumns() {
@@ -279,6 +301,8 @@ void frmAlter::S_ToggleDrop() {
 }
 
 bool frmAlter::F_Run(const QString& strSQL) {
+    // Once the server was lost in this action, the later statements cannot run.
+    if (F_ServerLostHere()) return false;
     S_WriteTrace(strSQL, kAlterPlace);
     QString strErr;
     long lngRecords = 0;
@@ -286,6 +310,7 @@ bool frmAlter::F_Run(const QString& strSQL) {
 }
 
 void frmAlter::S_Apply() {
+    const FailureOnceScope failures;
     std::vector<typAlterRow> rows = F_Rows();
     const QString message = F_CheckAlterMarks(rows);
     if (!message.isEmpty()) {
@@ -298,6 +323,7 @@ void frmAlter::S_Apply() {
 }
 
 void frmAlter::S_DropConstraint() {
+    const FailureOnceScope failures;
     if (lstConst->count() == 0) {
         F_MsgBox(this, QStringLiteral("制約がありません！"));
         return;
@@ -324,6 +350,7 @@ void frmAlter::S_Paste(int intIndex) {
 }
 
 void frmAlter::S_ExecuteFree() {
+    const FailureOnceScope failures;
     QString text = txtSQL->toPlainText();
     QString bare = text;
     bare.remove(QLatin1Char('\r'));
@@ -342,8 +369,18 @@ void frmAlter::S_ExecuteFree() {
 
 void frmAlter::S_Reload(const std::vector<typAlterRow>& pending) {
     // The list shows the table as the server now holds it, with the marks
-    // of the statements that have not run.
-    S_ReadModel();
+    // of the statements that have not run. When the table cannot be read
+    // again, the last known columns and constraints stay on screen, as the
+    // statements that ran left them.
+    const KnownModel known;
+    if (F_ServerLostHere() || !F_ReadModel()) {
+        known.S_Restore();
+        m_lv->AutoRedraw(false);
+        m_lv->ListItemsClear();
+        for (const typAlterRow& row : pending) S_SetRow(-1, row);
+        m_lv->AutoRedraw(true);
+        return;
+    }
     S_FillColumns();
     const std::vector<typAlterRow> fresh = F_Rows();
     for (const typAlterRow& row : pending) {

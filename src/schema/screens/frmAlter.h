@@ -48,7 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void S_ReadModel();
+    // False when the table could not be read whole (its failure was shown).
+    bool F_ReadModel();
     void S_FillColumns();
     void S_FillConstraints();
     // Reads the table again and lists it with the marks still pending.
