@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -127,6 +128,13 @@ void frmMain::S_Refresh() {
 void frmMain::S_ShowHelp() { S_ShowHelpText(this, QStringLiteral("Help_S.txt")); }
 
 void frmMain::S_ShowOption() { F_OpenScreen(QStringLiteral("frmOption"), {this}); }
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shown again when a screen that hid it closes: the keys go to the list,
+    // not to whichever button last had the focus (Enter there would disconnect).
+    if (m_lv) m_lv->LV_SetFocus();
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();

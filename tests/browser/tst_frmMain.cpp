@@ -265,6 +265,17 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         QVERIFY2(find<QWidget>(screen, "picLV")->isAncestorOf(focus), qPrintable(focus->metaObject()->className()));
+
+        // Hidden by another screen and shown again when it closes: the list
+        // has the keys again, whatever had them before.
+        find<QPushButton>(screen, "cmdExit")->setFocus();
+        screen.hide();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        // The window's own focus child: the one the keys reach once it is active.
+        QWidget* back = screen.focusWidget();
+        QVERIFY(back);
+        QVERIFY2(find<QWidget>(screen, "picLV")->isAncestorOf(back), qPrintable(back->metaObject()->className()));
     }
 
     void help_opens_the_text_or_says_it_is_missing() {
