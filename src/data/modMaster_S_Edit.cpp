@@ -12,6 +12,28 @@ QString condition(const QStringList& comparisons) {
     return QStringLiteral(" WHERE ") + comparisons.join(kAnd);
 }
 
+QString recordQuery(const QString& strTable, const QStringList& comparisons) {
+    if (comparisons.isEmpty()) return {};
+    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable) + kCrLf +
+           condition(comparisons);
+}
+
+// The key columns compared with values as read; strIsNull is the spelling
+// of the NULL test, which differs between the record read and the changes.
+QStringList valueComparisons(std::span<const typColumn> cols, std::span<const QVariant> values,
+                             const QString& strIsNull) {
+    QStringList comparisons;
+    for (const int i : F_KeyColumns(cols)) {
+        const QVariant value = size_t(i) < values.size() ? values[size_t(i)] : QVariant();
+        const QString name = F_AddBracket(cols[size_t(i)].strName);
+        if (!value.isValid() || value.isNull())
+            comparisons << name + strIsNull;
+        else
+            comparisons << name + QStringLiteral(" = ") + F_ValueLiteral(cols[size_t(i)], value);
+    }
+    return comparisons;
+}
+
 }  // namespace
 
 std::vector<int> F_KeyColumns(std::span<const typColumn> cols) {
@@ -27,18 +49,7 @@ std::vector<int> F_KeyColumns(std::span<const typColumn> cols) {
 
 QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn> cols,
                               std::span<const QVariant> values) {
-    QStringList comparisons;
-    for (const int i : F_KeyColumns(cols)) {
-        const QVariant value = size_t(i) < values.size() ? values[size_t(i)] : QVariant();
-        const QString name = F_AddBracket(cols[size_t(i)].strName);
-        if (!value.isValid() || value.isNull())
-            comparisons << name + QStringLiteral(" Is Null");
-        else
-            comparisons << name + QStringLiteral(" = ") + F_ValueLiteral(cols[size_t(i)], value);
-    }
-    if (comparisons.isEmpty()) return {};
-    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable) + kCrLf +
-           condition(comparisons);
+    return recordQuery(strTable, valueComparisons(cols, values, QStringLiteral(" Is Null")));
 }
 
 QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells) {
@@ -51,22 +62,11 @@ QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, 
         else
             comparisons << name + QStringLiteral(" = ") + F_SqlLiteral(cols[size_t(i)], cell);
     }
-    if (comparisons.isEmpty()) return {};
-    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable) + kCrLf +
-           condition(comparisons);
+    return recordQuery(strTable, comparisons);
 }
 
 QString F_RowConditionOfValues(std::span<const typColumn> cols, std::span<const QVariant> values) {
-    QStringList comparisons;
-    for (const int i : F_KeyColumns(cols)) {
-        const QVariant value = size_t(i) < values.size() ? values[size_t(i)] : QVariant();
-        const QString name = F_AddBracket(cols[size_t(i)].strName);
-        if (!value.isValid() || value.isNull())
-            comparisons << name + QStringLiteral(" IS NULL");
-        else
-            comparisons << name + QStringLiteral(" = ") + F_ValueLiteral(cols[size_t(i)], value);
-    }
-    return condition(comparisons);
+    return condition(valueComparisons(cols, values, QStringLiteral(" IS NULL")));
 }
 
 QString F_RowConditionOfFields(std::span<const typColumn> cols, std::span<const FieldValue> fields) {

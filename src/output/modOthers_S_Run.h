@@ -13,12 +13,15 @@ struct OutputRun {
     std::function<void(int)> S_Progress;
     qint64 lngTotal = 0;     // rows the query is expected to give, 0 unknown
     bool blnAppend = false;  // add to the file instead of replacing it
-    QString strConnect;      // "" means gstrConnect
+    // A query without rows still writes the file, with the heading alone
+    // (the result says NoData all the same).
+    bool blnEmptyFile = false;
+    QString strConnect;  // "" means gstrConnect
 };
 
 enum class OutputEnd {
     Written,      // every row written
-    NoData,       // the query gave no row; nothing was touched
+    NoData,       // the query gave no row; nothing was touched (but see blnEmptyFile)
     Stopped,      // F_Continue said stop; what was written stays
     RowsLeftOut,  // the sheet was full; lngLeftOut rows were not written
     QueryFailed,  // lngError / strMessage: the database's error

@@ -20,7 +20,7 @@ namespace {
 using LineBuilder = std::function<void(const AdoRowReader&, const std::vector<typColumn>&, QString&)>;
 
 // Reads the query row by row and writes each row's line; the header (when
-// any) goes first. No row: nothing is touched.
+// any) goes first. No row: nothing is touched, unless run.blnEmptyFile.
 OutputResult writeRows(const QString& strSQL, const QString& strPath, const OutputRun& run,
                        const std::function<QString(const std::vector<typColumn>&)>& header, const LineBuilder& line) {
     OutputResult result;
@@ -28,7 +28,8 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
     OutputFile file;
     try {
         rs.Open(strSQL, run.strConnect.isEmpty() ? gstrConnect : run.strConnect);
-        if (!rs.Next()) {
+        const bool anyRow = rs.Next();
+        if (!anyRow && !run.blnEmptyFile) {
             result.end = OutputEnd::NoData;
             return result;
         }
@@ -43,7 +44,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
         QString buffer = header ? header(cols) : QString();
         buffer.reserve(kOutputBufferChars + 4096);
         qint64 k = 0;
-        do {
+        for (bool more = anyRow; more; more = rs.Next()) {
             if (run.F_Continue && !run.F_Continue()) {
                 result.end = OutputEnd::Stopped;
                 break;
@@ -60,12 +61,14 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             }
             if (run.S_Progress && run.lngTotal > 0) run.S_Progress(F_RowPercent(k, run.lngTotal));
             ++k;
-        } while (rs.Next());
+        }
         QString err = buffer.isEmpty() ? QString() : file.F_Write(buffer);
         if (err.isEmpty()) err = file.F_Close();
         if (!err.isEmpty()) {
             result.end = OutputEnd::WriteFailed;
             result.strMessage = err;
+        } else if (!anyRow) {
+            result.end = OutputEnd::NoData;
         }
     } catch (const AdoError& e) {
         file.F_Close();

@@ -93,22 +93,11 @@ void Executor::refreshGlobals() {
 void Executor::done(bool countValid, uint64_t rows) { sink_.done(countValid && !st_.nocount, rows, false); }
 
 bool Executor::abortsBatch(int32_t number) const {
+    if (compileError(number)) return true;
     switch (number) {
-        case 102:
-        case 105:
-        case 156:
-        case 137:
-        case 195:
-        case 207:
-        case 208:
-        case 209:
-        case 4104:
         case 245:
         case 241:
         case 8114:
-        case 4147:
-        case 8180:
-        case 911:
         case 3617:
             return true;
         default:

@@ -1,6 +1,6 @@
 #include "wire/Buffer.h"
 
-#include "wire/Utf.h"
+#include "catalog/Utf.h"
 
 namespace standin::wire {
 

@@ -1,7 +1,7 @@
 #include "wire/Login7.h"
 
+#include "catalog/Utf.h"
 #include "wire/Buffer.h"
-#include "wire/Utf.h"
 
 namespace standin::wire {
 

@@ -1,9 +1,9 @@
 #include "wire/Rpc.h"
 
+#include "catalog/Utf.h"
 #include "wire/Buffer.h"
 #include "wire/TdsVersion.h"
 #include "wire/TypeInfo.h"
-#include "wire/Utf.h"
 
 #include <cctype>
 #include <cstring>

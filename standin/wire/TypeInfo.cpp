@@ -1,8 +1,8 @@
 #include "wire/TypeInfo.h"
 
+#include "catalog/Utf.h"
 #include "wire/TdsVersion.h"
 #include "wire/Tokens.h"
-#include "wire/Utf.h"
 #include "wire/ValueConvert.h"
 
 #include <algorithm>

@@ -223,7 +223,7 @@ Bytes8 executeSqlRpc() {
         w.u8(0xE7);
         w.u16(8000);
         w.bytes("\x11\x04\xD0\x00\x00", 5);
-        const std::string u = standin::wire::utf8ToUtf16le(text);
+        const std::string u = standin::utf8ToUtf16le(text);
         w.u16(uint16_t(u.size()));
         w.bytes(u);
     };

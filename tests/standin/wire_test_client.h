@@ -1,10 +1,10 @@
 #pragma once
 // A raw TDS client for the wire tests: builds requests byte by byte and reads
 // whole replies, so tests can see exactly what the server sends.
+#include "catalog/Utf.h"
 #include "wire/Buffer.h"
 #include "wire/Login7.h"
 #include "wire/Packet.h"
-#include "wire/Utf.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -94,7 +94,7 @@ inline std::vector<uint8_t> login7Request(const std::string& user, const std::st
     size_t offset = 36 + 9 * 4 + 6 + 3 * 4 + 4;
     std::vector<std::string> data;
     for (size_t i = 0; i < 9; ++i) {
-        std::string u16 = standin::wire::utf8ToUtf16le(fields[i]);
+        std::string u16 = standin::utf8ToUtf16le(fields[i]);
         if (i == 2) {
             const auto s = standin::wire::scramblePassword(u16);
             u16.assign(s.begin(), s.end());
@@ -136,7 +136,7 @@ inline bool contains(const std::vector<uint8_t>& hay, const std::vector<uint8_t>
 }
 
 inline std::vector<uint8_t> ucs2Bytes(const std::string& utf8) {
-    const std::string s = standin::wire::utf8ToUtf16le(utf8);
+    const std::string s = standin::utf8ToUtf16le(utf8);
     return {s.begin(), s.end()};
 }
 

@@ -139,31 +139,6 @@ QString typeOfObject(const QString& owner, const QString& name) {
     return rs.IsEOF() ? QString() : rs.Value(0).toString();
 }
 
-// What a query without rows leaves: the file, with the heading line alone
-// when one is asked for. "" on success, else the writer's message.
-QString writeEmpty(const QString& file, const QString& format, bool header, bool append) {
-    if (format == QLatin1String("xlsx")) {
-        ExcelBook book;
-        QString err = book.F_Begin(file);
-        return err.isEmpty() ? book.F_Finish() : err;
-    }
-    QString text;
-    if (header && format != QLatin1String("sql")) {
-        const QChar sep = format == QLatin1String("csv") ? u',' : u'\t';
-        for (int i = 0; i <= gintColumnMax; ++i) {
-            QString name = gColumns[size_t(i)].strName;
-            name.replace(u'"', QStringLiteral("\"\""));
-            text += (i > 0 ? QString(sep) : QString()) + u'"' + name + u'"';
-        }
-        text += QStringLiteral("\r\n");
-    }
-    OutputFile out;
-    QString err = out.F_Open(file, append);
-    if (err.isEmpty() && !text.isEmpty()) err = out.F_Write(text);
-    const QString closed = out.F_Close();
-    return err.isEmpty() ? closed : err;
-}
-
 void showProgress(int done, int total, const QString& name) {
     if (!::isatty(2)) return;
     std::fprintf(stderr, "\r[%d/%d] %s\033[K", done, total, name.toUtf8().constData());
@@ -320,6 +295,7 @@ int main(int argc, char* argv[]) {
         const QString file = out.isEmpty() ? QDir(outDir).filePath(name + ext) : out;
         OutputRun run;
         run.blnAppend = !out.isEmpty() && i > 0;
+        run.blnEmptyFile = true;  // an empty result still leaves its file, as the Excel writers are asked to
         OutputResult result;
         if (content == QLatin1String("insert"))
             result = F_WriteInsertFile(query, file, object, run);
@@ -338,12 +314,7 @@ int main(int argc, char* argv[]) {
             ConsoleDialogs::complain(F_OutputResultText(result));
         else if (result.lngCellsCut > 0)
             ConsoleDialogs::complain(F_CellsCutText(result.lngCellsCut));
-        if (result.end == OutputEnd::NoData) {
-            // The Excel writers already wrote the heading-only sheet.
-            if (format != QLatin1String("xlsx") || content == QLatin1String("insert"))
-                if (QString err = writeEmpty(file, format, header, run.blnAppend); !err.isEmpty()) return fail(err, 5);
-            ConsoleDialogs::complain(object + QStringLiteral(": 0 rows"));
-        }
+        if (result.end == OutputEnd::NoData) ConsoleDialogs::complain(object + QStringLiteral(": 0 rows"));
     }
     showProgress(total, total, {});
     if (book.F_IsOpen())

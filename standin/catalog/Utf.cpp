@@ -1,4 +1,4 @@
-#include "wire/Utf.h"
+#include "catalog/Utf.h"
 
 #include <iconv.h>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-namespace standin::wire {
+namespace standin {
 
 namespace {
 
@@ -199,4 +199,4 @@ const char* codePageForLcid(uint32_t lcid) {
     }
 }
 
-}  // namespace standin::wire
+}  // namespace standin
