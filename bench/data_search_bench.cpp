@@ -1,12 +1,13 @@
 // How fast the data search screen lists 9,999 rows of the demo database's
 // 受注明細 (100,000 rows), and how much its memory grows, against a minimal
 // ODBC client fetching the same rows as text in the same run.
+#include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "controls/clsListViewEX.h"
-#include "core/modCommon.h"
-#include "core/modScreens.h"
 #include "data/screens/frmMasterA.h"
 #include "data/screens/modDataScreens.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 

@@ -3,9 +3,9 @@
 // prepared statement. Prints times and memory; the last line is the ratio.
 #include "BenchSupport.h"
 
+#include "basics/Cp932.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
-#include "core/Cp932.h"
 #include "output/modImport.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // writer is the process's peak while it runs.
 #include "BenchSupport.h"
 
-#include "core/modCommon.h"
+#include "basics/modCommon.h"
 #include "output/modOthers_S_Text.h"
 
 #include <QCoreApplication>

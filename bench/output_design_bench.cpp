@@ -2,9 +2,10 @@
 // table) against the same run writing one CSV file, as its peer.
 #include "BenchSupport.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
-#include "core/modCommon.h"
 #include "output/modOthers_S_Batch.h"
+#include "services/modSession.h"
 
 #include <QCoreApplication>
 

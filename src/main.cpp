@@ -1,7 +1,7 @@
 #include "connection/screens/frmLogin.h"
 #include "controls/modApplication.h"
-#include "core/modStartUp.h"
 #include "modRegisterScreens.h"
+#include "services/modStartUp.h"
 
 #include <QApplication>
 #include <QFont>

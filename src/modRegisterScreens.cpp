@@ -1,13 +1,9 @@
 #include "modRegisterScreens.h"
 
-#include "browser/frmDesc.h"
-#include "browser/frmMain.h"
-#include "browser/frmRename.h"
+#include "browser/screens/frmDesc.h"
+#include "browser/screens/frmMain.h"
+#include "browser/screens/frmRename.h"
 #include "console/screens/ConsoleScreens.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
-#include "core/screens/frmOption.h"
-#include "core/screens/frmVersion.h"
 #include "data/screens/modDataScreens.h"
 #include "dictionary/screens/frmDicList.h"
 #include "dictionary/screens/frmDicMst.h"
@@ -21,6 +17,10 @@
 #include "schema/screens/frmCreateUSR.h"
 #include "schema/screens/frmCreateVW.h"
 #include "schema/screens/frmDisplay.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
+#include "services/screens/frmOption.h"
+#include "services/screens/frmVersion.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "modProfileCommand.h"
 
-#include "core/modINI.h"
+#include "basics/modINI.h"
 
 namespace {
 

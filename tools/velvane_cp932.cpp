@@ -1,7 +1,7 @@
 // velvane-cp932 IN OUT: writes the UTF-8 text IN as OUT in code page 932 with
 // CR LF line ends, the form of every text file beside the program. Fails on
 // a character code page 932 cannot hold rather than writing "?".
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <QFile>
 #include <cstdio>

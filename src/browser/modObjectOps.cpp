@@ -1,7 +1,7 @@
 #include "browser/modObjectOps.h"
 
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "schema/modOutPut.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/clsString.h"
 #include "controls/DialogSeam.h"
-#include "core/clsString.h"
 
 #include <QWidget>
 

@@ -1,12 +1,13 @@
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "connection/AdoCommand.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modIdentifiers.h"
+#include "services/modExeSQL_S.h"
+#include "services/modSession.h"
 
 #include <QComboBox>
 

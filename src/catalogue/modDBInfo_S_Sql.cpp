@@ -1,7 +1,7 @@
 #include "catalogue/modDBInfo_S.h"
 
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_SqlText.h"
-#include "core/modIdentifiers.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "connection/AdoRecordset.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modIdentifiers.h"
 
 #include <QApplication>
 #include <QStringList>

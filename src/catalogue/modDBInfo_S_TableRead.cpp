@@ -2,14 +2,15 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoCommand.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "connection/OdbcLinkPool.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
+#include "services/modExeSQL_S.h"
+#include "services/modSession.h"
 
 #include <QApplication>
 

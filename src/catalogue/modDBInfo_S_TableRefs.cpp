@@ -2,9 +2,9 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
-#include "core/modCommon.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "catalogue/modDBInfo_S.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoRecordset.h"
-#include "core/modCommon.h"
 
 #include <exception>
 

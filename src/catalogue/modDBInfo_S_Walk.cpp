@@ -1,11 +1,12 @@
 #include "catalogue/modDBInfo_S_Walk.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
-#include "core/modFailureOnce.h"
+#include "services/modFailureOnce.h"
+#include "services/modSession.h"
 
 #include <exception>
 

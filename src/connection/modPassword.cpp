@@ -1,6 +1,6 @@
 #include "connection/modPassword.h"
 
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <QUuid>
 

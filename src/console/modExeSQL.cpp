@@ -1,6 +1,6 @@
 #include "console/modExeSQL.h"
 
-#include "core/clsString.h"
+#include "basics/clsString.h"
 
 namespace {
 

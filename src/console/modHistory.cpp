@@ -1,8 +1,8 @@
 #include "console/modHistory.h"
 
-#include "controls/clsText.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
+#include "basics/clsString.h"
+#include "basics/clsText.h"
+#include "basics/modCommon.h"
 
 #include <QFileInfo>
 

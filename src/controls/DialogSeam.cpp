@@ -1,7 +1,7 @@
 #include "controls/DialogSeam.h"
 
+#include "basics/modCommon.h"
 #include "controls/TextViewer.h"
-#include "core/modCommon.h"
 
 #include <QClipboard>
 #include <QFileDialog>

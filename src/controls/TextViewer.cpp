@@ -1,7 +1,7 @@
 #include "controls/TextViewer.h"
 
-#include "controls/clsText.h"
-#include "core/modCommon.h"
+#include "basics/clsText.h"
+#include "basics/modCommon.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,18 +1,14 @@
 #include "controls/clsFile.h"
 
+#include "basics/clsString.h"
+#include "basics/modPathExists.h"
 #include "controls/DialogSeam.h"
-#include "core/clsString.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 std::unique_ptr<clsFile> gclsFile;
 
-bool clsFile::F_ExistFile(const QString& strFilePath) const {
-    if (strFilePath.isEmpty()) return false;
-    const QFileInfo info(strFilePath);
-    return info.exists() && !info.isDir();
-}
+bool clsFile::F_ExistFile(const QString& strFilePath) const { return F_PathIsFile(strFilePath); }
 
 QString qtFileFilter(const QString& strFilter) {
     const QStringList parts = strFilter.split(QLatin1Char('|'));

@@ -1,9 +1,9 @@
 #include "controls/clsListViewEX.h"
 
+#include "basics/Cp932.h"
 #include "controls/clsListViewEXModel.h"
 #include "controls/clsListViewEXSort.h"
 #include "controls/clsListViewEXView.h"
-#include "core/Cp932.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "controls/modHelpText.h"
 
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
-#include "core/modCommon.h"
 
 void S_ShowHelpText(QWidget* parent, const QString& strFileName) {
     const QString path = gstrAppPath + strFileName;

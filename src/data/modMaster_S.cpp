@@ -1,9 +1,9 @@
 // What a field accepts and when a value is refused.
 #include "data/modMaster_S.h"
 
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
 #include "connection/AdoTypeMap.h"
-#include "core/Cp932.h"
-#include "core/clsString.h"
 #include "data/modMaster_S_Decimal.h"
 
 #include <QRegularExpression>

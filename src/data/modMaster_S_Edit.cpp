@@ -1,6 +1,6 @@
 #include "data/modMaster_S_Edit.h"
 
-#include "core/modIdentifiers.h"
+#include "basics/modIdentifiers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // How stored values are shown in the fields and the list, and how fields and
 // loaded values become SQL literals.
+#include "basics/clsString.h"
 #include "connection/AdoTypeMap.h"
 #include "connection/AdoValueText.h"
-#include "core/clsString.h"
 #include "data/modMaster_S.h"
 #include "data/modMaster_S_Decimal.h"
 

@@ -1,7 +1,7 @@
 #include "data/modMaster_S_Where.h"
 
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "dictionary/modDictionary.h"
 
-#include "controls/clsText.h"
-#include "core/Cp932.h"
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
+#include "basics/clsText.h"
+#include "basics/modIdentifiers.h"
 
 #include <QFile>
 #include <QFileInfo>

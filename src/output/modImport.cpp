@@ -1,10 +1,10 @@
 #include "output/modImport.h"
 
+#include "basics/clsString.h"
 #include "catalogue/modTypeTable.h"
 #include "connection/AdoError.h"
 #include "connection/AdoPreparedInsert.h"
 #include "connection/AdoTypeMap.h"
-#include "core/clsString.h"
 
 #include <QRegularExpression>
 #include <cfloat>

@@ -1,14 +1,14 @@
 #include "output/modOthers_S_Batch.h"
 
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/OdbcLinkPool.h"
-#include "core/modCommon.h"
-#include "core/modFailureOnce.h"
-#include "core/modIdentifiers.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_Report.h"
 #include "schema/modOutPut.h"
+#include "services/modFailureOnce.h"
 
 #include <QDir>
 #include <QElapsedTimer>

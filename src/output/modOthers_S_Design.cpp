@@ -1,9 +1,9 @@
 #include "output/modOthers_S_Design.h"
 
+#include "basics/clsText.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "catalogue/modTypeTable.h"
-#include "controls/clsText.h"
-#include "core/modIdentifiers.h"
 #include "data/modMaster_S_Where.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "output/modOthers_S_Excel.h"
 
+#include "basics/modCommon.h"
 #include "catalogue/modTableModel.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRowReader.h"
-#include "core/modCommon.h"
 #include "data/modMaster_S.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_File.h"

@@ -1,6 +1,6 @@
 #include "output/modOthers_S_File.h"
 
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "output/modOthers_S_Report.h"
 
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "output/modOthers_S_Text.h"
 
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRowReader.h"
-#include "core/modCommon.h"
-#include "core/modIdentifiers.h"
 #include "output/modOthers_S_File.h"
 #include "output/modOthers_S_Values.h"
 

@@ -1,9 +1,9 @@
 #include "schema/modAlter.h"
 
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "catalogue/modTypeTable.h"
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
 #include "schema/modColumnDef.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "schema/modColumnDef.h"
 
-#include "core/Cp932.h"
-#include "core/clsString.h"
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
 
 #include <QRegularExpression>
 #include <cmath>

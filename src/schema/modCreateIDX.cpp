@@ -1,6 +1,6 @@
 #include "schema/modCreateIDX.h"
 
-#include "core/modIdentifiers.h"
+#include "basics/modIdentifiers.h"
 
 namespace {
 const QString kAscending = QStringLiteral("昇順　");

@@ -1,10 +1,10 @@
 #include "schema/modCreateTBL.h"
 
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "catalogue/modTypeTable.h"
-#include "core/Cp932.h"
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
 #include "schema/modColumnDef.h"
 
 #include <algorithm>

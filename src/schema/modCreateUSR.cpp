@@ -1,10 +1,11 @@
 #include "schema/modCreateUSR.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
+#include "services/modExeSQL_S.h"
+#include "services/modSession.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "schema/modCreateVW.h"
 
-#include "core/modIdentifiers.h"
+#include "basics/modIdentifiers.h"
 
 QString F_ViewObjectLine(const QString& strName, const QString& strAlias) {
     return strAlias.isEmpty() ? strName : strName + u'\t' + strAlias;

@@ -1,7 +1,7 @@
 #include "schema/modObjectName.h"
 
+#include "basics/Cp932.h"
 #include "controls/DialogSeam.h"
-#include "core/Cp932.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "schema/modOutPut.h"
 
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
-#include "core/Cp932.h"
-#include "core/clsString.h"
-#include "core/modIdentifiers.h"
 
 #include <QApplication>
 #include <QStringList>

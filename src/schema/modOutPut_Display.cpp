@@ -1,7 +1,7 @@
 #include "schema/modOutPut.h"
 
-#include "core/Cp932.h"
-#include "core/clsString.h"
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
 
 QString F_DisplayText(const QString& strText) {
     if (cp932ByteLength(strText) <= kDisplayLimitBytes) return strText;

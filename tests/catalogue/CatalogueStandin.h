@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in server with a small schema of every listed kind, opened as the
 // session (gcnDB, gstrConnect), plus a widget application for the lists.
-#include "core/modCommon.h"
+#include "basics/modCommon.h"
+#include "services/modSession.h"
 #include "support/StandinFixture.h"
 
 #include <QStringList>

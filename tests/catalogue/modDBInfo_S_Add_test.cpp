@@ -1,8 +1,9 @@
-#include "CatalogueStandin.h"
+#include "catalogue/CatalogueStandin.h"
 #include "catalogue/modDBInfo_S.h"
+#include "services/modSession.h"
 
+#include "basics/clsString.h"
 #include "connection/AdoError.h"
-#include "core/clsString.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
-#include "CatalogueStandin.h"
+#include "catalogue/CatalogueStandin.h"
 #include "catalogue/modDBInfo_S.h"
+#include "services/modSession.h"
 
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXModel.h"

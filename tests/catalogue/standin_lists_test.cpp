@@ -2,8 +2,9 @@
 // shipped with it, and a server that goes away between two lists (a
 // connection failure a user understands, and a list whose rows, headers and
 // count agree, already while the error box is up).
-#include "CatalogueStandin.h"
+#include "catalogue/CatalogueStandin.h"
 #include "catalogue/modDBInfo_S.h"
+#include "services/modSession.h"
 
 #include "connection/AdoConnectString.h"
 #include "connection/AdoError.h"

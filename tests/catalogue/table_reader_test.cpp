@@ -1,9 +1,10 @@
 // The table reader against fixture schemas on the stand-in through FreeTDS,
 // once with a server that takes the old =* join (compatibility level 80) and
 // once with one that refuses it (100).
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnection.h"
-#include "core/modCommon.h"
+#include "services/modSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinSession.h"
 

@@ -1,7 +1,7 @@
 #include "console/modHistory.h"
 
-#include "core/Cp932.h"
-#include "core/modCommon.h"
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,7 +1,8 @@
 // The Qt dialogs behind the seam: caption, icon, buttons, default button and
 // the answer read back from the button pressed.
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
-#include "core/modCommon.h"
+#include "support/QtTestRegistry.h"
 #include "support/WhenModal.h"
 
 #include <QFileDialog>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DialogSeam)
+VELVANE_QTEST(tst_DialogSeam)
 #include "tst_DialogSeam.moc"

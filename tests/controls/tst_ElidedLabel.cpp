@@ -1,4 +1,5 @@
 #include "controls/ElidedLabel.h"
+#include "support/QtTestRegistry.h"
 
 #include <QtTest>
 
@@ -22,5 +23,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ElidedLabel)
+VELVANE_QTEST(tst_ElidedLabel)
 #include "tst_ElidedLabel.moc"

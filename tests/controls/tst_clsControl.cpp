@@ -1,6 +1,7 @@
 // Spin buttons attached to the size boxes of the column dialog.
 #include "controls/clsControl.h"
 #include "controls/clsControlUpDown.h"
+#include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsControl)
+VELVANE_QTEST(tst_clsControl)
 #include "tst_clsControl.moc"

@@ -1,5 +1,6 @@
 // The date and time pickers of the date-time dialog.
 #include "controls/clsDTPicker.h"
+#include "support/QtTestRegistry.h"
 
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsDTPicker)
+VELVANE_QTEST(tst_clsDTPicker)
 #include "tst_clsDTPicker.moc"

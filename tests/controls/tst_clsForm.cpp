@@ -1,5 +1,6 @@
 // Window order and the search for loaded screens.
 #include "controls/clsForm.h"
+#include "support/QtTestRegistry.h"
 
 #include <QtTest>
 
@@ -50,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsForm)
+VELVANE_QTEST(tst_clsForm)
 #include "tst_clsForm.moc"

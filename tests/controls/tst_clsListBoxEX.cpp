@@ -1,5 +1,6 @@
 // List-box operations on a multi-selection list, and their failure values.
 #include "controls/clsListBoxEX.h"
+#include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QListWidget>
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsListBoxEX)
+VELVANE_QTEST(tst_clsListBoxEX)
 #include "tst_clsListBoxEX.moc"

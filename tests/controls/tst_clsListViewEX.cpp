@@ -3,6 +3,7 @@
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXKeys.h"
 #include "controls/clsListViewEXView.h"
+#include "support/QtTestRegistry.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -434,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsListViewEX)
+VELVANE_QTEST(tst_clsListViewEX)
 #include "tst_clsListViewEX.moc"

@@ -1,5 +1,6 @@
 // The progress bar as the output screens use it.
 #include "controls/clsPrgBar.h"
+#include "support/QtTestRegistry.h"
 
 #include <QProgressBar>
 #include <QtTest>
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsPrgBar)
+VELVANE_QTEST(tst_clsPrgBar)
 #include "tst_clsPrgBar.moc"

@@ -1,5 +1,6 @@
 // The one-part status bar of the record editor.
 #include "controls/clsStatusBar.h"
+#include "support/QtTestRegistry.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clsStatusBar)
+VELVANE_QTEST(tst_clsStatusBar)
 #include "tst_clsStatusBar.moc"

@@ -1,9 +1,10 @@
 // What the program sets on the application at start: Qt's own dialogs in
 // Japanese, controls named by their tool tips for screen readers, and every
 // window kept on its screen.
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/modApplication.h"
-#include "core/modCommon.h"
+#include "support/QtTestRegistry.h"
 #include "support/WhenModal.h"
 
 #include <QAbstractButton>
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_modApplication)
+VELVANE_QTEST(tst_modApplication)
 #include "tst_modApplication.moc"

@@ -1,5 +1,5 @@
 #include "dictionary/modDictionary.h"
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

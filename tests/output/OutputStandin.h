@@ -1,9 +1,10 @@
 #pragma once
 // The output tests' server: the demo database (型見本 among it) and the
 // fixture tables below, opened as the session (gstrConnect, gcnDB, dbo).
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "core/Cp932.h"
-#include "core/modCommon.h"
+#include "services/modSession.h"
 #include "support/StandinFixture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "OutputStandin.h"
+#include "output/OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_Report.h"

@@ -1,5 +1,6 @@
-#include "OutputStandin.h"
+#include "output/OutputStandin.h"
 #include "output/modOthers_S_Text.h"
+#include "services/modSession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which bytes an import reads as text, and which it refuses before anything is stored.
 #include "output/modImportFile.h"
 
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <gtest/gtest.h>
 

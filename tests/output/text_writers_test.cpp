@@ -1,6 +1,7 @@
-#include "OutputStandin.h"
+#include "output/OutputStandin.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Text.h"
+#include "services/modSession.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // velvane-export run as a separate program against the stand-in.
-#include "OutputStandin.h"
+#include "output/OutputStandin.h"
 
 #include <QFileInfo>
 #include <QProcess>

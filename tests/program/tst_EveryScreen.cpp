@@ -4,21 +4,23 @@
 // has a name a screen reader says, no access key serves two things at once,
 // and the screens that show object and column names cut no text even for
 // long names.
-#include "browser/frmMain.h"
+#include "basics/modCommon.h"
+#include "browser/screens/frmMain.h"
 #include "connection/AdoConnection.h"
 #include "connection/screens/frmLogin.h"
 #include "console/screens/ConsoleScreens.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
 #include "controls/modApplication.h"
-#include "core/modCommon.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
-#include "core/modStartUp.h"
 #include "data/screens/frmMasterA.h"
 #include "data/screens/frmMasterB.h"
 #include "modRegisterScreens.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
+#include "services/modStartUp.h"
 #include "support/LayoutCheck.h"
+#include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
 #include "support/WhenModal.h"
@@ -150,8 +152,25 @@ class tst_EveryScreen : public QObject {
         return nullptr;
     }
 
+public:
+    // The offscreen platform with one screen of the size under test; it reads
+    // its configuration once, when the application starts.
+    static void initMain() {
+        static QTemporaryDir config;
+        const QStringList size = screenSize().split(QLatin1Char('x'));
+        QFile json(config.filePath(QStringLiteral("screens.json")));
+        if (size.size() != 2 || !json.open(QIODevice::WriteOnly)) return;  // initTestCase then names the size
+        json.write(QStringLiteral("{\"screens\": [{\"name\": \"velvane\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                  "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                       .arg(size[0], size[1])
+                       .toUtf8());
+        json.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(json.fileName()));
+    }
+
 private slots:
     void initTestCase() {
+        S_PrepareApplication(*qApp);
         QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
         S_RegisterScreens();
         QCOMPARE(QStringLiteral("%1x%2")
@@ -293,22 +312,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The offscreen platform with one screen of the size under test.
-    QTemporaryDir config;
-    const QStringList size = screenSize().split(QLatin1Char('x'));
-    QFile json(config.filePath(QStringLiteral("screens.json")));
-    if (size.size() != 2 || !json.open(QIODevice::WriteOnly)) return 2;
-    json.write(QStringLiteral("{\"screens\": [{\"name\": \"velvane\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                   .arg(size[0], size[1])
-                   .toUtf8());
-    json.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(json.fileName()));
-    QApplication app(argc, argv);
-    S_PrepareApplication(app);
-    tst_EveryScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELVANE_QTEST(tst_EveryScreen)
 
 #include "tst_EveryScreen.moc"

@@ -1,13 +1,14 @@
 // A CREATE TABLE text generated from a table on the stand-in, run under a new
 // name and read back, describes the same table.
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
-#include "core/modCommon.h"
 #include "schema/modAlter.h"
 #include "schema/modColumnDef.h"
 #include "schema/modCreateTBL.h"
 #include "schema/modOutPut.h"
+#include "services/modSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinSession.h"
 

@@ -1,9 +1,9 @@
 // CREATE texts from a table model filled by hand, and the statement window's
 // shown text.
 #include "schema/modOutPut.h"
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "core/Cp932.h"
-#include "core/modCommon.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

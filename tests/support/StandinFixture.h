@@ -8,7 +8,7 @@
 #include "support/StandinProcess.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <memory>
@@ -19,7 +19,8 @@ inline void ensureStandinApplication() {
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);  // lives for the whole test program; screens may need it
+    // The test program's main makes the application; this serves a program without one.
+    new QCoreApplication(argc, argv);
 }
 
 class StandinSuite : public testing::Test {

@@ -2,7 +2,8 @@
 // A stand-in at a chosen compatibility level, opened as the session of every
 // test (gstrConnect, gcnDB, gstrDefaultOwner dbo). Typed suites run once per
 // level of CompatLevels: 80 takes the old =* join, 100 refuses it.
-#include "core/modCommon.h"
+#include "basics/modCommon.h"
+#include "services/modSession.h"
 #include "support/StandinFixture.h"
 
 template <int Level>

@@ -1,6 +1,6 @@
 // The help texts beside the program: in the form the program reads every
 // text file (code page 932, CR LF), and the help covers every screen.
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

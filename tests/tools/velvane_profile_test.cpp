@@ -1,6 +1,6 @@
 #include "modProfileCommand.h"
 
-#include "core/Cp932.h"
+#include "basics/Cp932.h"
 
 #include <gtest/gtest.h>
 

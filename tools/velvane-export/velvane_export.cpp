@@ -1,5 +1,9 @@
 // velvane-export: writes design documents, data, INSERT or CREATE statements
 // of tables and views to files, as the output screens write them.
+#include "basics/modAppPaths.h"
+#include "basics/modCommon.h"
+#include "basics/modINI.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_SqlText.h"
 #include "catalogue/modDBInfo_S_Table.h"
@@ -9,16 +13,13 @@
 #include "connection/AdoRecordset.h"
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
-#include "core/modAppPaths.h"
-#include "core/modCommon.h"
-#include "core/modINI.h"
-#include "core/modIdentifiers.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_File.h"
 #include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
+#include "services/modSession.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

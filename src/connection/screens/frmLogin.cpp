@@ -1,15 +1,15 @@
 #include "connection/screens/frmLogin.h"
 
+#include "basics/modCommon.h"
+#include "basics/modINI.h"
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
 #include "controls/modHelpText.h"
-#include "core/modCommon.h"
-#include "core/modINI.h"
-#include "core/modPlacement.h"
-#include "core/modPlacementWidget.h"
-#include "core/modScreens.h"
-#include "core/modStartUp.h"
+#include "services/modPlacement.h"
+#include "services/modPlacementWidget.h"
+#include "services/modScreens.h"
+#include "services/modStartUp.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "connection/screens/frmLogin.h"
 
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S.h"
 #include "connection/AdoConnectString.h"
 #include "connection/AdoConnection.h"
@@ -7,9 +8,8 @@
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
-#include "core/modCommon.h"
-#include "core/modScreens.h"
-#include "core/modSession.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
 
 #include <QApplication>
 #include <QCheckBox>

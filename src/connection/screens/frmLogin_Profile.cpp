@@ -1,8 +1,8 @@
 #include "connection/screens/frmLogin_Profile.h"
 
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modINI.h"
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
+#include "basics/modINI.h"
 
 #include <array>
 

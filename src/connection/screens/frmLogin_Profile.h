@@ -1,7 +1,7 @@
 #pragma once
 // The 30 connection profiles of the settings file, [DataBase_0] to
 // [DataBase_29], read and written with their raw stored values.
-#include "core/modINI.h"
+#include "basics/modINI.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "console/screens/frmExeSQL.h"
 #include "console/screens/frmHistory.h"
 #include "console/screens/frmTextCopy.h"
-#include "core/modScreens.h"
+#include "services/modScreens.h"
 
 #include <QApplication>
 

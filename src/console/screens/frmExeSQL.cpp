@@ -1,5 +1,7 @@
 #include "console/screens/frmExeSQL.h"
 
+#include "basics/clsText.h"
+#include "basics/modCommon.h"
 #include "console/modExeSQL.h"
 #include "console/modExeSQL_Run.h"
 #include "console/modHistory.h"
@@ -8,12 +10,11 @@
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 #include "controls/clsForm.h"
-#include "controls/clsText.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modPlacement.h"
-#include "core/modPlacementWidget.h"
-#include "core/modScreens.h"
+#include "services/modExeSQL_S.h"
+#include "services/modPlacement.h"
+#include "services/modPlacementWidget.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "console/screens/frmHistory.h"
 
 #include "console/modHistory.h"
-#include "core/modPlacement.h"
+#include "services/modPlacement.h"
 
 #include <QGuiApplication>
 #include <QListWidget>

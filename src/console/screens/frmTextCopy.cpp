@@ -1,10 +1,10 @@
 #include "console/screens/frmTextCopy.h"
 
+#include "basics/clsString.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsForm.h"
-#include "core/clsString.h"
-#include "core/modPlacement.h"
+#include "services/modPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

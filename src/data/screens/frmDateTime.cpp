@@ -1,7 +1,7 @@
 #include "data/screens/frmDateTime.h"
 
+#include "basics/clsString.h"
 #include "controls/clsDTPicker.h"
-#include "core/clsString.h"
 #include "data/modMaster_S.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "data/screens/frmMasterB.h"
 
+#include "basics/modCommon.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "connection/AdoTypeMap.h"
@@ -7,15 +8,14 @@
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsStatusBar.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modPlacement.h"
-#include "core/modPlacementWidget.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
-#include "core/modSession.h"
 #include "data/modMasterList.h"
 #include "data/modMaster_S_Edit.h"
+#include "services/modExeSQL_S.h"
+#include "services/modPlacement.h"
+#include "services/modPlacementWidget.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "data/screens/modDataScreens.h"
 
 #include "catalogue/modDBInfo_S_Table.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
 #include "data/screens/frmDateTime.h"
 #include "data/screens/frmMasterA.h"
 #include "data/screens/frmMasterB.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QLineEdit>
 #include <QPointer>

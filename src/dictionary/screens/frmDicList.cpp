@@ -1,9 +1,9 @@
 #include "dictionary/screens/frmDicList.h"
 
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
-#include "core/modCommon.h"
-#include "core/modScreens.h"
+#include "services/modScreens.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "dictionary/screens/frmDicMst.h"
 
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QAction>
 #include <QCloseEvent>

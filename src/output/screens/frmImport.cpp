@@ -1,5 +1,7 @@
 #include "output/screens/frmImport.h"
 
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
@@ -7,12 +9,11 @@
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
-#include "core/modCommon.h"
-#include "core/modIdentifiers.h"
-#include "core/modScreens.h"
 #include "output/modImport.h"
 #include "output/modImportDate.h"
 #include "output/modImportFile.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
 
 #include <QApplication>
 #include <QCheckBox>

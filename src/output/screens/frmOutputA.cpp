@@ -1,5 +1,6 @@
 #include "output/screens/frmOutputA.h"
 
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
@@ -8,9 +9,6 @@
 #include "controls/WaitCursor.h"
 #include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modScreens.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_Model.h"
@@ -18,6 +16,8 @@
 #include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
 #include "schema/modOutPut.h"
+#include "services/modExeSQL_S.h"
+#include "services/modScreens.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,15 +1,15 @@
 #include "output/screens/frmOutputZ.h"
 
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
-#include "core/modCommon.h"
-#include "core/modScreens.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Path.h"
 #include "output/modOthers_S_Report.h"
+#include "services/modScreens.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "schema/screens/ScreenSupport.h"
 
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QDialog>
 

@@ -1,16 +1,16 @@
 #include "schema/screens/frmAlter.h"
 
+#include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
-#include "core/clsString.h"
-#include "core/modExeSQL_S.h"
-#include "core/modFailureOnce.h"
-#include "core/modIdentifiers.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
+#include "services/modExeSQL_S.h"
+#include "services/modFailureOnce.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #include "schema/screens/frmColumn.h"
 
+#include "basics/clsString.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsControl.h"
-#include "core/clsString.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
 #include "schema/modColumnDef.h"
 #include "schema/modObjectName.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>

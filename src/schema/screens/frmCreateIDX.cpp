@@ -1,17 +1,17 @@
 #include "schema/screens/frmCreateIDX.h"
 
+#include "basics/Cp932.h"
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
 #include "controls/FocusColour.h"
 #include "controls/WaitCursor.h"
 #include "controls/WidgetFactory.h"
-#include "core/Cp932.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modScreens.h"
 #include "schema/modCreateIDX.h"
 #include "schema/screens/ScreenSupport.h"
+#include "services/modExeSQL_S.h"
+#include "services/modScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>

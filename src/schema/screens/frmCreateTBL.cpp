@@ -1,15 +1,15 @@
 #include "schema/screens/frmCreateTBL.h"
 
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modScreenNames.h"
-#include "core/modScreens.h"
 #include "dictionary/modDicList.h"
 #include "schema/modCreateTBL.h"
 #include "schema/modObjectName.h"
+#include "services/modExeSQL_S.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
 
 #include <QAction>
 #include <QCheckBox>

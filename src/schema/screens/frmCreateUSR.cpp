@@ -1,12 +1,12 @@
 #include "schema/screens/frmCreateUSR.h"
 
+#include "basics/clsString.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
-#include "core/clsString.h"
-#include "core/modScreens.h"
 #include "schema/modCreateUSR.h"
 #include "schema/screens/ScreenSupport.h"
+#include "services/modScreens.h"
 
 #include <QComboBox>
 #include <QGridLayout>

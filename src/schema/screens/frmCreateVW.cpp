@@ -1,16 +1,16 @@
 #include "schema/screens/frmCreateVW.h"
 
+#include "basics/clsString.h"
+#include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S.h"
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
-#include "core/clsString.h"
-#include "core/modCommon.h"
-#include "core/modExeSQL_S.h"
-#include "core/modScreens.h"
 #include "schema/modCreateVW.h"
 #include "schema/modObjectName.h"
 #include "schema/screens/ScreenSupport.h"
+#include "services/modExeSQL_S.h"
+#include "services/modScreens.h"
 
 #include <QComboBox>
 #include <QGroupBox>

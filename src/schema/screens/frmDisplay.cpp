@@ -1,11 +1,11 @@
 #include "schema/screens/frmDisplay.h"
 
+#include "basics/clsText.h"
+#include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
-#include "controls/clsText.h"
-#include "core/modCommon.h"
-#include "core/modScreens.h"
 #include "schema/modOutPut.h"
+#include "services/modScreens.h"
 
 #include <QDir>
 #include <QHBoxLayout>

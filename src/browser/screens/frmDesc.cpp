@@ -1,0 +1,109 @@
+#include "browser/screens/frmDesc.h"
+
+#include "basics/modCommon.h"
+#include "catalogue/modTableModel.h"
+#include "catalogue/modTypeTable.h"
+#include "controls/DialogSeam.h"
+#include "controls/clsListViewEX.h"
+#include "dictionary/modDicColumns.h"
+#include "services/modScreens.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+int px(int intTwips) { return static_cast<int>(intTwips / kTwipsPerPixel + 0.5); }
+}  // namespace
+
+frmDesc::frmDesc(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDesc"));
+    setWindowTitle(QStringLiteral("カラム情報一覧"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(px(10950), px(5115));
+    picLV = new QWidget(this);
+    picLV->setObjectName(QStringLiteral("picLV"));
+    picLV->setGeometry(px(60), px(60), px(10815), px(4455));
+    cmdToDic = new QPushButton(QStringLiteral("カラム内容をカラム辞書へ追加"), this);
+    cmdToDic->setObjectName(QStringLiteral("cmdToDic"));
+    cmdToDic->setToolTip(QStringLiteral("カラムの内容をカラム辞書へ追加します"));
+    cmdToDic->setGeometry(px(5880), px(4620), px(3795), px(375));
+    cmdToDic->setAutoDefault(false);
+    cmdExit = new QPushButton(QStringLiteral("戻る"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setToolTip(QStringLiteral("前画面に戻ります"));
+    cmdExit->setGeometry(px(9720), px(4620), px(1155), px(375));
+    cmdExit->setDefault(true);
+    connect(cmdToDic, &QPushButton::clicked, this, &frmDesc::S_ToDic);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_lv = std::make_unique<clsListViewEX>();
+    m_lv->TargetPictureBox(picLV);
+    m_lv->Create();
+    m_lv->ViewStyle(1);
+    m_lv->FullRowSelect(true);
+    m_lv->GlidLine(true);
+    m_lv->NoSortHeader(true);
+    m_lv->ShowSelAlways(true);
+    m_lv->SingleSel(true);
+    const struct {
+        int width;
+        const char* caption;
+        int align;
+    } columns[] = {{30, "No", 0},    {170, "カラム名", 0}, {150, "データ型", 0}, {40, "桁", 1},
+                   {40, "小数", 1},  {50, "主キー", 2},    {40, "NULL", 2},      {45, "一意", 2},
+                   {100, "外部", 0}, {200, "コメント", 0}};
+    for (const auto& column : columns)
+        m_lv->ColumnHeaderAdd(-1, QString(), column.width, QString::fromUtf8(column.caption), column.align);
+}
+
+frmDesc::~frmDesc() = default;
+
+void frmDesc::S_Load() {
+    m_lv->AutoRedraw(false);
+    m_lv->ListItemsClear();
+    for (int i = 0; i <= gintColumnMax; ++i) {
+        const typColumn& column = gColumns[i];
+        const int row = m_lv->ListItemsAdd(-1, QString(), QString::number(i + 1));
+        const QString cells[] = {column.strName,
+                                 F_GetTypeName(column.intAdoType),
+                                 QString::number(column.lngSize),
+                                 column.intScale != 0 ? QString::number(column.intScale) : QString(),
+                                 column.blnPrimaryKey ? QStringLiteral("○") : QString(),
+                                 column.blnNullable ? QString() : QStringLiteral("×"),
+                                 column.strUniqueNo,
+                                 column.strReference,
+                                 column.strComment};
+        for (int c = 0; c < 9; ++c) m_lv->ListItemsAddSubItem(row, c + 1, cells[c]);
+    }
+    m_lv->AutoRedraw(true);
+}
+
+void frmDesc::S_DispInfo() {
+    S_Load();
+    exec();
+}
+
+void frmDesc::S_ToDic() {
+    QString strErr;
+    switch (F_AppendModelColumns(gstrDicPath, strErr)) {
+        case DicAppend::Known:
+            F_MsgBox(this, kDicKnownMessage);
+            break;
+        case DicAppend::Added:
+            F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
+            break;
+        case DicAppend::Failed:
+        case DicAppend::NoFile:
+            F_MsgBox(this, strErr, MsgIcon::Information);
+            break;
+    }
+}
+
+bool F_OpenDesc(const ScreenRequest& request) {
+    frmDesc screen(request.parent);
+    screen.S_DispInfo();
+    return true;
+}

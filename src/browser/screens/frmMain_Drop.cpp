@@ -1,0 +1,70 @@
+// Dropping the selected object, by kind, and the list after it.
+#include "browser/screens/frmMain.h"
+
+#include "basics/modCommon.h"
+#include "browser/modObjectOps.h"
+#include "controls/DialogSeam.h"
+#include "controls/clsListViewEX.h"
+#include "services/modExeSQL_S.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+short frmMain::F_DropObject(const QString& strSchemaObject, const QString& strType) {
+    const QString sql = F_DropSQL(strSchemaObject, strType);
+    S_WriteTrace(sql, QStringLiteral("メイン画面"));
+    QString error;
+    long records = 0;
+    if (!F_ExecuteSQL(sql, error, false, records)) return -1;
+    if (!gblnNoMsg) F_MsgBox(this, strSchemaObject + QStringLiteral(" を削除しました"), MsgIcon::Information);
+    return 0;
+}
+
+void frmMain::S_Drop() {
+    if (!F_CheckSelection()) return;
+    const int kind = F_Kind();
+    const int row = F_SelectedIndex();
+    const QString name = F_SelectedName();
+    if (F_MsgBox(this,
+                 QStringLiteral("[") + name + QStringLiteral("]を本当に削除しても良いですか？") +
+                     QStringLiteral("\r\n(実行すると元には戻せません)"),
+                 MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) != MsgResult::Yes)
+        return;
+
+    bool dropped = false;
+    switch (kind) {
+        case ObjectKind::Table:
+            dropped = F_DropObject(name, QStringLiteral("TABLE")) == 0;
+            break;
+        case ObjectKind::View:
+            dropped = F_DropObject(name, QStringLiteral("VIEW")) == 0;
+            break;
+        case ObjectKind::Index:
+            dropped = F_RunDirect(F_DropIndexSQL(F_ItemText(0), F_ItemText(3)));
+            break;
+        case ObjectKind::Constraint:
+            dropped = F_RunDirect(F_DropConstraintSQL(F_ItemText(1), F_ItemText(2), gstrDefaultOwner));
+            break;
+        case ObjectKind::Procedure:
+            dropped = F_DropObject(name, QStringLiteral("PROCE")) == 0;
+            break;
+        case ObjectKind::Function:
+            dropped = F_DropObject(name, QStringLiteral("FUNCT")) == 0;
+            break;
+        case ObjectKind::Trigger:
+            dropped = F_DropObject(name, QStringLiteral("TRRIG")) == 0;
+            break;
+        default:
+            return;
+    }
+    if (!dropped) return;
+
+    // The count label keeps its number until the next refresh.
+    const QString count = lblObjectNum->text();
+    m_lv->ListItemsRemove(row);
+    lblObjectNum->setText(count);
+    if (row < m_lv->ListItemsCount()) m_lv->LV_SetIndex(row);
+    m_lv->LV_SetFocus();
+    F_MsgBox(this, F_KindCaption() + QStringLiteral("[") + name + QStringLiteral("]を削除しました"),
+             MsgIcon::Information);
+}

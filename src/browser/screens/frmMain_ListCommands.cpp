@@ -1,0 +1,70 @@
+// The main screen's commands on names: rename, copy, find and save the list.
+#include "browser/screens/frmMain.h"
+
+#include "basics/clsText.h"
+#include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
+#include "browser/modObjectOps.h"
+#include "controls/DialogSeam.h"
+#include "controls/clsFile.h"
+#include "controls/clsListViewEX.h"
+#include "controls/clsListViewEXView.h"
+#include "services/modScreenNames.h"
+#include "services/modScreens.h"
+
+#include <QDir>
+
+void frmMain::S_Rename() {
+    const int kind = F_Kind();
+    if (kind != ObjectKind::Table && kind != ObjectKind::View && kind != ObjectKind::Procedure &&
+        kind != ObjectKind::Function)
+        return;
+    const QString name = F_SelectedName();
+    if (!F_MayRename(name, gstrDefaultOwner)) {
+        F_MsgBox(this, QStringLiteral("現在ログイン中のスキーマオブジェクトしか変更出来ません。"));
+        return;
+    }
+    QString newName;
+    ScreenRequest request = F_Request(name);
+    request.answer = &newName;
+    if (!F_OpenScreen(kScreenRename, request) || newName.isEmpty()) return;
+    if (!F_RunDirect(F_RenameSQL(name, newName))) return;
+    F_MsgBox(this,
+             QStringLiteral("[") + F_GetObjectName(name) + QStringLiteral("]を[") + F_RenamedName(newName) +
+                 QStringLiteral("]に変更しました"),
+             MsgIcon::Information);
+    S_KindChange();
+}
+
+void frmMain::S_CopyName() { dialogs().setClipboardText(F_SelectedName()); }
+
+void frmMain::S_Find() {
+    const std::optional<QString> answer =
+        dialogs().inputBox(this, QStringLiteral("検索するオブジェクトの名前を入力して下さい。"),
+                           QStringLiteral("オブジェクト検索"), QString());
+    if (!answer || answer->isEmpty() || !m_lv) return;
+    const int found = F_FindObject(F_ItemNames(), F_SelectedIndex(), *answer);
+    if (found < 0) {
+        F_MsgBox(this, *answer + QStringLiteral("は見つかりませんでした。"), MsgIcon::Information);
+        return;
+    }
+    m_lv->LV_SetIndex(found);
+    m_lv->view()->scrollTo(m_lv->view()->currentIndex());
+    m_lv->LV_SetFocus();
+}
+
+void frmMain::S_SaveList() {
+    if (!m_lv || m_lv->ListItemsCount() == 0) {
+        F_MsgBox(this, QStringLiteral("オブジェクトがありません。"));
+        return;
+    }
+    const QString path = clsFile().F_GetFileDialog(
+        false, this, QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル|*.*"), QDir::currentPath(),
+        QStringLiteral("テキストに名前を付けて保存"), QStringLiteral("txt"));
+    if (path.isEmpty()) return;
+    const QString error = clsText().F_WriteText(path, F_ObjectListText(F_ItemNames()), 0, true);
+    if (!error.isEmpty())
+        F_MsgBox(this, error);
+    else
+        F_MsgBox(this, QStringLiteral("出力しました。"), MsgIcon::Information);
+}

@@ -1,0 +1,559 @@
+// The data search screen and the record editor against the stand-in, through
+// the real driver, with every dialog answered by script.
+#include "basics/modCommon.h"
+#include "connection/AdoConnection.h"
+#include "connection/AdoRecordset.h"
+#include "controls/clsListViewEX.h"
+#include "controls/clsStatusBar.h"
+#include "data/screens/frmMasterA.h"
+#include "data/screens/frmMasterB.h"
+#include "data/screens/modDataScreens.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StandinFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QStringList kSchema{
+    "CREATE TABLE dbo.T1 (ID int NOT NULL PRIMARY KEY, NAME varchar(40) NULL, UPD datetime NULL, BORDER int NULL)",
+    "INSERT INTO dbo.T1 VALUES (1, 'one', '2009/11/04 09:05:00', 5)",
+    "INSERT INTO dbo.T1 VALUES (2, 'ORDER BY x', NULL, 6)",
+    "INSERT INTO dbo.T1 VALUES (3, 'three', NULL, 5)",
+    "CREATE TABLE dbo.NK (A int NULL, B varchar(10) NULL)",
+    "INSERT INTO dbo.NK VALUES (1, 'x')",
+    "INSERT INTO dbo.NK VALUES (1, 'x')",
+    "INSERT INTO dbo.NK VALUES (2, NULL)",
+    "CREATE TABLE dbo.ID1 (SEQ int IDENTITY(1,1) NOT NULL PRIMARY KEY, NAME varchar(20) NOT NULL)",
+    "INSERT INTO dbo.ID1 (NAME) VALUES ('first')",
+    "CREATE TABLE dbo.M (ID int NOT NULL PRIMARY KEY, AMT money NULL, DEC decimal(38,10) NULL, BIG bigint NULL)",
+    "CREATE TABLE dbo.D (d int NOT NULL)",
+    "INSERT INTO dbo.D VALUES (0)",
+    "INSERT INTO dbo.D VALUES (1)",
+    "INSERT INTO dbo.D VALUES (2)",
+    "INSERT INTO dbo.D VALUES (3)",
+    "INSERT INTO dbo.D VALUES (4)",
+    "INSERT INTO dbo.D VALUES (5)",
+    "INSERT INTO dbo.D VALUES (6)",
+    "INSERT INTO dbo.D VALUES (7)",
+    "INSERT INTO dbo.D VALUES (8)",
+    "INSERT INTO dbo.D VALUES (9)",
+    "CREATE TABLE dbo.CNT (N int NOT NULL PRIMARY KEY)",
+    "INSERT INTO dbo.CNT SELECT a.d * 1000 + b.d * 100 + c.d * 10 + e.d + 1 FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e",
+    "CREATE TABLE dbo.X (ID int NOT NULL PRIMARY KEY, F float NULL, M money NULL, D decimal(38,10) NULL, "
+    "M2 money NULL, D2 decimal(38,10) NULL, F2 float NULL, DT datetime NULL, NV nvarchar(200) NULL, "
+    "KO nvarchar(20) NULL)",
+    "INSERT INTO dbo.X VALUES (1, 1.7976931348623157E+308, -922337203685477.5808, "
+    "-9999999999999999999999999999.9999999999, 0.0001, 0.0000000001, 0.1, '2024-01-05 09:30:00.997', N'" +
+        QString(101, QChar(0x3042)) + "', N'한국어')",
+    // The same values in a table without a key: every column identifies the row.
+    "CREATE TABLE dbo.XN (F float NULL, M money NULL, D decimal(38,10) NULL, M2 money NULL, D2 decimal(38,10) NULL, "
+    "F2 float NULL, DT datetime NULL, NV nvarchar(200) NULL, KO nvarchar(20) NULL)",
+    "INSERT INTO dbo.XN SELECT F, M, D, M2, D2, F2, DT, NV, KO FROM dbo.X WHERE ID = 1",
+};
+
+const QString kExtremeColumns = QStringLiteral("F, M, D, M2, D2, F2, DT, NV, KO");
+
+class DataScreens : public StandinSuite {
+protected:
+    static void SetUpTestSuite() {
+        startWith(kSchema);
+        S_RegisterDataScreens();
+    }
+    static void TearDownTestSuite() { stop(); }
+
+    void SetUp() override {
+        StandinSuite::SetUp();
+        gstrConnect = connectString();
+        gcnDB = openSession();
+        gstrDefaultOwner = QStringLiteral("dbo");
+        gstrServerDB = QStringLiteral("127.0.0.1.msdb");
+        gstrPathD = folder_.path() + QLatin1Char('/');
+        gblnNoMsg = false;
+        gblnComma = false;
+        gblnSavePos = false;
+        gblnTrace = false;
+    }
+    void TearDown() override {
+        QList<QPointer<frmMasterA>> screens;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmMasterA*>(w)) screens << f;
+        for (const auto& f : screens) delete f.data();
+        gcnDB.reset();
+    }
+
+    frmMasterA* open(const QString& table) {
+        EXPECT_TRUE(F_OpenScreen(QStringLiteral("frmMasterA"), ScreenRequest{nullptr, table, 0, {}}));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+
+    static frmMasterB* editor(frmMasterA* search) { return search->findChild<frmMasterB*>(); }
+
+    static QString scalar(const QString& sql) {
+        auto rs = query(sql);
+        return rs->IsEOF() ? QStringLiteral("<none>") : rs->Value(0).toString();
+    }
+
+    static int listed(frmMasterA* f) { return f->listView()->ListItemsCount(); }
+
+    // The two rows, read by a connection of their own, hold the same values.
+    static void expectSameValues(const QString& sqlA, const QString& sqlB) {
+        auto a = query(sqlA);
+        auto b = query(sqlB);
+        ASSERT_FALSE(a->IsEOF());
+        ASSERT_FALSE(b->IsEOF());
+        ASSERT_EQ(a->FieldCount(), b->FieldCount());
+        for (int c = 0; c < a->FieldCount(); ++c)
+            EXPECT_EQ(b->Value(c), a->Value(c)) << a->Field(c).Name().toStdString();
+    }
+
+    static QString statusText(frmMasterB* b) {
+        const QList<QLabel*> labels = b->statusBar()->bar()->findChildren<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
+
+    QTemporaryDir folder_;
+};
+
+}  // namespace
+
+TEST_F(DataScreens, where_text_is_split_only_at_an_order_by_keyword) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lblSelect->text(), "SELECT * FROM [dbo].[T1]");
+
+    f->txtSQL->setPlainText(QStringLiteral("BORDER = 5\r\norder by NAME desc"));
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n\r\norder by NAME desc");
+    EXPECT_EQ(f->F_CountQuery(), "SELECT COUNT(*)\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n");
+    ASSERT_EQ(listed(f), 2);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "three");
+    EXPECT_EQ(f->lblDisp->text(), "1 / 2");
+
+    f->txtSQL->setPlainText(QStringLiteral("NAME = 'ORDER BY x'"));
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE NAME = 'ORDER BY x'\r\n ORDER BY [ID]");
+    ASSERT_EQ(listed(f), 1);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 2), "NULL");
+    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
+
+    f->txtSQL->setPlainText(QStringLiteral("ID = 99"));
+    f->S_Search();
+    EXPECT_EQ(dialogs->messageTexts().value(0), QStringLiteral("データがありませんでした。"));
+    EXPECT_FALSE(f->cmdMode[2]->isEnabled());
+    EXPECT_FALSE(dialogs->anyUnscripted() && dialogs->calls().size() > 1);
+}
+
+TEST_F(DataScreens, row_count_questions_and_the_list_limit) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.CNT"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("N <= 999"));
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    EXPECT_EQ(listed(f), 999);
+
+    dialogs->answerMessage(MsgResult::No);
+    f->txtSQL->setPlainText(QStringLiteral("N <= 1000"));
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().value(0).startsWith(QStringLiteral("データ件数が1,000件を超えています！")));
+    EXPECT_EQ(listed(f), 0);
+
+    dialogs->answerMessage(MsgResult::Yes);
+    f->txtSQL->clear();
+    f->S_Search();
+    EXPECT_TRUE(dialogs->messageTexts().value(1).startsWith(QStringLiteral("データ件数が10,000件を超えています！")));
+    EXPECT_EQ(listed(f), 9999);
+    EXPECT_TRUE(f->F_MoreRows());
+    EXPECT_EQ(f->listView()->ListItemsText(9998, 0), "9999");
+    EXPECT_TRUE(f->lblDisp->text().startsWith(QStringLiteral("1 / 9999 (")));
+}
+
+TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+
+    f->S_OpenEditor(0);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("dbo.T1 テーブル ： データ編集画面 【新規登録モード】"));
+    b->txtField[0]->setText("10");
+    b->txtField[1]->setText("O'Brien');DROP TABLE dbo.T1--");
+    b->txtField[2]->setText("2009/11/4 9:05");
+    b->chkNull[3]->click();
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(),
+              "INSERT INTO [dbo].[T1] VALUES(10, 'O''Brien'');DROP TABLE dbo.T1--', '2009/11/04 9:05:00', NULL)");
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 10 AND BORDER IS NULL"), "O'Brien');DROP TABLE dbo.T1--");
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(listed(f), 4);
+    EXPECT_EQ(f->listView()->ListItemsText(3, 3), "NULL");
+    EXPECT_EQ(f->lblDisp->text(), "4 / 4");
+
+    f->listView()->LV_SetIndex(0);
+    f->S_OpenEditor(2);
+    EXPECT_EQ(b->F_RecordQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE [ID] = 1");
+    EXPECT_FALSE(b->txtField[0]->isEnabled());
+    EXPECT_EQ(b->txtField[2]->text(), "2009/11/04 09:05:00");
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("変更された箇所がありません！"));
+    b->txtField[1]->setText("uno");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "UPDATE [dbo].[T1]\r\n   SET [NAME] = 'uno'\r\n WHERE [ID] = 1");
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 1"), "uno");
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "uno");
+
+    f->listView()->LV_SetIndex(3);
+    f->S_OpenEditor(3);
+    EXPECT_FALSE(b->txtField[1]->isEnabled());
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "DELETE FROM [dbo].[T1]\r\n WHERE [ID] = 10");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.T1 WHERE ID = 10"), "0");
+    EXPECT_EQ(listed(f), 3);
+    EXPECT_EQ(f->lblDisp->text(), "3 / 3");
+    const QStringList texts = dialogs->messageTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("新規登録完了")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("修正登録完了")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("削除完了")));
+    gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'one' WHERE ID = 1"));
+}
+
+TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_list) {
+    ScriptedDialogsGuard dialogs;
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.T1 VALUES (20, 'gone', NULL, NULL)"));
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("ID = 20"));
+    f->S_Search();
+    f->S_OpenEditor(2);
+    frmMasterB* b = editor(f);
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.T1 WHERE ID = 20"));
+    b->txtField[1]->setText("back");
+    b->S_Execute();
+    EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("他のユーザー")));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "gone");
+    EXPECT_FALSE(dialogs->messageTexts().contains(QStringLiteral("修正登録完了")));
+}
+
+TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.ID1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    f->S_OpenEditor(1);
+    frmMasterB* b = editor(f);
+    EXPECT_FALSE(b->txtField[0]->isEnabled());
+    EXPECT_EQ(b->txtField[1]->text(), "first");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "INSERT INTO [dbo].[ID1] VALUES('first')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.ID1 WHERE NAME = 'first'"), "2");
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.ID1 WHERE SEQ > 1"));
+}
+
+TEST_F(DataScreens, a_table_without_key_compares_every_column_and_refuses_duplicates) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.NK"));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->chkOrderBy->isChecked());
+    EXPECT_FALSE(f->chkOrderBy->isEnabled());
+    f->S_Search();
+    EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[NK]");
+    ASSERT_EQ(listed(f), 3);
+    frmMasterB* b = editor(f);
+
+    f->listView()->LV_SetIndex(0);
+    f->S_OpenEditor(2);
+    EXPECT_TRUE(dialogs->messageTexts().last().startsWith(QStringLiteral("この条件のデータが２件以上あります。")));
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(f->isVisible());
+
+    f->listView()->LV_SetIndex(2);
+    f->S_OpenEditor(3);
+    EXPECT_EQ(b->F_RecordQuery(), "SELECT *\r\n  FROM [dbo].[NK]\r\n WHERE [A] = 2\r\n   AND [B] Is Null");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(), "DELETE FROM [dbo].[NK]\r\n WHERE [A] = 2\r\n   AND [B] IS NULL");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.NK"), "2");
+    gcnDB->Execute(QStringLiteral("INSERT INTO dbo.NK VALUES (2, NULL)"));
+}
+
+TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->F_WherePath(), folder_.path() + "/127.0.0.1.msdb/dbo.T1.WHERE");
+    f->txtSQL->setPlainText(QStringLiteral("ID = 1\nAND NAME = 'one'"));
+    f->S_SaveWhere();
+    f->txtSQL->clear();
+    f->S_LoadWhere();
+    EXPECT_EQ(f->txtSQL->toPlainText(), "ID = 1\nAND NAME = 'one'\n");
+    f->S_CopyRow();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("先に検索を実行して下さい！"));
+    f->S_Search();
+    f->S_CopyRow();
+    EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
+}
+
+TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_table) {
+    ScriptedDialogsGuard dialogs;
+    gcnDB->Execute(
+        QStringLiteral("INSERT INTO dbo.M VALUES (1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+                       "9223372036854775807)"));
+    auto rs = query(QStringLiteral("SELECT AMT, DEC, BIG FROM dbo.M WHERE ID = 1"));
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->Value(0).toString(), "922337203685477.5807");
+    EXPECT_EQ(rs->Value(1).toString(), "1234567890123456789012345678.0123456789");
+    EXPECT_EQ(rs->Value(2).toLongLong(), 9223372036854775807LL);
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
+
+TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.M"));
+    ASSERT_TRUE(f);
+    f->S_OpenEditor(0);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+    b->txtField[0]->setText("1");
+    b->txtField[1]->setText("922337203685477.5807");
+    b->txtField[2]->setText("1234567890123456789012345678.0123456789");
+    b->txtField[3]->setText("9223372036854775807");
+    b->S_Execute();
+    EXPECT_EQ(b->F_LastStatement(),
+              "INSERT INTO [dbo].[M] VALUES(1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
+              "9223372036854775807)");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BIG FROM dbo.M WHERE ID = 1")), "9223372036854775807");
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.M"));
+}
+
+TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_in_either_display) {
+    ScriptedDialogsGuard dialogs;
+    const QString original = QStringLiteral("SELECT ") + kExtremeColumns + QStringLiteral(" FROM dbo.X WHERE ID = 1");
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma display" : "plain display");
+        gblnComma = comma;
+        const QString id = comma ? QStringLiteral("3") : QStringLiteral("2");
+        frmMasterA* f = open(QStringLiteral("dbo.X"));
+        ASSERT_TRUE(f);
+        f->txtSQL->setPlainText(QStringLiteral("ID = 1"));
+        f->S_Search();
+        ASSERT_EQ(listed(f), 1);
+        EXPECT_EQ(f->listView()->ListItemsText(0, 1), "1.7976931348623157E+308");
+        EXPECT_EQ(f->listView()->ListItemsText(0, 6), "0.1");
+        EXPECT_EQ(f->listView()->ListItemsText(0, 7), "2024/01/05 09:30:00.997");
+
+        f->S_OpenEditor(1);
+        frmMasterB* b = editor(f);
+        ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        if (comma) {
+            EXPECT_EQ(b->txtField[4]->text(), "0");  // the display rounds money 0.0001
+        } else {
+            EXPECT_EQ(b->txtField[1]->text(), "1.7976931348623157E+308");
+            EXPECT_EQ(b->txtField[2]->text(), "-922337203685477.5808");
+            EXPECT_EQ(b->txtField[3]->text(), "-9999999999999999999999999999.9999999999");
+        }
+        EXPECT_EQ(b->txtField[7]->text(), "2024/01/05 09:30:00.997");
+        EXPECT_EQ(b->txtField[8]->text(), QString(101, QChar(0x3042)));
+        b->txtField[0]->setText(id);
+        b->S_Execute();
+        EXPECT_TRUE(b->F_LastStatement().contains(QStringLiteral("N'한국어'"))) << b->F_LastStatement().toStdString();
+        expectSameValues(original, QStringLiteral("SELECT ") + kExtremeColumns + " FROM dbo.X WHERE ID = " + id);
+        // The row the editor added opens again from the values the list keeps.
+        ASSERT_EQ(listed(f), 2);
+        f->listView()->LV_SetIndex(1);
+        f->S_OpenEditor(4);
+        EXPECT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        b->S_Return();
+
+        // Without a key every column identifies the row, the float and the milliseconds included.
+        f = open(QStringLiteral("dbo.XN"));
+        ASSERT_TRUE(f);
+        f->S_Search();
+        ASSERT_EQ(listed(f), 1);
+        f->S_OpenEditor(2);
+        b = editor(f);
+        ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
+        b->txtField[8]->setText(QStringLiteral("한국어です"));
+        b->S_Execute();
+        const QString update = b->F_LastStatement();
+        EXPECT_TRUE(update.contains(QStringLiteral("[KO] = N'한국어です'"))) << update.toStdString();
+        EXPECT_TRUE(update.contains(QStringLiteral("[DT] = '2024/01/05 9:30:00.997'"))) << update.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KO FROM dbo.XN")), QStringLiteral("한국어です"));
+        expectSameValues(QStringLiteral("SELECT F, M, D, M2, D2, F2, DT, NV FROM dbo.X WHERE ID = 1"),
+                         QStringLiteral("SELECT F, M, D, M2, D2, F2, DT, NV FROM dbo.XN"));
+        gcnDB->Execute(QStringLiteral("UPDATE dbo.XN SET KO = N'한국어'"));
+    }
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.X WHERE ID <> 1"));
+}
+
+TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_stored) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    ASSERT_TRUE(f);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b);
+    const struct {
+        QString id, f2, dt, where;
+    } cases[] = {
+        {"4", "1.5E+300", "2024/01/05 09:30:00.997", "F2 = 1.5E+300 AND DT = '2024-01-05 09:30:00.997'"},
+        {"5", "-2.5e-7", "20240105093000", "F2 = -2.5E-7 AND DT = '2024-01-05 09:30:00'"},
+    };
+    for (const auto& c : cases) {
+        f->S_OpenEditor(0);
+        ASSERT_TRUE(b->isVisible());
+        for (const int i : {1, 2, 3, 4, 5, 8, 9}) b->chkNull[size_t(i)]->click();
+        QTest::keyClicks(b->txtField[0], c.id);
+        QTest::keyClicks(b->txtField[6], c.f2);
+        QTest::keyClicks(b->txtField[7], c.dt);
+        EXPECT_EQ(b->txtField[6]->text(), c.f2);
+        EXPECT_EQ(b->txtField[7]->text(), c.dt);
+        b->S_Execute();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.X WHERE ID = " + c.id + " AND " + c.where), "1")
+            << b->F_LastStatement().toStdString() << dialogs->messageTexts().join("|").toStdString();
+    }
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.X WHERE ID <> 1"));
+}
+
+TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    ASSERT_TRUE(f);
+    f->S_OpenEditor(0);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b->isVisible());
+    b->txtField[7]->setText(QStringLiteral("2024/13/05"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(b->txtField[7], &out);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty()) << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(b->txtField[7], &in);
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
+
+    for (const int i : {1, 2, 3, 4, 5, 6, 8, 9}) b->chkNull[size_t(i)]->click();
+    b->txtField[0]->setText(QStringLiteral("6"));
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("このデータを新規登録しても良いですか？")});
+    EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.X WHERE ID = 6")), "0");
+    b->S_Return();
+}
+
+TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repaints) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->S_Search();
+    ASSERT_EQ(listed(f), 3);
+    const QString before = f->lblDisp->text();
+
+    // Far more counting than anybody waits for: 10^10 rows.
+    f->txtSQL->setPlainText(QStringLiteral(
+        "ID < (SELECT COUNT(*) FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e, dbo.D g, dbo.D h, dbo.D i, dbo.D j,"
+        " dbo.D k, dbo.D m)"));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    f->lblDisp->installEventFilter(&counter);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, f, [&] {
+        ++ticks;
+        f->lblDisp->update();
+    });
+    ticker.start(20);
+    bool stopOffered = false;
+    int paintsBeforeStop = 0;
+    // Esc, like 中断, once the search has been running for a while.
+    QTimer::singleShot(600, f, [&] {
+        stopOffered = f->F_IsSearching() && f->cmdStop->isVisible() && f->cmdStop->isEnabled() &&
+                      !f->cmdSearchA[0]->isVisible() && !f->cmdMode[2]->isEnabled();
+        paintsBeforeStop = counter.paints;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &esc);
+    });
+    // A hang guard only: a server that never hears the cancel ends the search by going away.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, f, [&] {
+        ADD_FAILURE() << "the search did not stop";
+        server_->stop();
+    });
+    guard.start(120000);
+    f->S_Search();
+    guard.stop();
+    ticker.stop();
+
+    EXPECT_TRUE(stopOffered);
+    EXPECT_GT(ticks, 10);
+    EXPECT_GT(paintsBeforeStop, 10);
+    EXPECT_FALSE(f->F_IsSearching());
+    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_EQ(listed(f), 3);
+    EXPECT_EQ(f->listView()->ListItemsText(2, 1), "three");
+    EXPECT_EQ(f->lblDisp->text(), before);
+    EXPECT_TRUE(f->cmdSearchA[0]->isVisible());
+    EXPECT_FALSE(f->cmdStop->isVisible());
+    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
+    EXPECT_FALSE(f->txtSQL->isReadOnly());
+    EXPECT_TRUE(f->txtSQL->isEnabled());
+
+    // The server is free again: the next search runs at once.
+    f->txtSQL->setPlainText(QStringLiteral("ID = 2"));
+    f->S_Search();
+    ASSERT_EQ(listed(f), 1);
+    EXPECT_EQ(f->listView()->ListItemsText(0, 0), "2");
+}
+
+TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_once_it_is_back) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    f->txtSQL->setPlainText(QStringLiteral("ID = 3"));
+    f->S_Search();
+    ASSERT_EQ(listed(f), 1);
+    f->S_OpenEditor(2);
+    frmMasterB* b = editor(f);
+    ASSERT_TRUE(b && b->isVisible());
+    b->txtField[1]->setText("drei");
+
+    server_->stop();
+    b->S_Execute();
+    ASSERT_EQ(dialogs->messageTexts().size(), 2);  // the question, then one failure
+    EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("接続し直そうとしましたが、できませんでした")))
+        << dialogs->messageTexts().last().toStdString();
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->txtField[1]->text(), "drei");
+
+    // The server comes back: the same press runs on the session, no new login.
+    ASSERT_TRUE(server_->restart()) << server_->errorText().toStdString();
+    b->S_Execute();
+    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("修正登録完了"));
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
+    EXPECT_EQ(f->listView()->ListItemsText(0, 1), "drei");
+    gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'three' WHERE ID = 3"));
+}

@@ -1,0 +1,196 @@
+// The batch output screen driven headless through the dialog seam.
+#include "output/screens/frmOutputZ.h"
+#include "output/OutputStandin.h"
+#include "output/modOthers_S_Batch.h"
+#include "output/modOthers_S_Report.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QStringList kSchema = {
+    QStringLiteral("CREATE TABLE dbo.一括A (番号 int NOT NULL PRIMARY KEY, 名前 nvarchar(20) NULL)"),
+    QStringLiteral("CREATE TABLE dbo.一括B (鍵 char(4) NOT NULL)"),
+    QStringLiteral("CREATE TABLE sales.一括A (番号 int NOT NULL)"),
+};
+
+}  // namespace
+
+class OutputScreenZ : public OutputSuite {
+protected:
+    static void SetUpTestSuite() { startOutputServer(kSchema); }
+    void SetUp() override {
+        OutputSuite::SetUp();
+        auto seam = std::make_unique<ScriptedDialogs>();
+        dialogs_ = seam.get();
+        setDialogs(std::move(seam));
+        gstrPathB = dir_.path();
+        form_ = std::make_unique<frmOutputZ>();
+        form_->S_Load();
+    }
+    void TearDown() override {
+        form_.reset();
+        setDialogs(nullptr);
+        OutputSuite::TearDown();
+    }
+    void select(const QStringList& names) {
+        for (int i = 0; i < form_->lstObject->count(); ++i)
+            form_->lstObject->item(i)->setSelected(names.contains(form_->lstObject->item(i)->text()));
+    }
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<frmOutputZ> form_;
+};
+
+TEST_F(OutputScreenZ, the_checks_refuse_before_anything_is_written) {
+    form_->cmdExe->click();
+    form_->cboUser->setCurrentIndex(0);  // 全ユーザ
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("sales.一括A")});
+    form_->chkNoSchema->setChecked(true);
+    form_->cmdExe->click();
+    form_->chkNoSchema->setChecked(false);
+    form_->txtPath->setText(path(QStringLiteral("missing")));
+    form_->cmdExe->click();
+    EXPECT_EQ(form_->txtPath->text(), path(QStringLiteral("missing/")));
+    form_->chkSepFile->setChecked(false);
+    form_->txtPath->setText(dir_.path());
+    form_->cmdExe->click();
+    const QStringList texts = dialogs_->messageTexts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], QStringLiteral("出力対象が選択されていません！"));
+    EXPECT_EQ(texts[1], QStringLiteral("スキーマ名を省略すると[一括A]という名前が重複します！"));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("フォルダ[") + path(QStringLiteral("missing/"))));
+    EXPECT_EQ(texts[3], dir_.path() + QStringLiteral("はフォルダです。ファイルを指定して下さい！"));
+}
+
+TEST_F(OutputScreenZ, design_documents_of_two_tables_go_to_one_csv_file) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->chkSepFile->setChecked(false);
+    const QString file = path(QStringLiteral("all.csv"));
+    form_->txtPath->setText(file);
+    form_->cmdExe->click();
+    const QString text = textOf(file);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("dbo.一括A\r\n\"No\",")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\n\r\ndbo.一括B\r\n\"No\",")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\"鍵\",\"char\",\"4\",,,\"×\",\"\",\"\",\"\"\r\n")));
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("出力が完了しました")});
+}
+
+TEST_F(OutputScreenZ, one_file_per_object_writes_create_statements_and_workbooks) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->cboFile->setCurrentIndex(CreateSql);
+    form_->cmdExe->click();
+    EXPECT_TRUE(textOf(path(QStringLiteral("dbo.一括A.sql"))).contains(QStringLiteral("CREATE TABLE")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.sql"))));
+    form_->cboFile->setCurrentIndex(DesignExcel);
+    form_->cmdExe->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.xlsx"))));
+    EXPECT_EQ(dialogs_->messageTexts(),
+              (QStringList{QStringLiteral("出力が完了しました"), QStringLiteral("出力が完了しました")}));
+}
+
+TEST_F(OutputScreenZ, a_failed_object_stops_the_run_and_says_so) {
+    const QString ro = path(QStringLiteral("dbo.一括B.csv"));
+    {
+        QFile f(ro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(ro, QFileDevice::ReadOwner);
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    dialogs_->answerMessage(MsgResult::Yes);  // replace the existing file
+    form_->cmdExe->click();
+    // One failure, one box: the reason follows the closing words.
+    const QStringList texts = dialogs_->messageTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(texts[0].endsWith(kOutputReplace));
+    EXPECT_EQ(
+        texts[1],
+        QStringLiteral(
+            "[dbo.一括B]の出力で処理を中止しました。(それまでの1件は出力されています)\r\n\r\n読取専用ファイルです。"));
+}
+
+TEST_F(OutputScreenZ, with_the_server_gone_a_run_says_so_in_one_box) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    server_->stop();
+    form_->cmdExe->click();
+    const bool back = server_->restart();
+    const QStringList texts = dialogs_->messageTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(
+        QStringLiteral("[dbo.一括A]の出力で処理を中止しました。(ファイルは出力されていません)\r\n\r\n") +
+        QString::number(AdoErrorNumber::ConnectionFailed) + QStringLiteral("\r\n")))
+        << texts[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
+    ASSERT_TRUE(back) << server_->errorText().toStdString();
+}
+
+TEST(BatchText, index_statements_and_stop_messages) {
+    BatchRequest r;
+    BatchResult stopped;
+    stopped.blnStopped = true;
+    EXPECT_EQ(F_BatchClosingText(r, stopped, false), QStringLiteral("出力を中断しました"));
+    stopped.intDone = 1;
+    EXPECT_EQ(F_BatchClosingText(r, stopped, false), QStringLiteral("出力を中断しました(途中までは出力されています)"));
+    EXPECT_EQ(F_BatchItemName(QStringLiteral("dbo.IX_A\tPK/--\tdbo.T"), 2, true), QStringLiteral("IX_A"));
+}
+
+TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_run_there) {
+    form_->cboUser->setCurrentIndex(0);  // 全ユーザ
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B"), QStringLiteral("sales.一括A")});
+    QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [this](int value) {
+        if (value > 0)
+            QTimer::singleShot(0, form_.get(), [this] {
+                ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
+                form_->cmdStop->click();
+            });
+    });
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("出力を中断しました(途中までは出力されています)")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括B.csv"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("sales.一括A.csv"))));
+}
+
+TEST_F(OutputScreenZ, all_data_of_empty_tables_writes_their_headings_and_names_them) {
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->cboFile->setCurrentIndex(DataExcel);
+    form_->cmdExe->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.xlsx"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.xlsx"))));
+    EXPECT_EQ(
+        dialogs_->messageTexts(),
+        QStringList{QStringLiteral("出力が完了しました\r\n\r\n次のオブジェクトにはデータがありません(見出しのみ出力"
+                                   "しました)：\r\ndbo.一括A\r\ndbo.一括B")});
+}
+
+TEST_F(OutputScreenZ, existing_files_are_replaced_only_when_the_person_says_yes) {
+    const QString kept = path(QStringLiteral("dbo.一括B.csv"));
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
+    form_->cmdExe->click();  // Enter presses No, the default
+    ASSERT_EQ(dialogs_->calls().size(), 1u);
+    EXPECT_EQ(dialogs_->calls()[0].text, QDir::toNativeSeparators(kept) + QStringLiteral("\r\n\r\n") + kOutputReplace);
+    EXPECT_EQ(dialogs_->calls()[0].defaultButton, MsgResult::No);
+    EXPECT_EQ(bytesOf(kept), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv")))) << "nothing is written after No";
+
+    form_->chkSepFile->setChecked(false);
+    form_->txtPath->setText(kept);
+    form_->cmdExe->click();
+    EXPECT_EQ(dialogs_->messageTexts().value(1), kOutputReplace);
+    EXPECT_EQ(bytesOf(kept), QByteArray("old"));
+    dialogs_->answerMessage(MsgResult::Yes);
+    form_->cmdExe->click();
+    EXPECT_TRUE(textOf(kept).startsWith(QStringLiteral("dbo.一括A\r\n")));
+}

@@ -1,0 +1,204 @@
+// The index, view and user creation screens against the stand-in.
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+#include "schema/screens/frmCreateIDX.h"
+#include "schema/screens/frmCreateUSR.h"
+#include "schema/screens/frmCreateVW.h"
+#include "services/modExeSQL_S.h"
+#include "services/modSession.h"
+#include "support/QtTestRegistry.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StandinProcess.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_frmCreateObjects : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinProcess> server;
+    QTemporaryDir program;
+
+    static QString trace() {
+        QFile file(F_TraceFilePath(gstrPathC, QDate::currentDate()));
+        return file.open(QIODevice::ReadOnly) ? fromCp932(file.readAll()) : QString();
+    }
+    static int count(const QString& sql) {
+        AdoRecordset rs;
+        rs.Open(sql, gstrConnect);
+        rs.MoveFirst();
+        return rs.Value(0).toInt();
+    }
+    static void tick(QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        found.first()->setCheckState(Qt::Checked);
+        list->setCurrentItem(found.first());
+    }
+
+private slots:
+    void initTestCase() {
+        server = std::make_unique<StandinProcess>();
+        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
+        gstrTitle = kProductTitle;
+        gstrAppPath = program.path() + QLatin1Char('/');
+        gstrPathC = gstrAppPath;
+        gstrServerDB = QStringLiteral("SV01.msdb");
+        gstrDBName = QStringLiteral("msdb");
+        gstrDefaultOwner = QStringLiteral("dbo");
+        gstrConnect = server->connectionString(QStringLiteral("msdb"));
+        gcnDB = std::make_shared<AdoConnection>();
+        gcnDB->Open(gstrConnect);
+        gblnTrace = true;
+        gcnDB->Execute(
+            QStringLiteral("CREATE TABLE dbo.ORDERS (ORDER_ID int NOT NULL, CUST_ID int NOT NULL, QTY int NULL)"));
+        gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.CUSTOMERS (CUST_ID int NOT NULL, NAME varchar(20) NULL)"));
+    }
+    void cleanupTestCase() { gcnDB.reset(); }
+
+    void creates_an_index_with_the_ticked_directions() {
+        ScriptedDialogsGuard dialogs;
+        frmCreateIDX screen;
+        screen.S_Load();
+        screen.cboTable->setCurrentIndex(screen.cboTable->findText(QStringLiteral("dbo.ORDERS")));
+        QCOMPARE(screen.lstField->count(), 3);
+        QCOMPARE(screen.lstField->item(1)->text(), QStringLiteral("昇順　CUST_ID"));
+        tick(screen.lstField, QStringLiteral("昇順　QTY"));
+        screen.S_ToggleDirection();
+        tick(screen.lstField, QStringLiteral("昇順　CUST_ID"));
+
+        screen.txtIdxName->setText(QStringLiteral("   "));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("インデックス名を入力して下さい！"));
+        QCOMPARE(screen.txtIdxName->text(), QString());
+
+        screen.txtIdxName->setText(QStringLiteral(" IX_ORDERS "));
+        screen.mnuUnique->setChecked(true);
+        QVERIFY(screen.chkUQ->isChecked());
+        QCOMPARE(screen.F_BuildSQL(),
+                 QStringLiteral("CREATE UNIQUE INDEX [IX_ORDERS]\r\nON [dbo].[ORDERS]([CUST_ID] ASC, [QTY] DESC)"));
+        screen.chkUQ->setChecked(false);
+        QSignalSpy created(&screen, &frmCreateIDX::indexCreated);
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("インデックスを作成しました。"));
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sysindexes WHERE name = 'IX_ORDERS'")), 1);
+        QVERIFY(trace().contains(QStringLiteral("CREATE INDEX [IX_ORDERS]")));
+
+        screen.cboTable->setCurrentIndex(screen.cboTable->findText(QStringLiteral("dbo.CUSTOMERS")));
+        for (int i = 0; i < screen.lstField->count(); ++i)
+            QCOMPARE(screen.lstField->item(i)->checkState(), Qt::Unchecked);
+    }
+
+    void proposes_a_joined_select_and_creates_the_view() {
+        ScriptedDialogsGuard dialogs;
+        frmCreateVW screen;
+        screen.S_Load();
+        QVERIFY(!screen.lstTable->findItems(QStringLiteral("ORDERS"), Qt::MatchExactly).isEmpty());
+        screen.txtViewName->setText(QStringLiteral("V'1"));
+        tick(screen.lstTable, QStringLiteral("ORDERS"));
+        screen.S_Next();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビュー名にシングルクォーテ－ションは使えません！"));
+        QCOMPARE(screen.F_Page(), 0);
+
+        screen.txtViewName->setText(QStringLiteral("V_ORDERS"));
+        dialogs->answerInput(QStringLiteral(" o "));
+        screen.S_SetAlias();
+        tick(screen.lstTable, QStringLiteral("CUSTOMERS"));
+        dialogs->answerInput(QStringLiteral("c"));
+        screen.S_SetAlias();
+        screen.S_Next();
+        QCOMPARE(screen.F_Page(), 1);
+        QCOMPARE(screen.lblCreate->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
+        // The columns listed, the shared name given an alias (SELECT * would be refused with 4506).
+        QCOMPARE(screen.txtCreate->toPlainText(),
+                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
+                                "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
+                                "  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
+        QCOMPARE(screen.F_Page(), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ORDERS")), 0);
+
+        // One table: its columns and no WHERE, and the server takes it as proposed.
+        screen.txtViewName->setText(QStringLiteral("V_ONE"));
+        screen.S_UncheckAll();
+        tick(screen.lstTable, QStringLiteral("CUSTOMERS\tc"));
+        dialogs->answerMessage(MsgResult::Yes);
+        screen.S_Next();
+        QCOMPARE(screen.txtCreate->toPlainText(),
+                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME]\n  FROM [CUSTOMERS] c\n"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ONE")), 0);
+
+        // The edited text stays when the replace question is answered No.
+        screen.S_Next();
+        screen.txtCreate->setPlainText(QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
+        screen.S_Back();
+        dialogs->answerMessage(MsgResult::No);
+        screen.S_Next();
+        QCOMPARE(screen.txtCreate->toPlainText(), QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
+    }
+
+    void creates_a_login_with_an_awkward_password_and_keeps_it_out_of_the_trace() {
+        ScriptedDialogsGuard dialogs;
+        frmCreateUSR screen;
+        screen.S_Load();
+        QVERIFY(screen.cboLogin->findText(QStringLiteral("sa")) >= 0);
+        screen.oprUseLogin[1]->setChecked(true);
+        const QString password = QStringLiteral("p,w'd x");
+        screen.txtLoginName->setText(QStringLiteral(" o'brien "));
+        screen.txtPassword->setText(QStringLiteral(" ") + password + QStringLiteral(" "));
+        screen.cboDatabase->setCurrentIndex(screen.cboDatabase->findText(QStringLiteral("msdb")));
+        screen.txtUserName->setText(QStringLiteral("obrien"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ユーザを作成しました。"));
+        // The login just made is one of the existing ones now.
+        QCOMPARE(screen.cboLogin->currentText(), QStringLiteral("o'brien"));
+        QVERIFY(screen.cboLogin->isEnabled());
+
+        AdoConnection asNewLogin;
+        asNewLogin.Open(server->connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));
+        QVERIFY(asNewLogin.IsOpen());
+        QVERIFY(!trace().contains(password));
+        QVERIFY(trace().contains(QStringLiteral("EXEC sp_addlogin N'o''brien',N'********',N'msdb'")));
+        QVERIFY(trace().contains(QStringLiteral("EXEC sp_grantdbaccess N'o''brien', N'obrien'")));
+
+        // A second grant of the same user fails with the server's message and no password.
+        screen.oprUseLogin[0]->setChecked(true);
+        screen.S_Create();
+        QVERIFY(!dialogs->messageTexts().join(QString()).contains(password));
+    }
+
+    void refuses_missing_fields_with_the_focus_on_them() {
+        ScriptedDialogsGuard dialogs;
+        frmCreateUSR screen;
+        screen.S_Load();
+        screen.oprUseLogin[1]->setChecked(true);
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ログイン名を入力して下さい！"));
+        screen.txtLoginName->setText(QStringLiteral("x"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("パスワードを入力して下さい！"));
+        screen.txtPassword->setText(QStringLiteral("y"));
+        screen.S_Create();
+        QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ユーザ名を入力して下さい！"));
+    }
+};
+
+VELVANE_QTEST(tst_frmCreateObjects)
+#include "tst_frmCreateObjects.moc"

@@ -1,0 +1,177 @@
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
+#include "catalogue/modDBInfo_S_Table.h"
+#include "connection/AdoConnection.h"
+#include "schema/modOutPut.h"
+#include "schema/screens/frmDisplay.h"
+#include "services/modScreens.h"
+#include "services/modSession.h"
+#include "support/QtTestRegistry.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StandinProcess.h"
+#include "support/WhenModal.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// Byte position in code page 932 where the type of a column line starts.
+int typeColumn(const QString& line) {
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    qsizetype at = close + 1;
+    while (at < line.size() && line.at(at) == QLatin1Char(' ')) ++at;
+    return cp932ByteLength(line.left(at));
+}
+
+}  // namespace
+
+class tst_frmDisplay : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+private slots:
+    void initTestCase() {
+        QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
+        gstrTitle = kProductTitle;
+    }
+    void init() { gblnNoMsg = false; }
+
+    void shows_the_text_under_the_given_caption_or_sql() {
+        frmDisplay screen;
+        QCOMPARE(screen.windowTitle(), QStringLiteral("SQL文"));
+        screen.S_Load(QStringLiteral("SELECT 1;\r\nSELECT 2;"), QString());
+        QCOMPARE(screen.windowTitle(), QStringLiteral("SQL文"));
+        QCOMPARE(screen.txtSQL->toPlainText(), QStringLiteral("SELECT 1;\nSELECT 2;"));
+        QVERIFY(screen.txtSQL->isReadOnly());
+        QCOMPARE(screen.cmdSave->text(), QStringLiteral("保存(&S)"));
+        QVERIFY(screen.cmdSave->isDefault());
+        QCOMPARE(screen.cmdExit->text(), QStringLiteral("戻る(&X)"));
+        screen.S_Load(QStringLiteral("x"), QStringLiteral("プロシージャ作成用SQL"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("プロシージャ作成用SQL"));
+    }
+
+    void saves_the_whole_of_a_long_text_in_code_page_932_with_a_final_line_end() {
+        ScriptedDialogsGuard dialogs;
+        const QString text = QStringLiteral("INSERT INTO [受注] VALUES (1);\r\n").repeated(3000);
+        QVERIFY(cp932ByteLength(text) > kDisplayLimitBytes);
+        frmDisplay screen;
+        screen.S_Load(text, QString());
+        QVERIFY(
+            screen.txtSQL->toPlainText().startsWith(QStringLiteral("サイズが大きいので途中までを表示しています。")));
+        QVERIFY(screen.txtSQL->toPlainText().size() < text.size());
+
+        const QString path = folder.filePath(QStringLiteral("long.sql"));
+        dialogs->answerFile(path);
+        screen.cmdSave->click();
+        QCOMPARE(fileBytes(path), toCp932(text + QStringLiteral("\r\n")));
+        const auto files = dialogs->callsOf(DialogCall::Kind::FileDialog);
+        QCOMPARE(files.size(), size_t(1));
+        QVERIFY(!files[0].file.open);
+        QCOMPARE(files[0].title, QStringLiteral("SQLファイルに保存"));
+        QCOMPARE(files[0].file.defaultSuffix, QStringLiteral("sql"));
+        QVERIFY(files[0].file.filter.startsWith(QStringLiteral("SQLファイル (*.sql)")));
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("出力しました。")});
+        QCOMPARE(dialogs->calls().back().icon, MsgIcon::Information);
+    }
+
+    void a_quiet_save_says_nothing_and_a_cancelled_one_writes_nothing() {
+        ScriptedDialogsGuard dialogs;
+        gblnNoMsg = true;
+        frmDisplay screen;
+        screen.S_Load(QStringLiteral("SELECT 1;"), QString());
+        const QString path = folder.filePath(QStringLiteral("quiet.sql"));
+        dialogs->answerFile(path);
+        screen.cmdSave->click();
+        QCOMPARE(fileBytes(path), QByteArray("SELECT 1;\r\n"));
+        dialogs->answerFile(QString());
+        screen.cmdSave->click();
+        QVERIFY(dialogs->messageTexts().isEmpty());
+    }
+
+    void a_failed_save_is_shown_even_when_quiet_and_the_text_stays() {
+        ScriptedDialogsGuard dialogs;
+        gblnNoMsg = true;
+        const QString path = folder.filePath(QStringLiteral("readonly.sql"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        frmDisplay screen;
+        screen.S_Load(QStringLiteral("SELECT 1;"), QString());
+        dialogs->answerFile(path);
+        screen.cmdSave->click();
+        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("読取専用ファイルです。")});
+        QCOMPARE(dialogs->calls().back().icon, MsgIcon::Exclamation);
+        QCOMPARE(screen.txtSQL->toPlainText(), QStringLiteral("SELECT 1;"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void opens_by_name_from_the_screen_registry() {
+        S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+        QString shown;
+        QString caption;
+        whenModal([&](QWidget* modal) {
+            auto* screen = qobject_cast<frmDisplay*>(modal);
+            QVERIFY(screen);
+            shown = screen->txtSQL->toPlainText();
+            caption = screen->windowTitle();
+            screen->cmdExit->click();
+        });
+        ScreenRequest request;
+        request.extra.insert(QStringLiteral("text"), QStringLiteral("CREATE VIEW V AS SELECT 1\r\n;"));
+        request.extra.insert(QStringLiteral("title"), QStringLiteral("ビュー作成用SQL"));
+        QVERIFY(F_OpenScreen(QStringLiteral("frmDisplay"), request));
+        QCOMPARE(shown, QStringLiteral("CREATE VIEW V AS SELECT 1\n;"));
+        QCOMPARE(caption, QStringLiteral("ビュー作成用SQL"));
+        S_UnregisterScreen(QStringLiteral("frmDisplay"));
+    }
+
+    // The demo database's widest table and a table with Japanese column names:
+    // every column's type starts at one byte position. With VELVANE_SHOT_DIR set
+    // the windows are also written there as PNG files to look at.
+    void create_texts_of_the_demo_tables_line_up() {
+        ScriptedDialogsGuard dialogs;
+        StandinOptions options;
+        options.seedDemo = true;
+        StandinProcess server(options);
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        gstrConnect = server.connectionString(QStringLiteral("demo"));
+        gcnDB = std::make_shared<AdoConnection>();
+        gcnDB->Open(gstrConnect);
+        gstrDefaultOwner = QStringLiteral("dbo");
+        for (const QString& table : {QStringLiteral("dbo.型見本"), QStringLiteral("dbo.顧客")}) {
+            S_ReadTableInfo(table);
+            QVERIFY(gintColumnMax > 0);
+            const QString sql = F_CreateTableSQL(table);
+            const QStringList lines = sql.split(QStringLiteral("\r\n"));
+            const int at = typeColumn(lines[1]);
+            for (int i = 1; i <= gintColumnMax + 1; ++i) QCOMPARE(typeColumn(lines[i]), at);
+            frmDisplay screen;
+            screen.S_Load(sql, QString());
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            const QString dir = qEnvironmentVariable("VELVANE_SHOT_DIR");
+            if (!dir.isEmpty())
+                QVERIFY(
+                    screen.grab().save(dir + QStringLiteral("/frmDisplay_") + table.mid(4) + QStringLiteral(".png")));
+        }
+        QVERIFY2(dialogs->messageTexts().isEmpty(), qPrintable(dialogs->messageTexts().join('\n')));
+        gcnDB.reset();
+    }
+};
+
+VELVANE_QTEST(tst_frmDisplay)
+#include "tst_frmDisplay.moc"

@@ -1,0 +1,200 @@
+#include "services/modExeSQL_S.h"
+
+#include "basics/Cp932.h"
+#include "basics/modCommon.h"
+#include "connection/AdoConnection.h"
+#include "services/modSession.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime kWhen(QDate(2009, 11, 4), QTime(14, 5, 9));
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(TraceRecord, statement_record_has_the_exact_layout_with_blank_lines_collapsed_twice) {
+    const QString sql =
+        QStringLiteral("SELECT *\r\n\r\n  FROM T\r\n\r\n\r\n\r\n WHERE A = 1\r\n\r\n\r\n\r\n\r\nORDER BY A");
+    const QString expected = QString(50, u'*') + "\r\n" + QStringLiteral("実行日時　2009/11/04 14:05:09\r\n") +
+                             QStringLiteral("実行場所　メイン画面\r\n") + QString(50, u'-') + "\r\n" +
+                             "SELECT *\r\n  FROM T\r\n WHERE A = 1\r\n\r\nORDER BY A\r\n" + QString(50, u'*') + "\r\n";
+    EXPECT_EQ(F_TraceRecord(sql, QStringLiteral("メイン画面"), kWhen), expected);
+}
+
+TEST(TraceRecord, lf_line_ends_from_an_editor_are_written_as_crlf_and_collapsed_alike) {
+    const QString crlf =
+        QStringLiteral("SELECT *\r\n\r\n  FROM T\r\n\r\n\r\n\r\n WHERE A = 1\r\n\r\n\r\n\r\n\r\nORDER BY A");
+    QString lf = crlf;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString mixed = crlf;
+    mixed.replace(QStringLiteral("\r\n\r\n  FROM"), QStringLiteral("\n\r\n  FROM"));
+    const QString expected = F_TraceRecord(crlf, QStringLiteral("SQL文実行画面"), kWhen);
+    EXPECT_EQ(F_TraceRecord(lf, QStringLiteral("SQL文実行画面"), kWhen), expected);
+    EXPECT_EQ(F_TraceRecord(mixed, QStringLiteral("SQL文実行画面"), kWhen), expected);
+    EXPECT_FALSE(expected.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("a\n\nb"), kWhen),
+              F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("a\r\n\r\nb"), kWhen));
+}
+
+TEST(TraceRecord, error_record_has_the_exact_layout_with_blank_lines_collapsed_once) {
+    const QString expected = QString(50, u'*') + "\r\n" + QStringLiteral("エラー日時　2009/11/04 14:05:09\r\n") +
+                             QStringLiteral("エラー番号　-2147217865\r\n") + QStringLiteral("エラー内容　\r\n") +
+                             QString(50, u'-') + "\r\n" + "line1\r\n\r\nline2\r\n" + QString(50, u'-') + "\r\n";
+    EXPECT_EQ(F_ErrorRecord(QStringLiteral("-2147217865"), QStringLiteral("line1\r\n\r\n\r\n\r\nline2"), kWhen),
+              expected);
+}
+
+class TraceFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.isValid());
+        saved = {gstrAppPath, gstrPathC, gstrServerDB, gblnTrace};
+        gstrAppPath = app.path() + u'/';
+        gstrPathC = QString();
+        gstrServerDB = QStringLiteral("SV01.SALES");
+        gblnTrace = true;
+    }
+    void TearDown() override {
+        gstrAppPath = saved.app;
+        gstrPathC = saved.pathC;
+        gstrServerDB = saved.serverDB;
+        gblnTrace = saved.trace;
+        gcnDB.reset();
+    }
+    QString dayFile(const QString& base, const QDate& day = QDate::currentDate()) const {
+        return base + QStringLiteral("SV01.SALES/SQLS") + day.toString(QStringLiteral("yyyyMMdd")) +
+               QStringLiteral(".log");
+    }
+
+    struct Saved {
+        QString app, pathC, serverDB;
+        bool trace;
+    } saved;
+    QTemporaryDir app;
+    ScriptedDialogsGuard dialogs;
+};
+
+TEST_F(TraceFile, appends_records_in_code_page_932_with_an_empty_line_after_each) {
+    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen),
+                        kWhen);
+    S_AppendTraceRecord(F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("x"), kWhen), kWhen);
+    const QByteArray expected =
+        toCp932(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen) + "\r\n" +
+                F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("x"), kWhen) + "\r\n");
+    EXPECT_EQ(readAll(dayFile(gstrAppPath, kWhen.date())), expected);
+    EXPECT_TRUE(dialogs->calls().empty());
+}
+
+TEST_F(TraceFile, record_goes_to_the_file_of_the_day_it_was_built) {
+    const QDateTime lastSecond(QDate(2009, 11, 4), QTime(23, 59, 59));
+    S_AppendTraceRecord(F_TraceRecord(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"), lastSecond),
+                        lastSecond);
+    EXPECT_TRUE(QFile::exists(gstrAppPath + QStringLiteral("SV01.SALES/SQLS20091104.log")));
+    EXPECT_FALSE(QFile::exists(gstrAppPath + QStringLiteral("SV01.SALES/SQLS20091105.log")));
+}
+
+TEST_F(TraceFile, trace_off_creates_no_folder_or_file) {
+    gblnTrace = false;
+    S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
+    S_WriteErrorLog(QStringLiteral("-1"), QStringLiteral("x"));
+    EXPECT_FALSE(QDir(gstrAppPath + QStringLiteral("SV01.SALES")).exists());
+}
+
+TEST_F(TraceFile, option_folder_is_used_and_a_removed_one_falls_back_silently) {
+    QTemporaryDir option;
+    gstrPathC = option.path() + u'/';
+    S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
+    EXPECT_TRUE(QFile::exists(dayFile(gstrPathC)));
+
+    gstrPathC = gstrAppPath + QStringLiteral("removed/");
+    S_WriteTrace(QStringLiteral("SELECT 2"), QStringLiteral("SQL文実行画面"));
+    EXPECT_TRUE(QFile::exists(dayFile(gstrAppPath)));
+    EXPECT_TRUE(dialogs->calls().empty());
+}
+
+TEST_F(TraceFile, missing_program_folder_is_reported_and_nothing_written) {
+    gstrAppPath = app.path() + QStringLiteral("/gone/");
+    S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
+    ASSERT_EQ(dialogs->messageTexts(),
+              QStringList{QStringLiteral("Trace ファイル出力先フォルダ[") + gstrAppPath +
+                          QStringLiteral("]が見つかりません。\r\nオプション画面で設定を見直して下さい！")});
+    EXPECT_EQ(dialogs->calls().front().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(QDir(gstrAppPath).exists());
+}
+
+TEST_F(TraceFile, read_only_file_is_skipped_without_a_message) {
+    S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
+    const QString path = dayFile(gstrAppPath);
+    const QByteArray before = readAll(path);
+    ASSERT_FALSE(before.isEmpty());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    S_WriteTrace(QStringLiteral("SELECT 2"), QStringLiteral("SQL文実行画面"));
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_TRUE(dialogs->calls().empty());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+class Executor : public TraceFile {
+protected:
+    void SetUp() override {
+        TraceFile::SetUp();
+        gcnDB = std::make_shared<AdoConnection>();
+        gcnDB->Open(QStringLiteral("DRIVER=SQLite3;Database=") + app.filePath(QStringLiteral("x.db")));
+    }
+};
+
+TEST_F(Executor, success_reports_the_count_and_writes_nothing) {
+    QString err;
+    long records = -5;
+    ASSERT_TRUE(F_ExecuteSQL(QStringLiteral("CREATE TABLE t (a int)"), err, false, records));
+    ASSERT_TRUE(F_ExecuteSQL(QStringLiteral("INSERT INTO t VALUES (1)"), err, false, records));
+    EXPECT_EQ(records, 1);
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_FALSE(QDir(gstrAppPath + QStringLiteral("SV01.SALES")).exists());
+}
+
+TEST_F(Executor, failing_drop_shows_the_box_and_leaves_statement_then_error_record) {
+    const QString sql = QStringLiteral("DROP TABLE missing");
+    S_WriteTrace(sql, QStringLiteral("メイン画面"));
+    QString err;
+    long records = 0;
+    EXPECT_FALSE(F_ExecuteSQL(sql, err, false, records));
+    const QStringList parts = err.split(QStringLiteral("\r\n"));
+    ASSERT_GE(parts.size(), 2);
+    EXPECT_LT(parts[0].toLong(), 0);
+    ASSERT_EQ(dialogs->messageTexts(), QStringList{err + QStringLiteral("\r\n\r\n") + sql});
+    EXPECT_EQ(dialogs->calls().front().icon, MsgIcon::Exclamation);
+
+    const QString log = fromCp932(readAll(dayFile(gstrAppPath)));
+    const qsizetype statementAt = log.indexOf(QStringLiteral("実行場所　メイン画面"));
+    const qsizetype errorAt = log.indexOf(QStringLiteral("エラー番号　") + parts[0] + QStringLiteral("\r\n"));
+    EXPECT_GE(statementAt, 0);
+    EXPECT_GT(errorAt, statementAt);
+}
+
+TEST_F(Executor, quiet_failure_shows_nothing_but_still_logs) {
+    QString err;
+    long records = 0;
+    EXPECT_FALSE(F_ExecuteSQL(QStringLiteral("SELEC nonsense"), err, true, records));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_TRUE(fromCp932(readAll(dayFile(gstrAppPath))).contains(QStringLiteral("エラー内容　")));
+}
+
+TEST_F(Executor, use_of_a_missing_database_shows_the_standard_box) {
+    gcnDB.reset();
+    S_ExecuteUse(QStringLiteral("nowhere"));
+    ASSERT_EQ(dialogs->messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs->messageTexts().front().startsWith(QStringLiteral("-")));
+}
+
+}  // namespace
