@@ -40,8 +40,6 @@ int centred(int screenExtent, int windowExtent) { return (screenExtent - windowE
 
 }  // namespace
 
-double F_TwipsPerPixel(double logicalDpi) { return logicalDpi > 0 ? 1440.0 / logicalDpi : 15.0; }
-
 int F_TwipsFromText(const QString& text) {
     const NumberOrText read = clsString().F_StrToNumber(text);
     // Too large to read: treated like a value never stored.

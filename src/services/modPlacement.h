@@ -42,9 +42,6 @@ struct StoredPlacement {
     QString height;
 };
 
-// 1440 / logical dpi: 15 on a 96-dpi screen.
-double F_TwipsPerPixel(double logicalDpi);
-
 // The leading number of a stored text, rounded to a whole twip.
 int F_TwipsFromText(const QString& text);
 

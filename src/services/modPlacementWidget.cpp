@@ -1,6 +1,7 @@
 #include "services/modPlacementWidget.h"
 
 #include "basics/modCommon.h"
+#include "basics/modTwips.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modTwips.h"
 #include "browser/screens/frmMain.h"
 #include "browser/screens/frmMain_Kind.h"
 #include "connection/AdoConnection.h"

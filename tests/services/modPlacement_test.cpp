@@ -1,4 +1,5 @@
 #include "services/modPlacement.h"
+#include "basics/modTwips.h"
 
 #include "basics/modINI.h"
 

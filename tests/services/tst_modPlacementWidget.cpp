@@ -1,6 +1,7 @@
 // The placement rule applied to a real window on the offscreen platform.
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modTwips.h"
 #include "services/modPlacementWidget.h"
 #include "support/QtTestRegistry.h"
 

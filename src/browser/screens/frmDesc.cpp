@@ -5,6 +5,7 @@
 #include "catalogue/modTypeTable.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
+#include "controls/modReportList.h"
 #include "dictionary/modDicColumns.h"
 #include "services/modScreens.h"
 
@@ -12,42 +13,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr double kTwipsPerPixel = 15.0;
-int px(int intTwips) { return static_cast<int>(intTwips / kTwipsPerPixel + 0.5); }
-}  // namespace
-
 frmDesc::frmDesc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDesc"));
     setWindowTitle(QStringLiteral("カラム情報一覧"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(px(10950), px(5115));
+    setFixedSize(m_twips.px(10950), m_twips.px(5115));
     picLV = new QWidget(this);
     picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setGeometry(px(60), px(60), px(10815), px(4455));
+    picLV->setGeometry(m_twips.px(60), m_twips.px(60), m_twips.px(10815), m_twips.px(4455));
     cmdToDic = new QPushButton(QStringLiteral("カラム内容をカラム辞書へ追加"), this);
     cmdToDic->setObjectName(QStringLiteral("cmdToDic"));
     cmdToDic->setToolTip(QStringLiteral("カラムの内容をカラム辞書へ追加します"));
-    cmdToDic->setGeometry(px(5880), px(4620), px(3795), px(375));
+    cmdToDic->setGeometry(m_twips.px(5880), m_twips.px(4620), m_twips.px(3795), m_twips.px(375));
     cmdToDic->setAutoDefault(false);
     cmdExit = new QPushButton(QStringLiteral("戻る"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setToolTip(QStringLiteral("前画面に戻ります"));
-    cmdExit->setGeometry(px(9720), px(4620), px(1155), px(375));
+    cmdExit->setGeometry(m_twips.px(9720), m_twips.px(4620), m_twips.px(1155), m_twips.px(375));
     cmdExit->setDefault(true);
     connect(cmdToDic, &QPushButton::clicked, this, &frmDesc::S_ToDic);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_lv = std::make_unique<clsListViewEX>();
-    m_lv->TargetPictureBox(picLV);
-    m_lv->Create();
-    m_lv->ViewStyle(1);
-    m_lv->FullRowSelect(true);
-    m_lv->GlidLine(true);
-    m_lv->NoSortHeader(true);
-    m_lv->ShowSelAlways(true);
-    m_lv->SingleSel(true);
+    m_lv = F_CreateReportList(picLV, false);
     const struct {
         int width;
         const char* caption;

@@ -1,6 +1,8 @@
 #pragma once
 // The column information screen: the columns of the table or view read into
 // the table model, and their addition to the column dictionary.
+#include "controls/clsTwips.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -28,6 +30,7 @@ private:
     QPushButton* cmdToDic;
     QPushButton* cmdExit;
     std::unique_ptr<clsListViewEX> m_lv;
+    clsTwips m_twips;
 };
 
 // Screen registry entry "frmDesc": the model has been read for request.object.

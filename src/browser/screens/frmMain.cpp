@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include <cmath>
@@ -32,8 +31,6 @@ constexpr int kMinHeight = 5970;
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
     font.setFamilies(
         {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"), QStringLiteral("MS UI Gothic")});
@@ -41,14 +38,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(font);
     S_BuildControls();
     S_BuildMenus();
-    setMinimumSize(tw(kMinWidth), tw(kMinHeight));
-    resize(tw(kMinWidth), tw(kMinHeight));
+    setMinimumSize(m_twips.px(kMinWidth), m_twips.px(kMinHeight));
+    resize(m_twips.px(kMinWidth), m_twips.px(kMinHeight));
     S_Load();
 }
 
 frmMain::~frmMain() = default;
-
-int frmMain::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 void frmMain::S_BuildControls() {
     auto* client = new QWidget(this);
@@ -165,11 +160,11 @@ void frmMain::S_BuildMenus() {
 void frmMain::S_Layout() {
     const QWidget* client = centralWidget();
     if (!client) return;
-    const int width = int(std::lround(client->width() * m_twipsPerPixel));
-    const int height = int(std::lround(client->height() * m_twipsPerPixel));
-    const int button = tw(375);
+    const int width = m_twips.twips(client->width());
+    const int height = m_twips.twips(client->height());
+    const int button = m_twips.px(375);
     auto place = [&](QWidget* widget, int left, int top, int w, int h) {
-        widget->setGeometry(tw(left), tw(top), tw(w), tw(h));
+        widget->setGeometry(m_twips.px(left), m_twips.px(top), m_twips.px(w), m_twips.px(h));
     };
     place(cmdSave, 60, 60, 375, 375);
     for (size_t i = 0; i < cmdSubForm.size(); ++i) place(cmdSubForm[i], 600 + int(i) * 420, 60, 375, 375);
@@ -177,19 +172,20 @@ void frmMain::S_Layout() {
     place(cmdExit, 6180, 60, 2415, 375);
 
     const int comboHeight = cboUser->sizeHint().height();
-    cboUser->setGeometry(tw(60), tw(480), tw(2895), comboHeight);
-    cboKind->setGeometry(tw(3000), tw(480), tw(2895), comboHeight);
-    lblObjectNum->setGeometry(tw(6120), tw(480), tw(2475), comboHeight);
+    cboUser->setGeometry(m_twips.px(60), m_twips.px(480), m_twips.px(2895), comboHeight);
+    cboKind->setGeometry(m_twips.px(3000), m_twips.px(480), m_twips.px(2895), comboHeight);
+    lblObjectNum->setGeometry(m_twips.px(6120), m_twips.px(480), m_twips.px(2475), comboHeight);
 
-    const int listTop = std::max(tw(840), tw(480) + comboHeight + tw(45));
-    picLV->setGeometry(tw(60), listTop, tw(std::max(0, width - 165)), std::max(0, tw(height - 480 - 105) - listTop));
+    const int listTop = std::max(m_twips.px(840), m_twips.px(480) + comboHeight + m_twips.px(45));
+    picLV->setGeometry(m_twips.px(60), listTop, m_twips.px(std::max(0, width - 165)),
+                       std::max(0, m_twips.px(height - 480 - 105) - listTop));
 
-    const int bottom = tw(height - 480);
+    const int bottom = m_twips.px(height - 480);
     for (size_t i = 0; i < cmdTableExe.size(); ++i)
-        cmdTableExe[i]->setGeometry(tw(60 + int(i) * 420), bottom, button, button);
+        cmdTableExe[i]->setGeometry(m_twips.px(60 + int(i) * 420), bottom, button, button);
     for (size_t i = 0; i < cmdTableOther.size(); ++i)
-        cmdTableOther[i]->setGeometry(tw(2280 + int(i) * 420), bottom, button, button);
-    cmdTableClone->setGeometry(tw(3660), bottom, button, button);
+        cmdTableOther[i]->setGeometry(m_twips.px(2280 + int(i) * 420), bottom, button, button);
+    cmdTableClone->setGeometry(m_twips.px(3660), bottom, button, button);
     const QSize check = chkSysTBL->sizeHint();
-    chkSysTBL->setGeometry(tw(4200), bottom + (button - check.height()) / 2, check.width(), check.height());
+    chkSysTBL->setGeometry(m_twips.px(4200), bottom + (button - check.height()) / 2, check.width(), check.height());
 }

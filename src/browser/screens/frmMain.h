@@ -1,5 +1,7 @@
 #pragma once
 // The object browser shown after a successful login.
+#include "controls/clsTwips.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <QVariantMap>
@@ -52,7 +54,6 @@ private:
     void S_Refresh();
     void S_ShowHelp();
     void S_ShowOption();
-    int tw(int intTwips) const;
 
     // Object operations (frmMain_Operations.cpp, frmMain_Drop.cpp, frmMain_ListCommands.cpp).
     void S_ConnectOperations();
@@ -110,6 +111,6 @@ private:
     QAction* mnuHelp;
 
     std::unique_ptr<clsListViewEX> m_lv;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
     bool m_unloaded = false;
 };

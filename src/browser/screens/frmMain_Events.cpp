@@ -9,6 +9,7 @@
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "controls/modHelpText.h"
+#include "controls/modReportList.h"
 #include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
@@ -40,15 +41,7 @@ void enable(QAction* action, QPushButton* button, bool blnOn) {
 
 void frmMain::S_Load() {
     S_LoadHistory();
-    m_lv = std::make_unique<clsListViewEX>();
-    m_lv->TargetPictureBox(picLV);
-    m_lv->Create();
-    m_lv->ViewStyle(1);
-    m_lv->FullRowSelect(true);
-    m_lv->GlidLine(true);
-    m_lv->NoSortHeader(true);
-    m_lv->ShowSelAlways(true);
-    m_lv->SingleSel(true);
+    m_lv = F_CreateReportList(picLV, false);
     m_lv->ColumnHeaderAdd(-1, QString(), 100, QStringLiteral("テーブル名"));
     // The count follows the list itself, also while a failure's box is up.
     if (QAbstractItemModel* model = m_lv->view() ? m_lv->view()->model() : nullptr) {

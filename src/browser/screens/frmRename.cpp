@@ -9,11 +9,9 @@
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <cmath>
 
@@ -30,34 +28,32 @@ frmRename::frmRename(QWidget* parent)
     setObjectName(QStringLiteral("frmRename"));
     setWindowTitle(QStringLiteral("オブジェクト名の変更"));
     setModal(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
-    setFixedSize(tw(kClientWidth), tw(kClientHeight));
+    setFixedSize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
 
     auto* oldCaption = new QLabel(QStringLiteral("変更前オブジェクト名"), this);
     oldCaption->setObjectName(QStringLiteral("lblOldCaption"));
-    oldCaption->setGeometry(tw(120), tw(180), tw(1980), tw(300));
+    oldCaption->setGeometry(m_twips.px(120), m_twips.px(180), m_twips.px(1980), m_twips.px(300));
     lblOldName = new ElidedLabel(this);
     lblOldName->setObjectName(QStringLiteral("lblOldName"));
     lblOldName->setFrameShape(QFrame::Panel);
     lblOldName->setFrameShadow(QFrame::Sunken);
     lblOldName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblOldName->setGeometry(tw(2160), tw(120), tw(5550), tw(360));
+    lblOldName->setGeometry(m_twips.px(2160), m_twips.px(120), m_twips.px(5550), m_twips.px(360));
 
     auto* newCaption = new QLabel(QStringLiteral("変更後オブジェクト名"), this);
     newCaption->setObjectName(QStringLiteral("lblNewCaption"));
-    newCaption->setGeometry(tw(120), tw(660), tw(1980), tw(300));
+    newCaption->setGeometry(m_twips.px(120), m_twips.px(660), m_twips.px(1980), m_twips.px(300));
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName(QStringLiteral("txtNewName"));
     txtNewName->setToolTip(QStringLiteral("変更後のオブジェクト名を入力して下さい"));
-    txtNewName->setGeometry(tw(2160), tw(600), tw(5550), tw(360));
+    txtNewName->setGeometry(m_twips.px(2160), m_twips.px(600), m_twips.px(5550), m_twips.px(360));
 
     const std::array<QString, 2> captions{QStringLiteral("変更"), QStringLiteral("キャンセル")};
     for (size_t i = 0; i < cmdExe.size(); ++i) {
         cmdExe[i] = new QPushButton(captions[i], this);
         cmdExe[i]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
         cmdExe[i]->setAutoDefault(false);
-        cmdExe[i]->setGeometry(tw(4920 + int(i) * 1440), tw(1110), tw(1335), tw(405));
+        cmdExe[i]->setGeometry(m_twips.px(4920 + int(i) * 1440), m_twips.px(1110), m_twips.px(1335), m_twips.px(405));
     }
     // Enter presses "変更", as Esc presses "キャンセル".
     cmdExe[0]->setDefault(true);
@@ -65,8 +61,6 @@ frmRename::frmRename(QWidget* parent)
     // Esc, the close box and "キャンセル" all leave the result empty.
     connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);
 }
-
-int frmRename::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 void frmRename::S_Prepare(const QString& strOldName) {
     lblOldName->setText(F_GetObjectName(strOldName));

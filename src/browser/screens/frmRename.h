@@ -1,5 +1,7 @@
 #pragma once
 // The rename dialog of the main screen: shows the old name and asks for the new.
+#include "controls/clsTwips.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -27,13 +29,12 @@ public:
 
 private:
     void S_Change();
-    int tw(int intTwips) const;
 
     ElidedLabel* lblOldName;
     QLineEdit* txtNewName;
     std::array<QPushButton*, 2> cmdExe{};
     QString m_result;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
 };
 
 // Registers the dialog as "frmRename" with the screen registry.

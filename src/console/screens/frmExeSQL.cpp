@@ -64,11 +64,9 @@ frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(own
     setObjectName(QStringLiteral("frmExeSQL"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("SQL文実行画面"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     S_BuildControls();
-    setMinimumSize(tw(kClientWidth), tw(kClientHeight));
-    resize(tw(kClientWidth), tw(kClientHeight));
+    setMinimumSize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
+    resize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
     connect(m_run, &SqlRun::finished, this, &frmExeSQL::S_RunEnded);
     if (gblnSavePos)
         S_LoadWindowPlacement(this, kPlaceExeSQL);
@@ -78,8 +76,6 @@ frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(own
 }
 
 frmExeSQL::~frmExeSQL() = default;
-
-int frmExeSQL::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 void frmExeSQL::S_BuildControls() {
     auto label = [this](const QString& name, const QString& caption) {
@@ -178,12 +174,12 @@ void frmExeSQL::resizeEvent(QResizeEvent* event) {
 // Places in twips as designed; the statement box takes a third of any extra
 // height and the result box the rest.
 void frmExeSQL::S_Layout() {
-    const int W = std::max(10995, int(std::lround(width() * m_twipsPerPixel)) + kFrameWidth);
-    const int H = std::max(7050, int(std::lround(height() * m_twipsPerPixel)) + kFrameHeight);
+    const int W = std::max(10995, m_twips.twips(width()) + kFrameWidth);
+    const int H = std::max(7050, m_twips.twips(height()) + kFrameHeight);
     const int dW = W - 10995;
     const int dH = H - 7050;
     auto place = [this](QWidget* w, int l, int t, int width, int height) {
-        w->setGeometry(tw(l), tw(t), tw(width), tw(height));
+        w->setGeometry(m_twips.px(l), m_twips.px(t), m_twips.px(width), m_twips.px(height));
     };
     place(lblSub2, 60, 120, 1200, 255);
     place(cboSQL, 1320, 60, 9495, 300);

@@ -3,6 +3,7 @@
 // text) or as a command (records affected) on a worker thread, with the
 // history and the input assistant.
 #include "console/modExeSQL_Result.h"
+#include "controls/clsTwips.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,7 +50,6 @@ private:
     void S_SaveResult(bool blnCsv);
     void S_ShowResult(const QString& strText);
     QString F_StatementText() const;
-    int tw(int intTwips) const;
 
     QLabel* lblSub0;
     QLabel* lblSub1;
@@ -67,6 +67,6 @@ private:
     SqlRun* m_run;
     SqlQueryResult m_result;  // the last query result; empty after anything else
     QString m_strRunSQL;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
     bool m_closed = false;
 };

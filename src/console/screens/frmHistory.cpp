@@ -3,11 +3,9 @@
 #include "console/modHistory.h"
 #include "services/modPlacement.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -25,8 +23,6 @@ frmHistory::frmHistory(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("SQL文実行履歴"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
@@ -38,21 +34,21 @@ frmHistory::frmHistory(QWidget* owner)
     for (size_t i = 0; i < cmdExe.size(); ++i) {
         cmdExe[i] = new QPushButton(captions[i], this);
         cmdExe[i]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
-        cmdExe[i]->setGeometry(tw(60 + int(i) * 1800), tw(120), tw(1695), tw(375));
+        cmdExe[i]->setGeometry(m_twips.px(60 + int(i) * 1800), m_twips.px(120), m_twips.px(1695), m_twips.px(375));
     }
     cmdExe[0]->setDefault(true);
     lstData = new QListWidget(this);
     lstData->setObjectName(QStringLiteral("lstData"));
-    lstData->setGeometry(tw(60), tw(540), tw(7515), tw(2220));
+    lstData->setGeometry(m_twips.px(60), m_twips.px(540), m_twips.px(7515), m_twips.px(2220));
     txtSQL = new QPlainTextEdit(this);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setGeometry(tw(60), tw(2820), tw(7515), tw(2715));
+    txtSQL->setGeometry(m_twips.px(60), m_twips.px(2820), m_twips.px(7515), m_twips.px(2715));
     txtSQL->setReadOnly(true);
     txtSQL->setEnabled(false);
     txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFixedSize(tw(7635), tw(5595));
+    setFixedSize(m_twips.px(7635), m_twips.px(5595));
 
     connect(lstData, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row <= gintHistoryMax) txtSQL->setPlainText(toBox(gstrHistory[size_t(row)]));
@@ -62,8 +58,6 @@ frmHistory::frmHistory(QWidget* owner)
     connect(cmdExe[1], &QPushButton::clicked, this, [this] { S_Delete(); });
     connect(cmdExe[2], &QPushButton::clicked, this, &QDialog::reject);
 }
-
-int frmHistory::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 QString frmHistory::F_LoadForm(QWidget* owner, const QString& strSQL) {
     frmHistory picker(owner);

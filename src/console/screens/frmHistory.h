@@ -1,6 +1,8 @@
 #pragma once
 // The history picker: takes an earlier statement back into the SQL box, or
 // deletes entries (they reach the file when the console closes).
+#include "controls/clsTwips.h"
+
 #include <QDialog>
 #include <array>
 
@@ -23,11 +25,10 @@ public:
 private:
     void S_Select();
     void S_Delete();
-    int tw(int intTwips) const;
 
     std::array<QPushButton*, 3> cmdExe{};
     QListWidget* lstData;
     QPlainTextEdit* txtSQL;
     QString m_answer;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
 };

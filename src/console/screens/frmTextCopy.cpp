@@ -8,12 +8,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <cmath>
@@ -29,8 +27,6 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     setObjectName(QStringLiteral("frmTextCopy"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("SQL文入力支援画面"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
@@ -43,12 +39,12 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     for (size_t i = 0; i < lblColumn.size(); ++i) {
         lblColumn[i] = new QLabel(labels[i], this);
         lblColumn[i]->setObjectName(QStringLiteral("lblColumn%1").arg(i));
-        lblColumn[i]->setGeometry(tw(60), tw(labelTops[i]), tw(1680), tw(255));
+        lblColumn[i]->setGeometry(m_twips.px(60), m_twips.px(labelTops[i]), m_twips.px(1680), m_twips.px(255));
     }
     auto combo = [this](const QString& name, int top, int width) {
         auto* c = new QComboBox(this);
         c->setObjectName(name);
-        c->setGeometry(tw(1800), tw(top), tw(width), tw(315));
+        c->setGeometry(m_twips.px(1800), m_twips.px(top), m_twips.px(width), m_twips.px(315));
         return c;
     };
     cboUser = combo(QStringLiteral("cboUser"), 60, 3975);
@@ -58,17 +54,17 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     for (size_t i = 0; i < cmdPaste.size(); ++i) {
         cmdPaste[i] = new QPushButton(QStringLiteral("貼り付け"), this);
         cmdPaste[i]->setObjectName(QStringLiteral("cmdPaste%1").arg(i));
-        cmdPaste[i]->setGeometry(tw(4860), tw(885 + int(i) * 420), tw(915), tw(345));
+        cmdPaste[i]->setGeometry(m_twips.px(4860), m_twips.px(885 + int(i) * 420), m_twips.px(915), m_twips.px(345));
         cmdPaste[i]->setAutoDefault(false);
     }
     chkSysTBL = new QCheckBox(QStringLiteral("システムオブジェクトも表示"), this);
     chkSysTBL->setObjectName(QStringLiteral("chkSysTBL"));
-    chkSysTBL->setGeometry(tw(60), tw(1800), tw(3200), tw(300));
+    chkSysTBL->setGeometry(m_twips.px(60), m_twips.px(1800), m_twips.px(3200), m_twips.px(300));
     cmdExit = new QPushButton(QStringLiteral("閉じる(&X)"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(tw(4380), tw(1755), tw(1395), tw(375));
+    cmdExit->setGeometry(m_twips.px(4380), m_twips.px(1755), m_twips.px(1395), m_twips.px(375));
     cmdExit->setAutoDefault(false);
-    setFixedSize(tw(5835), tw(2235));
+    setFixedSize(m_twips.px(5835), m_twips.px(2235));
 
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) S_RefreshObjects();
@@ -86,8 +82,6 @@ frmTextCopy::frmTextCopy(QWidget* owner)
     });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
-
-int frmTextCopy::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 const QStringList& frmTextCopy::F_KindItems() {
     static const QStringList items{

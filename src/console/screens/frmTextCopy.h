@@ -1,6 +1,8 @@
 #pragma once
 // The SQL input assistant: a small window on top of the others that pastes
 // object and column names into a text box of another screen.
+#include "controls/clsTwips.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -32,7 +34,6 @@ private:
     void S_KindChanged();
     QString F_Owner() const;
     bool F_HasColumns() const;
-    int tw(int intTwips) const;
 
     std::array<QLabel*, 4> lblColumn{};
     QComboBox* cboUser;
@@ -43,6 +44,6 @@ private:
     QCheckBox* chkSysTBL;
     QPushButton* cmdExit;
     QPointer<QObject> m_target;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
     bool m_filling = false;
 };

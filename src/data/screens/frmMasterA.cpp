@@ -13,6 +13,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
+#include "controls/modReportList.h"
 #include "data/modMaster_S.h"
 #include "data/modMaster_S_Where.h"
 #include "services/modExeSQL_S.h"
@@ -33,7 +34,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 #include <cmath>
 #include <span>
@@ -64,17 +64,13 @@ frmMasterA::frmMasterA(QWidget* mainScreen)
     : QMainWindow(nullptr), m_main(mainScreen), m_run(new AdoBackgroundRun(this)) {
     setObjectName(QStringLiteral("frmMasterA"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     S_BuildControls();
     S_BuildMenus();
-    setMinimumSize(tw(kMinWidth), tw(kMinHeight));
-    resize(tw(kMinWidth), tw(kMinHeight));
+    setMinimumSize(m_twips.px(kMinWidth), m_twips.px(kMinHeight));
+    resize(m_twips.px(kMinWidth), m_twips.px(kMinHeight));
 }
 
 frmMasterA::~frmMasterA() = default;
-
-int frmMasterA::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
 
 void frmMasterA::S_BuildControls() {
     auto* client = new QWidget(this);
@@ -199,48 +195,50 @@ void frmMasterA::S_BuildMenus() {
 }
 
 void frmMasterA::S_Layout() {
-    const int extraW = std::max(0, int(std::lround(width() * m_twipsPerPixel)) - kMinWidth);
-    const int extraH = std::max(0, int(std::lround(height() * m_twipsPerPixel)) - kMinHeight);
-    lblSelect->setGeometry(tw(120), tw(60), tw(5900), tw(300));
-    const int comboHeight = std::max(tw(330), cboPaste[0]->sizeHint().height());
+    const int extraW = std::max(0, m_twips.twips(width()) - kMinWidth);
+    const int extraH = std::max(0, m_twips.twips(height()) - kMinHeight);
+    lblSelect->setGeometry(m_twips.px(120), m_twips.px(60), m_twips.px(5900), m_twips.px(300));
+    const int comboHeight = std::max(m_twips.px(330), cboPaste[0]->sizeHint().height());
     // A box taller than designed grows upwards, clear of the row below.
-    const int comboTop = std::max(0, std::min(tw(40), tw(370) - comboHeight));
-    cboPaste[0]->setGeometry(tw(6120), comboTop, tw(2340), comboHeight);
-    cboPaste[1]->setGeometry(tw(8580), comboTop, tw(2340), comboHeight);
-    lblWhere->setGeometry(tw(120), tw(420), tw(700), tw(300));
-    txtSQL->setGeometry(tw(840), tw(420), tw(5940), tw(830));
-    chkOrderBy->setGeometry(tw(840), tw(1290), tw(7980), std::max(tw(330), chkOrderBy->sizeHint().height()));
-    cmdSearchA[0]->setGeometry(tw(6900), tw(420), tw(1980), tw(375));
+    const int comboTop = std::max(0, std::min(m_twips.px(40), m_twips.px(370) - comboHeight));
+    cboPaste[0]->setGeometry(m_twips.px(6120), comboTop, m_twips.px(2340), comboHeight);
+    cboPaste[1]->setGeometry(m_twips.px(8580), comboTop, m_twips.px(2340), comboHeight);
+    lblWhere->setGeometry(m_twips.px(120), m_twips.px(420), m_twips.px(700), m_twips.px(300));
+    txtSQL->setGeometry(m_twips.px(840), m_twips.px(420), m_twips.px(5940), m_twips.px(830));
+    chkOrderBy->setGeometry(m_twips.px(840), m_twips.px(1290), m_twips.px(7980),
+                            std::max(m_twips.px(330), chkOrderBy->sizeHint().height()));
+    cmdSearchA[0]->setGeometry(m_twips.px(6900), m_twips.px(420), m_twips.px(1980), m_twips.px(375));
     cmdStop->setGeometry(cmdSearchA[0]->geometry());
-    cmdSearchA[1]->setGeometry(tw(8940), tw(420), tw(1980), tw(375));
-    cmdSearchB[1]->setGeometry(tw(6900), tw(855), tw(1980), tw(375));
-    cmdSearchB[0]->setGeometry(tw(8940), tw(855), tw(1980), tw(375));
-    cmdSearchB[2]->setGeometry(tw(8940), tw(1275), tw(1980), tw(375));
+    cmdSearchA[1]->setGeometry(m_twips.px(8940), m_twips.px(420), m_twips.px(1980), m_twips.px(375));
+    cmdSearchB[1]->setGeometry(m_twips.px(6900), m_twips.px(855), m_twips.px(1980), m_twips.px(375));
+    cmdSearchB[0]->setGeometry(m_twips.px(8940), m_twips.px(855), m_twips.px(1980), m_twips.px(375));
+    cmdSearchB[2]->setGeometry(m_twips.px(8940), m_twips.px(1275), m_twips.px(1980), m_twips.px(375));
     // A row of buttons keeps its design places, except that a button whose
     // caption needs more room grows; the row then moves left as far as it
     // must to end before right. Returns where the row starts.
     const auto row = [this](std::span<QPushButton* const> buttons, int left, int top, int width, int height, int step,
                             int right) {
-        const int gap = tw(step - width);
+        const int gap = m_twips.px(step - width);
         int total = -gap;
-        for (QPushButton* button : buttons) total += std::max(tw(width), button->sizeHint().width()) + gap;
-        const int start = std::min(tw(left), right - total);
+        for (QPushButton* button : buttons) total += std::max(m_twips.px(width), button->sizeHint().width()) + gap;
+        const int start = std::min(m_twips.px(left), right - total);
         int x = start;
         for (QPushButton* button : buttons) {
-            const int w = std::max(tw(width), button->sizeHint().width());
-            button->setGeometry(x, tw(top), w, tw(height));
+            const int w = std::max(m_twips.px(width), button->sizeHint().width());
+            button->setGeometry(x, m_twips.px(top), w, m_twips.px(height));
             x += w + gap;
         }
         return start;
     };
-    const int endWidth = std::max(tw(1620), cmdEnd->sizeHint().width());
-    const int endLeft = std::max(tw(9300), tw(10920) - endWidth);
-    row(cmdMode, 120, 1740, 1680, 400, 1740, endLeft - tw(60));
-    cmdEnd->setGeometry(endLeft, tw(1740), endWidth, tw(400));
+    const int endWidth = std::max(m_twips.px(1620), cmdEnd->sizeHint().width());
+    const int endLeft = std::max(m_twips.px(9300), m_twips.px(10920) - endWidth);
+    row(cmdMode, 120, 1740, 1680, 400, 1740, endLeft - m_twips.px(60));
+    cmdEnd->setGeometry(endLeft, m_twips.px(1740), endWidth, m_twips.px(400));
     const int bottom = 5880 - 100 + extraH - 400;
-    picLV->setGeometry(tw(105), tw(2230), tw(10815 + extraW), tw(bottom - 60 - 2230));
-    const int othersLeft = row(cmdOtherA, 2760, bottom, 1980, 375, 2040, tw(10920 + extraW));
-    lblDisp->setGeometry(tw(120), tw(bottom + 60), std::max(0, othersLeft - tw(180)), tw(300));
+    picLV->setGeometry(m_twips.px(105), m_twips.px(2230), m_twips.px(10815 + extraW), m_twips.px(bottom - 60 - 2230));
+    const int othersLeft = row(cmdOtherA, 2760, bottom, 1980, 375, 2040, m_twips.px(10920 + extraW));
+    lblDisp->setGeometry(m_twips.px(120), m_twips.px(bottom + 60), std::max(0, othersLeft - m_twips.px(180)),
+                         m_twips.px(300));
 }
 
 void frmMasterA::resizeEvent(QResizeEvent* event) {
@@ -345,15 +343,7 @@ bool frmMasterA::S_LoadForm(const QString& strTable) {
 }
 
 void frmMasterA::S_CreateList() {
-    m_lv = std::make_unique<clsListViewEX>();
-    m_lv->TargetPictureBox(picLV);
-    m_lv->Create();
-    m_lv->ViewStyle(1);
-    m_lv->FullRowSelect(true);
-    m_lv->GlidLine(true);
-    m_lv->NoSortHeader(false);
-    m_lv->ShowSelAlways(true);
-    m_lv->SingleSel(true);
+    m_lv = F_CreateReportList(picLV, true);
     for (const typColumn& col : modelColumns())
         m_lv->ColumnHeaderAdd(-1, QString(), 100, col.strName, col.intInputClass == InputClass::Numeric ? 1 : 0);
     connect(m_lv.get(), &clsListViewEX::Click, this, [this] {

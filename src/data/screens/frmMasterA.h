@@ -2,6 +2,7 @@
 // Data search screen: searches the rows of one table or view and opens the
 // record editor on the chosen row.
 #include "controls/ElidedLabel.h"
+#include "controls/clsTwips.h"
 #include "data/modMasterList.h"
 
 #include <QMainWindow>
@@ -100,7 +101,6 @@ private:
     void S_Paste(int intCombo, int intIndex);
     void S_WhereChanged();
     void S_ShowOption();
-    int tw(int intTwips) const;
 
     QPointer<QWidget> m_main;
     std::unique_ptr<clsListViewEX> m_lv;
@@ -118,5 +118,5 @@ private:
     bool m_canNotUse = false;
     bool m_moreRows = false;
     bool m_unloaded = false;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
 };

@@ -18,12 +18,10 @@
 #include "services/modSession.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
@@ -45,8 +43,6 @@ const char* const kModeNames[] = {"新規登録", "新規(再利用)", "修正�
 frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
     : QMainWindow(searchScreen, Qt::Window), m_sink(sink), m_status(std::make_unique<clsStatusBar>()) {
     setObjectName(QStringLiteral("frmMasterB"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_twipsPerPixel = F_TwipsPerPixel(screen->logicalDotsPerInch());
     auto* client = new QWidget(this);
     setCentralWidget(client);
     auto button = [client](const QString& caption, const QString& tip) {
@@ -61,7 +57,7 @@ frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
     cmdEnd = button(QStringLiteral("前画面に戻る(&X)"), QStringLiteral("前画面に戻ります(Alt+X)"));
     const std::array<QPushButton*, 5> buttons = {cmdExe, cmdClear, cmdInfo, cmdOutput, cmdEnd};
     for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setGeometry(tw(60 + int(i) * 1900), tw(60), tw(1840), tw(400));
+        buttons[i]->setGeometry(m_twips.px(60 + int(i) * 1900), m_twips.px(60), m_twips.px(1840), m_twips.px(400));
     VScroll1 = new QScrollBar(Qt::Vertical, client);
     lblHint[0] =
         new QLabel(QStringLiteral("表示しきれていない項目があります。右側のスクロールバーで表示可能です。"), client);
@@ -92,8 +88,6 @@ frmMasterB::~frmMasterB() {
     S_SaveWindowPlacement(this, kPlaceMasterB);
 }
 
-int frmMasterB::tw(int intTwips) const { return int(std::lround(intTwips / m_twipsPerPixel)); }
-
 void frmMasterB::S_BuildRows() {
     if (gintColumnMax >= 0) m_cols.assign(gColumns.begin(), gColumns.begin() + gintColumnMax + 1);
     const int n = int(m_cols.size());
@@ -120,7 +114,7 @@ void frmMasterB::S_BuildRows() {
         field->setMaxLength(std::max<int>(1, col.intInputWidth));
         const int width = col.intInputWidth <= 64 ? col.intInputWidth * 120 + 60 : 7755;
         widest = std::max(widest, width);
-        field->resize(tw(width), tw(315));
+        field->resize(m_twips.px(width), m_twips.px(315));
         field->setAlignment(col.intInputClass == InputClass::Numeric ? Qt::AlignRight : Qt::AlignLeft);
         field->setAttribute(Qt::WA_InputMethodEnabled, col.intInputClass == InputClass::Text && col.intInputWidth > 1);
         field->setStyleSheet(kFieldStyle);
@@ -144,12 +138,12 @@ void frmMasterB::S_BuildRows() {
     }
     m_edited.assign(size_t(n), false);
     const int right = 2700 + std::max(widest, 2000) + 120;
-    VScroll1->setGeometry(tw(right), tw(kRowTop), tw(255), tw(kRowStep * kRowsOnView));
+    VScroll1->setGeometry(m_twips.px(right), m_twips.px(kRowTop), m_twips.px(255), m_twips.px(kRowStep * kRowsOnView));
     const int rows = std::min(n, kRowsOnView);
     const int hintTop = kRowTop + kRowStep * rows + 60;
-    lblHint[0]->setGeometry(tw(60), tw(hintTop), tw(right + 255), tw(255));
-    lblHint[1]->setGeometry(tw(60), tw(hintTop + 270), tw(right + 255), tw(255));
-    centralWidget()->setMinimumSize(tw(std::max(right + 375, 9600)), tw(hintTop + 600));
+    lblHint[0]->setGeometry(m_twips.px(60), m_twips.px(hintTop), m_twips.px(right + 255), m_twips.px(255));
+    lblHint[1]->setGeometry(m_twips.px(60), m_twips.px(hintTop + 270), m_twips.px(right + 255), m_twips.px(255));
+    centralWidget()->setMinimumSize(m_twips.px(std::max(right + 375, 9600)), m_twips.px(hintTop + 600));
     S_PlaceRows();
 }
 
@@ -163,9 +157,9 @@ void frmMasterB::S_PlaceRows() {
     for (int i = 0; i < int(m_cols.size()); ++i) {
         const bool on = i >= top && i < top + kRowsOnView;
         const int y = kRowTop + (i - top) * kRowStep;
-        lblField[size_t(i)]->setGeometry(tw(60), tw(y), tw(1935), tw(315));
-        chkNull[size_t(i)]->setGeometry(tw(2040), tw(y), tw(615), tw(315));
-        txtField[size_t(i)]->move(tw(2700), tw(y));
+        lblField[size_t(i)]->setGeometry(m_twips.px(60), m_twips.px(y), m_twips.px(1935), m_twips.px(315));
+        chkNull[size_t(i)]->setGeometry(m_twips.px(2040), m_twips.px(y), m_twips.px(615), m_twips.px(315));
+        txtField[size_t(i)]->move(m_twips.px(2700), m_twips.px(y));
         lblField[size_t(i)]->setVisible(on);
         txtField[size_t(i)]->setVisible(on);
         const typColumn& col = m_cols[size_t(i)];

@@ -1,6 +1,7 @@
 #pragma once
 // Record editor: one row of the searched table as a column of fields, and
 // the insert, update or delete built from them.
+#include "controls/clsTwips.h"
 #include "data/modMaster_S.h"
 
 #include <QMainWindow>
@@ -69,7 +70,6 @@ private:
     void S_FieldLeft(int i);
     void S_FocusField(int i);
     bool F_RowVisible(int i) const;
-    int tw(int intTwips) const;
 
     MasterListSink* m_sink;
     std::vector<typColumn> m_cols;
@@ -86,5 +86,5 @@ private:
     bool m_firstActivated = false;
     bool m_loadFailed = false;
     bool m_checking = false;
-    double m_twipsPerPixel = 15.0;
+    clsTwips m_twips;
 };

@@ -7,6 +7,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
+#include "controls/modReportList.h"
 #include "services/modExeSQL_S.h"
 #include "services/modFailureOnce.h"
 #include "services/modScreenNames.h"
@@ -143,15 +144,7 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
     layout->addLayout(bottom);
     setCentralWidget(central);
 
-    m_lv = std::make_unique<clsListViewEX>();
-    m_lv->TargetPictureBox(picLV);
-    m_lv->Create();
-    m_lv->ViewStyle(1);
-    m_lv->GlidLine(true);
-    m_lv->FullRowSelect(true);
-    m_lv->NoSortHeader(true);
-    m_lv->ShowSelAlways(true);
-    m_lv->SingleSel(true);
+    m_lv = F_CreateReportList(picLV, false);
     const struct {
         int width;
         const char* caption;

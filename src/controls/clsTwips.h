@@ -1,0 +1,17 @@
+#pragma once
+// A screen's positions as designed, in twips, turned into pixels of the
+// primary screen.
+class QWidget;
+
+class clsTwips {
+public:
+    clsTwips();
+
+    int px(int intTwips) const;
+    int twips(int intPixels) const;
+    double perPixel() const { return m_twipsPerPixel; }
+    void S_Place(QWidget* widget, int intLeft, int intTop, int intWidth, int intHeight) const;
+
+private:
+    double m_twipsPerPixel = 15.0;
+};
