@@ -2,6 +2,8 @@
 // The one failure type of the access layer. Numbers follow ADO's habit:
 // provider failures are negative HRESULTs, client-side misuse uses ADO's own
 // codes (see README.md, "Error numbers"). Descriptions never hold a password.
+#include "basics/modFailure.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -23,6 +25,7 @@ public:
     const QString& description() const { return m_description; }
     // Number, CR LF, description: the text of the standard error box.
     QString text() const;
+    Failure failure() const { return {m_number, m_description}; }
 
 private:
     long m_number;
