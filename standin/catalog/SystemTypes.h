@@ -1,6 +1,6 @@
 #pragma once
 // Precision and scale as syscolumns and systypes report them per type.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 struct sqlite3;
 

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 
 #include "catalog/Catalog.h"
-#include "engine/Interrupt.h"
+#include "sql/Interrupt.h"
 #include "seed/DemoSeed.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"

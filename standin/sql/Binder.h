@@ -2,7 +2,7 @@
 // Name resolution and typing of statements, and their translation into
 // SQLite SQL over the physical tables.
 #include "catalog/Catalog.h"
-#include "engine/Engine.h"
+#include "types/Reply.h"
 #include "sql/Ast.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Runs parsed batches for one session and streams the answers to a ReplySink.
 #include "catalog/Catalog.h"
-#include "engine/Engine.h"
+#include "types/Reply.h"
 #include "sql/Ast.h"
 #include "sql/Binder.h"
 

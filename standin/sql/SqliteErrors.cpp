@@ -1,6 +1,6 @@
 #include "sql/SqliteErrors.h"
 
-#include "engine/Interrupt.h"
+#include "sql/Interrupt.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Values by SQL Server's rules: type families and precedence here; dates,
 // text lengths, exact numbers, conversion and storage in their own files.
-#include "engine/Types.h"
+#include "types/Types.h"
 #include "sql/Conversion.h"
 #include "sql/DateText.h"
 #include "sql/DecimalNumber.h"

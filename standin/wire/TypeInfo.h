@@ -1,7 +1,7 @@
 #pragma once
 // How each SQL Server type travels: its TDS type byte, the TYPE_INFO that
 // describes it and the encoding of its values.
-#include "engine/Types.h"
+#include "types/Types.h"
 #include "wire/Buffer.h"
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/Types.h"
+#include "types/Types.h"
 
 namespace standin {
 
