@@ -5,6 +5,7 @@
 #include "catalog/StoredValue.h"
 #include "catalog/SystemTables.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 #include <sqlite3.h>
 
@@ -227,24 +228,11 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         ColumnType& t = c.def.type;
         t.type = typeOfXtype(static_cast<int>(cols.integer(1)));
         const int32_t length = static_cast<int32_t>(cols.integer(2));
-        switch (t.type) {
-            case SqlType::Char:
-            case SqlType::VarChar:
-            case SqlType::Binary:
-            case SqlType::VarBinary:
-                t.length = length;
-                break;
-            case SqlType::NChar:
-            case SqlType::NVarChar:
-                t.length = length / 2;
-                break;
-            case SqlType::Decimal:
-            case SqlType::Numeric:
-                t.precision = static_cast<uint8_t>(cols.integer(3));
-                t.scale = static_cast<uint8_t>(cols.integer(4));
-                break;
-            default:
-                break;
+        const TypeTraits& traits = traitsOf(t.type);
+        if (traits.declared == Declared::Length) t.length = traits.unicode ? length / 2 : length;
+        if (traits.declared == Declared::PrecisionScale) {
+            t.precision = static_cast<uint8_t>(cols.integer(3));
+            t.scale = static_cast<uint8_t>(cols.integer(4));
         }
         c.colid = static_cast<int16_t>(cols.integer(5));
         c.def.nullable = cols.integer(6) != 0;

@@ -31,25 +31,12 @@ bool isAggregateName(const std::string& u) {
 }
 
 namespace {
+// Integers and money meet decimals as the numeric that holds them all: int
+// as numeric(10, 0), money as numeric(19, 4).
 ColumnType asDecimal(const ColumnType& t) {
-    switch (t.type) {
-        case SqlType::Bit:
-            return {SqlType::Numeric, 0, 1, 0};
-        case SqlType::TinyInt:
-            return {SqlType::Numeric, 0, 3, 0};
-        case SqlType::SmallInt:
-            return {SqlType::Numeric, 0, 5, 0};
-        case SqlType::Int:
-            return {SqlType::Numeric, 0, 10, 0};
-        case SqlType::BigInt:
-            return {SqlType::Numeric, 0, 19, 0};
-        case SqlType::SmallMoney:
-            return {SqlType::Numeric, 0, 10, 4};
-        case SqlType::Money:
-            return {SqlType::Numeric, 0, 19, 4};
-        default:
-            return t;
-    }
+    const TypeTraits& traits = traitsOf(t.type);
+    if (traits.family != Family::Int && traits.family != Family::Money) return t;
+    return {SqlType::Numeric, 0, traits.precision, traits.scale};
 }
 
 ColumnType capDecimal(SqlType type, int p, int s) {

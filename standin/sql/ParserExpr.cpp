@@ -1,5 +1,6 @@
 #include "sql/Errors.h"
 #include "sql/Parser.h"
+#include "types/TypeTraits.h"
 
 namespace standin::sql {
 
@@ -78,13 +79,17 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
     if ((word == "CHAR" || word == "CHARACTER" || word == "NCHAR") && accept("VARYING"))
         ct.type = word == "NCHAR" ? SqlType::NVarChar : SqlType::VarChar;
     bool len = false;
-    switch (ct.type) {
-        case SqlType::Char:
-        case SqlType::VarChar:
-        case SqlType::NChar:
-        case SqlType::NVarChar:
-        case SqlType::Binary:
-        case SqlType::VarBinary:
+    if (ct.type == SqlType::Float) {
+        // float(n) up to 24 bits of mantissa is real
+        if (acceptOp("(")) {
+            if (peek().kind != Tok::Integer) fail();
+            if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
+            expectOp(")");
+        }
+    }
+    switch (traitsOf(ct.type).declared) {
+        case Declared::Length:
+            // No length: 30 in CAST and CONVERT, 1 in a declaration.
             ct.length = forCast ? 30 : 1;
             if (acceptOp("(")) {
                 if (accept("MAX"))
@@ -97,8 +102,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
                 len = true;
             }
             break;
-        case SqlType::Decimal:
-        case SqlType::Numeric:
+        case Declared::PrecisionScale:
             ct.precision = 18;
             ct.scale = 0;
             if (acceptOp("(")) {
@@ -112,14 +116,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
                 len = true;
             }
             break;
-        case SqlType::Float:
-            if (acceptOp("(")) {
-                if (peek().kind != Tok::Integer) fail();
-                if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
-                expectOp(")");
-            }
-            break;
-        default:
+        case Declared::Nothing:
             break;
     }
     if (hasLength) *hasLength = len;
