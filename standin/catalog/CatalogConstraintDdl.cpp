@@ -4,6 +4,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/GeneratedNames.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ int32_t levelStatus(const ConstraintDef& c, int kind) {
     return kind | (c.onColumn.empty() ? kTableLevel : kColumnLevel);
 }
 
-bool isLob(SqlType t) { return t == SqlType::Text || t == SqlType::NText || t == SqlType::Image; }
+bool isLob(SqlType t) { return traitsOf(t).lob; }
 }  // namespace
 
 void CatalogDatabase::addConstraint(const std::string& owner, const std::string& tableName, const ConstraintDef& c) {
@@ -241,8 +242,8 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     for (size_t i = 0; i < from.size(); ++i) {
         const auto& a = from[i]->def.type;
         const auto& b = to[i]->def.type;
-        const bool numericMismatch = (a.type == SqlType::Decimal || a.type == SqlType::Numeric) &&
-                                     (a.precision != b.precision || a.scale != b.scale);
+        const bool numericMismatch =
+            familyOf(a.type) == Family::Exact && (a.precision != b.precision || a.scale != b.scale);
         if (a.type != b.type || numericMismatch)
             throwConstraintError(1778, "Column '" + target->obj.name + "." + to[i]->def.name +
                                            "' is not the same data type as referencing column '" + table.obj.name +

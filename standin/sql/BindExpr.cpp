@@ -372,7 +372,7 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         const int limit = unicode ? 4000 : 8000;
         int len = (a.type.length < 0 || b.type.length < 0) ? -1 : std::min(a.type.length + b.type.length, limit);
         r.type = {unicode ? SqlType::NVarChar : SqlType::VarChar, len};
-        if (ta == SqlType::Text || ta == SqlType::NText) r.type = a.type;
+        if (traitsOf(ta).lob) r.type = a.type;  // text and ntext stay what they are
         r.sql = "(" + a.sql + " || " + b.sql + ")";
         return r;
     }
