@@ -26,7 +26,7 @@ void readTypedValue(BufferReader& r, RpcParam& p) {
     const uint8_t code = r.u8();
     const TdsTypeDescriptor* type = tdsTypeOf(code);
     if (!type) throw ProtocolError("parameter type not supported");
-    type->read(r, type->code, p.type, p.value);
+    type->read(r, *type, p.type, p.value);
 }
 
 RpcCall readCall(BufferReader& r) {

@@ -35,13 +35,12 @@ Value dateTimeValue(BufferReader& r, size_t n) {
 }
 }  // namespace
 
-void readFixedDateTime(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
-    const bool small = code == TdsType::DateTim4;
-    type.type = small ? SqlType::SmallDateTime : SqlType::DateTime;
-    value = dateTimeValue(r, small ? 4 : 8);
+void readFixedDateTime(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    type.type = d.sql;
+    value = dateTimeValue(r, d.size);
 }
 
-void readDateTimeN(BufferReader& r, TdsType, ColumnType& type, Value& value) {
+void readDateTimeN(BufferReader& r, const TdsTypeDescriptor&, ColumnType& type, Value& value) {
     const uint8_t max = r.u8();
     type.type = max == 4 ? SqlType::SmallDateTime : SqlType::DateTime;
     const uint8_t n = r.u8();
@@ -50,8 +49,8 @@ void readDateTimeN(BufferReader& r, TdsType, ColumnType& type, Value& value) {
     value = dateTimeValue(r, n);
 }
 
-void readDate(BufferReader& r, TdsType, ColumnType& type, Value& value) {
-    type.type = SqlType::DateTime;
+void readDate(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    type.type = d.sql;
     const uint8_t n = r.u8();
     if (n == 0) return;
     if (n != 3) throw ProtocolError("date length out of range");
@@ -60,10 +59,11 @@ void readDate(BufferReader& r, TdsType, ColumnType& type, Value& value) {
 
 // TIMEN, DATETIME2N and DATETIMEOFFSETN: the time first, in as many bytes as
 // its scale needs, then the date, then the offset, which is dropped.
-void readTimeAndDate(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
+void readTimeAndDate(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    const TdsType code = d.code;
     const uint8_t scale = r.u8();
     if (scale > 7) throw ProtocolError("time scale out of range");
-    type.type = SqlType::DateTime;
+    type.type = d.sql;
     const uint8_t n = r.u8();
     if (n == 0) return;
     const bool timeOnly = code == TdsType::TimeN;

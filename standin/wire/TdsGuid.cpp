@@ -8,9 +8,9 @@ namespace {
 constexpr int kByteOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
 }
 
-void readGuid(BufferReader& r, TdsType, ColumnType& type, Value& value) {
+void readGuid(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
     r.u8();
-    type.type = SqlType::UniqueIdentifier;
+    type.type = d.sql;
     const uint8_t n = r.u8();
     if (n == 0) return;
     if (n != 16) throw ProtocolError("uniqueidentifier length out of range");

@@ -89,52 +89,25 @@ void writeMoneyBody(BufferWriter& w, uint32_t size, const Value& v) {
 }
 }  // namespace
 
-void readFixedNumber(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
-    switch (code) {
-        case TdsType::Int1:
-            type.type = SqlType::TinyInt;
-            value = intValue(r, 1);
+void readFixedNumber(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    type.type = d.sql;
+    switch (familyOf(d.sql)) {
+        case Family::Int:
+            value = d.sql == SqlType::Bit ? Value{int64_t(r.u8() != 0)} : intValue(r, d.size);
             return;
-        case TdsType::Bit:
-            type.type = SqlType::Bit;
-            value = Value{int64_t(r.u8() != 0)};
-            return;
-        case TdsType::Int2:
-            type.type = SqlType::SmallInt;
-            value = intValue(r, 2);
-            return;
-        case TdsType::Int4:
-            type.type = SqlType::Int;
-            value = intValue(r, 4);
-            return;
-        case TdsType::Int8:
-            type.type = SqlType::BigInt;
-            value = intValue(r, 8);
-            return;
-        case TdsType::Flt4:
-            type.type = SqlType::Real;
-            value = floatValue(r, 4);
-            return;
-        case TdsType::Flt8:
-            type.type = SqlType::Float;
-            value = floatValue(r, 8);
-            return;
-        case TdsType::Money4:
-            type.type = SqlType::SmallMoney;
-            value = moneyValue(r, 4);
-            return;
-        case TdsType::Money:
-            type.type = SqlType::Money;
-            value = moneyValue(r, 8);
+        case Family::Approx:
+            value = floatValue(r, d.size);
             return;
         default:
+            value = moneyValue(r, d.size);
             return;
     }
 }
 
 // INTN, BITN, FLTN and MONEYN: the largest size in TYPE_INFO names the type
 // (4 for real, 8 for float), then each value has its own length, 0 for NULL.
-void readNullableNumber(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
+void readNullableNumber(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    const TdsType code = d.code;
     const uint8_t max = r.u8();
     if (code == TdsType::IntN) type.type = intType(max);
     if (code == TdsType::BitN) type.type = SqlType::Bit;
@@ -152,9 +125,9 @@ void readNullableNumber(BufferReader& r, TdsType code, ColumnType& type, Value& 
     if (code == TdsType::MoneyN) value = moneyValue(r, n);
 }
 
-void readDecimal(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
+void readDecimal(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
     r.u8();  // largest size: the precision decides it
-    type.type = code == TdsType::NumericN || code == TdsType::Numeric ? SqlType::Numeric : SqlType::Decimal;
+    type.type = d.sql;
     type.precision = r.u8();
     type.scale = r.u8();
     if (type.precision < 1 || type.precision > 38 || type.scale > type.precision)

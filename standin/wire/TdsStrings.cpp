@@ -2,6 +2,7 @@
 // strings (binary, varbinary, image, timestamp), which share their framing:
 // a two-byte length (or PLP chunks for the max types) or a text pointer.
 #include "catalog/Utf.h"
+#include "types/TypeTraits.h"
 #include "wire/TdsTypeFamilies.h"
 #include "wire/Tokens.h"
 #include "wire/ValueConvert.h"
@@ -48,23 +49,6 @@ Value textValue(std::string bytes, bool unicode, const Collation& coll) {
 
 Value bytesValue(const std::string& bytes) { return Value{Bytes{std::vector<uint8_t>(bytes.begin(), bytes.end())}}; }
 
-SqlType shortStringType(TdsType code) {
-    switch (code) {
-        case TdsType::BigVarChar:
-            return SqlType::VarChar;
-        case TdsType::BigChar:
-            return SqlType::Char;
-        case TdsType::NVarChar:
-            return SqlType::NVarChar;
-        case TdsType::NChar:
-            return SqlType::NChar;
-        case TdsType::BigVarBinary:
-            return SqlType::VarBinary;
-        default:
-            return SqlType::Binary;
-    }
-}
-
 // Character data of char, varchar and text columns in the collation's code page.
 std::string characterBytes(const WireType& t, const Value& v) {
     const std::string text = valueText(v);
@@ -90,13 +74,13 @@ std::string payloadBytes(const WireType& t, const Value& v) {
 }
 }  // namespace
 
-void readShortString(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
+void readShortString(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
     const uint16_t max = r.u16();
-    const bool unicode = code == TdsType::NVarChar || code == TdsType::NChar;
-    const bool binary = code == TdsType::BigVarBinary || code == TdsType::BigBinary;
+    const bool unicode = isUnicode(d.sql);
+    const bool binary = familyOf(d.sql) == Family::Binary;
     Collation coll;
     if (!binary) coll = readCollation(r);
-    type.type = shortStringType(code);
+    type.type = d.sql;
     std::string bytes;
     bool isNull;
     if (max == kMaxLength) {
@@ -117,15 +101,16 @@ void readShortString(BufferReader& r, TdsType code, ColumnType& type, Value& val
 
 // TEXT, NTEXT and IMAGE: a four-byte largest size, the collation of the text
 // types, then the value's four-byte length (all ones for NULL).
-void readLongString(BufferReader& r, TdsType code, ColumnType& type, Value& value) {
+void readLongString(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value) {
+    const bool binary = familyOf(d.sql) == Family::Binary;
     r.u32();
     Collation coll;
-    if (code != TdsType::Image) coll = readCollation(r);
-    type.type = code == TdsType::Text ? SqlType::Text : code == TdsType::NText ? SqlType::NText : SqlType::Image;
+    if (!binary) coll = readCollation(r);
+    type.type = d.sql;
     const uint32_t n = r.u32();
     if (n == 0xFFFFFFFF) return;
     std::string bytes(reinterpret_cast<const char*>(r.take(n)), n);
-    value = code == TdsType::Image ? bytesValue(bytes) : textValue(std::move(bytes), code == TdsType::NText, coll);
+    value = binary ? bytesValue(bytes) : textValue(std::move(bytes), isUnicode(d.sql), coll);
 }
 
 void writeShortString(BufferWriter& w, const WireType& t, const Value& v) {

@@ -8,49 +8,54 @@ namespace standin::wire {
 
 namespace {
 // NULLTYPE: a parameter with no type and no value, taken as a NULL int.
-void readNull(BufferReader&, TdsType, ColumnType& type, Value&) { type.type = SqlType::Int; }
+void readNull(BufferReader&, const TdsTypeDescriptor& d, ColumnType& type, Value&) { type.type = d.sql; }
 
 using T = TdsType;
 using L = Layout;
+using S = SqlType;
 
+// In code order. sql_variant is only ever sent.
+// clang-format off
 constexpr std::array<TdsTypeDescriptor, 36> kTypes{{
-    {T::Null, L::Fixed, readNull},
-    {T::Image, L::LongLen, readLongString},
-    {T::Text, L::LongLen, readLongString},
-    {T::Guid, L::ByteLen, readGuid},
-    {T::IntN, L::ByteLen, readNullableNumber},
-    {T::DateN, L::ByteLen, readDate},
-    {T::TimeN, L::ByteLen, readTimeAndDate},
-    {T::DateTime2N, L::ByteLen, readTimeAndDate},
-    {T::DateTimeOffsetN, L::ByteLen, readTimeAndDate},
-    {T::Int1, L::Fixed, readFixedNumber},
-    {T::Bit, L::Fixed, readFixedNumber},
-    {T::Int2, L::Fixed, readFixedNumber},
-    {T::Decimal, L::ByteLen, readDecimal},
-    {T::Int4, L::Fixed, readFixedNumber},
-    {T::DateTim4, L::Fixed, readFixedDateTime},
-    {T::Flt4, L::Fixed, readFixedNumber},
-    {T::Money, L::Fixed, readFixedNumber},
-    {T::DateTime, L::Fixed, readFixedDateTime},
-    {T::Flt8, L::Fixed, readFixedNumber},
-    {T::Numeric, L::ByteLen, readDecimal},
-    {T::Variant, L::Variant, nullptr},  // sent, never received
-    {T::NText, L::LongLen, readLongString},
-    {T::BitN, L::ByteLen, readNullableNumber},
-    {T::DecimalN, L::ByteLen, readDecimal},
-    {T::NumericN, L::ByteLen, readDecimal},
-    {T::FltN, L::ByteLen, readNullableNumber},
-    {T::MoneyN, L::ByteLen, readNullableNumber},
-    {T::DateTimeN, L::ByteLen, readDateTimeN},
-    {T::Money4, L::Fixed, readFixedNumber},
-    {T::Int8, L::Fixed, readFixedNumber},
-    {T::BigVarBinary, L::UShortLen, readShortString},
-    {T::BigVarChar, L::UShortLen, readShortString},
-    {T::BigBinary, L::UShortLen, readShortString},
-    {T::BigChar, L::UShortLen, readShortString},
-    {T::NVarChar, L::UShortLen, readShortString},
-    {T::NChar, L::UShortLen, readShortString},
+    {T::Null,            L::Fixed,     S::Int,              0, readNull},
+    {T::Image,           L::LongLen,   S::Image,            0, readLongString},
+    {T::Text,            L::LongLen,   S::Text,             0, readLongString},
+    {T::Guid,            L::ByteLen,   S::UniqueIdentifier, 0, readGuid},
+    {T::IntN,            L::ByteLen,   S::Int,              0, readNullableNumber},
+    {T::DateN,           L::ByteLen,   S::DateTime,         0, readDate},
+    {T::TimeN,           L::ByteLen,   S::DateTime,         0, readTimeAndDate},
+    {T::DateTime2N,      L::ByteLen,   S::DateTime,         0, readTimeAndDate},
+    {T::DateTimeOffsetN, L::ByteLen,   S::DateTime,         0, readTimeAndDate},
+    {T::Int1,            L::Fixed,     S::TinyInt,          1, readFixedNumber},
+    {T::Bit,             L::Fixed,     S::Bit,              1, readFixedNumber},
+    {T::Int2,            L::Fixed,     S::SmallInt,         2, readFixedNumber},
+    {T::Decimal,         L::ByteLen,   S::Decimal,          0, readDecimal},
+    {T::Int4,            L::Fixed,     S::Int,              4, readFixedNumber},
+    {T::DateTim4,        L::Fixed,     S::SmallDateTime,    4, readFixedDateTime},
+    {T::Flt4,            L::Fixed,     S::Real,             4, readFixedNumber},
+    {T::Money,           L::Fixed,     S::Money,            8, readFixedNumber},
+    {T::DateTime,        L::Fixed,     S::DateTime,         8, readFixedDateTime},
+    {T::Flt8,            L::Fixed,     S::Float,            8, readFixedNumber},
+    {T::Numeric,         L::ByteLen,   S::Numeric,          0, readDecimal},
+    {T::Variant,         L::Variant,   S::SqlVariant,       0, nullptr},
+    {T::NText,           L::LongLen,   S::NText,            0, readLongString},
+    {T::BitN,            L::ByteLen,   S::Bit,              0, readNullableNumber},
+    {T::DecimalN,        L::ByteLen,   S::Decimal,          0, readDecimal},
+    {T::NumericN,        L::ByteLen,   S::Numeric,          0, readDecimal},
+    {T::FltN,            L::ByteLen,   S::Float,            0, readNullableNumber},
+    {T::MoneyN,          L::ByteLen,   S::Money,            0, readNullableNumber},
+    {T::DateTimeN,       L::ByteLen,   S::DateTime,         0, readDateTimeN},
+    {T::Money4,          L::Fixed,     S::SmallMoney,       4, readFixedNumber},
+    {T::Int8,            L::Fixed,     S::BigInt,           8, readFixedNumber},
+    {T::BigVarBinary,    L::UShortLen, S::VarBinary,        0, readShortString},
+    {T::BigVarChar,      L::UShortLen, S::VarChar,          0, readShortString},
+    {T::BigBinary,       L::UShortLen, S::Binary,           0, readShortString},
+    {T::BigChar,         L::UShortLen, S::Char,             0, readShortString},
+    {T::NVarChar,        L::UShortLen, S::NVarChar,         0, readShortString},
+    {T::NChar,           L::UShortLen, S::NChar,            0, readShortString},
+
 }};
+// clang-format on
 }  // namespace
 
 const TdsTypeDescriptor* tdsTypeOf(uint8_t code) {

@@ -52,13 +52,17 @@ enum class TdsType : uint8_t {
 // How a type's TYPE_INFO gives its length, and so how its values are framed.
 enum class Layout : uint8_t { Fixed, ByteLen, UShortLen, LongLen, Variant };
 
+struct TdsTypeDescriptor;
+
 // Reads what follows the type code in a parameter: the rest of its TYPE_INFO
 // and its value (left NULL when the client sent NULL). Throws ProtocolError.
-using ParamReader = void (*)(BufferReader& r, TdsType code, ColumnType& type, Value& value);
+using ParamReader = void (*)(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& type, Value& value);
 
 struct TdsTypeDescriptor {
     TdsType code;
     Layout layout;
+    SqlType sql;   // what a value of it becomes; the N types decide by size
+    uint8_t size;  // bytes of a fixed-size value, 0 for the others
     ParamReader read;
 };
 
