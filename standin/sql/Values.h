@@ -8,9 +8,3 @@
 #include "sql/StorageCodec.h"
 #include "sql/TextLength.h"
 #include "types/TypeTraits.h"
-
-namespace standin::sql {
-
-std::string typeDisplayName(const ColumnType& t);  // "varchar", "nvarchar", "int" as messages name them
-
-}  // namespace standin::sql

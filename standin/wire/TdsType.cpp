@@ -58,6 +58,12 @@ constexpr std::array<TdsTypeDescriptor, 36> kTypes{{
 // clang-format on
 }  // namespace
 
+const TdsTypeDescriptor& tdsDescriptor(TdsType code) {
+    for (const auto& d : kTypes)
+        if (d.code == code) return d;
+    return kTypes.front();  // every enumerator has its row
+}
+
 const TdsTypeDescriptor* tdsTypeOf(uint8_t code) {
     for (const auto& d : kTypes)
         if (static_cast<uint8_t>(d.code) == code) return d.read ? &d : nullptr;

@@ -66,7 +66,8 @@ struct TdsTypeDescriptor {
     ParamReader read;
 };
 
-// nullptr for a code the stand-in does not accept from a client.
+const TdsTypeDescriptor& tdsDescriptor(TdsType code);
+// A code a client sent: nullptr for one the stand-in does not accept.
 const TdsTypeDescriptor* tdsTypeOf(uint8_t code);
 
 }  // namespace standin::wire

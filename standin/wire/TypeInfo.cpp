@@ -15,46 +15,44 @@ namespace {
 constexpr uint32_t kTimestampUserType = 80;
 
 // How each SQL type travels. Types with two codes go NOT NULL as the first
-// (fixed layout) and nullable as the second; size 0 takes the declaration's.
+// and nullable as the second; size 0 takes the declaration's.
 struct WireShape {
     SqlType sql;
     TdsType notNull;
     TdsType nullable;
-    Layout layout;
     uint32_t size;
 };
 
 using S = SqlType;
 using T = TdsType;
-using L = Layout;
 
 // clang-format off
 constexpr std::array<WireShape, 25> kShapes{{
-    {S::Bit,              T::Bit,          T::BitN,         L::ByteLen,   1},
-    {S::TinyInt,          T::Int1,         T::IntN,         L::ByteLen,   1},
-    {S::SmallInt,         T::Int2,         T::IntN,         L::ByteLen,   2},
-    {S::Int,              T::Int4,         T::IntN,         L::ByteLen,   4},
-    {S::BigInt,           T::Int8,         T::IntN,         L::ByteLen,   8},
-    {S::Decimal,          T::DecimalN,     T::DecimalN,     L::ByteLen,   0},
-    {S::Numeric,          T::NumericN,     T::NumericN,     L::ByteLen,   0},
-    {S::SmallMoney,       T::Money4,       T::MoneyN,       L::ByteLen,   4},
-    {S::Money,            T::Money,        T::MoneyN,       L::ByteLen,   8},
-    {S::Real,             T::Flt4,         T::FltN,         L::ByteLen,   4},
-    {S::Float,            T::Flt8,         T::FltN,         L::ByteLen,   8},
-    {S::SmallDateTime,    T::DateTim4,     T::DateTimeN,    L::ByteLen,   4},
-    {S::DateTime,         T::DateTime,     T::DateTimeN,    L::ByteLen,   8},
-    {S::Char,             T::BigChar,      T::BigChar,      L::UShortLen, 0},
-    {S::VarChar,          T::BigVarChar,   T::BigVarChar,   L::UShortLen, 0},
-    {S::NChar,            T::NChar,        T::NChar,        L::UShortLen, 0},
-    {S::NVarChar,         T::NVarChar,     T::NVarChar,     L::UShortLen, 0},
-    {S::Text,             T::Text,         T::Text,         L::LongLen,   0x7FFFFFFF},
-    {S::NText,            T::NText,        T::NText,        L::LongLen,   0x7FFFFFFE},
-    {S::Binary,           T::BigBinary,    T::BigBinary,    L::UShortLen, 0},
-    {S::VarBinary,        T::BigVarBinary, T::BigVarBinary, L::UShortLen, 0},
-    {S::Image,            T::Image,        T::Image,        L::LongLen,   0x7FFFFFFF},
-    {S::UniqueIdentifier, T::Guid,         T::Guid,         L::ByteLen,   16},
-    {S::SqlVariant,       T::Variant,      T::Variant,      L::Variant,   8016},
-    {S::Timestamp,        T::BigBinary,    T::BigBinary,    L::UShortLen, 8},
+    {S::Bit,              T::Bit,          T::BitN,         1},
+    {S::TinyInt,          T::Int1,         T::IntN,         1},
+    {S::SmallInt,         T::Int2,         T::IntN,         2},
+    {S::Int,              T::Int4,         T::IntN,         4},
+    {S::BigInt,           T::Int8,         T::IntN,         8},
+    {S::Decimal,          T::DecimalN,     T::DecimalN,     0},
+    {S::Numeric,          T::NumericN,     T::NumericN,     0},
+    {S::SmallMoney,       T::Money4,       T::MoneyN,       4},
+    {S::Money,            T::Money,        T::MoneyN,       8},
+    {S::Real,             T::Flt4,         T::FltN,         4},
+    {S::Float,            T::Flt8,         T::FltN,         8},
+    {S::SmallDateTime,    T::DateTim4,     T::DateTimeN,    4},
+    {S::DateTime,         T::DateTime,     T::DateTimeN,    8},
+    {S::Char,             T::BigChar,      T::BigChar,      0},
+    {S::VarChar,          T::BigVarChar,   T::BigVarChar,   0},
+    {S::NChar,            T::NChar,        T::NChar,        0},
+    {S::NVarChar,         T::NVarChar,     T::NVarChar,     0},
+    {S::Text,             T::Text,         T::Text,         0x7FFFFFFF},
+    {S::NText,            T::NText,        T::NText,        0x7FFFFFFE},
+    {S::Binary,           T::BigBinary,    T::BigBinary,    0},
+    {S::VarBinary,        T::BigVarBinary, T::BigVarBinary, 0},
+    {S::Image,            T::Image,        T::Image,        0x7FFFFFFF},
+    {S::UniqueIdentifier, T::Guid,         T::Guid,         16},
+    {S::SqlVariant,       T::Variant,      T::Variant,      8016},
+    {S::Timestamp,        T::BigBinary,    T::BigBinary,    8},
 }};
 // clang-format on
 
@@ -99,9 +97,8 @@ WireType wireTypeFor(const ColumnType& c, bool nullable) {
     WireType t;
     t.sql = c.type;
     t.nullable = nullable;
-    const bool fixedForm = !nullable && shape.notNull != shape.nullable;
-    t.tdsType = fixedForm ? shape.notNull : shape.nullable;
-    t.layout = fixedForm ? Layout::Fixed : shape.layout;
+    t.tdsType = nullable ? shape.nullable : shape.notNull;
+    t.layout = tdsDescriptor(t.tdsType).layout;
     t.maxLength = shape.size;
     t.collation = traits.family == Family::String;
     if (isDecimal(t.tdsType)) {
