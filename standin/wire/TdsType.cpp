@@ -56,18 +56,32 @@ constexpr std::array<TdsTypeDescriptor, 36> kTypes{{
 
 }};
 // clang-format on
+
+constexpr bool inCodeOrder() {
+    for (size_t i = 1; i < kTypes.size(); ++i)
+        if (static_cast<uint8_t>(kTypes[i - 1].code) >= static_cast<uint8_t>(kTypes[i].code)) return false;
+    return true;
+}
+// With one row per enumerator (36 of each), every code has exactly one row.
+static_assert(inCodeOrder(), "one row per TDS type, in code order");
+
+// Row of each code, -1 for none: a column's type is looked up for every value sent.
+constexpr std::array<int8_t, 256> kRowOfCode = [] {
+    std::array<int8_t, 256> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < kTypes.size(); ++i) rows[static_cast<uint8_t>(kTypes[i].code)] = static_cast<int8_t>(i);
+    return rows;
+}();
 }  // namespace
 
 const TdsTypeDescriptor& tdsDescriptor(TdsType code) {
-    for (const auto& d : kTypes)
-        if (d.code == code) return d;
-    return kTypes.front();  // every enumerator has its row
+    return kTypes[static_cast<size_t>(kRowOfCode[static_cast<uint8_t>(code)])];  // every enumerator has its row
 }
 
 const TdsTypeDescriptor* tdsTypeOf(uint8_t code) {
-    for (const auto& d : kTypes)
-        if (static_cast<uint8_t>(d.code) == code) return d.read ? &d : nullptr;
-    return nullptr;
+    const int row = kRowOfCode[code];
+    if (row < 0 || !kTypes[static_cast<size_t>(row)].read) return nullptr;
+    return &kTypes[static_cast<size_t>(row)];
 }
 
 }  // namespace standin::wire
