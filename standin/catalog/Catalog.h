@@ -22,7 +22,7 @@
 //
 // Every failing operation throws SqlError carrying SQL Server's number,
 // severity, state and message text.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <filesystem>
 #include <functional>

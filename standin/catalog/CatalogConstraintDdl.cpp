@@ -4,6 +4,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/GeneratedNames.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ int32_t levelStatus(const ConstraintDef& c, int kind) {
     return kind | (c.onColumn.empty() ? kTableLevel : kColumnLevel);
 }
 
-bool isLob(SqlType t) { return t == SqlType::Text || t == SqlType::NText || t == SqlType::Image; }
+bool isLob(SqlType t) { return traitsOf(t).lob; }
 }  // namespace
 
 void CatalogDatabase::addConstraint(const std::string& owner, const std::string& tableName, const ConstraintDef& c) {
@@ -110,6 +111,83 @@ void CatalogDatabase::addKeyConstraint(const TableInfo& table, const ConstraintD
     buildIndex(table, indid, name, true, keys);
 }
 
+namespace {
+using Columns = std::vector<const ColumnInfo*>;
+
+// The unique index (or key) whose columns are exactly the referenced ones;
+// -1 when there is none.
+int64_t uniqueIndexOn(sqlite3* db, int32_t targetId, const Columns& to) {
+    std::vector<int64_t> wanted;
+    for (const auto* col : to) wanted.push_back(col->colid);
+    std::sort(wanted.begin(), wanted.end());
+    SqliteStatement cand(db, "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
+    cand.bind(1, int64_t(targetId));
+    while (cand.step()) {
+        SqliteStatement keys(db, "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ?");
+        keys.bind(1, int64_t(targetId)).bind(2, cand.integer(0));
+        std::vector<int64_t> got;
+        while (keys.step()) got.push_back(keys.integer(0));
+        std::sort(got.begin(), got.end());
+        if (got == wanted) return cand.integer(0);
+    }
+    return -1;
+}
+
+// A row whose key is filled in but found nowhere in the referenced table.
+bool hasOrphans(sqlite3* db, const TableInfo& table, const TableInfo& target, const Columns& from, const Columns& to) {
+    std::string cond;
+    std::string notNull;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (i) {
+            cond += " AND ";
+            notNull += " AND ";
+        }
+        cond += "r." + to[i]->physical + " = f." + from[i]->physical;
+        notNull += "f." + from[i]->physical + " IS NOT NULL";
+    }
+    SqliteStatement orphan(db, "SELECT 1 FROM " + table.physical + " f WHERE " + notNull +
+                                   " AND NOT EXISTS (SELECT 1 FROM " + target.physical + " r WHERE " + cond +
+                                   ") LIMIT 1");
+    return orphan.step();
+}
+
+// sysforeignkeys has a row per column pair; sysreferences one per key, with
+// the first 16 pairs spelled out.
+void insertKeyRows(sqlite3* db, int32_t id, int32_t tableId, int32_t targetId, int64_t rkeyindid, const Columns& from,
+                   const Columns& to) {
+    SqliteStatement fk(db,
+                       "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
+    std::vector<uint8_t> forkeys(32, 0), refkeys(32, 0);
+    for (size_t i = 0; i < from.size(); ++i) {
+        fk.bind(1, int64_t(id)).bind(2, int64_t(tableId)).bind(3, int64_t(targetId));
+        fk.bind(4, int64_t(from[i]->colid)).bind(5, int64_t(to[i]->colid)).bind(6, int64_t(i + 1));
+        fk.run();
+        fk.reset();
+        if (i < 16) {
+            forkeys[2 * i] = static_cast<uint8_t>(from[i]->colid & 0xFF);
+            forkeys[2 * i + 1] = static_cast<uint8_t>(from[i]->colid >> 8);
+            refkeys[2 * i] = static_cast<uint8_t>(to[i]->colid & 0xFF);
+            refkeys[2 * i + 1] = static_cast<uint8_t>(to[i]->colid >> 8);
+        }
+    }
+    std::string sql =
+        "INSERT INTO sysreferences (constid, fkeyid, rkeyid, rkeyindid, keycnt, forkeys, refkeys,"
+        " fkeydbid, rkeydbid";
+    for (int i = 1; i <= 16; ++i) sql += ", fkey" + std::to_string(i);
+    for (int i = 1; i <= 16; ++i) sql += ", rkey" + std::to_string(i);
+    sql += ") VALUES (?,?,?,?,?,?,?,0,0";
+    for (int i = 0; i < 32; ++i) sql += ",?";
+    SqliteStatement ref(db, sql + ")");
+    ref.bind(1, int64_t(id)).bind(2, int64_t(tableId)).bind(3, int64_t(targetId)).bind(4, rkeyindid);
+    ref.bind(5, int64_t(from.size())).bindBlob(6, forkeys).bindBlob(7, refkeys);
+    for (size_t i = 0; i < 16; ++i) {
+        ref.bind(8 + static_cast<int>(i), int64_t(i < from.size() ? from[i]->colid : 0));
+        ref.bind(24 + static_cast<int>(i), int64_t(i < to.size() ? to[i]->colid : 0));
+    }
+    ref.run();
+}
+}  // namespace
+
 void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef& c) {
     const int32_t id = newObjectId();
     const std::string firstColumn = c.columns.empty() ? std::string() : c.columns.front().name;
@@ -156,21 +234,7 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
                                            "' in referenced table '" + target->obj.name + "'.");
         to.push_back(col);
     }
-    // The referenced columns must be exactly the key of a unique index.
-    std::vector<int64_t> wanted;
-    for (const auto* col : to) wanted.push_back(col->colid);
-    std::sort(wanted.begin(), wanted.end());
-    int64_t rkeyindid = -1;
-    SqliteStatement cand(db_.get(), "SELECT indid FROM sysindexes WHERE id = ? AND (status & 2) <> 0 ORDER BY indid");
-    cand.bind(1, int64_t(target->obj.id));
-    while (rkeyindid < 0 && cand.step()) {
-        SqliteStatement keys(db_.get(), "SELECT colid FROM sysindexkeys WHERE id = ? AND indid = ?");
-        keys.bind(1, int64_t(target->obj.id)).bind(2, cand.integer(0));
-        std::vector<int64_t> got;
-        while (keys.step()) got.push_back(keys.integer(0));
-        std::sort(got.begin(), got.end());
-        if (got == wanted) rkeyindid = cand.integer(0);
-    }
+    const int64_t rkeyindid = uniqueIndexOn(db_.get(), target->obj.id, to);
     if (rkeyindid < 0)
         throwConstraintError(1776, "There are no primary or candidate keys in the referenced table '" +
                                        target->obj.name +
@@ -178,8 +242,8 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     for (size_t i = 0; i < from.size(); ++i) {
         const auto& a = from[i]->def.type;
         const auto& b = to[i]->def.type;
-        const bool numericMismatch = (a.type == SqlType::Decimal || a.type == SqlType::Numeric) &&
-                                     (a.precision != b.precision || a.scale != b.scale);
+        const bool numericMismatch =
+            familyOf(a.type) == Family::Exact && (a.precision != b.precision || a.scale != b.scale);
         if (a.type != b.type || numericMismatch)
             throwConstraintError(1778, "Column '" + target->obj.name + "." + to[i]->def.name +
                                            "' is not the same data type as referencing column '" + table.obj.name +
@@ -189,59 +253,15 @@ void CatalogDatabase::addForeignKey(const TableInfo& table, const ConstraintDef&
     requireFreeName(uid, name);
 
     // Existing rows must already satisfy the new key.
-    {
-        std::string cond;
-        std::string notNull;
-        for (size_t i = 0; i < from.size(); ++i) {
-            if (i) {
-                cond += " AND ";
-                notNull += " AND ";
-            }
-            cond += "r." + to[i]->physical + " = f." + from[i]->physical;
-            notNull += "f." + from[i]->physical + " IS NOT NULL";
-        }
-        SqliteStatement orphan(db_.get(), "SELECT 1 FROM " + table.physical + " f WHERE " + notNull +
-                                              " AND NOT EXISTS (SELECT 1 FROM " + target->physical + " r WHERE " +
-                                              cond + ") LIMIT 1");
-        if (orphan.step())
-            throwError(547, "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
-                                "\". The conflict occurred in database \"" + name_ + "\", table \"" +
-                                target->obj.owner + "." + target->obj.name + "\", column '" + to[0]->def.name + "'.");
-    }
+    if (hasOrphans(db_.get(), table, *target, from, to))
+        throwError(547, "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
+                            "\". The conflict occurred in database \"" + name_ + "\", table \"" + target->obj.owner +
+                            "." + target->obj.name + "\", column '" + to[0]->def.name + "'.");
 
     const int32_t status = (c.cascadeDelete ? 0x1000 : 0) | (c.cascadeUpdate ? 0x2000 : 0);
     insertSysobject(db_.get(), ObjectRow{name, id, "F", uid, status, table.obj.id, nowDatetime()});
     insertConstraintRow(db_.get(), id, table.obj.id, levelColid(table, c), levelStatus(c, kFk));
-    SqliteStatement fk(db_.get(),
-                       "INSERT INTO sysforeignkeys (constid, fkeyid, rkeyid, fkey, rkey, keyno) VALUES (?,?,?,?,?,?)");
-    std::vector<uint8_t> forkeys(32, 0), refkeys(32, 0);
-    for (size_t i = 0; i < from.size(); ++i) {
-        fk.bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(target->obj.id));
-        fk.bind(4, int64_t(from[i]->colid)).bind(5, int64_t(to[i]->colid)).bind(6, int64_t(i + 1));
-        fk.run();
-        fk.reset();
-        if (i < 16) {
-            forkeys[2 * i] = static_cast<uint8_t>(from[i]->colid & 0xFF);
-            forkeys[2 * i + 1] = static_cast<uint8_t>(from[i]->colid >> 8);
-            refkeys[2 * i] = static_cast<uint8_t>(to[i]->colid & 0xFF);
-            refkeys[2 * i + 1] = static_cast<uint8_t>(to[i]->colid >> 8);
-        }
-    }
-    std::string sql =
-        "INSERT INTO sysreferences (constid, fkeyid, rkeyid, rkeyindid, keycnt, forkeys, refkeys,"
-        " fkeydbid, rkeydbid";
-    for (int i = 1; i <= 16; ++i) sql += ", fkey" + std::to_string(i);
-    for (int i = 1; i <= 16; ++i) sql += ", rkey" + std::to_string(i);
-    sql += ") VALUES (?,?,?,?,?,?,?,0,0";
-    for (int i = 0; i < 32; ++i) sql += ",?";
-    SqliteStatement ref(db_.get(), sql + ")");
-    ref.bind(1, int64_t(id)).bind(2, int64_t(table.obj.id)).bind(3, int64_t(target->obj.id)).bind(4, rkeyindid);
-    ref.bind(5, int64_t(from.size())).bindBlob(6, forkeys).bindBlob(7, refkeys);
-    for (size_t i = 0; i < 16; ++i) {
-        ref.bind(8 + static_cast<int>(i), int64_t(i < from.size() ? from[i]->colid : 0));
-        ref.bind(24 + static_cast<int>(i), int64_t(i < to.size() ? to[i]->colid : 0));
-    }
-    ref.run();
+    insertKeyRows(db_.get(), id, table.obj.id, target->obj.id, rkeyindid, from, to);
 }
 
 void CatalogDatabase::addCheck(const TableInfo& table, const ConstraintDef& c) {

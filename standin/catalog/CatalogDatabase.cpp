@@ -5,6 +5,7 @@
 #include "catalog/StoredValue.h"
 #include "catalog/SystemTables.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 #include <sqlite3.h>
 
@@ -194,8 +195,8 @@ std::string CatalogDatabase::commentText(int32_t id) {
 
 namespace {
 SqlType typeOfXtype(int xtype) {
-    for (int t = 0; t <= static_cast<int>(SqlType::Timestamp); ++t)
-        if (typeXtype(static_cast<SqlType>(t)) == xtype) return static_cast<SqlType>(t);
+    for (const auto& traits : allTypeTraits())
+        if (traits.xtype == xtype) return traits.type;
     return SqlType::Int;
 }
 
@@ -213,7 +214,14 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
     info.obj = *ref;
     const bool user = ref->type == "U";
     info.physical = user ? "t" + std::to_string(id) : ref->type == "S" ? ref->name : std::string();
+    loadColumns(info, user);
+    if (ref->type == "V") info.viewText = commentText(id);
+    loadConstraints(info);
+    return info;
+}
 
+void CatalogDatabase::loadColumns(TableInfo& info, bool user) {
+    const int32_t id = info.obj.id;
     SqliteStatement cols(db_.get(),
                          "SELECT c.name, c.xtype, c.length, c.xprec, c.xscale, c.colid, c.isnullable, c.status,"
                          " c.cdefault, d.name, i.seed, i.incr, c.collation FROM syscolumns c"
@@ -227,24 +235,11 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         ColumnType& t = c.def.type;
         t.type = typeOfXtype(static_cast<int>(cols.integer(1)));
         const int32_t length = static_cast<int32_t>(cols.integer(2));
-        switch (t.type) {
-            case SqlType::Char:
-            case SqlType::VarChar:
-            case SqlType::Binary:
-            case SqlType::VarBinary:
-                t.length = length;
-                break;
-            case SqlType::NChar:
-            case SqlType::NVarChar:
-                t.length = length / 2;
-                break;
-            case SqlType::Decimal:
-            case SqlType::Numeric:
-                t.precision = static_cast<uint8_t>(cols.integer(3));
-                t.scale = static_cast<uint8_t>(cols.integer(4));
-                break;
-            default:
-                break;
+        const TypeTraits& traits = traitsOf(t.type);
+        if (traits.declared == Declared::Length) t.length = traits.unicode ? length / 2 : length;
+        if (traits.declared == Declared::PrecisionScale) {
+            t.precision = static_cast<uint8_t>(cols.integer(3));
+            t.scale = static_cast<uint8_t>(cols.integer(4));
         }
         c.colid = static_cast<int16_t>(cols.integer(5));
         c.def.nullable = cols.integer(6) != 0;
@@ -261,9 +256,10 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         c.physical = user ? "c" + std::to_string(c.colid) : c.def.name;
         info.columns.push_back(std::move(c));
     }
+}
 
-    if (ref->type == "V") info.viewText = commentText(id);
-
+void CatalogDatabase::loadConstraints(TableInfo& info) {
+    const int32_t id = info.obj.id;
     SqliteStatement cons(db_.get(),
                          "SELECT o.id, o.name, o.xtype, o.uid, o.parent_obj, o.status, k.colid, k.status"
                          " FROM sysobjects o LEFT JOIN sysconstraints k ON k.constid = o.id"
@@ -281,37 +277,12 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         const std::string& x = ci.obj.type;
         if (x == "PK" || x == "UQ") {
             d.kind = x == "PK" ? ConstraintKind::PrimaryKey : ConstraintKind::Unique;
-            SqliteStatement idx(db_.get(),
-                                "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
-            idx.bind(1, int64_t(id)).bind(2, d.name);
-            if (idx.step()) {
-                const int64_t indid = idx.integer(0);
-                d.clustered = (idx.integer(1) & 16) != 0;
-                SqliteStatement keys(db_.get(),
-                                     "SELECT k.colid, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND"
-                                     " s.indid = k.indid AND s.colid = k.colid) FROM sysindexkeys k"
-                                     " WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
-                keys.bind(1, int64_t(id)).bind(2, indid);
-                while (keys.step()) d.columns.push_back({nameOfColid(info, keys.integer(0)), keys.integer(1) != 0});
-            }
+            loadIndexKeys(info, d);
         } else if (x == "F") {
             d.kind = ConstraintKind::ForeignKey;
             d.cascadeDelete = (status & 0x1000) != 0;
             d.cascadeUpdate = (status & 0x2000) != 0;
-            SqliteStatement fk(db_.get(),
-                               "SELECT f.fkey, c.name, f.rkeyid FROM sysforeignkeys f LEFT JOIN syscolumns c"
-                               " ON c.id = f.rkeyid AND c.colid = f.rkey WHERE f.constid = ? ORDER BY f.keyno");
-            fk.bind(1, int64_t(ci.obj.id));
-            int32_t rid = 0;
-            while (fk.step()) {
-                rid = static_cast<int32_t>(fk.integer(2));
-                d.columns.push_back({nameOfColid(info, fk.integer(0)), false});
-                d.refColumns.push_back(fk.text(1));
-            }
-            if (const auto target = rid == id ? std::optional<ObjectRef>(info.obj) : objectById(rid)) {
-                d.refOwner = target->owner;
-                d.refTable = target->name;
-            }
+            loadForeignKey(info, ci, d);
         } else if (x == "C") {
             d.kind = ConstraintKind::Check;
             d.checkText = commentText(ci.obj.id);
@@ -322,7 +293,40 @@ std::optional<TableInfo> CatalogDatabase::tableById(int32_t id) {
         }
         info.constraints.push_back(std::move(ci));
     }
-    return info;
+}
+
+// A key's columns in key order, descending ones marked.
+void CatalogDatabase::loadIndexKeys(TableInfo& info, ConstraintDef& d) {
+    const int32_t id = info.obj.id;
+    SqliteStatement idx(db_.get(), "SELECT indid, status FROM sysindexes WHERE id = ? AND name = ? COLLATE TSQL");
+    idx.bind(1, int64_t(id)).bind(2, d.name);
+    if (!idx.step()) return;
+    const int64_t indid = idx.integer(0);
+    d.clustered = (idx.integer(1) & 16) != 0;
+    SqliteStatement keys(db_.get(),
+                         "SELECT k.colid, EXISTS (SELECT 1 FROM standin_desc s WHERE s.id = k.id AND"
+                         " s.indid = k.indid AND s.colid = k.colid) FROM sysindexkeys k"
+                         " WHERE k.id = ? AND k.indid = ? ORDER BY k.keyno");
+    keys.bind(1, int64_t(id)).bind(2, indid);
+    while (keys.step()) d.columns.push_back({nameOfColid(info, keys.integer(0)), keys.integer(1) != 0});
+}
+
+// The column pairs and the referenced table, which may be the table itself.
+void CatalogDatabase::loadForeignKey(TableInfo& info, const ConstraintInfo& ci, ConstraintDef& d) {
+    SqliteStatement fk(db_.get(),
+                       "SELECT f.fkey, c.name, f.rkeyid FROM sysforeignkeys f LEFT JOIN syscolumns c"
+                       " ON c.id = f.rkeyid AND c.colid = f.rkey WHERE f.constid = ? ORDER BY f.keyno");
+    fk.bind(1, int64_t(ci.obj.id));
+    int32_t rid = 0;
+    while (fk.step()) {
+        rid = static_cast<int32_t>(fk.integer(2));
+        d.columns.push_back({nameOfColid(info, fk.integer(0)), false});
+        d.refColumns.push_back(fk.text(1));
+    }
+    if (const auto target = rid == info.obj.id ? std::optional<ObjectRef>(info.obj) : objectById(rid)) {
+        d.refOwner = target->owner;
+        d.refTable = target->name;
+    }
 }
 
 std::optional<std::string> CatalogDatabase::userOfLogin(const std::string& login) {

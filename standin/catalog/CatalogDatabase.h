@@ -85,6 +85,11 @@ private:
     void dropIndexRows(int32_t tableId, int16_t indid);
     void restoreHeapRow(const TableInfo& table);
     void requireNotReferenced(const TableInfo& table, int32_t number, const std::string& text);
+    // tableById's parts: syscolumns, then the constraints with their keys.
+    void loadColumns(TableInfo& info, bool user);
+    void loadConstraints(TableInfo& info);
+    void loadIndexKeys(TableInfo& info, ConstraintDef& d);
+    void loadForeignKey(TableInfo& info, const ConstraintInfo& ci, ConstraintDef& d);
 
     ProcResult spColumns(const std::vector<std::pair<std::string, Value>>& args, const std::string& user);
     ProcResult spRename(const std::vector<std::pair<std::string, Value>>& args, const std::string& user);

@@ -3,6 +3,7 @@
 #include "catalog/CatalogErrors.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 namespace standin {
 
@@ -87,8 +88,7 @@ void CatalogDatabase::createIndex(const std::string& owner, const std::string& t
     for (const auto& k : idx.columns) {
         const auto* col = findColumn(t, k.name);
         if (!col) throwError(1911, "Column name '" + k.name + "' does not exist in the target table or view.");
-        const auto type = col->def.type.type;
-        if (type == SqlType::Text || type == SqlType::NText || type == SqlType::Image)
+        if (traitsOf(col->def.type.type).lob)
             throwError(1919, "Column '" + col->def.name + "' in table '" + object +
                                  "' is of a type that is invalid for use as a key column in an index.");
         keys.push_back({col->def.name, k.descending});

@@ -40,41 +40,8 @@ int sysstatOf(const std::string& xtype) {
 
 // Old-style type codes of syscolumns.type; nullable fixed types use the "n" variants.
 int oldTypeCode(const ColumnDef& c) {
-    switch (c.type.type) {
-        case SqlType::TinyInt:
-        case SqlType::SmallInt:
-        case SqlType::Int:
-        case SqlType::BigInt:
-            return c.nullable ? 38 : typeXtype(c.type.type);
-        case SqlType::Real:
-        case SqlType::Float:
-            return c.nullable ? 109 : typeXtype(c.type.type);
-        case SqlType::Money:
-        case SqlType::SmallMoney:
-            return c.nullable ? 110 : typeXtype(c.type.type);
-        case SqlType::DateTime:
-        case SqlType::SmallDateTime:
-            return c.nullable ? 111 : typeXtype(c.type.type);
-        case SqlType::Decimal:
-            return 106;
-        case SqlType::Numeric:
-            return 108;
-        case SqlType::Char:
-        case SqlType::NChar:
-            return 47;
-        case SqlType::VarChar:
-        case SqlType::NVarChar:
-            return 39;
-        case SqlType::Binary:
-        case SqlType::Timestamp:
-            return 45;
-        case SqlType::VarBinary:
-            return 37;
-        case SqlType::Bit:
-            return 50;
-        default:
-            return typeXtype(c.type.type);
-    }
+    const TypeTraits& traits = traitsOf(c.type.type);
+    return c.nullable ? traits.oldTypeNullable : traits.oldType;
 }
 }  // namespace
 
@@ -101,7 +68,7 @@ void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDe
                        " isoutparam, isnullable, collation, tdscollation)"
                        " VALUES (?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,0,?,NULL,0,?,0,?,?,0,NULL,?,?,0,0,?,?,NULL)");
     const auto& t = col.type;
-    const bool chars = isCharacterType(t.type);
+    const bool chars = isStringType(t.type);
     const int32_t length = storageLength(t);
     st.bind(1, col.name).bind(2, int64_t(tableId)).bind(3, int64_t(typeXtype(t.type)));
     st.bind(4, int64_t(typeXtype(t.type))).bind(5, int64_t(length));
@@ -115,18 +82,13 @@ void insertSyscolumn(sqlite3* db, int32_t tableId, int16_t colid, const ColumnDe
     st.bind(14, int64_t((col.nullable ? 0x08 : 0) | (col.identity ? 0x80 : 0)));
     st.bind(15, int64_t(oldTypeCode(col)));
     // prec: characters for character types (-1 for text), precision for numbers
-    int64_t prec = columnXprec(t);
-    if (chars)
-        prec = (t.type == SqlType::Text || t.type == SqlType::NText) ? -1 : t.length;
-    else if (t.type == SqlType::Binary || t.type == SqlType::VarBinary)
-        prec = t.length;
-    else if (t.type == SqlType::Image)
-        prec = -1;
+    const TypeTraits& traits = traitsOf(t.type);
+    const int64_t prec = traits.declared == Declared::Length ? t.length : traits.lob ? -1 : columnXprec(t);
     st.bind(16, prec);
-    const bool scaled = t.type == SqlType::Decimal || t.type == SqlType::Numeric || t.type == SqlType::Money ||
-                        t.type == SqlType::SmallMoney || t.type == SqlType::DateTime ||
-                        t.type == SqlType::SmallDateTime || t.type == SqlType::TinyInt || t.type == SqlType::SmallInt ||
-                        t.type == SqlType::Int || t.type == SqlType::BigInt || t.type == SqlType::Bit;
+    // scale: NULL but for numbers and dates
+    const Family family = traits.family;
+    const bool scaled =
+        family == Family::Int || family == Family::Exact || family == Family::Money || family == Family::DateTime;
     if (scaled)
         st.bind(17, int64_t(columnXscale(t)));
     else

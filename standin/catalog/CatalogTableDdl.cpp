@@ -5,6 +5,7 @@
 #include "catalog/DefaultValue.h"
 #include "catalog/SystemTables.h"
 #include "catalog/TsqlCollation.h"
+#include "types/TypeTraits.h"
 
 #include <set>
 
@@ -13,27 +14,19 @@ namespace standin {
 namespace {
 constexpr int32_t kUserObjectStatus = 0x60000000;  // created with ANSI_NULLS and QUOTED_IDENTIFIER on
 
+// Identity needs a whole number: int, bigint, smallint, tinyint, or decimal
+// and numeric with no scale; bit is an integer type but not a counter.
 bool identityCapable(const ColumnType& t) {
-    switch (t.type) {
-        case SqlType::TinyInt:
-        case SqlType::SmallInt:
-        case SqlType::Int:
-        case SqlType::BigInt:
-            return true;
-        case SqlType::Decimal:
-        case SqlType::Numeric:
-            return t.scale == 0;
-        default:
-            return false;
-    }
+    const Family family = familyOf(t.type);
+    if (family == Family::Int) return t.type != SqlType::Bit;
+    return family == Family::Exact && t.scale == 0;
 }
 
 void checkColumn(const ColumnDef& c) {
     const auto& t = c.type;
-    const bool unicode = t.type == SqlType::NChar || t.type == SqlType::NVarChar;
-    const bool sized = unicode || t.type == SqlType::Char || t.type == SqlType::VarChar || t.type == SqlType::Binary ||
-                       t.type == SqlType::VarBinary;
-    const int32_t max = unicode ? 4000 : 8000;
+    const TypeTraits& traits = traitsOf(t.type);
+    const bool sized = traits.declared == Declared::Length;
+    const int32_t max = traits.typeLength / (traits.unicode ? 2 : 1);  // characters or bytes
     if (sized && t.length > max)
         throwError(131,
                    "The size (" + std::to_string(t.length) + ") given to the column '" + c.name +

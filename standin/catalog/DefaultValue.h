@@ -1,7 +1,7 @@
 #pragma once
 // Stored DEFAULT texts such as "(0)", "('x')", "(N'x')" or "(getdate())",
 // turned into the stored form of a value, for filling existing rows.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <optional>
 #include <string>

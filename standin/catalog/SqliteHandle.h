@@ -1,6 +1,6 @@
 #pragma once
 // RAII owners for SQLite connections and statements, throwing on failure.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // The form values take in the SQLite files: shared by the catalogue, which
 // writes rows of its own, and the executor's storage codec.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <cstdint>
 #include <optional>

@@ -178,31 +178,26 @@ const std::vector<SystemTable>& systemTables() {
     return all;
 }
 
+// SQLite's storage class per family: exact numbers are kept as REAL and
+// read back through their declared scale; sql_variant keeps what it is given.
 std::string physicalDeclaration(const ColumnType& type) {
-    switch (type.type) {
-        case SqlType::Bit:
-        case SqlType::TinyInt:
-        case SqlType::SmallInt:
-        case SqlType::Int:
-        case SqlType::BigInt:
+    switch (familyOf(type.type)) {
+        case Family::Int:
             return "INTEGER";
-        case SqlType::Real:
-        case SqlType::Float:
-        case SqlType::Decimal:
-        case SqlType::Numeric:
-        case SqlType::Money:
-        case SqlType::SmallMoney:
+        case Family::Approx:
+        case Family::Exact:
+        case Family::Money:
             return "REAL";
-        case SqlType::Binary:
-        case SqlType::VarBinary:
-        case SqlType::Image:
-        case SqlType::Timestamp:
+        case Family::Binary:
             return "BLOB";
-        case SqlType::SqlVariant:
+        case Family::Variant:
             return "";
-        default:
-            return "TEXT COLLATE " + sqliteCollationOf(type.collation);
+        case Family::String:
+        case Family::DateTime:
+        case Family::Guid:
+            break;
     }
+    return "TEXT COLLATE " + sqliteCollationOf(type.collation);
 }
 
 void createSystemTables(sqlite3* db, const std::string& crdate) {

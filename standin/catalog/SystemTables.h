@@ -1,7 +1,7 @@
 #pragma once
 // The SQL Server 2000 system tables each database carries, with their
 // documented columns and types, and the small object ids SQL Server gives them.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <string>
 #include <vector>

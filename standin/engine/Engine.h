@@ -1,7 +1,7 @@
 #pragma once
-// What the wire layer needs from the database engine: logins, sessions, and a
-// sink through which one request's answer streams back in order.
-#include "engine/Types.h"
+// What the wire layer needs from the database engine: logins and sessions.
+// Answers stream back through the ReplySink of types/Reply.h.
+#include "types/Reply.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,39 +10,6 @@
 #include <vector>
 
 namespace standin {
-
-struct ResultColumn {
-    std::string name;
-    ColumnType type;
-    bool nullable = true;
-    bool identity = false;
-    bool computed = false;  // an expression, not a table column
-};
-
-class ReplySink {
-public:
-    virtual ~ReplySink() = default;
-    virtual void columns(const std::vector<ResultColumn>& cols) = 0;
-    // false: the client cancelled or went away; stop producing rows.
-    virtual bool row(const std::vector<Value>& values) = 0;
-    virtual void info(const Message& msg) = 0;
-    virtual void error(const Message& msg) = 0;
-    // One per statement, in order. countValid says whether rowCount means
-    // anything (SELECT, INSERT, UPDATE, DELETE); error marks a failed statement.
-    virtual void done(bool countValid, uint64_t rowCount, bool error) = 0;
-    virtual void databaseChanged(const std::string& from, const std::string& to) = 0;
-    virtual void returnStatus(int32_t status) = 0;
-    // Asked now and then while a statement runs: true stops it (the client
-    // cancelled or went away).
-    virtual bool stopRequested() { return false; }
-};
-
-struct Param {
-    std::string name;  // with the leading "@"
-    ColumnType type;
-    Value value;
-    bool output = false;
-};
 
 class Session {
 public:

@@ -3,10 +3,10 @@
 #include "engine/Engine.h"
 
 #include "catalog/Catalog.h"
-#include "engine/Interrupt.h"
 #include "seed/DemoSeed.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"
+#include "sql/Interrupt.h"
 #include "sql/Lexer.h"
 
 #include <atomic>

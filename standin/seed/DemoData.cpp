@@ -34,11 +34,11 @@ public:
     void add(const std::vector<Value>& values) {
         for (size_t i = 0; i < values.size(); ++i) {
             const ColumnType& type = info_->columns[i].def.type;
-            const auto family = sql::familyOf(type.type);
+            const auto family = familyOf(type.type);
             const double* x = std::get_if<double>(&values[i].v);
-            if (x && (family == sql::Family::Exact || family == sql::Family::Money))
+            if (x && (family == Family::Exact || family == Family::Money))
                 insert_->bindValue(static_cast<int>(i + 1),
-                                   Value{sql::decimalFromDouble(*x, family == sql::Family::Money ? 4 : type.scale)});
+                                   Value{sql::decimalFromDouble(*x, family == Family::Money ? 4 : type.scale)});
             else
                 insert_->bindValue(static_cast<int>(i + 1), values[i]);
         }

@@ -31,25 +31,12 @@ bool isAggregateName(const std::string& u) {
 }
 
 namespace {
+// Integers and money meet decimals as the numeric that holds them all: int
+// as numeric(10, 0), money as numeric(19, 4).
 ColumnType asDecimal(const ColumnType& t) {
-    switch (t.type) {
-        case SqlType::Bit:
-            return {SqlType::Numeric, 0, 1, 0};
-        case SqlType::TinyInt:
-            return {SqlType::Numeric, 0, 3, 0};
-        case SqlType::SmallInt:
-            return {SqlType::Numeric, 0, 5, 0};
-        case SqlType::Int:
-            return {SqlType::Numeric, 0, 10, 0};
-        case SqlType::BigInt:
-            return {SqlType::Numeric, 0, 19, 0};
-        case SqlType::SmallMoney:
-            return {SqlType::Numeric, 0, 10, 4};
-        case SqlType::Money:
-            return {SqlType::Numeric, 0, 19, 4};
-        default:
-            return t;
-    }
+    const TypeTraits& traits = traitsOf(t.type);
+    if (traits.family != Family::Int && traits.family != Family::Money) return t;
+    return {SqlType::Numeric, 0, traits.precision, traits.scale};
 }
 
 ColumnType capDecimal(SqlType type, int p, int s) {
@@ -86,6 +73,24 @@ ColumnType operandDecimal(const BExpr& e) {
     if (e.literalDigits > 0 && isInt(e.type.type))
         return {SqlType::Numeric, 0, static_cast<uint8_t>(e.literalDigits), 0};
     return asDecimal(e.type);
+}
+
+// The precision and scale of decimal arithmetic by SQL Server's rules, capped at 38.
+ColumnType decimalResult(const std::string& op, const BExpr& a, const BExpr& b) {
+    const ColumnType d1 = operandDecimal(a), d2 = operandDecimal(b);
+    const int p1 = d1.precision, s1 = d1.scale, p2 = d2.precision, s2 = d2.scale;
+    const SqlType t = familyOf(a.type.type) == Family::Exact ? a.type.type : b.type.type;
+    if (op == "+" || op == "-") {
+        const int s = std::max(s1, s2);
+        return capDecimal(t, std::max(p1 - s1, p2 - s2) + s + 1, s);
+    }
+    if (op == "*") return capDecimal(t, p1 + p2 + 1, s1 + s2);
+    if (op == "/") {
+        const int s = std::max(6, s1 + p2 + 1);
+        return capDecimal(t, p1 - s1 + s2 + s, s);
+    }
+    const int s = std::max(s1, s2);
+    return capDecimal(t, std::min(p1 - s1, p2 - s2) + s, s);
 }
 
 int64_t constInt(const BExpr& e, int64_t fallback) {
@@ -367,30 +372,39 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         const int limit = unicode ? 4000 : 8000;
         int len = (a.type.length < 0 || b.type.length < 0) ? -1 : std::min(a.type.length + b.type.length, limit);
         r.type = {unicode ? SqlType::NVarChar : SqlType::VarChar, len};
-        if (ta == SqlType::Text || ta == SqlType::NText) r.type = a.type;
+        if (traitsOf(ta).lob) r.type = a.type;  // text and ntext stay what they are
         r.sql = "(" + a.sql + " || " + b.sql + ")";
         return r;
     }
-    if (familyOf(ta) == Family::DateTime || familyOf(tb) == Family::DateTime) {
-        if (op != "+" && op != "-")
-            raise(8117, 16, 1,
-                  "Operand data type datetime is invalid for " +
-                      std::string(op == "*"   ? "multiply"
-                                  : op == "/" ? "divide"
-                                              : "modulo") +
-                      " operator.");
-        const BExpr& d = familyOf(ta) == Family::DateTime ? a : b;
-        const BExpr& n = familyOf(ta) == Family::DateTime ? b : a;
-        const ColumnType fl{SqlType::Float};
-        BExpr nd = coerce(n, fl);
-        if (familyOf(n.type.type) == Family::DateTime)
-            nd.sql = "tsql_convert(" + n.sql + ", " + typeArg(n.type) + ", " + typeArg(fl) + ")";
-        r.type = d.type;
-        r.sql = "tsql_convert((tsql_convert(" + d.sql + ", " + typeArg(d.type) + ", " + typeArg(fl) + ") " + op + " " +
-                nd.sql + "), " + typeArg(fl) + ", " + typeArg(d.type) + ")";
-        return r;
-    }
-    // Numbers: the side with the lower precedence converts.
+    if (familyOf(ta) == Family::DateTime || familyOf(tb) == Family::DateTime) return dateArithmetic(op, a, b, r);
+    return numberArithmetic(op, a, b, r);
+}
+
+// datetime plus or minus a number of days: both sides as float and back.
+BExpr Binder::dateArithmetic(const std::string& op, const BExpr& a, const BExpr& b, BExpr r) {
+    const SqlType ta = a.type.type;
+    if (op != "+" && op != "-")
+        raise(8117, 16, 1,
+              "Operand data type datetime is invalid for " +
+                  std::string(op == "*"   ? "multiply"
+                              : op == "/" ? "divide"
+                                          : "modulo") +
+                  " operator.");
+    const BExpr& d = familyOf(ta) == Family::DateTime ? a : b;
+    const BExpr& n = familyOf(ta) == Family::DateTime ? b : a;
+    const ColumnType fl{SqlType::Float};
+    BExpr nd = coerce(n, fl);
+    if (familyOf(n.type.type) == Family::DateTime)
+        nd.sql = "tsql_convert(" + n.sql + ", " + typeArg(n.type) + ", " + typeArg(fl) + ")";
+    r.type = d.type;
+    r.sql = "tsql_convert((tsql_convert(" + d.sql + ", " + typeArg(d.type) + ", " + typeArg(fl) + ") " + op + " " +
+            nd.sql + "), " + typeArg(fl) + ", " + typeArg(d.type) + ")";
+    return r;
+}
+
+// Numbers: the side with the lower precedence converts.
+BExpr Binder::numberArithmetic(const std::string& op, BExpr a, BExpr b, BExpr r) {
+    const SqlType ta = a.type.type, tb = b.type.type;
     if (!isNumericType(ta)) a = coerce(a, isNumericType(tb) ? b.type : ColumnType{SqlType::Int});
     if (!isNumericType(b.type.type)) b = coerce(b, a.type);
     const ColumnType& x = a.type;
@@ -418,21 +432,7 @@ BExpr Binder::binary(const Expr& e, const Scope& scope) {
         a = coerce(a, r.type);
         b = coerce(b, r.type);
     } else if (familyOf(x.type) == Family::Exact || familyOf(y.type) == Family::Exact) {
-        const ColumnType d1 = operandDecimal(a), d2 = operandDecimal(b);
-        const int p1 = d1.precision, s1 = d1.scale, p2 = d2.precision, s2 = d2.scale;
-        const SqlType t = familyOf(x.type) == Family::Exact ? x.type : y.type;
-        if (op == "+" || op == "-") {
-            const int s = std::max(s1, s2);
-            r.type = capDecimal(t, std::max(p1 - s1, p2 - s2) + s + 1, s);
-        } else if (op == "*") {
-            r.type = capDecimal(t, p1 + p2 + 1, s1 + s2);
-        } else if (op == "/") {
-            const int s = std::max(6, s1 + p2 + 1);
-            r.type = capDecimal(t, p1 - s1 + s2 + s, s);
-        } else {
-            const int s = std::max(s1, s2);
-            r.type = capDecimal(t, std::min(p1 - s1, p2 - s2) + s, s);
-        }
+        r.type = decimalResult(op, a, b);
     } else {
         r.type = higherType(x, y);  // money
     }
@@ -548,21 +548,8 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
             return variable(e);
         case Expr::Star:
             raise(102, 15, 1, "Incorrect syntax near '*'.");
-        case Expr::Unary: {
-            BExpr a = bind(*e.args[0], scope);
-            if (e.op == "NOT") return boolExpr("(NOT " + a.sql + ")", a.sources);
-            BExpr r = a;
-            r.constant.reset();
-            r.columnName.clear();
-            r.identity = false;
-            if (e.op != "~" && isKeyStored(familyOf(a.type.type)))
-                r.sql = "tsql_arith('-', 0, " + a.sql + ", " + typeArg(a.type) + ")";
-            else
-                r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
-            const Family f = familyOf(r.type.type);
-            if (e.op == "-" && (f == Family::Int || f == Family::Approx)) r.sql = checkedArithmetic(r.sql, r.type);
-            return r;
-        }
+        case Expr::Unary:
+            return unary(e, scope);
         case Expr::Binary:
             return binary(e, scope);
         case Expr::Func:
@@ -582,68 +569,95 @@ BExpr Binder::bind(const Expr& e, const Scope& scope) {
             BExpr a = bind(*e.args[0], scope);
             return boolExpr("(" + a.sql + (e.negate ? " IS NOT NULL)" : " IS NULL)"), a.sources);
         }
-        case Expr::Between: {
-            BExpr v = bind(*e.args[0], scope);
-            BExpr lo = bind(*e.args[1], scope), hi = bind(*e.args[2], scope);
-            auto [v1, lo1] = comparable(v, lo);
-            auto [v2, hi1] = comparable(v, hi);
-            const std::string coll = collateClause(v.type, lo.type);
-            return boolExpr(
-                "(" + v1.sql + coll + (e.negate ? " NOT" : "") + " BETWEEN " + lo1.sql + " AND " + hi1.sql + ")",
-                v.sources | lo.sources | hi.sources);
-        }
-        case Expr::Like: {
-            BExpr v = bind(*e.args[0], scope);
-            BExpr p = bind(*e.args[1], scope);
-            if (!isStringType(v.type.type)) v = coerce(v, {SqlType::VarChar, -1});
-            if (!isStringType(p.type.type)) p = coerce(p, {SqlType::VarChar, -1});
-            std::string sql = "tsql_like(" + v.sql + ", " + p.sql;
-            sql += ", " + (e.args.size() > 2 ? bind(*e.args[2], scope).sql : std::string("NULL"));
-            const std::string& declared = v.type.collation.empty() ? p.type.collation : v.type.collation;
-            sql += ", " + std::to_string(rulesCode(collationRules(declared).value_or(CollationRules{}))) + ")";
-            return boolExpr(e.negate ? "(NOT " + sql + ")" : sql, v.sources | p.sources);
-        }
-        case Expr::In: {
-            BExpr v = bind(*e.args[0], scope);
-            if (!e.op.empty()) {
-                // = ANY / > ALL (subquery)
-                std::vector<ResultColumn> cols;
-                const std::string sub = compileSelectSql(*e.sub, &scope, cols);
-                const std::string cmp = e.op.substr(0, e.op.find(' '));
-                const bool all = e.op.find("ALL") != std::string::npos;
-                const std::string cond = v.sql + " " + cmp + " q.r0";
-                if (all)
-                    return boolExpr("(NOT EXISTS (SELECT 1 FROM (" + sub + ") q WHERE NOT (" + cond + ")))", v.sources);
-                return boolExpr("(EXISTS (SELECT 1 FROM (" + sub + ") q WHERE " + cond + "))", v.sources);
-            }
-            const std::string coll = collateClause(v.type);
-            if (e.sub) {
-                std::vector<ResultColumn> cols;
-                const std::string sub = compileSelectSql(*e.sub, &scope, cols);
-                if (cols.size() != 1)
-                    raise(116, 16, 1,
-                          "Only one expression can be specified in the select list when the subquery is not introduced "
-                          "with EXISTS.");
-                BExpr lhs = v;
-                if (familyOf(cols[0].type.type) != familyOf(v.type.type) &&
-                    precedence(cols[0].type.type) > precedence(v.type.type) &&
-                    !(isNumericType(v.type.type) && isNumericType(cols[0].type.type)))
-                    lhs = coerce(v, cols[0].type);
-                return boolExpr("(" + lhs.sql + coll + (e.negate ? " NOT IN (" : " IN (") + sub + "))", v.sources);
-            }
-            std::string list;
-            uint64_t srcs = v.sources;
-            for (size_t i = 1; i < e.args.size(); ++i) {
-                BExpr item = bind(*e.args[i], scope);
-                auto [x, y] = comparable(v, item);
-                (void)x;
-                list += (i > 1 ? ", " : "") + y.sql;
-                srcs |= item.sources;
-            }
-            return boolExpr("(" + v.sql + coll + (e.negate ? " NOT IN (" : " IN (") + list + "))", srcs);
-        }
+        case Expr::Between:
+            return between(e, scope);
+        case Expr::Like:
+            return like(e, scope);
+        case Expr::In:
+            return in(e, scope);
     }
     raise(102, 15, 1, "Incorrect syntax near '" + e.op + "'.");
+}
+
+// NOT, unary minus and ~; decimal and money are negated exactly, by tsql_arith.
+BExpr Binder::unary(const Expr& e, const Scope& scope) {
+    BExpr a = bind(*e.args[0], scope);
+    if (e.op == "NOT") return boolExpr("(NOT " + a.sql + ")", a.sources);
+    BExpr r = a;
+    r.constant.reset();
+    r.columnName.clear();
+    r.identity = false;
+    if (e.op != "~" && isKeyStored(familyOf(a.type.type)))
+        r.sql = "tsql_arith('-', 0, " + a.sql + ", " + typeArg(a.type) + ")";
+    else
+        r.sql = e.op == "~" ? "(~" + a.sql + ")" : "(-" + a.sql + ")";
+    const Family f = familyOf(r.type.type);
+    if (e.op == "-" && (f == Family::Int || f == Family::Approx)) r.sql = checkedArithmetic(r.sql, r.type);
+    return r;
+}
+
+// BETWEEN compares with the collation of the value and its lower bound.
+BExpr Binder::between(const Expr& e, const Scope& scope) {
+    BExpr v = bind(*e.args[0], scope);
+    BExpr lo = bind(*e.args[1], scope), hi = bind(*e.args[2], scope);
+    auto [v1, lo1] = comparable(v, lo);
+    auto [v2, hi1] = comparable(v, hi);
+    const std::string coll = collateClause(v.type, lo.type);
+    return boolExpr("(" + v1.sql + coll + (e.negate ? " NOT" : "") + " BETWEEN " + lo1.sql + " AND " + hi1.sql + ")",
+                    v.sources | lo.sources | hi.sources);
+}
+
+// LIKE by T-SQL's patterns and the collation of the value (else the pattern).
+BExpr Binder::like(const Expr& e, const Scope& scope) {
+    BExpr v = bind(*e.args[0], scope);
+    BExpr p = bind(*e.args[1], scope);
+    if (!isStringType(v.type.type)) v = coerce(v, {SqlType::VarChar, -1});
+    if (!isStringType(p.type.type)) p = coerce(p, {SqlType::VarChar, -1});
+    std::string sql = "tsql_like(" + v.sql + ", " + p.sql;
+    sql += ", " + (e.args.size() > 2 ? bind(*e.args[2], scope).sql : std::string("NULL"));
+    const std::string& declared = v.type.collation.empty() ? p.type.collation : v.type.collation;
+    sql += ", " + std::to_string(rulesCode(collationRules(declared).value_or(CollationRules{}))) + ")";
+    return boolExpr(e.negate ? "(NOT " + sql + ")" : sql, v.sources | p.sources);
+}
+
+// IN with a list or a subquery, and the quantified comparisons (= ANY, > ALL).
+BExpr Binder::in(const Expr& e, const Scope& scope) {
+    BExpr v = bind(*e.args[0], scope);
+    if (!e.op.empty()) {
+        // = ANY / > ALL (subquery)
+        std::vector<ResultColumn> cols;
+        const std::string sub = compileSelectSql(*e.sub, &scope, cols);
+        const std::string cmp = e.op.substr(0, e.op.find(' '));
+        const bool all = e.op.find("ALL") != std::string::npos;
+        const std::string cond = v.sql + " " + cmp + " q.r0";
+        if (all) return boolExpr("(NOT EXISTS (SELECT 1 FROM (" + sub + ") q WHERE NOT (" + cond + ")))", v.sources);
+        return boolExpr("(EXISTS (SELECT 1 FROM (" + sub + ") q WHERE " + cond + "))", v.sources);
+    }
+    const std::string coll = collateClause(v.type);
+    if (e.sub) {
+        std::vector<ResultColumn> cols;
+        const std::string sub = compileSelectSql(*e.sub, &scope, cols);
+        if (cols.size() != 1)
+            raise(116, 16, 1,
+                  "Only one expression can be specified in the select list when the subquery is not introduced "
+                  "with EXISTS.");
+        BExpr lhs = v;
+        if (familyOf(cols[0].type.type) != familyOf(v.type.type) &&
+            precedence(cols[0].type.type) > precedence(v.type.type) &&
+            !(isNumericType(v.type.type) && isNumericType(cols[0].type.type)))
+            lhs = coerce(v, cols[0].type);
+        return boolExpr("(" + lhs.sql + coll + (e.negate ? " NOT IN (" : " IN (") + sub + "))", v.sources);
+    }
+    std::string list;
+    uint64_t srcs = v.sources;
+    for (size_t i = 1; i < e.args.size(); ++i) {
+        BExpr item = bind(*e.args[i], scope);
+        auto [x, y] = comparable(v, item);
+        (void)x;
+        list += (i > 1 ? ", " : "") + y.sql;
+        srcs |= item.sources;
+    }
+    return boolExpr("(" + v.sql + coll + (e.negate ? " NOT IN (" : " IN (") + list + "))", srcs);
 }
 
 }  // namespace standin::sql

@@ -33,7 +33,7 @@ BExpr math(const FunctionCall& c) {
     } else if (f == "SIGN") {
         r.sql = "(CASE WHEN " + a.sql + " > 0 THEN 1 WHEN " + a.sql + " < 0 THEN -1 ELSE 0 END)";
     } else {
-        if (r.type.type == SqlType::Decimal || r.type.type == SqlType::Numeric) r.type.scale = 0;
+        if (familyOf(r.type.type) == Family::Exact) r.type.scale = 0;
         const std::string t = "CAST(" + a.sql + " AS INTEGER)";
         r.sql = f == "FLOOR" ? "(CASE WHEN " + a.sql + " < " + t + " THEN " + t + " - 1 ELSE " + t + " END)"
                              : "(CASE WHEN " + a.sql + " > " + t + " THEN " + t + " + 1 ELSE " + t + " END)";

@@ -2,8 +2,8 @@
 // Name resolution and typing of statements, and their translation into
 // SQLite SQL over the physical tables.
 #include "catalog/Catalog.h"
-#include "engine/Engine.h"
 #include "sql/Ast.h"
+#include "types/Reply.h"
 
 #include <map>
 #include <optional>
@@ -108,6 +108,12 @@ private:
     BExpr literal(const Expr& e);
     BExpr variable(const Expr& e);
     BExpr binary(const Expr& e, const Scope& scope);
+    BExpr unary(const Expr& e, const Scope& scope);
+    BExpr between(const Expr& e, const Scope& scope);
+    BExpr like(const Expr& e, const Scope& scope);
+    BExpr in(const Expr& e, const Scope& scope);
+    BExpr dateArithmetic(const std::string& op, const BExpr& a, const BExpr& b, BExpr r);
+    BExpr numberArithmetic(const std::string& op, BExpr a, BExpr b, BExpr r);
     BExpr function(const Expr& e, const Scope& scope);
     BExpr convert(const Expr& e, const Scope& scope);
     BExpr caseExpr(const Expr& e, const Scope& scope);

@@ -1,6 +1,6 @@
 #pragma once
 // Conversion between types by SQL Server's rules.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <string>
 

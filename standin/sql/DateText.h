@@ -1,7 +1,7 @@
 #pragma once
 // datetime and smalldatetime: the texts SQL Server reads and writes.
 #include "catalog/StoredValue.h"
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // decimal, numeric and money: exact scaled integers of up to 38 digits.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <string>
 

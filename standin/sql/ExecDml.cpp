@@ -26,13 +26,10 @@ size_t columnIndex(const TableInfo& t, const std::string& name) {
 }
 
 bool isDefaultMarker(const Expr& e) { return e.kind == Expr::Func && e.op == "DEFAULT"; }
-}  // namespace
 
-void Executor::insert(const Statement& s) {
-    Database& d = db();
-    Binder b(env());
-    TableInfo t = writableTable(b, s.target);
-    const bool identityInsert = st_.identityInsertTable == t.obj.id;
+// The column of each value; the checks SQL Server makes before it reads any.
+std::vector<size_t> insertTargets(const Statement& s, const TableInfo& t, bool identityInsert,
+                                  const std::string& database) {
     std::vector<size_t> targets;
     if (!s.columns.empty()) {
         for (const auto& c : s.columns) {
@@ -53,7 +50,7 @@ void Executor::insert(const Statement& s) {
             if (def.identity) {
                 if (identityInsert)
                     raise(8101, 16, 1,
-                          "An explicit value for the identity column in table '" + d.name() + "." + t.obj.owner + "." +
+                          "An explicit value for the identity column in table '" + database + "." + t.obj.owner + "." +
                               t.obj.name +
                               "' can only be specified when a column list is used and IDENTITY_INSERT is ON.");
                 continue;
@@ -82,29 +79,34 @@ void Executor::insert(const Statement& s) {
                       "' either when IDENTITY_INSERT is set to ON or when a replication user is inserting "
                       "into a NOT FOR REPLICATION identity column.");
     }
+    return targets;
+}
 
-    // Gather the source rows first: an INSERT ... SELECT may read the table it fills.
-    std::vector<std::vector<std::optional<std::pair<Value, ColumnType>>>> rows;
-    auto countMismatch = [&](size_t got) {
-        if (!s.columns.empty()) {
-            if (got > targets.size())
-                raise(110, 15, 1,
-                      "There are fewer columns in the INSERT statement than values specified in the VALUES "
-                      "clause. The number of values in the VALUES clause must match the number of columns "
-                      "specified in the INSERT statement.");
-            raise(109, 15, 1,
-                  "There are more columns in the INSERT statement than values specified in the VALUES clause. "
-                  "The number of values in the VALUES clause must match the number of columns specified in "
-                  "the INSERT statement.");
-        }
-        raise(213, 16, 1, "Column name or number of supplied values does not match table definition.");
-    };
+[[noreturn]] void valueCountMismatch(const Statement& s, size_t targetCount, size_t got) {
+    if (!s.columns.empty()) {
+        if (got > targetCount)
+            raise(110, 15, 1,
+                  "There are fewer columns in the INSERT statement than values specified in the VALUES "
+                  "clause. The number of values in the VALUES clause must match the number of columns "
+                  "specified in the INSERT statement.");
+        raise(109, 15, 1,
+              "There are more columns in the INSERT statement than values specified in the VALUES clause. "
+              "The number of values in the VALUES clause must match the number of columns specified in "
+              "the INSERT statement.");
+    }
+    raise(213, 16, 1, "Column name or number of supplied values does not match table definition.");
+}
+}  // namespace
+
+// Gathered before any is written: an INSERT ... SELECT may read the table it fills.
+std::vector<Executor::SourceRow> Executor::insertSourceRows(const Statement& s, size_t targetCount) {
+    std::vector<SourceRow> rows;
     if (s.defaultValues) {
         rows.emplace_back();
     } else if (!s.values.empty()) {
         for (const auto& vals : s.values) {
-            if (vals.size() != targets.size()) countMismatch(vals.size());
-            std::vector<std::optional<std::pair<Value, ColumnType>>> row;
+            if (vals.size() != targetCount) valueCountMismatch(s, targetCount, vals.size());
+            SourceRow row;
             for (const auto& e : vals) {
                 if (isDefaultMarker(*e))
                     row.emplace_back(std::nullopt);
@@ -116,17 +118,27 @@ void Executor::insert(const Statement& s) {
     } else {
         Binder sb(env());
         CompiledQuery q = sb.compileSelect(*s.select);
-        if (q.columns.size() != targets.size()) countMismatch(q.columns.size());
-        SqliteStatement stmt(d.handle(), q.sql, tsqlFailures());
+        if (q.columns.size() != targetCount) valueCountMismatch(s, targetCount, q.columns.size());
+        SqliteStatement stmt(db().handle(), q.sql, tsqlFailures());
         for (size_t i = 0; i < q.params.size(); ++i) stmt.bindValue(static_cast<int>(i + 1), q.params[i]);
         while (stmt.step()) {
-            std::vector<std::optional<std::pair<Value, ColumnType>>> row;
+            SourceRow row;
             for (size_t c = 0; c < q.columns.size(); ++c)
                 row.emplace_back(
                     std::make_pair(columnValue(stmt.get(), static_cast<int>(c), q.columns[c].type), q.columns[c].type));
             rows.push_back(std::move(row));
         }
     }
+    return rows;
+}
+
+void Executor::insert(const Statement& s) {
+    Database& d = db();
+    Binder b(env());
+    TableInfo t = writableTable(b, s.target);
+    const bool identityInsert = st_.identityInsertTable == t.obj.id;
+    const std::vector<size_t> targets = insertTargets(s, t, identityInsert, d.name());
+    const std::vector<SourceRow> rows = insertSourceRows(s, targets.size());
 
     SqliteSavepoint sp(d.handle(), tsqlFailures());
     TableWriter w(d, env(), t, [this](const Expr& e) { return evaluate(e); });

@@ -1,9 +1,9 @@
 #pragma once
 // Runs parsed batches for one session and streams the answers to a ReplySink.
 #include "catalog/Catalog.h"
-#include "engine/Engine.h"
 #include "sql/Ast.h"
 #include "sql/Binder.h"
+#include "types/Reply.h"
 
 #include <map>
 #include <optional>
@@ -61,6 +61,9 @@ private:
     void select(const Statement& s);
     void selectInto(const CompiledQuery& q);
     void insert(const Statement& s);
+    // An INSERT's rows, read before any is written: nullopt marks DEFAULT.
+    using SourceRow = std::vector<std::optional<std::pair<Value, ColumnType>>>;
+    std::vector<SourceRow> insertSourceRows(const Statement& s, size_t targetCount);
     void update(const Statement& s);
     void remove(const Statement& s);
     struct DmlTarget {

@@ -2,6 +2,7 @@
 // names bracketed, numbers in parentheses, functions in lower case, no
 // spaces around comparison operators.
 #include "sql/Parser.h"
+#include "types/TypeTraits.h"
 
 #include <cctype>
 #include "catalog/AsciiCase.h"
@@ -24,21 +25,14 @@ std::string quote(const std::string& s) {
 }
 
 std::string typeText(const Expr& e) {
-    std::string t = "[" + typeName(e.castType.type) + "]";
-    switch (e.castType.type) {
-        case SqlType::Char:
-        case SqlType::VarChar:
-        case SqlType::NChar:
-        case SqlType::NVarChar:
-        case SqlType::Binary:
-        case SqlType::VarBinary:
-            t += "(" + (e.castType.length < 0 ? std::string("max") : std::to_string(e.castType.length)) + ")";
-            break;
-        case SqlType::Decimal:
-        case SqlType::Numeric:
-            t += "(" + std::to_string(e.castType.precision) + "," + std::to_string(e.castType.scale) + ")";
-            break;
-        default:
+    const ColumnType& c = e.castType;
+    std::string t = "[" + typeName(c.type) + "]";
+    switch (traitsOf(c.type).declared) {
+        case Declared::Length:
+            return t + "(" + (c.length < 0 ? std::string("max") : std::to_string(c.length)) + ")";
+        case Declared::PrecisionScale:
+            return t + "(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
+        case Declared::Nothing:
             break;
     }
     return t;

@@ -2,7 +2,7 @@
 // SQL functions the generated SQLite statements call (tsql_convert, tsql_like ...).
 #include "catalog/Catalog.h"
 #include "catalog/TsqlCollation.h"
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <optional>
 

@@ -85,6 +85,59 @@ std::string readDelimited(std::string_view sql, size_t& i, char close, int& line
     }
     throw SqlError(makeMessage(105, 15, 1, "Unclosed quotation mark after the character string '" + text + "'."));
 }
+
+// Block comments nest in T-SQL.
+void skipBlockComment(std::string_view sql, size_t& i, int& line) {
+    const size_t n = sql.size();
+    int depth = 0;
+    do {
+        if (sql.compare(i, 2, "/*") == 0) {
+            ++depth;
+            i += 2;
+        } else if (sql.compare(i, 2, "*/") == 0) {
+            --depth;
+            i += 2;
+        } else {
+            if (sql[i] == '\n') ++line;
+            ++i;
+        }
+    } while (i < n && depth > 0);
+    if (depth > 0) throw SqlError(makeMessage(113, 15, 1, "Missing end comment mark '*/'."));
+}
+
+bool digitAt(std::string_view sql, size_t i) {
+    return i < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i]));
+}
+
+// Digits, a fraction and an exponent: 12 is an integer, 1.5 a decimal, 1e3
+// a float; an "e" with no digits after it is left for the next token.
+Tok readNumber(std::string_view sql, size_t& i) {
+    const size_t n = sql.size();
+    Tok kind = Tok::Integer;
+    while (digitAt(sql, i)) ++i;
+    if (i < n && sql[i] == '.') {
+        kind = Tok::Decimal;
+        ++i;
+        while (digitAt(sql, i)) ++i;
+    }
+    if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (sql[j] == '+' || sql[j] == '-')) ++j;
+        if (digitAt(sql, j)) {
+            kind = Tok::Float;
+            i = j;
+            while (digitAt(sql, i)) ++i;
+        }
+    }
+    return kind;
+}
+
+const char* twoCharOperator(std::string_view sql, size_t i) {
+    static const char* const ops2[] = {"<>", "!=", "<=", ">=", "!<", "!>", "=*", "*="};
+    for (const char* op : ops2)
+        if (sql.compare(i, 2, op) == 0) return op;
+    return nullptr;
+}
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view sql) {
@@ -118,21 +171,7 @@ std::vector<Token> tokenize(std::string_view sql) {
             continue;
         }
         if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            // Block comments nest in T-SQL.
-            int depth = 0;
-            do {
-                if (sql.compare(i, 2, "/*") == 0) {
-                    ++depth;
-                    i += 2;
-                } else if (sql.compare(i, 2, "*/") == 0) {
-                    --depth;
-                    i += 2;
-                } else {
-                    if (sql[i] == '\n') ++line;
-                    ++i;
-                }
-            } while (i < n && depth > 0);
-            if (depth > 0) throw SqlError(makeMessage(113, 15, 1, "Missing end comment mark '*/'."));
+            skipBlockComment(sql, i, line);
             continue;
         }
         const size_t start = i;
@@ -157,22 +196,7 @@ std::vector<Token> tokenize(std::string_view sql) {
             continue;
         }
         if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
-            Tok kind = Tok::Integer;
-            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
-            if (i < n && sql[i] == '.') {
-                kind = Tok::Decimal;
-                ++i;
-                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
-            }
-            if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
-                size_t j = i + 1;
-                if (j < n && (sql[j] == '+' || sql[j] == '-')) ++j;
-                if (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) {
-                    kind = Tok::Float;
-                    i = j;
-                    while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
-                }
-            }
+            const Tok kind = readNumber(sql, i);
             push(kind, std::string(sql.substr(start, i - start)), start);
             continue;
         }
@@ -193,17 +217,11 @@ std::vector<Token> tokenize(std::string_view sql) {
             push(Tok::Ident, std::string(sql.substr(start, i - start)), start);
             continue;
         }
-        static const char* const ops2[] = {"<>", "!=", "<=", ">=", "!<", "!>", "=*", "*="};
-        bool matched = false;
-        for (const char* op : ops2) {
-            if (sql.compare(i, 2, op) == 0) {
-                push(Tok::Op, op, start);
-                i += 2;
-                matched = true;
-                break;
-            }
+        if (const char* op = twoCharOperator(sql, i)) {
+            push(Tok::Op, op, start);
+            i += 2;
+            continue;
         }
-        if (matched) continue;
         if (std::string_view("(),.;+-*/%=<>&|^~").find(static_cast<char>(c)) != std::string_view::npos) {
             push(Tok::Op, std::string(1, static_cast<char>(c)), start);
             ++i;

@@ -74,6 +74,9 @@ private:
     ExprPtr mulExpr();
     ExprPtr unaryExpr();
     ExprPtr primary();
+    ExprPtr wordExpr(const std::string& upper);
+    ExprPtr convertExpr(bool cast);
+    ExprPtr columnRef();
     ExprPtr caseExpr();
     ExprPtr functionCall(const std::string& fname);
     std::string restOfBatch(size_t startPos);

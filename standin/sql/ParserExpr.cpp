@@ -1,5 +1,6 @@
 #include "sql/Errors.h"
 #include "sql/Parser.h"
+#include "types/TypeTraits.h"
 
 namespace standin::sql {
 
@@ -78,13 +79,17 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
     if ((word == "CHAR" || word == "CHARACTER" || word == "NCHAR") && accept("VARYING"))
         ct.type = word == "NCHAR" ? SqlType::NVarChar : SqlType::VarChar;
     bool len = false;
-    switch (ct.type) {
-        case SqlType::Char:
-        case SqlType::VarChar:
-        case SqlType::NChar:
-        case SqlType::NVarChar:
-        case SqlType::Binary:
-        case SqlType::VarBinary:
+    if (ct.type == SqlType::Float) {
+        // float(n) up to 24 bits of mantissa is real
+        if (acceptOp("(")) {
+            if (peek().kind != Tok::Integer) fail();
+            if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
+            expectOp(")");
+        }
+    }
+    switch (traitsOf(ct.type).declared) {
+        case Declared::Length:
+            // No length: 30 in CAST and CONVERT, 1 in a declaration.
             ct.length = forCast ? 30 : 1;
             if (acceptOp("(")) {
                 if (accept("MAX"))
@@ -97,8 +102,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
                 len = true;
             }
             break;
-        case SqlType::Decimal:
-        case SqlType::Numeric:
+        case Declared::PrecisionScale:
             ct.precision = 18;
             ct.scale = 0;
             if (acceptOp("(")) {
@@ -112,14 +116,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
                 len = true;
             }
             break;
-        case SqlType::Float:
-            if (acceptOp("(")) {
-                if (peek().kind != Tok::Integer) fail();
-                if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
-                expectOp(")");
-            }
-            break;
-        default:
+        case Declared::Nothing:
             break;
     }
     if (hasLength) *hasLength = len;
@@ -359,79 +356,89 @@ ExprPtr Parser::primary() {
             }
             fail();
         case Tok::QuotedIdent:
-        case Tok::Ident: {
-            if (t.kind == Tok::Ident) {
-                const std::string& u = t.upper;
-                if (u == "NULL") {
-                    next();
-                    return make(Expr::Literal);
-                }
-                if (u == "CASE") {
-                    next();
-                    return caseExpr();
-                }
-                if (u == "CAST") {
-                    next();
-                    expectOp("(");
-                    auto e = make(Expr::Convert);
-                    e->isCast = true;
-                    e->args.push_back(expression());
-                    expect("AS");
-                    e->castType = dataType(true, &e->castHasLength);
-                    expectOp(")");
-                    return e;
-                }
-                if (u == "CONVERT") {
-                    next();
-                    expectOp("(");
-                    auto e = make(Expr::Convert);
-                    e->castType = dataType(true, &e->castHasLength);
-                    expectOp(",");
-                    e->args.push_back(expression());
-                    if (acceptOp(",")) e->args.push_back(expression());
-                    expectOp(")");
-                    return e;
-                }
-                if (u == "USER" || u == "CURRENT_USER" || u == "SESSION_USER") {
-                    next();
-                    return make(Expr::Func, "USER_NAME");
-                }
-                if (u == "SYSTEM_USER") {
-                    next();
-                    return make(Expr::Func, "SUSER_SNAME");
-                }
-                if (u == "CURRENT_TIMESTAMP") {
-                    next();
-                    return make(Expr::Func, "GETDATE");
-                }
-                if ((u == "LEFT" || u == "RIGHT") && peek(1).isOp("(")) {
-                    next();
-                    return functionCall(u);
-                }
-                if (isReservedWord(u)) fail();
-                if (peek(1).isOp("(")) {
-                    next();
-                    return functionCall(u);
-                }
-            }
-            auto e = make(Expr::Column);
-            e->names.push_back(next().text);
-            while (peek().isOp(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
-                next();
-                if (!isNameToken(peek())) fail();
-                e->names.push_back(next().text);
-            }
-            if (peek().isOp(".") && peek(1).isOp("(")) {
-                // owner.function(...)
-                next();
-                fail();
-            }
-            return e;
-        }
+        case Tok::Ident:
+            if (t.kind == Tok::Ident)
+                if (auto e = wordExpr(t.upper)) return e;
+            return columnRef();
         case Tok::End:
             fail();
     }
     fail();
+}
+
+// Words that make an expression of their own: NULL, CASE, CAST and CONVERT,
+// the niladic functions and a function call. nullptr: a column name.
+ExprPtr Parser::wordExpr(const std::string& u) {
+    if (u == "NULL") {
+        next();
+        return make(Expr::Literal);
+    }
+    if (u == "CASE") {
+        next();
+        return caseExpr();
+    }
+    if (u == "CAST" || u == "CONVERT") {
+        next();
+        return convertExpr(u == "CAST");
+    }
+    if (u == "USER" || u == "CURRENT_USER" || u == "SESSION_USER") {
+        next();
+        return make(Expr::Func, "USER_NAME");
+    }
+    if (u == "SYSTEM_USER") {
+        next();
+        return make(Expr::Func, "SUSER_SNAME");
+    }
+    if (u == "CURRENT_TIMESTAMP") {
+        next();
+        return make(Expr::Func, "GETDATE");
+    }
+    if ((u == "LEFT" || u == "RIGHT") && peek(1).isOp("(")) {
+        next();
+        return functionCall(u);
+    }
+    if (isReservedWord(u)) fail();
+    if (peek(1).isOp("(")) {
+        next();
+        return functionCall(u);
+    }
+    return nullptr;
+}
+
+// CAST(expr AS type) and CONVERT(type, expr [, style]).
+ExprPtr Parser::convertExpr(bool cast) {
+    expectOp("(");
+    auto e = make(Expr::Convert);
+    if (cast) {
+        e->isCast = true;
+        e->args.push_back(expression());
+        expect("AS");
+        e->castType = dataType(true, &e->castHasLength);
+    } else {
+        e->castType = dataType(true, &e->castHasLength);
+        expectOp(",");
+        e->args.push_back(expression());
+        if (acceptOp(",")) e->args.push_back(expression());
+    }
+    expectOp(")");
+    return e;
+}
+
+// A column name of up to four parts.
+ExprPtr Parser::columnRef() {
+    auto e = make(Expr::Column);
+    e->names.push_back(next().text);
+    while (peek().isOp(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
+        next();
+        if (!isNameToken(peek())) fail();
+        e->names.push_back(next().text);
+    }
+    if (peek().isOp(".") && peek(1).isOp("(")) {
+        // owner.function(...)
+        next();
+        fail();
+    }
+    return e;
 }
 
 }  // namespace standin::sql

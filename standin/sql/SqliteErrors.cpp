@@ -1,8 +1,8 @@
 #include "sql/SqliteErrors.h"
 
-#include "engine/Interrupt.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
+#include "sql/Interrupt.h"
 
 #include <sqlite3.h>
 

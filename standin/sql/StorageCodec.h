@@ -1,6 +1,6 @@
 #pragma once
 // Values in and out of the SQLite files and the functions the generated SQL calls.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Client requests: the text of a SQL batch and the calls of an RPC message,
 // with their parameters decoded into engine values.
-#include "engine/Engine.h"
+#include "types/Types.h"
 
 #include <cstdint>
 #include <string>

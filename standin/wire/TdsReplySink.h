@@ -2,7 +2,7 @@
 // Streams one request's answer to the client as it is produced. Statement
 // completions are held back one step so that each DONE knows whether more
 // follows; rows go out packet by packet, and a client's cancel stops them.
-#include "engine/Engine.h"
+#include "types/Reply.h"
 #include "wire/Buffer.h"
 #include "wire/Channel.h"
 #include "wire/Tokens.h"

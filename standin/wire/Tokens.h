@@ -1,7 +1,7 @@
 #pragma once
 // One writer per token of the server's token stream. Each appends the whole
 // token to the buffer; version is the negotiated TDS version.
-#include "engine/Engine.h"
+#include "types/Reply.h"
 #include "wire/Buffer.h"
 
 #include <array>

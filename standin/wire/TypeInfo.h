@@ -1,18 +1,17 @@
 #pragma once
 // How each SQL Server type travels: its TDS type byte, the TYPE_INFO that
 // describes it and the encoding of its values.
-#include "engine/Types.h"
+#include "types/Types.h"
 #include "wire/Buffer.h"
+#include "wire/TdsType.h"
 
 #include <string_view>
 
 namespace standin::wire {
 
-enum class Layout : uint8_t { Fixed, ByteLen, UShortLen, LongLen, Variant };
-
 struct WireType {
     SqlType sql = SqlType::Int;
-    uint8_t tdsType = 0;
+    TdsType tdsType = TdsType::Int4;
     Layout layout = Layout::Fixed;
     uint32_t maxLength = 0;  // bytes
     uint8_t precision = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Lenient reads of an engine Value as the representation a wire type needs.
-#include "engine/Types.h"
+#include "types/Types.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "engine/Interrupt.h"
+#include "sql/Interrupt.h"
 
-#include "engine/Engine.h"
+#include "types/Reply.h"
 
 #include <sqlite3.h>
 
