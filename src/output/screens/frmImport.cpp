@@ -3,7 +3,6 @@
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
-#include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
@@ -192,9 +191,7 @@ void frmImport::importFile(const QString& strPath) {
                          outcome.status == ImportOutcome::Status::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
             }
         }
-    } catch (const AdoError& e) { S_ShowError(this, e.number(), e.description()); } catch (const std::exception& e) {
-        S_ShowError(this, 0, QString::fromLocal8Bit(e.what()));
-    }
+    } catch (const std::exception& e) { S_ShowError(this, 0, QString::fromLocal8Bit(e.what())); }
     setImporting(false);
 }
 
