@@ -7,13 +7,12 @@
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoBackgroundRun.h"
-#include "connection/AdoError.h"
-#include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsListViewEX.h"
 #include "controls/modReportList.h"
+#include "data/modMasterSearch.h"
 #include "data/modMaster_S.h"
 #include "data/modMaster_S_Where.h"
 #include "services/modExeSQL_S.h"
@@ -36,6 +35,8 @@
 #include <QPushButton>
 #include <QWindow>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <span>
 
 namespace {
@@ -56,6 +57,21 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& tip,
     b->setToolTip(tip);
     b->setObjectName(name);
     return b;
+}
+
+// Runs a read on the worker while the window goes on; nullopt when it was
+// stopped: a read that fails after the stop was asked is no failure to show.
+template <class T>
+std::optional<Outcome<T>> runRead(AdoBackgroundRun& run, std::function<Outcome<T>(AdoCancel*)> read) {
+    auto got = std::make_shared<std::optional<Outcome<T>>>();
+    auto stopped = std::make_shared<bool>(false);
+    const AdoRunEnd end = run.F_RunAndWait([got, stopped, read = std::move(read)](AdoCancel* cancel) {
+        *got = read(cancel);
+        *stopped = !**got && cancel->IsCancelled();
+    });
+    if (end.blnCancelled || *stopped) return std::nullopt;
+    if (end.blnFailed) return Outcome<T>(Failure{end.lngErrNumber, end.strErrDescription});
+    return std::move(*got);
 }
 
 }  // namespace
@@ -397,27 +413,22 @@ frmMasterA::SearchGo frmMasterA::F_BuildSearch() {
     m_listSQL = sql.strList;
     m_countSQL = sql.strCount;
     S_WriteTrace(m_countSQL, kPlace);
-    auto count = std::make_shared<long>(0);
-    const AdoRunEnd end =
-        m_run->F_RunAndWait([count, strSQL = m_countSQL, strConnect = gstrConnect](AdoCancel* cancel) {
-            AdoRecordset rs;
-            rs.SetCancel(cancel);
-            rs.Open(strSQL, strConnect);
-            if (!rs.IsBOF() && !rs.IsEOF()) *count = rs.Value(0).toInt();
-            rs.Close();
+    const std::optional<Outcome<long>> count =
+        runRead<long>(*m_run, [strSQL = m_countSQL, strConnect = gstrConnect](AdoCancel* cancel) {
+            return F_CountSearchRows(strSQL, strConnect, cancel);
         });
-    if (end.blnCancelled) return SearchGo::Cancelled;
-    if (end.blnFailed) {
+    if (!count) return SearchGo::Cancelled;
+    if (!*count) {
         S_ClearList();
-        S_ShowError(this, end.lngErrNumber, end.strErrDescription);
+        S_ShowError(this, count->failure().number, count->failure().description);
         return SearchGo::Stop;
     }
-    if (*count == 0) {
+    if (count->value() == 0) {
         S_ClearList();
         F_MsgBox(this, kNoData, MsgIcon::Information);
         return SearchGo::Stop;
     }
-    const QString question = F_CountQuestion(*count);
+    const QString question = F_CountQuestion(count->value());
     if (!question.isEmpty() &&
         F_MsgBox(this, question, MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes) != MsgResult::Yes) {
         S_ClearList();
@@ -429,46 +440,22 @@ frmMasterA::SearchGo frmMasterA::F_BuildSearch() {
 frmMasterA::SearchGo frmMasterA::F_FillList() {
     // The rows are read and turned into cell texts on the worker; the list
     // is touched only here, once they are all in.
-    struct ListedRow {
-        QStringList cells;
-        // The values as read: the record editor finds the row by them, not by
-        // cell texts that need not give a float or a datetime back exactly.
-        QVariantList values;
-    };
     const std::span<const typColumn> model = modelColumns();
-    const std::vector<typColumn> cols(model.begin(), model.end());
-    auto rows = std::make_shared<std::vector<ListedRow>>();
-    const AdoRunEnd end =
-        m_run->F_RunAndWait([rows, cols, strSQL = m_listSQL, strConnect = gstrConnect](AdoCancel* cancel) {
-            AdoRecordset rs;
-            rs.SetMaxRecords(kListRowLimit + 1);
-            rs.SetCancel(cancel);
-            rs.Open(strSQL, strConnect);
-            const int fields = std::min(rs.FieldCount(), int(cols.size()));
-            if (!rs.IsBOF() && !rs.IsEOF()) rs.MoveFirst();
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                ListedRow row;
-                row.cells.reserve(fields);
-                row.values.reserve(fields);
-                for (int c = 0; c < fields; ++c) {
-                    const typColumn& col = cols[size_t(c)];
-                    const QVariant value = rs.Value(c);
-                    row.cells << F_ListCellText(col, value);
-                    row.values << (col.intInputClass == InputClass::Unsupported ? QVariant() : value);
-                }
-                rows->push_back(std::move(row));
-            }
-            rs.Close();
+    const std::optional<Outcome<std::vector<ListedRow>>> rows =
+        runRead<std::vector<ListedRow>>(*m_run, [cols = std::vector<typColumn>(model.begin(), model.end()),
+                                                 strSQL = m_listSQL, strConnect = gstrConnect](AdoCancel* cancel) {
+            return F_ReadListRows(strSQL, strConnect, cols, kListRowLimit + 1, cancel);
         });
-    if (end.blnCancelled) return SearchGo::Cancelled;
+    if (!rows) return SearchGo::Cancelled;
     S_ClearList();
-    if (end.blnFailed) {
-        S_ShowError(this, end.lngErrNumber, end.strErrDescription);
-        S_WriteErrorLog(QString::number(end.lngErrNumber), end.strErrDescription);
+    if (!*rows) {
+        const Failure& failure = rows->failure();
+        S_ShowError(this, failure.number, failure.description);
+        S_WriteErrorLog(QString::number(failure.number), failure.description);
         return SearchGo::Stop;
     }
     m_lv->AutoRedraw(false);
-    for (const ListedRow& listed : *rows) {
+    for (const ListedRow& listed : rows->value()) {
         if (m_lv->ListItemsCount() >= kListRowLimit) {
             m_moreRows = true;
             break;

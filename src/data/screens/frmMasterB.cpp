@@ -1,16 +1,16 @@
 #include "data/screens/frmMasterB.h"
 
 #include "basics/modCommon.h"
-#include "connection/AdoError.h"
-#include "connection/AdoRecordset.h"
 #include "connection/AdoTypeMap.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsStatusBar.h"
 #include "data/modMasterList.h"
+#include "data/modMasterRecord.h"
 #include "data/modMaster_S_Edit.h"
 #include "services/modExeSQL_S.h"
+#include "services/modFailureOnce.h"
 #include "services/modPlacement.h"
 #include "services/modPlacementWidget.h"
 #include "services/modScreenNames.h"
@@ -286,27 +286,25 @@ bool frmMasterB::F_LoadRow(const QString& strData, const QVariantList& values) {
         return false;
     }
     S_WriteTrace(m_recordSQL, kPlace);
-    AdoRecordset rs;
-    try {
+    const Outcome<RecordRead> read = [this] {
         WaitCursor wait;
-        rs.SetMaxRecords(2);
-        rs.Open(m_recordSQL, gstrConnect);
-    } catch (const AdoError& e) {
-        S_ShowError(this, e.number(), e.description());
+        return F_ReadRecord(m_recordSQL, gstrConnect, m_cols);
+    }();
+    if (!read) {
+        S_ShowError(this, read.failure().number, read.failure().description);
         return false;
     }
-    if (rs.RecordCount() > 1) {
+    if (read.value().intRows > 1) {
         F_MsgBox(this, QStringLiteral("この条件のデータが２件以上あります。\r\n"
                                       "メイン画面のオプション「カラム最大表示数」を増やしてください！"));
         return false;
     }
-    if (rs.RecordCount() == 0) {
+    if (read.value().intRows == 0) {
         F_MsgBox(this, QStringLiteral("データがありません！"));
         return false;
     }
-    rs.MoveFirst();
     for (size_t i = 0; i < m_cols.size(); ++i) {
-        const QVariant value = int(i) < rs.FieldCount() ? rs.Value(int(i)) : QVariant();
+        const QVariant& value = read.value().values[i];
         m_loaded.push_back(value);
         const FieldValue shown = F_DisplayForm(m_cols[i], value, gblnComma);
         S_ShowText(int(i), shown.text);
@@ -454,18 +452,18 @@ void frmMasterB::S_Execute() {
         S_FocusField(check.index);
         return;
     }
-    QString sql;
-    if (m_mode == 0 || m_mode == 1)
-        sql = F_InsertSQL(m_table, m_cols, fields);
-    else if (m_mode == 2)
-        sql = F_UpdateSQL(m_table, m_cols, fields, m_edited, m_updateCondition);
-    else
-        sql = F_DeleteSQL(m_table, F_RowConditionOfValues(m_cols, m_loaded));
+    const QString sql = F_RecordStatement({m_mode, m_table, m_cols, fields, m_edited, m_updateCondition, m_loaded});
     m_lastSQL = sql;
     S_WriteTrace(sql, kPlace);
-    QString error;
-    long records = -1;
-    if (!F_ExecuteSQL(sql, error, false, records)) return;
+    const Outcome<long> run = F_RunRecordStatement(gcnDB.get(), sql);
+    if (!run) {
+        const Failure& failure = run.failure();
+        if (F_ReportFailure(failure.number, failure.description))
+            F_MsgBox(this, failure.text() + QStringLiteral("\r\n\r\n") + sql, MsgIcon::Exclamation);
+        S_WriteErrorLog(QString::number(failure.number), failure.description);
+        return;
+    }
+    const long records = run.value();
     // Someone else changed or deleted the row after it was read: nothing was touched.
     if ((m_mode == 2 || m_mode == 3) && records == 0) {
         const QString warning = QStringLiteral("対象のデータは他のユーザーによって変更または削除されています。\r\n") +

@@ -3,15 +3,13 @@
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
-#include "connection/AdoConnection.h"
-#include "connection/AdoError.h"
-#include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
 #include "output/modImport.h"
 #include "output/modImportDate.h"
 #include "output/modImportFile.h"
+#include "output/modImportTable.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
 
@@ -174,30 +172,26 @@ void frmImport::importFile(const QString& strPath) {
             F_MsgBox(this, kNoContent, MsgIcon::Information);
         } else {
             wait = std::make_unique<WaitCursor>();
-            const QString strTable = F_AddOwnerBracket(m_strTable);
-            AdoRecordset probe;
-            probe.Open(QStringLiteral("SELECT * FROM ") + strTable + QStringLiteral(" WHERE 1 = 0"), gstrConnect);
-            std::vector<ImportColumn> columns;
-            for (int i = 0; i < intColumns && i < probe.FieldCount(); ++i) {
-                const typColumn& model = gColumns[size_t(i)];
-                columns.push_back({probe.FieldInfo(i), model.intInputClass, model.blnNullable});
-            }
-            probe.Close();
             const int total = int(parsed.records.size());
             int done = 0;
-            const auto outcome =
-                F_ImportRecords(gcnDB->link(), strTable, columns, parsed.records, F_ReadImportDate, [&] {
+            const std::span<const typColumn> model(gColumns.data(),
+                                                   std::min(gColumns.size(), size_t(std::max(intColumns, 0))));
+            const Outcome<ImportOutcome> run = F_ImportIntoTable(
+                gcnDB.get(), F_AddOwnerBracket(m_strTable), model, parsed.records, F_ReadImportDate, [&] {
                     if (done++ % 100 == 0) showProgress(done - 1, total, QStringLiteral("インポート中"));
                     return keepGoing();
                 });
-            showProgress(outcome.intStored, total, QStringLiteral("インポート済"));
             wait.reset();
-            F_MsgBox(this, F_ImportOutcomeText(outcome),
-                     outcome.status == ImportOutcome::Status::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
+            if (!run) {
+                S_ShowError(this, run.failure().number, run.failure().description);
+            } else {
+                const ImportOutcome& outcome = run.value();
+                showProgress(outcome.intStored, total, QStringLiteral("インポート済"));
+                F_MsgBox(this, F_ImportOutcomeText(outcome),
+                         outcome.status == ImportOutcome::Status::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
+            }
         }
-    } catch (const AdoError& e) { S_ShowError(this, e.number(), e.description()); } catch (const std::exception& e) {
-        S_ShowError(this, 0, QString::fromLocal8Bit(e.what()));
-    }
+    } catch (const std::exception& e) { S_ShowError(this, 0, QString::fromLocal8Bit(e.what())); }
     setImporting(false);
 }
 

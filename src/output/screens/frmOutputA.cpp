@@ -2,13 +2,12 @@
 
 #include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "connection/AdoError.h"
-#include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
 #include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
+#include "output/modOthers_S_Count.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_Model.h"
@@ -320,14 +319,9 @@ void frmOutputA::runOutput() {
             return gblnRunning;
         };
         if (progress) {
-            const QString where = txtWhere->toPlainText();
-            try {
-                AdoRecordset count;
-                count.Open(F_OutputCountQuery(m_strTable, where), gstrConnect);
-                if (!count.IsEOF()) run.lngTotal = count.Value(0).toLongLong();
-            } catch (const AdoError&) {
-                run.lngTotal = 0;  // the writer reports the query's own failure
-            }
+            // A count that fails leaves the total unknown; the writer reports the query's own failure.
+            const Outcome<qint64> total = F_CountOutputRows(gstrConnect, m_strTable, txtWhere->toPlainText());
+            run.lngTotal = total ? total.value() : 0;
             run.S_Progress = [this](int p) { prgBar->setValue(p); };
         }
         gblnRunning = true;

@@ -1,0 +1,41 @@
+#pragma once
+// The record editor's work on the database: reading the one record a list
+// row stands for, and running the statement of an insert, update or delete.
+#include "basics/modFailure.h"
+#include "data/modMaster_S.h"
+
+#include <QVariant>
+#include <span>
+#include <vector>
+
+class AdoConnection;
+
+struct RecordRead {
+    // Rows the record query gave, counted up to 2: only 1 names a record.
+    int intRows = 0;
+    // The record's values, one per model column (invalid past the query's
+    // own columns); empty unless intRows is 1.
+    std::vector<QVariant> values;
+};
+
+// Runs the record query on a connection of its own opened from the string.
+Outcome<RecordRead> F_ReadRecord(const QString& strRecordSQL, const QString& strConnect,
+                                 std::span<const typColumn> cols);
+
+// The edits the editor runs in a mode: 0 and 1 insert, 2 update, 3 delete.
+struct RecordChange {
+    int intMode = 0;
+    QString strTable;
+    std::span<const typColumn> cols;
+    std::span<const FieldValue> fields;
+    std::vector<bool> edited;          // update: the fields changed since the read
+    QString strUpdateCondition;        // update: the row as it was read
+    std::span<const QVariant> loaded;  // delete: the values as read
+};
+
+// The statement of the change; "" for a mode that changes nothing.
+QString F_RecordStatement(const RecordChange& change);
+
+// Runs the statement on the session connection (none, or one not open, is a
+// failure); the count of rows it touched, -1 when the server gave none.
+Outcome<long> F_RunRecordStatement(AdoConnection* connection, const QString& strSQL);

@@ -1,0 +1,31 @@
+#include "output/modImportTable.h"
+
+#include "connection/AdoConnection.h"
+#include "connection/AdoError.h"
+#include "connection/AdoRecordset.h"
+
+namespace {
+
+AdoError noConnection() { return AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。")); }
+
+std::vector<ImportColumn> importColumns(const AdoConnection& connection, const QString& strTable,
+                                        std::span<const typColumn> model) {
+    AdoRecordset probe;
+    probe.Open(QStringLiteral("SELECT * FROM ") + strTable + QStringLiteral(" WHERE 1 = 0"), connection);
+    std::vector<ImportColumn> columns;
+    for (int i = 0; size_t(i) < model.size() && i < probe.FieldCount(); ++i)
+        columns.push_back({probe.FieldInfo(i), model[size_t(i)].intInputClass, model[size_t(i)].blnNullable});
+    return columns;
+}
+
+}  // namespace
+
+Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const QString& strTable,
+                                         std::span<const typColumn> model, const std::vector<ImportRecord>& records,
+                                         const DateReader& readDate, const std::function<bool()>& blnContinue) {
+    try {
+        if (!connection) throw noConnection();
+        const std::vector<ImportColumn> columns = importColumns(*connection, strTable, model);
+        return F_ImportRecords(connection->link(), strTable, columns, records, readDate, blnContinue);
+    } catch (const AdoError& error) { return error.failure(); }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Importing parsed records into a table as its model describes it: the
+// table's own fields, read from a query that gives no row, paired with the
+// model's input classes and nullability; then the records, through one
+// prepared INSERT on the session connection.
+#include "basics/modFailure.h"
+#include "catalogue/modTableModel.h"
+#include "output/modImport.h"
+
+#include <span>
+
+class AdoConnection;
+
+// strTable is "[owner].[name]"; the model gives one column per field, in
+// table order. A failure is the database's before any record was tried (no
+// connection, no such table); a record refused ends the run as its outcome says.
+Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const QString& strTable,
+                                         std::span<const typColumn> model, const std::vector<ImportRecord>& records,
+                                         const DateReader& readDate, const std::function<bool()>& blnContinue);
