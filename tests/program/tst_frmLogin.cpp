@@ -9,6 +9,7 @@
 #include "services/clsSingleInstance.h"
 #include "services/modSession.h"
 #include "services/modStartUp.h"
+#include "support/FindWidget.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
@@ -54,9 +55,7 @@ struct Rig {
     }
     template <class T>
     T* find(const char* name) const {
-        T* widget = login.findChild<T*>(QString::fromLatin1(name));
-        if (!widget) qFatal("no widget %s", name);
-        return widget;
+        return ::find<T>(login, QString::fromLatin1(name));
     }
     QLineEdit* box(const char* name) const { return find<QLineEdit>(name); }
     void click(const char* name) const { find<QAbstractButton>(name)->click(); }

@@ -14,24 +14,10 @@
 #include <QVBoxLayout>
 
 frmDesc::frmDesc(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmDesc"));
-    setWindowTitle(QStringLiteral("カラム情報一覧"));
+    setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
+    m_twips.S_PlaceAsDesigned(this);
     setFixedSize(m_twips.px(10950), m_twips.px(5115));
-    picLV = new QWidget(this);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setGeometry(m_twips.px(60), m_twips.px(60), m_twips.px(10815), m_twips.px(4455));
-    cmdToDic = new QPushButton(QStringLiteral("カラム内容をカラム辞書へ追加"), this);
-    cmdToDic->setObjectName(QStringLiteral("cmdToDic"));
-    cmdToDic->setToolTip(QStringLiteral("カラムの内容をカラム辞書へ追加します"));
-    cmdToDic->setGeometry(m_twips.px(5880), m_twips.px(4620), m_twips.px(3795), m_twips.px(375));
-    cmdToDic->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("戻る"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setToolTip(QStringLiteral("前画面に戻ります"));
-    cmdExit->setGeometry(m_twips.px(9720), m_twips.px(4620), m_twips.px(1155), m_twips.px(375));
-    cmdExit->setDefault(true);
     connect(cmdToDic, &QPushButton::clicked, this, &frmDesc::S_ToDic);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 

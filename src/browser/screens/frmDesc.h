@@ -2,16 +2,16 @@
 // The column information screen: the columns of the table or view read into
 // the table model, and their addition to the column dictionary.
 #include "controls/clsTwips.h"
+#include "ui_frmDesc.h"
 
 #include <QDialog>
 #include <memory>
 
-class QPushButton;
 class QWidget;
 class clsListViewEX;
 struct ScreenRequest;
 
-class frmDesc : public QDialog {
+class frmDesc : public QDialog, private Ui::frmDesc {
     Q_OBJECT
 public:
     explicit frmDesc(QWidget* parent = nullptr);
@@ -26,9 +26,6 @@ public:
     clsListViewEX* listView() const { return m_lv.get(); }
 
 private:
-    QWidget* picLV;
-    QPushButton* cmdToDic;
-    QPushButton* cmdExit;
     std::unique_ptr<clsListViewEX> m_lv;
     clsTwips m_twips;
 };

@@ -25,38 +25,11 @@ constexpr int kObjectKind = 4;
 
 frmRename::frmRename(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("frmRename"));
-    setWindowTitle(QStringLiteral("オブジェクト名の変更"));
-    setModal(true);
+    setupUi(this);
+    m_twips.S_PlaceAsDesigned(this);
     setFixedSize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
-
-    auto* oldCaption = new QLabel(QStringLiteral("変更前オブジェクト名"), this);
-    oldCaption->setObjectName(QStringLiteral("lblOldCaption"));
-    oldCaption->setGeometry(m_twips.px(120), m_twips.px(180), m_twips.px(1980), m_twips.px(300));
-    lblOldName = new ElidedLabel(this);
-    lblOldName->setObjectName(QStringLiteral("lblOldName"));
-    lblOldName->setFrameShape(QFrame::Panel);
-    lblOldName->setFrameShadow(QFrame::Sunken);
-    lblOldName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblOldName->setGeometry(m_twips.px(2160), m_twips.px(120), m_twips.px(5550), m_twips.px(360));
-
-    auto* newCaption = new QLabel(QStringLiteral("変更後オブジェクト名"), this);
-    newCaption->setObjectName(QStringLiteral("lblNewCaption"));
-    newCaption->setGeometry(m_twips.px(120), m_twips.px(660), m_twips.px(1980), m_twips.px(300));
-    txtNewName = new QLineEdit(this);
-    txtNewName->setObjectName(QStringLiteral("txtNewName"));
-    txtNewName->setToolTip(QStringLiteral("変更後のオブジェクト名を入力して下さい"));
-    txtNewName->setGeometry(m_twips.px(2160), m_twips.px(600), m_twips.px(5550), m_twips.px(360));
-
-    const std::array<QString, 2> captions{QStringLiteral("変更"), QStringLiteral("キャンセル")};
-    for (size_t i = 0; i < cmdExe.size(); ++i) {
-        cmdExe[i] = new QPushButton(captions[i], this);
-        cmdExe[i]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
-        cmdExe[i]->setAutoDefault(false);
-        cmdExe[i]->setGeometry(m_twips.px(4920 + int(i) * 1440), m_twips.px(1110), m_twips.px(1335), m_twips.px(405));
-    }
-    // Enter presses "変更", as Esc presses "キャンセル".
-    cmdExe[0]->setDefault(true);
+    cmdExe = {cmdExe0, cmdExe1};
+    // Enter presses "変更" (the default button in the .ui), as Esc presses "キャンセル".
     connect(cmdExe[0], &QPushButton::clicked, this, [this] { S_Change(); });
     // Esc, the close box and "キャンセル" all leave the result empty.
     connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);

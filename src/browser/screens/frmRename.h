@@ -1,20 +1,16 @@
 #pragma once
 // The rename dialog of the main screen: shows the old name and asks for the new.
 #include "controls/clsTwips.h"
+#include "ui_frmRename.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
 
-class ElidedLabel;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // "変更" with an empty or blank new name.
 inline const QString kEmptyNameMessage = QStringLiteral("オブジェクト名を入力して下さい！");
 
-class frmRename : public QDialog {
+class frmRename : public QDialog, private Ui::frmRename {
     Q_OBJECT
 public:
     explicit frmRename(QWidget* parent = nullptr);
@@ -30,8 +26,6 @@ public:
 private:
     void S_Change();
 
-    ElidedLabel* lblOldName;
-    QLineEdit* txtNewName;
     std::array<QPushButton*, 2> cmdExe{};
     QString m_result;
     clsTwips m_twips;

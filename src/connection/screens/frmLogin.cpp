@@ -4,7 +4,6 @@
 #include "basics/modINI.h"
 #include "connection/modPassword.h"
 #include "controls/DialogSeam.h"
-#include "controls/WidgetFactory.h"
 #include "controls/modHelpText.h"
 #include "services/modPlacement.h"
 #include "services/modPlacementWidget.h"
@@ -14,10 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -26,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace {
 const QColor kFocusColour(255, 255, 100);
@@ -79,122 +73,19 @@ void paintBase(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 frmLogin::frmLogin(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("frmLogin"));
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-
-    auto* listLabel = new QLabel(QStringLiteral("接続情報一覧"), central);
-    lstLogin = new QListWidget(central);
-    lstLogin->setObjectName(QStringLiteral("lstLogin"));
-    lstLogin->setToolTip(QStringLiteral("接続情報一覧"));
-    lstLogin->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstLogin->setContextMenuPolicy(Qt::CustomContextMenu);
-    lstLogin->setMinimumWidth(200);
-
-    cmdUp = F_NewButton(central, QStringLiteral("cmdUp"), QStringLiteral("▲"),
-                        QStringLiteral("選択中の接続情報を上に移動します。"));
-    cmdDown = F_NewButton(central, QStringLiteral("cmdDown"), QStringLiteral("▼"),
-                          QStringLiteral("選択中の接続情報を下に移動します。"));
-    cmdCopy =
-        F_NewButton(central, QStringLiteral("cmdCopy"), QString(), QStringLiteral("選択中の接続情報をコピーします。"));
-    cmdPaste = F_NewButton(central, QStringLiteral("cmdPaste"), QString(), QStringLiteral("接続情報を貼り付けます。"));
-    cmdDelete = F_NewButton(central, QStringLiteral("cmdDelete"), QString(), QStringLiteral("接続情報を削除します。"));
+    setupUi(this);
+    optMode = {optMode0, optMode1};
     cmdCopy->setIcon(drawIcon(Glyph::Copy));
     cmdPaste->setIcon(drawIcon(Glyph::Paste));
     cmdDelete->setIcon(drawIcon(Glyph::Delete));
-    auto* listButtons = new QHBoxLayout();
-    listButtons->setSpacing(2);
-    for (QPushButton* button : {cmdUp, cmdDown, cmdCopy, cmdPaste, cmdDelete}) {
-        button->setFixedSize(32, 26);
-        listButtons->addWidget(button);
-    }
-    listButtons->addStretch();
-
-    auto* listColumn = new QVBoxLayout();
-    listColumn->addWidget(listLabel);
-    listColumn->addWidget(lstLogin, 1);
-    listColumn->addLayout(listButtons);
-
-    fraLogin = new QGroupBox(QStringLiteral("接続01"), central);
-    fraLogin->setObjectName(QStringLiteral("fraLogin"));
-    txtName = F_NewTextBox(fraLogin, QStringLiteral("txtName"), QStringLiteral("接続名"));
-    txtServer = F_NewTextBox(fraLogin, QStringLiteral("txtServer"), QStringLiteral("サーバー名"));
-    txtDB = F_NewTextBox(fraLogin, QStringLiteral("txtDB"), QStringLiteral("データベース名"));
-    txtUser = F_NewTextBox(fraLogin, QStringLiteral("txtUser"), QStringLiteral("ログイン名"));
-    txtPass = F_NewTextBox(fraLogin, QStringLiteral("txtPass"), QStringLiteral("パスワード"));
-    txtPass->setEchoMode(QLineEdit::Password);
     auto* starStyle = new StarPasswordStyle();
     starStyle->setParent(txtPass);
     txtPass->setStyle(starStyle);
-    optMode[0] = new QRadioButton(QStringLiteral("Windows 認証"), fraLogin);
-    optMode[0]->setObjectName(QStringLiteral("optMode0"));
-    optMode[1] = new QRadioButton(QStringLiteral("SQL Server 認証"), fraLogin);
-    optMode[1]->setObjectName(QStringLiteral("optMode1"));
-    optMode[0]->setChecked(true);
-    chkSavePass = F_NewCheckBox(fraLogin, QStringLiteral("chkSavePass"), QStringLiteral("パスワードも保存する"),
-                                QStringLiteral("パスワードも保存する場合はチェックして下さい"));
-    chkShowPass = F_NewCheckBox(fraLogin, QStringLiteral("chkShowPass"), QStringLiteral("パスワードを隠さない"),
-                                QStringLiteral("パスワードを隠さずに表示する場合はチェックして下さい"));
-
-    chkEncrypt = new QCheckBox(QStringLiteral("暗号化して接続する"), fraLogin);
-    chkEncrypt->setObjectName(QStringLiteral("chkEncrypt"));
-    chkEncrypt->setToolTip(QStringLiteral("通信を暗号化して接続する場合はチェックして下さい"));
-    chkTrustCert = new QCheckBox(QStringLiteral("サーバー証明書を検証しない"), fraLogin);
-    chkTrustCert->setObjectName(QStringLiteral("chkTrustCert"));
-    chkTrustCert->setToolTip(QStringLiteral("自己署名の証明書などを検証せずに受け入れる場合はチェックして下さい"));
-
-    auto* fields = new QGridLayout(fraLogin);
-    const auto addRow = [&](int row, const QString& caption, QLineEdit* box) {
-        auto* label = new QLabel(caption, fraLogin);
-        label->setBuddy(box);
-        fields->addWidget(label, row, 0);
-        fields->addWidget(box, row, 1);
-    };
-    addRow(0, QStringLiteral("接続名"), txtName);
-    addRow(1, QStringLiteral("サーバー名"), txtServer);
-    addRow(2, QStringLiteral("DB名"), txtDB);
-    auto* modes = new QHBoxLayout();
-    modes->addWidget(optMode[0]);
-    modes->addWidget(optMode[1]);
-    modes->addStretch();
-    fields->addLayout(modes, 3, 0, 1, 2);
-    addRow(4, QStringLiteral("ログイン名"), txtUser);
-    addRow(5, QStringLiteral("パスワード"), txtPass);
-    fields->addWidget(chkSavePass, 6, 1);
-    fields->addWidget(chkShowPass, 7, 1);
-    fields->addWidget(chkEncrypt, 8, 1);
-    fields->addWidget(chkTrustCert, 9, 1);
-    fields->setColumnMinimumWidth(1, 220);
-    fields->setRowStretch(10, 1);
-
-    cmdSave =
-        F_NewButton(central, QStringLiteral("cmdSave"), QStringLiteral("保存"), QStringLiteral("接続内容を保存します"));
-    cmdOK = F_NewButton(central, QStringLiteral("cmdOK"), QStringLiteral("接続"),
-                        QStringLiteral("選択中のデータベースに接続します"));
-    cmdOK->setDefault(true);
-    for (QPushButton* button : {cmdSave, cmdOK}) button->setMinimumSize(96, 28);
-    auto* mainButtons = new QHBoxLayout();
-    mainButtons->addStretch();
-    mainButtons->addWidget(cmdSave);
-    mainButtons->addWidget(cmdOK);
-
-    auto* fieldColumn = new QVBoxLayout();
-    fieldColumn->addWidget(fraLogin, 1);
-    fieldColumn->addLayout(mainButtons);
-
-    auto* layout = new QHBoxLayout(central);
-    layout->addLayout(listColumn);
-    layout->addLayout(fieldColumn, 1);
 
     for (QLineEdit* box : {txtName, txtServer, txtDB, txtUser, txtPass}) {
         paintBase(box, Qt::white);
         box->installEventFilter(this);
     }
-
-    const std::initializer_list<QWidget*> tabOrder = {
-        lstLogin,   cmdUp,   cmdDown, cmdCopy,     cmdPaste,    cmdDelete,  txtName,      txtServer, txtDB, optMode[0],
-        optMode[1], txtUser, txtPass, chkSavePass, chkShowPass, chkEncrypt, chkTrustCert, cmdSave,   cmdOK};
-    for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it) setTabOrder(*it, *(it + 1));
 
     S_BuildMenus();
 

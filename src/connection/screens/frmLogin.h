@@ -2,23 +2,18 @@
 // The login screen: the start-up screen, the 30 connection profiles and the
 // connect. Closing it ends the program.
 #include "connection/screens/frmLogin_Profile.h"
+#include "ui_frmLogin.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <optional>
 
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
 class QRadioButton;
 struct StartUpSettings;
 
-class frmLogin : public QMainWindow {
+class frmLogin : public QMainWindow, private Ui::frmLogin {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
@@ -57,25 +52,7 @@ private:
     QLineEdit* F_FieldBox(LoginField field) const;
     QStringList F_PassesInUse(int intExcept) const;
 
-    QListWidget* lstLogin;
-    QPushButton* cmdUp;
-    QPushButton* cmdDown;
-    QPushButton* cmdCopy;
-    QPushButton* cmdPaste;
-    QPushButton* cmdDelete;
-    QGroupBox* fraLogin;
-    QLineEdit* txtName;
-    QLineEdit* txtServer;
-    QLineEdit* txtDB;
-    QLineEdit* txtUser;
-    QLineEdit* txtPass;
     std::array<QRadioButton*, 2> optMode{};
-    QCheckBox* chkSavePass;
-    QCheckBox* chkShowPass;
-    QCheckBox* chkEncrypt;
-    QCheckBox* chkTrustCert;
-    QPushButton* cmdSave;
-    QPushButton* cmdOK;
     QMenu* mnuPopup;
 
     std::optional<typProfile> m_copy;

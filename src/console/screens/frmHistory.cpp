@@ -21,34 +21,17 @@ QString toBox(const QString& strText) {
 
 frmHistory::frmHistory(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("frmHistory"));
-    setWindowTitle(QStringLiteral("SQL文実行履歴"));
+    setupUi(this);
+    // A list of fallbacks, which a .ui font cannot name.
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     setFont(font);
 
-    const std::array<QString, 3> captions{QStringLiteral("選択(&S)"), QStringLiteral("削除(&D)"),
-                                          QStringLiteral("キャンセル(&C)")};
-    for (size_t i = 0; i < cmdExe.size(); ++i) {
-        cmdExe[i] = new QPushButton(captions[i], this);
-        cmdExe[i]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
-        cmdExe[i]->setGeometry(m_twips.px(60 + int(i) * 1800), m_twips.px(120), m_twips.px(1695), m_twips.px(375));
-    }
-    cmdExe[0]->setDefault(true);
-    lstData = new QListWidget(this);
-    lstData->setObjectName(QStringLiteral("lstData"));
-    lstData->setGeometry(m_twips.px(60), m_twips.px(540), m_twips.px(7515), m_twips.px(2220));
-    txtSQL = new QPlainTextEdit(this);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setGeometry(m_twips.px(60), m_twips.px(2820), m_twips.px(7515), m_twips.px(2715));
-    txtSQL->setReadOnly(true);
-    txtSQL->setEnabled(false);
-    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_twips.S_PlaceAsDesigned(this);
     setFixedSize(m_twips.px(7635), m_twips.px(5595));
+    cmdExe = {cmdExe0, cmdExe1, cmdExe2};
 
     connect(lstData, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row <= gintHistoryMax) txtSQL->setPlainText(toBox(gstrHistory[size_t(row)]));

@@ -2,15 +2,12 @@
 // The history picker: takes an earlier statement back into the SQL box, or
 // deletes entries (they reach the file when the console closes).
 #include "controls/clsTwips.h"
+#include "ui_frmHistory.h"
 
 #include <QDialog>
 #include <array>
 
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-
-class frmHistory : public QDialog {
+class frmHistory : public QDialog, private Ui::frmHistory {
     Q_OBJECT
 public:
     explicit frmHistory(QWidget* owner = nullptr);
@@ -27,8 +24,6 @@ private:
     void S_Delete();
 
     std::array<QPushButton*, 3> cmdExe{};
-    QListWidget* lstData;
-    QPlainTextEdit* txtSQL;
     QString m_answer;
     clsTwips m_twips;
 };

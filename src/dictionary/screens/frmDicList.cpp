@@ -5,32 +5,10 @@
 #include "controls/clsListViewEX.h"
 #include "services/modScreens.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmDicList::frmDicList(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmDicList"));
-    setWindowTitle(QStringLiteral("カラム辞書リスト"));
-    setModal(true);
-    picLV = new QFrame(this);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setMinimumSize(600, 320);
-    cmdSelect = new QPushButton(QStringLiteral("選択"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdSelect->setToolTip(QStringLiteral("リストからデータを選択します"));
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setToolTip(QStringLiteral("前画面に戻ります"));
-    for (QPushButton* button : {cmdSelect, cmdCancel}) button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(picLV);
-    layout->addLayout(buttons);
+    setupUi(this);
 
     m_lv = std::make_unique<clsListViewEX>();
     m_lv->TargetPictureBox(picLV);

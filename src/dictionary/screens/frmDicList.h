@@ -1,16 +1,15 @@
 #pragma once
 // The column dictionary picker.
 #include "dictionary/modDicList.h"
+#include "ui_frmDicList.h"
 
 #include <QDialog>
 #include <memory>
 
-class QFrame;
-class QPushButton;
 class clsListViewEX;
 struct ScreenRequest;
 
-class frmDicList : public QDialog {
+class frmDicList : public QDialog, private Ui::frmDicList {
     Q_OBJECT
 public:
     explicit frmDicList(QWidget* parent = nullptr);
@@ -25,9 +24,6 @@ public:
     clsListViewEX* listView() const { return m_lv.get(); }
 
 private:
-    QFrame* picLV;
-    QPushButton* cmdSelect;
-    QPushButton* cmdCancel;
     std::unique_ptr<clsListViewEX> m_lv;
     clsColumnSort m_sort;
     QString m_answer;

@@ -4,16 +4,11 @@
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
 #include "controls/DialogSeam.h"
-#include "controls/WidgetFactory.h"
 #include "controls/clsFolder.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 const std::array<QString, 4> kPathKeys = {QStringLiteral("PATHA"), QStringLiteral("PATHB"), QStringLiteral("PATHC"),
@@ -63,64 +58,22 @@ void S_SaveOption(typOption option) {
 }
 
 frmOption::frmOption(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmOption"));
-    setWindowTitle(QStringLiteral("オプション設定画面"));
-    setModal(true);
+    setupUi(this);
+    txtPath = {txtPath0, txtPath1, txtPath2, txtPath3};
+    cmdGetFolder = {cmdGetFolder0, cmdGetFolder1, cmdGetFolder2, cmdGetFolder3};
+    cmdSet = {cmdSet0, cmdSet1};
 
-    chkNoMSG = F_NewCheckBox(this, QStringLiteral("chkNoMSG"), QStringLiteral("一部の確認メッセージを表示しない"),
-                             QStringLiteral("一部の確認メッセージを表示しない場合はチェックを入れてください"));
     chkNoMSG->setChecked(gblnNoMsg);
-    chkComma = F_NewCheckBox(this, QStringLiteral("chkComma"), QStringLiteral("数値型のカラムはカンマ付表示する"),
-                             QStringLiteral("数値型のカラムはカンマ付表示する場合はチェックを入れてください"));
     chkComma->setChecked(gblnComma);
-    chkTrace = F_NewCheckBox(this, QStringLiteral("chkTrace"), QStringLiteral("SQL文トレース機能をオン"),
-                             QStringLiteral("SQLトレース機能をオンにする場合はチェックを入れてください"));
     chkTrace->setChecked(gblnTrace);
-    chkSavePos = F_NewCheckBox(this, QStringLiteral("chkSavePos"), QStringLiteral("一部画面の位置とサイズを保存する"),
-                               QStringLiteral("一部画面の位置とサイズを保存する場合はチェックを入れてください"));
     chkSavePos->setChecked(gblnSavePos);
-
-    auto* layout = new QVBoxLayout(this);
-    for (QCheckBox* box : {chkNoMSG, chkComma, chkTrace, chkSavePos}) layout->addWidget(box);
-    layout->addSpacing(8);
-
-    const std::array<QString, 4> captions = {
-        QStringLiteral("ファイル出力時のデフォルトパス"), QStringLiteral("一括ファイル出力時のデフォルトパス"),
-        QStringLiteral("SQL文トレース用ファイルのパス"), QStringLiteral("WHEREファイルのパス")};
     const std::array<QString, 4> values = {gstrPathA, gstrPathB, gstrPathC, gstrPathD};
-    auto* paths = new QGridLayout();
-    paths->setHorizontalSpacing(4);
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(captions[i], this);
-        txtPath[i] = new QLineEdit(values[i], this);
-        txtPath[i]->setObjectName(QStringLiteral("txtPath%1").arg(i));
-        txtPath[i]->setToolTip(captions[i]);
-        txtPath[i]->setMinimumWidth(360);
-        label->setBuddy(txtPath[i]);
-        cmdGetFolder[i] = F_NewButton(this, QStringLiteral("cmdGetFolder%1").arg(i), QStringLiteral("..."),
-                                      QStringLiteral("フォルダ選択画面を表示します"));
-        cmdGetFolder[i]->setFixedWidth(28);
+        txtPath[i]->setText(values[i]);
         connect(cmdGetFolder[i], &QPushButton::clicked, this, [this, i] { S_GetFolder(i); });
-        paths->addWidget(label, i * 2, 0, 1, 2);
-        paths->addWidget(txtPath[i], i * 2 + 1, 0);
-        paths->addWidget(cmdGetFolder[i], i * 2 + 1, 1);
     }
-    layout->addLayout(paths);
-    layout->addSpacing(8);
-
-    cmdSet[0] = F_NewButton(this, QStringLiteral("cmdSet0"), QStringLiteral("設定(&S)"),
-                            QStringLiteral("設定内容を保存します(Alt+S)"));
-    cmdSet[1] = F_NewButton(this, QStringLiteral("cmdSet1"), QStringLiteral("戻る(&X)"),
-                            QStringLiteral("前画面に戻ります(Alt+X)"));
-    for (QPushButton* button : cmdSet) button->setMinimumWidth(96);
     connect(cmdSet[0], &QPushButton::clicked, this, &frmOption::S_Set);
     connect(cmdSet[1], &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    buttons->addWidget(cmdSet[0]);
-    buttons->addWidget(cmdSet[1]);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmOption::S_GetFolder(int intIndex) {

@@ -1,11 +1,9 @@
 #pragma once
 // The options screen: the four option flags and the four option folders.
+#include "ui_frmOption.h"
+
 #include <QDialog>
 #include <array>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 struct typOption {
     bool blnNoMsg = false;
@@ -22,7 +20,7 @@ int F_CheckOptionPaths(const std::array<QString, 4>& strPath, QString& strMessag
 // each path gets a trailing "/".
 void S_SaveOption(typOption option);
 
-class frmOption : public QDialog {
+class frmOption : public QDialog, private Ui::frmOption {
     Q_OBJECT
 public:
     explicit frmOption(QWidget* parent = nullptr);
@@ -31,10 +29,6 @@ private:
     void S_GetFolder(int intIndex);
     void S_Set();
 
-    QCheckBox* chkNoMSG;
-    QCheckBox* chkComma;
-    QCheckBox* chkTrace;
-    QCheckBox* chkSavePos;
     std::array<QLineEdit*, 4> txtPath{};
     std::array<QPushButton*, 4> cmdGetFolder{};
     std::array<QPushButton*, 2> cmdSet{};

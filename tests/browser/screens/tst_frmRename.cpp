@@ -3,6 +3,7 @@
 #include "browser/screens/frmRename.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
+#include "support/FindWidget.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WhenModal.h"
@@ -16,12 +17,6 @@
 class tst_frmRename : public QObject {
     Q_OBJECT
 
-    template <class T>
-    static T* find(const QObject& screen, const QString& name) {
-        T* child = screen.findChild<T*>(name);
-        if (!child) qFatal("no child %s", qPrintable(name));
-        return child;
-    }
     static void type(frmRename& dialog, const QString& text) { find<QLineEdit>(dialog, "txtNewName")->setText(text); }
     static void change(frmRename& dialog) { find<QPushButton>(dialog, "cmdExe0")->click(); }
 

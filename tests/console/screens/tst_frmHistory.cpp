@@ -1,5 +1,6 @@
 #include "console/modHistory.h"
 #include "console/screens/frmHistory.h"
+#include "support/FindWidget.h"
 #include "support/QtTestRegistry.h"
 
 #include <QListWidget>
@@ -9,13 +10,6 @@
 
 class tst_frmHistory : public QObject {
     Q_OBJECT
-
-    template <class T>
-    static T* find(const QObject& screen, const QString& name) {
-        T* child = screen.findChild<T*>(name);
-        if (!child) qFatal("no child %s", qPrintable(name));
-        return child;
-    }
 
 private slots:
     void init() {
