@@ -9,6 +9,7 @@
 #include "data/screens/modDataScreens.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinFixture.h"
 
@@ -195,28 +196,28 @@ TEST(DateTimeHelper, returns_the_chosen_parts_or_the_trimmed_argument) {
     frmDateTime dialog;
     dialog.S_Prepare(QStringLiteral(" 2009/1/9 "));
     EXPECT_EQ(dialog.F_Result(), "2009/1/9");
-    dialog.cmdExe[0]->click();
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "2009/01/09 00:00:00");
     shoot(&dialog, QStringLiteral("frmDateTime"));
 
     dialog.S_Prepare(QString());
-    dialog.chkUse[1]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse1")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 
     dialog.S_Prepare(QStringLiteral("12:34:56"));
-    dialog.chkUse[0]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse0")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "12:34:56");
 
     dialog.S_Prepare(QStringLiteral("2009/11/04 9:05"));
-    dialog.chkUse[0]->setChecked(false);
-    dialog.chkUse[1]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse0")->setChecked(false);
+    find<QCheckBox>(&dialog, "chkUse1")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "");
 
     dialog.S_Prepare(QStringLiteral(" not a date "));
-    dialog.cmdExe[1]->click();
+    find<QPushButton>(&dialog, "cmdExe1")->click();
     EXPECT_EQ(dialog.F_Result(), "not a date");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("日時入力補助画面"));
 }
