@@ -13,3 +13,14 @@ T* find(const QObject& parent, const QString& name) {
     if (!child) qFatal("no child %s of type %s", qPrintable(name), T::staticMetaObject.className());
     return child;
 }
+
+template <class T>
+T* find(const QObject* parent, const QString& name) {
+    if (!parent) qFatal("no parent to find %s in", qPrintable(name));
+    return find<T>(*parent, name);
+}
+
+template <class T>
+T* find(const QObject* parent, const char* name) {
+    return find<T>(parent, QString::fromLatin1(name));
+}

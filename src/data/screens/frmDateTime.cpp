@@ -5,32 +5,15 @@
 #include "data/modMaster_S.h"
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmDateTime::frmDateTime(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       m_date(std::make_unique<clsDTPicker>()),
       m_time(std::make_unique<clsDTPicker>()) {
-    setObjectName(QStringLiteral("frmDateTime"));
-    setWindowTitle(QStringLiteral("日時入力補助画面"));
-    setModal(true);
-
-    chkUse[0] = new QCheckBox(QStringLiteral("日付を使用"), this);
-    chkUse[1] = new QCheckBox(QStringLiteral("時間を使用"), this);
-    picDate = new QFrame(this);
-    picTime = new QFrame(this);
-    cmdExe[0] = new QPushButton(QStringLiteral("設定した内容を反映(&R)"), this);
-    cmdExe[0]->setToolTip(QStringLiteral("設定した内容を反映する(Alt+R)"));
-    cmdExe[0]->setDefault(true);
-    cmdExe[1] = new QPushButton(QStringLiteral("キャンセルして戻る(&X)"), this);
-    cmdExe[1]->setToolTip(QStringLiteral("キャンセルして戻る(Alt+X)"));
-    for (int i = 0; i < 2; ++i) {
-        chkUse[size_t(i)]->setObjectName(QStringLiteral("chkUse%1").arg(i));
-        cmdExe[size_t(i)]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
-    }
+    setupUi(this);
+    chkUse = {chkUse0, chkUse1};
+    cmdExe = {cmdExe0, cmdExe1};
 
     m_date->PictureBox(picDate);
     m_date->Style(0);
@@ -38,17 +21,6 @@ frmDateTime::frmDateTime(QWidget* parent)
     m_time->PictureBox(picTime);
     m_time->Style(4);
     m_time->Create();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chkUse[0]);
-    layout->addWidget(picDate);
-    layout->addWidget(chkUse[1]);
-    layout->addWidget(picTime);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdExe[0]);
-    buttons->addWidget(cmdExe[1]);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdExe[0], &QPushButton::clicked, this, &frmDateTime::S_Apply);
     connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);

@@ -1,14 +1,13 @@
 #pragma once
 // The date-time helper that F6 opens on a date-time field of the record editor.
+#include "ui_frmDateTime.h"
+
 #include <QDialog>
 #include <array>
 
-class QCheckBox;
-class QFrame;
-class QPushButton;
 class clsDTPicker;
 
-class frmDateTime : public QDialog {
+class frmDateTime : public QDialog, private Ui::frmDateTime {
     Q_OBJECT
 public:
     explicit frmDateTime(QWidget* parent = nullptr);
@@ -21,16 +20,14 @@ public:
     void S_Prepare(const QString& strDateTime);
     QString F_Result() const { return m_result; }
 
-    std::array<QCheckBox*, 2> chkUse{};
-    std::array<QPushButton*, 2> cmdExe{};
     clsDTPicker* datePicker() const { return m_date.get(); }
     clsDTPicker* timePicker() const { return m_time.get(); }
 
 private:
     void S_Apply();
 
-    QFrame* picDate;
-    QFrame* picTime;
+    std::array<QCheckBox*, 2> chkUse{};
+    std::array<QPushButton*, 2> cmdExe{};
     std::unique_ptr<clsDTPicker> m_date;
     std::unique_ptr<clsDTPicker> m_time;
     QString m_result;

@@ -52,13 +52,6 @@ std::span<const typColumn> modelColumns() {
     return std::span<const typColumn>(gColumns.data(), size_t(gintColumnMax) + 1);
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& tip, const QString& name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(tip);
-    b->setObjectName(name);
-    return b;
-}
-
 // Runs a read on the worker while the window goes on; nullopt when it was
 // stopped: a read that fails after the stop was asked is no failure to show.
 template <class T>
@@ -78,7 +71,6 @@ std::optional<Outcome<T>> runRead(AdoBackgroundRun& run, std::function<Outcome<T
 
 frmMasterA::frmMasterA(QWidget* mainScreen)
     : QMainWindow(nullptr), m_main(mainScreen), m_run(new AdoBackgroundRun(this)) {
-    setObjectName(QStringLiteral("frmMasterA"));
     setAttribute(Qt::WA_DeleteOnClose);
     S_BuildControls();
     S_BuildMenus();
@@ -89,71 +81,15 @@ frmMasterA::frmMasterA(QWidget* mainScreen)
 frmMasterA::~frmMasterA() = default;
 
 void frmMasterA::S_BuildControls() {
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    lblSelect = new ElidedLabel(client);
-    lblWhere = new QLabel(QStringLiteral("WHERE"), client);
-    txtSQL = new QPlainTextEdit(client);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setToolTip(QStringLiteral("WHERE句を入力して下さい"));
-    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const std::array<QString, 2> prompts = {QStringLiteral("カラム名を貼り付けます"),
-                                            QStringLiteral("SQL構文を貼り付けます")};
-    for (int i = 0; i < 2; ++i) {
-        cboPaste[size_t(i)] = new QComboBox(client);
-        cboPaste[size_t(i)]->setObjectName(QStringLiteral("cboPaste%1").arg(i));
-        cboPaste[size_t(i)]->setToolTip(prompts[size_t(i)]);
-        // Long column names stay in the list; the box keeps its design width.
-        cboPaste[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cboPaste[size_t(i)]->setMinimumContentsLength(8);
-    }
-    chkOrderBy = new QCheckBox(QStringLiteral("プライマリーキー順の ORDER BY を自動で追加する"), client);
-    chkOrderBy->setToolTip(
-        QStringLiteral("データ検索時にプライマリーキー順の ORDER BY を自動で追加する場合はチェック"));
-    chkOrderBy->setChecked(true);
-    cmdSearchA[0] = button(client, QStringLiteral("データ検索(&S)"),
-                           QStringLiteral("データを検索します(Alt+S または F5)"), QStringLiteral("cmdSearchA0"));
-    cmdSearchA[1] = button(client, QStringLiteral("一覧クリア(&C)"), QStringLiteral("一覧をクリアします(Alt+C)"),
-                           QStringLiteral("cmdSearchA1"));
-    cmdSearchB[0] = button(client, QStringLiteral("ファイル保存"), QStringLiteral("条件をファイルへ保存します(Ctrl+S)"),
-                           QStringLiteral("cmdSearchB0"));
-    cmdSearchB[1] =
-        button(client, QStringLiteral("ファイル読込"),
-               QStringLiteral("以前に保存した条件をファイルから読み込みます(Ctrl+O)"), QStringLiteral("cmdSearchB1"));
-    cmdSearchB[2] = button(client, QStringLiteral("条件をクリア(&J)"), QStringLiteral("条件をクリアします(Alt+J)"),
-                           QStringLiteral("cmdSearchB2"));
-    const std::array<std::pair<const char*, const char*>, 5> modes = {{
-        {"新規登録(&N)", "新規登録モードでデータ編集画面を開きます（Alt+N)"},
-        {"新規(再利用)(&R)", "新規登録(再利用)モードでデータ編集画面を開きます（Alt+R)"},
-        {"修正登録(&U)", "修正登録モードでデータ編集画面を開きます（Alt+U)"},
-        {"削除(&D)", "削除モードでデータ編集画面を開きます（Alt+D)"},
-        {"参照表示(&L)", "参照表示モードでデータ編集画面を開きます（Alt+L)"},
-    }};
-    for (int i = 0; i < 5; ++i) {
-        cmdMode[size_t(i)] = button(client, QString::fromUtf8(modes[size_t(i)].first),
-                                    QString::fromUtf8(modes[size_t(i)].second), QStringLiteral("cmdMode%1").arg(i));
-        connect(cmdMode[size_t(i)], &QPushButton::clicked, this, [this, i] { S_OpenEditor(i); });
-    }
-    cmdEnd = button(client, QStringLiteral("終了(&X)"), QStringLiteral("終了(Alt+X)"), QStringLiteral("cmdEnd"));
-    cmdStop =
-        button(client, QStringLiteral("中断"), QStringLiteral("検索を中断します(Esc)"), QStringLiteral("cmdStop"));
-    cmdStop->setCursor(Qt::ArrowCursor);
-    cmdStop->hide();
-    picLV = new QFrame(client);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    lblDisp = new QLabel(QStringLiteral("0 / 0"), client);
-    lblDisp->setObjectName(QStringLiteral("lblDisp"));
-    cmdOtherA[0] = button(client, QStringLiteral("カラム情報(&F)"), QStringLiteral("カラム情報一覧を表示(Alt+F)"),
-                          QStringLiteral("cmdOtherA0"));
-    cmdOtherA[1] = button(client, QStringLiteral("ファイル出力(&O)"), QStringLiteral("ファイル出力画面を表示(Alt+O)"),
-                          QStringLiteral("cmdOtherA1"));
-    cmdOtherA[2] = button(client, QStringLiteral("ファイルからインポート(&I)"),
-                          QStringLiteral("ファイルからインポート(Alt+I)"), QStringLiteral("cmdOtherA2"));
-    cmdOtherA[3] = button(client, QStringLiteral("選択行のコピー"),
-                          QStringLiteral("選択行の内容をクリップボードへコピーします"), QStringLiteral("cmdOtherA3"));
+    setupUi(this);
+    cboPaste = {cboPaste0, cboPaste1};
+    cmdSearchA = {cmdSearchA0, cmdSearchA1};
+    cmdSearchB = {cmdSearchB0, cmdSearchB1, cmdSearchB2};
+    cmdMode = {cmdMode0, cmdMode1, cmdMode2, cmdMode3, cmdMode4};
+    cmdOtherA = {cmdOtherA0, cmdOtherA1, cmdOtherA2, cmdOtherA3};
 
+    for (int i = 0; i < 5; ++i)
+        connect(cmdMode[size_t(i)], &QPushButton::clicked, this, [this, i] { S_OpenEditor(i); });
     connect(txtSQL, &QPlainTextEdit::textChanged, this, &frmMasterA::S_WhereChanged);
     for (int i = 0; i < 2; ++i)
         connect(cboPaste[size_t(i)], &QComboBox::activated, this, [this, i](int index) { S_Paste(i, index); });

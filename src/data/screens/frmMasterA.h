@@ -4,6 +4,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/clsTwips.h"
 #include "data/modMasterList.h"
+#include "ui_frmMasterA.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,7 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class clsListViewEX;
 
-class frmMasterA : public QMainWindow, public MasterListSink {
+class frmMasterA : public QMainWindow, public MasterListSink, private Ui::frmMasterA {
     Q_OBJECT
 public:
     // mainScreen is hidden while this screen is open and shown again when it closes.
@@ -60,23 +61,6 @@ public:
     bool F_MoreRows() const { return m_moreRows; }
     clsListViewEX* listView() const { return m_lv.get(); }
 
-    ElidedLabel* lblSelect;
-    QLabel* lblWhere;
-    QPlainTextEdit* txtSQL;
-    std::array<QComboBox*, 2> cboPaste{};
-    QCheckBox* chkOrderBy;
-    std::array<QPushButton*, 2> cmdSearchA{};
-    std::array<QPushButton*, 3> cmdSearchB{};
-    std::array<QPushButton*, 5> cmdMode{};
-    QPushButton* cmdEnd;
-    QPushButton* cmdStop;  // "中断", in the search button's place while a search runs
-    QFrame* picLV;
-    QLabel* lblDisp;
-    std::array<QPushButton*, 4> cmdOtherA{};
-    std::array<QAction*, 5> mnuModeItem{};
-    QMenu* mnuMode;
-    QAction* mnuImport;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,6 +86,14 @@ private:
     void S_WhereChanged();
     void S_ShowOption();
 
+    std::array<QComboBox*, 2> cboPaste{};
+    std::array<QPushButton*, 2> cmdSearchA{};
+    std::array<QPushButton*, 3> cmdSearchB{};
+    std::array<QPushButton*, 5> cmdMode{};
+    std::array<QPushButton*, 4> cmdOtherA{};
+    std::array<QAction*, 5> mnuModeItem{};
+    QMenu* mnuMode = nullptr;
+    QAction* mnuImport = nullptr;
     QPointer<QWidget> m_main;
     std::unique_ptr<clsListViewEX> m_lv;
     AdoBackgroundRun* m_run;

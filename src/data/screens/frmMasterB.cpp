@@ -42,27 +42,11 @@ const char* const kModeNames[] = {"新規登録", "新規(再利用)", "修正�
 
 frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
     : QMainWindow(searchScreen, Qt::Window), m_sink(sink), m_status(std::make_unique<clsStatusBar>()) {
-    setObjectName(QStringLiteral("frmMasterB"));
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    auto button = [client](const QString& caption, const QString& tip) {
-        auto* b = new QPushButton(caption, client);
-        b->setToolTip(tip);
-        return b;
-    };
-    cmdExe = button(QStringLiteral("登録実行(&E)"), QStringLiteral("登録を実行します(Alt+E)"));
-    cmdClear = button(QStringLiteral("クリア(&C)"), QStringLiteral("編集内容をクリアします（Alt+C)"));
-    cmdInfo = button(QStringLiteral("カラム情報(&F)"), QStringLiteral("カラム情報一覧を表示(Alt+F)"));
-    cmdOutput = button(QStringLiteral("ファイル出力(&O)"), QStringLiteral("ファイル出力画面を表示(Alt+O)"));
-    cmdEnd = button(QStringLiteral("前画面に戻る(&X)"), QStringLiteral("前画面に戻ります(Alt+X)"));
+    setupUi(this);
+    lblHint = {lblHint0, lblHint1};
     const std::array<QPushButton*, 5> buttons = {cmdExe, cmdClear, cmdInfo, cmdOutput, cmdEnd};
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setGeometry(m_twips.px(60 + int(i) * 1900), m_twips.px(60), m_twips.px(1840), m_twips.px(400));
-    VScroll1 = new QScrollBar(Qt::Vertical, client);
-    lblHint[0] =
-        new QLabel(QStringLiteral("表示しきれていない項目があります。右側のスクロールバーで表示可能です。"), client);
-    lblHint[1] = new QLabel(QStringLiteral("ツール未対応のデータ型があります"), client);
-    for (QLabel* hint : lblHint) hint->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
 
     connect(cmdExe, &QPushButton::clicked, this, &frmMasterB::S_Execute);
     connect(cmdClear, &QPushButton::clicked, this, &frmMasterB::S_Clear);
@@ -105,6 +89,7 @@ void frmMasterB::S_BuildRows() {
         const typColumn& col = m_cols[size_t(i)];
         auto* label = new ElidedLabel(col.strName, client);
         auto* null = new QPushButton(client);
+        null->setObjectName(QStringLiteral("chkNull%1").arg(i));
         null->setCheckable(true);
         null->setToolTip(QStringLiteral("NULLを代入する場合はチェック"));
         null->setFocusPolicy(Qt::StrongFocus);

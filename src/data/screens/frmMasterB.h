@@ -3,6 +3,7 @@
 // the insert, update or delete built from them.
 #include "controls/clsTwips.h"
 #include "data/modMaster_S.h"
+#include "ui_frmMasterB.h"
 
 #include <QMainWindow>
 #include <QVariant>
@@ -16,7 +17,7 @@ class QScrollBar;
 class MasterListSink;
 class clsStatusBar;
 
-class frmMasterB : public QMainWindow {
+class frmMasterB : public QMainWindow, private Ui::frmMasterB {
     Q_OBJECT
 public:
     // Builds one row of controls per column of the loaded table model.
@@ -40,16 +41,6 @@ public:
     const std::vector<bool>& F_Edited() const { return m_edited; }
     void S_Scroll(int intValue);
 
-    std::vector<QLabel*> lblField;
-    std::vector<QPushButton*> chkNull;
-    std::vector<QLineEdit*> txtField;
-    QPushButton* cmdExe;
-    QPushButton* cmdClear;
-    QPushButton* cmdInfo;
-    QPushButton* cmdOutput;
-    QPushButton* cmdEnd;
-    QScrollBar* VScroll1;
-    std::array<QLabel*, 2> lblHint{};
     clsStatusBar* statusBar() const { return m_status.get(); }
 
 protected:
@@ -71,6 +62,11 @@ private:
     void S_FocusField(int i);
     bool F_RowVisible(int i) const;
 
+    // One row per column of the table, made at run time.
+    std::vector<QLabel*> lblField;
+    std::vector<QPushButton*> chkNull;
+    std::vector<QLineEdit*> txtField;
+    std::array<QLabel*, 2> lblHint{};
     MasterListSink* m_sink;
     std::vector<typColumn> m_cols;
     std::vector<QVariant> m_loaded;

@@ -16,33 +16,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCancelCaption = QStringLiteral("キャンセル(&C)");
 const QString kStopCaption = QStringLiteral("中断(ESC)");
 const QString kNoContent = QStringLiteral("ファイルの中身がありません。");
-
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(caption);
-    return button;
-}
-
-QPushButton* command(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
-}
 
 // Lets the Stop button be pressed; false once it was.
 bool keepGoing() {
@@ -53,44 +36,10 @@ bool keepGoing() {
 }  // namespace
 
 frmImport::frmImport(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmImport"));
-    setWindowTitle(QStringLiteral("ファイルからデータをインポート"));
+    setupUi(this);
+    optSep[0] = optSep0;
+    optSep[1] = optSep1;
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
-    optSep[0] = option(this, QStringLiteral("optSep0"), QStringLiteral("カンマ区切りのCSVファイル"));
-    optSep[1] = option(this, QStringLiteral("optSep1"), QStringLiteral("タブ区切りのTXTファイル"));
-    optSep[0]->setChecked(true);
-    chkNoOneRead = new QCheckBox(QStringLiteral("１行目はヘッダなので読み込まない"), this);
-    chkNoOneRead->setObjectName(QStringLiteral("chkNoOneRead"));
-    chkNoOneRead->setToolTip(QStringLiteral("１行目を読み込まない場合はチェック"));
-    cmdImport = command(this, QStringLiteral("cmdImport"), QStringLiteral("インポート(&I)"),
-                        QStringLiteral("インポートを実行(Alt+I)"));
-    cmdCancel = command(this, QStringLiteral("cmdCancel"), kCancelCaption, QStringLiteral("キャンセル(Alt+C)"));
-    lblTable = new QLabel(this);
-    lblTable->setObjectName(QStringLiteral("lblTable"));
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    prgImport = new QProgressBar(this);
-    prgImport->setObjectName(QStringLiteral("prgImport"));
-    prgImport->setTextVisible(false);
-
-    auto* kinds = new QGroupBox(this);
-    auto* kindLayout = new QVBoxLayout(kinds);
-    kindLayout->addWidget(optSep[0]);
-    kindLayout->addWidget(optSep[1]);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdImport);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblTable);
-    layout->addWidget(kinds);
-    layout->addWidget(chkNoOneRead);
-    layout->addWidget(lblProgress);
-    layout->addWidget(prgImport);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     showProgress(0, 0, QString());
 
     connect(cmdImport, &QPushButton::clicked, this, &frmImport::cmdImport_Click);

@@ -1,16 +1,13 @@
 #pragma once
 // "ファイルからデータをインポート": adds the lines of a comma- or tab-separated
 // file to the table the table model describes.
+#include "ui_frmImport.h"
+
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 struct ScreenRequest;
 
-class frmImport : public QDialog {
+class frmImport : public QDialog, private Ui::frmImport {
     Q_OBJECT
 public:
     explicit frmImport(QWidget* parent = nullptr);
@@ -21,14 +18,6 @@ public:
     void S_Load(const QString& strTable);
     bool isImporting() const { return m_importing; }
 
-    QRadioButton* optSep[2] = {};
-    QLabel* lblTable = nullptr;  // the table the rows go to
-    QCheckBox* chkNoOneRead = nullptr;
-    QPushButton* cmdImport = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QLabel* lblProgress = nullptr;
-    QProgressBar* prgImport = nullptr;
-
 protected:
     void reject() override;
 
@@ -38,6 +27,7 @@ private:
     void showProgress(int intDone, int intTotal, const QString& strStep);
     void importFile(const QString& strPath);
 
+    QRadioButton* optSep[2] = {};
     QString m_strTable;
     bool m_importing = false;
 };

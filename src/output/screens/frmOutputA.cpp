@@ -5,7 +5,6 @@
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
 #include "controls/WaitCursor.h"
-#include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
 #include "output/modOthers_S_Count.h"
 #include "output/modOthers_S_Design.h"
@@ -24,9 +23,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,120 +31,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QRadioButton* option(QWidget* parent, QLayout* layout, const QString& caption, const QString& tip) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setToolTip(tip);
-    layout->addWidget(o);
-    return o;
-}
-
-QGroupBox* frame(const QString& caption, QWidget* parent, bool vertical = true) {
-    auto* f = new QGroupBox(caption, parent);
-    if (vertical)
-        new QVBoxLayout(f);
-    else
-        new QHBoxLayout(f);
-    return f;
-}
-
-}  // namespace
 
 frmOutputA::frmOutputA(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("ファイル出力"));
-    setModal(true);
-    auto* grid = new QGridLayout(this);
-
-    fraOutput[0] = frame(QStringLiteral("出力する内容"), this);
-    const char* kinds[][2] = {{"データ", "テーブルのデータを出力します"},
-                              {"カラム情報", "テーブルのカラム情報を出力します"},
-                              {"テーブル作成SQL", "テーブル作成SQLファイルを出力します"},
-                              {"Insert文SQL", "データ追加SQLファイルを出力します"}};
-    auto* kindGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        optKind[i] = option(fraOutput[0], fraOutput[0]->layout(), QString::fromUtf8(kinds[i][0]),
-                            QString::fromUtf8(kinds[i][1]));
-        kindGroup->addButton(optKind[i], i);
-    }
-    fraOutput[1] = frame(QStringLiteral("ファイル種類"), this);
-    const char* types[][2] = {{"CSV（カンマ区切り）", "CSVファイルに出力する"},
-                              {"TXT（タブ区切り）", "TXTファイルに出力する"},
-                              {"Excel", "Excelファイルに出力する"},
-                              {"Excel（簡易高速版）", "Excelファイルに出力する(簡易高速版)"},
-                              {"SQL", "SQLファイルに出力する"}};
-    auto* typeGroup = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        optFileType[i] = option(fraOutput[1], fraOutput[1]->layout(), QString::fromUtf8(types[i][0]),
-                                QString::fromUtf8(types[i][1]));
-        typeGroup->addButton(optFileType[i], i);
-    }
-    fraOutput[2] = frame(QStringLiteral("ヘッダ"), this);
-    optHeader[0] = option(fraOutput[2], fraOutput[2]->layout(), QStringLiteral("ヘッダを付ける"),
-                          QStringLiteral("ヘッダを付ける"));
-    optHeader[1] =
-        option(fraOutput[2], fraOutput[2]->layout(), QStringLiteral("ヘッダは不要"), QStringLiteral("ヘッダは不要"));
-    fraOutput[3] = frame(QStringLiteral("罫線"), this);
-    optLine[0] =
-        option(fraOutput[3], fraOutput[3]->layout(), QStringLiteral("罫線を引く"), QStringLiteral("罫線を引く"));
-    optLine[1] =
-        option(fraOutput[3], fraOutput[3]->layout(), QStringLiteral("罫線は不要"), QStringLiteral("罫線は不要"));
-
-    fraOutput[4] =
-        frame(QStringLiteral("データ出力時のWHERE句の設定（設定不要の場合は空白にして下さい）"), this, false);
-    lstField = new QListWidget(fraOutput[4]);
-    lstField->setToolTip(QStringLiteral("カラム名一覧です。クリックすると右テキストへカラム名を貼り付けます。"));
-    lstField->setFixedWidth(160);
-    auto* whereBox = new QWidget(fraOutput[4]);
-    auto* whereLayout = new QVBoxLayout(whereBox);
-    whereLayout->setContentsMargins(0, 0, 0, 0);
-    lblSelect = new ElidedLabel(whereBox);
-    lblWhere = new QLabel(QStringLiteral("WHERE"), whereBox);
-    txtWhere = new QPlainTextEdit(whereBox);
-    txtWhere->setToolTip(QStringLiteral("WHERE句を入力して下さい"));
-    whereLayout->addWidget(lblSelect);
-    whereLayout->addWidget(lblWhere);
-    whereLayout->addWidget(txtWhere);
-    fraOutput[4]->layout()->addWidget(lstField);
-    fraOutput[4]->layout()->addWidget(whereBox);
-
-    fraOutput[5] = frame(QStringLiteral("保存先"), this, false);
-    txtPath = new QLineEdit(fraOutput[5]);
-    txtPath->setToolTip(QStringLiteral("保存先のパス"));
+    setupUi(this);
+    fraOutput = {fraOutput0, fraOutput1, fraOutput2, fraOutput3, fraOutput4, fraOutput5};
+    optKind = {optKind0, optKind1, optKind2, optKind3};
+    optFileType = {optFileType0, optFileType1, optFileType2, optFileType3, optFileType4};
+    optHeader = {optHeader0, optHeader1};
+    optLine = {optLine0, optLine1};
     txtPath->installEventFilter(this);
-    cmdGetPath = new QPushButton(QStringLiteral("..."), fraOutput[5]);
-    cmdGetPath->setToolTip(QStringLiteral("保存先のパス選択画面を表示します"));
-    cmdGetPath->setFixedWidth(32);
-    fraOutput[5]->layout()->addWidget(txtPath);
-    fraOutput[5]->layout()->addWidget(cmdGetPath);
-
-    chkPrg = new QCheckBox(QStringLiteral("進捗状況の表示"), this);
-    chkPrg->setToolTip(QStringLiteral("進捗状況を表示する場合はチェック"));
-    chkPrg->setChecked(true);
-    prgBar = F_NewProgressBar(this, 280, 20);
-    cmdExe = new QPushButton(QStringLiteral("出力開始(&O)"), this);
-    cmdExe->setToolTip(QStringLiteral("出力を開始します(Alt+O)"));
-    cmdStop = new QPushButton(QStringLiteral("中断"), this);
-    cmdExit = new QPushButton(QStringLiteral("終了(&X)"), this);
-    cmdExit->setToolTip(QStringLiteral("終了して前画面に戻ります(Alt+X)"));
-
-    grid->addWidget(fraOutput[0], 0, 0, 2, 1);
-    grid->addWidget(fraOutput[1], 0, 1, 2, 1);
-    grid->addWidget(fraOutput[2], 0, 2);
-    grid->addWidget(fraOutput[3], 1, 2);
-    grid->addWidget(fraOutput[4], 2, 0, 1, 3);
-    grid->addWidget(fraOutput[5], 3, 0, 1, 3);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(prgBar);
-    bottom->addWidget(chkPrg);
-    bottom->addStretch();
-    bottom->addWidget(cmdExe);
-    bottom->addWidget(cmdStop);
-    bottom->addWidget(cmdExit);
-    grid->addLayout(bottom, 4, 0, 1, 3);
-    setFixedSize(640, 520);
+    // The button's number in its group is the index the click handlers take.
+    auto* kindGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) kindGroup->addButton(optKind[size_t(i)], i);
+    auto* typeGroup = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) typeGroup->addButton(optFileType[size_t(i)], i);
 
     connect(kindGroup, &QButtonGroup::idClicked, this, &frmOutputA::optKind_Click);
     connect(typeGroup, &QButtonGroup::idClicked, this, &frmOutputA::optFileType_Click);

@@ -1,22 +1,14 @@
 #pragma once
 // "ファイル出力": one table's or view's data, design document, CREATE
 // statement or INSERT statements to a CSV, TXT, Excel or SQL file.
-#include "controls/ElidedLabel.h"
+#include "ui_frmOutputA.h"
 
 #include <QDialog>
+#include <array>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 struct ScreenRequest;
 
-class frmOutputA : public QDialog {
+class frmOutputA : public QDialog, private Ui::frmOutputA {
     Q_OBJECT
 public:
     explicit frmOutputA(QWidget* parent = nullptr);
@@ -28,23 +20,6 @@ public:
     // The query of "データ" and "Insert文SQL" for the WHERE box as it stands.
     QString F_OutputSQL() const;
     bool isRunning() const { return m_running; }
-
-    QGroupBox* fraOutput[6] = {};
-    QRadioButton* optKind[4] = {};
-    QRadioButton* optFileType[5] = {};
-    QRadioButton* optHeader[2] = {};
-    QRadioButton* optLine[2] = {};
-    QListWidget* lstField = nullptr;
-    ElidedLabel* lblSelect = nullptr;
-    QLabel* lblWhere = nullptr;
-    QPlainTextEdit* txtWhere = nullptr;
-    QLineEdit* txtPath = nullptr;
-    QPushButton* cmdGetPath = nullptr;
-    QCheckBox* chkPrg = nullptr;
-    QPushButton* cmdExe = nullptr;
-    QPushButton* cmdStop = nullptr;
-    QPushButton* cmdExit = nullptr;
-    QProgressBar* prgBar = nullptr;
 
 protected:
     void reject() override;
@@ -62,6 +37,11 @@ private:
     void setRunning(bool blnRunning, bool blnStoppable);
     void runOutput();
 
+    std::array<QGroupBox*, 6> fraOutput{};
+    std::array<QRadioButton*, 4> optKind{};
+    std::array<QRadioButton*, 5> optFileType{};
+    std::array<QRadioButton*, 2> optHeader{};
+    std::array<QRadioButton*, 2> optLine{};
     QString m_strTable;
     QString m_strChosenPath;  // the save dialog's choice, whose replacement it confirmed
     int m_intFileType = 0;

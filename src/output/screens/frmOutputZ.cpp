@@ -4,7 +4,6 @@
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
-#include "controls/WidgetFactory.h"
 #include "controls/clsFile.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Path.h"
@@ -17,70 +16,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
 frmOutputZ::frmOutputZ(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("一括ファイル出力"));
-    setModal(true);
-    auto* grid = new QGridLayout(this);
-    cboUser = new QComboBox(this);
-    cboUser->setToolTip(QStringLiteral("ユーザを選択して下さい"));
-    cboKind = new QComboBox(this);
-    cboKind->setToolTip(QStringLiteral("オブジェクトの種類を選択して下さい"));
-    lstObject = new QListWidget(this);
-    lstObject->setSelectionMode(QAbstractItemView::MultiSelection);
-    lstObject->setToolTip(QStringLiteral("オブジェクト一覧"));
-    cmdSelect[0] = new QPushButton(QStringLiteral("全て選択"), this);
-    cmdSelect[0]->setToolTip(QStringLiteral("全て選択します"));
-    cmdSelect[1] = new QPushButton(QStringLiteral("全て解除"), this);
-    cmdSelect[1]->setToolTip(QStringLiteral("全て解除します"));
-    chkNoSchema = new QCheckBox(QStringLiteral("スキーマ名を省略する(Access版では効果がありません)"), this);
-    chkNoSchema->setToolTip(QStringLiteral("スキーマ名を省略する場合はチェック"));
-    chkSepFile = new QCheckBox(QStringLiteral("各オブジェクトごとにファイルを分ける"), this);
-    chkSepFile->setToolTip(QStringLiteral("各オブジェクトごとにファイルを分ける場合はチェック"));
-    cboFile = new QComboBox(this);
-    cboFile->setToolTip(QStringLiteral("ファイルの出力内容"));
-    fraOutput = new QGroupBox(QStringLiteral("保存先"), this);
-    auto* pathRow = new QHBoxLayout(fraOutput);
-    txtPath = new QLineEdit(fraOutput);
-    txtPath->setToolTip(QStringLiteral("保存先のパス"));
+    setupUi(this);
+    cmdSelect[0] = cmdSelect0;
+    cmdSelect[1] = cmdSelect1;
     txtPath->installEventFilter(this);
-    cmdGetPath = new QPushButton(QStringLiteral("..."), fraOutput);
-    cmdGetPath->setToolTip(QStringLiteral("保存先のパス選択画面を表示します"));
-    cmdGetPath->setFixedWidth(32);
-    pathRow->addWidget(txtPath);
-    pathRow->addWidget(cmdGetPath);
-    prgBar = F_NewProgressBar(this, 200, 20);
-    cmdExe = new QPushButton(QStringLiteral("出力開始(&O)"), this);
-    cmdExe->setToolTip(QStringLiteral("出力を開始します(Alt+O)"));
-    cmdStop = new QPushButton(QStringLiteral("中断"), this);
-    cmdStop->setToolTip(QStringLiteral("処理を中断します"));
-    cmdExit = new QPushButton(QStringLiteral("終了(&X)"), this);
-    cmdExit->setToolTip(QStringLiteral("終了して前画面に戻ります(Alt+X)"));
-
-    grid->addWidget(cboUser, 0, 0);
-    grid->addWidget(cboKind, 0, 1);
-    grid->addWidget(lstObject, 1, 0, 1, 2);
-    grid->addWidget(cmdSelect[0], 2, 0);
-    grid->addWidget(cmdSelect[1], 2, 1);
-    grid->addWidget(chkNoSchema, 3, 0, 1, 2);
-    grid->addWidget(chkSepFile, 4, 0, 1, 2);
-    grid->addWidget(cboFile, 5, 0, 1, 2);
-    grid->addWidget(fraOutput, 6, 0, 1, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(prgBar);
-    bottom->addStretch();
-    bottom->addWidget(cmdExe);
-    bottom->addWidget(cmdStop);
-    bottom->addWidget(cmdExit);
-    grid->addLayout(bottom, 7, 0, 1, 2);
-    setFixedSize(460, 520);
 
     connect(cboUser, &QComboBox::currentIndexChanged, this, &frmOutputZ::fillObjects);
     connect(cboKind, &QComboBox::currentIndexChanged, this, &frmOutputZ::fillObjects);

@@ -16,25 +16,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setAutoDefault(false);
-    return result;
-}
-
 QFont gothic(int intPoints) {
     return QFont(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                              QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")},
@@ -61,88 +50,13 @@ struct KnownModel {
 }  // namespace
 
 frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
-    setObjectName(QStringLiteral("frmAlter"));
-    auto* central = new QWidget(this);
-    cboMode = new QComboBox(central);
-    cboMode->setObjectName(QStringLiteral("cboMode"));
-    cboMode->addItems({QStringLiteral("カラム追加・削除モード"), QStringLiteral("制約削除モード"),
-                       QStringLiteral("その他 SQL 文実行モード")});
-    stkModes = new QStackedWidget(central);
-
-    fraMode[0] = new QGroupBox(QStringLiteral("カラム追加・削除"), stkModes);
-    picLV = new QWidget(fraMode[0]);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setMinimumSize(840, 300);
-    const QStringList editCaptions{QStringLiteral("カラムの追加(&F)"), QStringLiteral("追加カラムの変更(&U)"),
-                                   QStringLiteral("カラムの削除切り替え(&D)"),
-                                   QStringLiteral("カラム辞書から追加(&A)")};
-    for (int i = 0; i < 4; ++i)
-        cmdColumnEdit[i] = button(fraMode[0], QStringLiteral("cmdColumnEdit%1").arg(i), editCaptions[i]);
-    cmdExe = button(fraMode[0], QStringLiteral("cmdExe"), QStringLiteral("変更内容をデータベースに反映(&E)"));
-    auto* mode0 = new QVBoxLayout(fraMode[0]);
-    mode0->addWidget(picLV, 1);
-    auto* edits = new QHBoxLayout;
-    for (QPushButton* b : cmdColumnEdit) edits->addWidget(b);
-    edits->addStretch();
-    edits->addWidget(cmdExe);
-    mode0->addLayout(edits);
-
-    fraMode[1] = new QGroupBox(QStringLiteral("制約削除"), stkModes);
-    lstConst = new QListWidget(fraMode[1]);
-    lstConst->setObjectName(QStringLiteral("lstConst"));
+    setupUi(this);
+    fraMode = {fraMode0, fraMode1, fraMode2};
+    cmdColumnEdit = {cmdColumnEdit0, cmdColumnEdit1, cmdColumnEdit2, cmdColumnEdit3};
+    lblPaste = {lblPaste0, lblPaste1, lblPaste2, lblPaste3};
     lstConst->setFont(gothic(12));
-    chkCascade = new QCheckBox(QStringLiteral("CASCADE"), fraMode[1]);
-    chkCascade->setObjectName(QStringLiteral("chkCascade"));
-    cmdDropConst = button(fraMode[1], QStringLiteral("cmdDropConst"), QStringLiteral("選択制約を削除する(&D)"));
-    auto* mode1 = new QVBoxLayout(fraMode[1]);
-    mode1->addWidget(lstConst, 1);
-    auto* drops = new QHBoxLayout;
-    drops->addWidget(chkCascade);
-    drops->addStretch();
-    drops->addWidget(cmdDropConst);
-    mode1->addLayout(drops);
-
-    fraMode[2] = new QGroupBox(QStringLiteral("SQL文実行"), stkModes);
-    lblOther = new ElidedLabel(fraMode[2]);
-    lblOther->setObjectName(QStringLiteral("lblOther"));
-    lblOther->setTextFormat(Qt::PlainText);
-    const QStringList pasteCaptions{QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("UQ"),
-                                    QStringLiteral("CK")};
-    auto* pastes = new QHBoxLayout;
-    pastes->addWidget(lblOther, 1);
-    for (int i = 0; i < 4; ++i) {
-        lblPaste[i] = new QLabel(QStringLiteral("<u>%1</u>").arg(pasteCaptions[i]), fraMode[2]);
-        lblPaste[i]->setObjectName(QStringLiteral("lblPaste%1").arg(i));
-        lblPaste[i]->setCursor(Qt::PointingHandCursor);
-        lblPaste[i]->installEventFilter(this);
-        pastes->addWidget(lblPaste[i]);
-    }
-    txtSQL = new QPlainTextEdit(fraMode[2]);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSQL->setFont(gothic(10));
-    cmdExecute = button(fraMode[2], QStringLiteral("cmdExecute"), QStringLiteral("このSQL文を実行する(&E)"));
-    auto* mode2 = new QVBoxLayout(fraMode[2]);
-    mode2->addLayout(pastes);
-    mode2->addWidget(txtSQL, 1);
-    auto* execute = new QHBoxLayout;
-    execute->addStretch();
-    execute->addWidget(cmdExecute);
-    mode2->addLayout(execute);
-
-    for (QGroupBox* frame : fraMode) stkModes->addWidget(frame);
-    cmdExit = button(central, QStringLiteral("cmdExit"), QStringLiteral("終了(&X)"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(cboMode);
-    top->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(central);
-    layout->addLayout(top);
-    layout->addWidget(stkModes, 1);
-    layout->addLayout(bottom);
-    setCentralWidget(central);
+    for (QLabel* paste : lblPaste) paste->installEventFilter(this);
 
     m_lv = F_CreateReportList(picLV, false);
     const struct {

@@ -2,25 +2,17 @@
 // The table alteration screen: add and drop columns, drop a constraint, or
 // run a free ALTER TABLE statement on one table.
 #include "schema/modAlter.h"
+#include "ui_frmAlter.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <memory>
 
-class ElidedLabel;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
 class clsListViewEX;
 struct ScreenRequest;
 
-class frmAlter : public QMainWindow {
+class frmAlter : public QMainWindow, private Ui::frmAlter {
     Q_OBJECT
 public:
     // owner is shown again when this screen closes.
@@ -61,20 +53,9 @@ private:
 
     QPointer<QWidget> m_owner;
     QString m_strTable;
-    QComboBox* cboMode;
-    QStackedWidget* stkModes;
     std::array<QGroupBox*, 3> fraMode{};
-    QWidget* picLV;
     std::array<QPushButton*, 4> cmdColumnEdit{};
-    QPushButton* cmdExe;
-    QListWidget* lstConst;
-    QCheckBox* chkCascade;
-    QPushButton* cmdDropConst;
-    ElidedLabel* lblOther;
     std::array<QLabel*, 4> lblPaste{};
-    QPlainTextEdit* txtSQL;
-    QPushButton* cmdExecute;
-    QPushButton* cmdExit;
     std::unique_ptr<clsListViewEX> m_lv;
 };
 

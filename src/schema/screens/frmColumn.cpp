@@ -10,18 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 const QColor kFocusColour(255, 255, 100);
-constexpr int kBoxWidth = 90;
 
 void paintBase(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
     QPalette palette = widget->palette();
@@ -29,80 +24,15 @@ void paintBase(QWidget* widget, const QColor& colour, QPalette::ColorRole role) 
     widget->setPalette(palette);
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(kBoxWidth);
-    return box;
-}
 }  // namespace
 
 frmColumn::frmColumn(QWidget* parent) : QDialog(parent), m_upDowns(std::make_unique<clsControl>()) {
-    setObjectName(QStringLiteral("frmColumn"));
-    setWindowTitle(QStringLiteral("カラム定義"));
+    setupUi(this);
+    lblSub = {lblSub0, lblSub1, lblSub2, lblSub3, lblSub4, lblSub5, lblSub6};
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
-    const QStringList captions{QStringLiteral("カラム名"), QStringLiteral("データ型"),
-                               QStringLiteral("長さ"),     QStringLiteral("以下は必要であれば設定して下さい"),
-                               QStringLiteral("DEFAULT"),  QStringLiteral("NULL"),
-                               QStringLiteral("UNIQUE")};
-    for (int i = 0; i < 7; ++i) {
-        lblSub[i] = new QLabel(captions[i], this);
-        lblSub[i]->setObjectName(QStringLiteral("lblSub%1").arg(i));
-    }
-    txtFieldName = new QLineEdit(this);
-    txtFieldName->setObjectName(QStringLiteral("txtFieldName"));
     txtFieldName->setMaxLength(kMaxNameBytes);
-    txtFieldName->setMinimumWidth(260);
-    cboType = new QComboBox(this);
-    cboType->setObjectName(QStringLiteral("cboType"));
     for (const typColumnType& type : F_ColumnTypes()) cboType->addItem(QLatin1String(type.name));
-    txtLen = numberBox(this, "txtLen");
     m_lenWidth = txtLen->width();
-    txtKeta = numberBox(this, "txtKeta");
-    chkNotNull = new QCheckBox(QStringLiteral("NULLを許可しない"), this);
-    chkNotNull->setObjectName(QStringLiteral("chkNotNull"));
-    txtDefault = new QLineEdit(this);
-    txtDefault->setObjectName(QStringLiteral("txtDefault"));
-    txtDefault->setMaxLength(30);
-    chkUnique = new QCheckBox(QStringLiteral("ユニーク(一意)に設定"), this);
-    chkUnique->setObjectName(QStringLiteral("chkUnique"));
-    cmdExe = new QPushButton(QStringLiteral("登録(&R)"), this);
-    cmdExe->setObjectName(QStringLiteral("cmdExe"));
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* button : {cmdExe, cmdCancel}) button->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblSub[0], 0, 0);
-    grid->addWidget(txtFieldName, 0, 1, 1, 3);
-    grid->addWidget(lblSub[1], 1, 0);
-    grid->addWidget(cboType, 1, 1, 1, 2);
-    grid->addWidget(lblSub[2], 2, 0);
-    grid->addWidget(txtLen, 2, 1);
-    grid->addWidget(txtKeta, 2, 2);
-    grid->setColumnStretch(3, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 3, 0, 1, 4);
-    grid->addWidget(lblSub[3], 4, 0, 1, 4);
-    grid->addWidget(lblSub[5], 5, 0);
-    grid->addWidget(chkNotNull, 5, 1, 1, 3);
-    grid->addWidget(lblSub[4], 6, 0);
-    grid->addWidget(txtDefault, 6, 1, 1, 3);
-    grid->addWidget(lblSub[6], 7, 0);
-    grid->addWidget(chkUnique, 7, 1, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExe);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QColor formColour = palette().color(QPalette::Window);
     for (QCheckBox* box : {chkNotNull, chkUnique}) {

@@ -1,18 +1,15 @@
 #pragma once
 // The column dialog: one column definition line in, the edited line out.
+#include "ui_frmColumn.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class clsControl;
 struct ScreenRequest;
 
-class frmColumn : public QDialog {
+class frmColumn : public QDialog, private Ui::frmColumn {
     Q_OBJECT
 public:
     explicit frmColumn(QWidget* parent = nullptr);
@@ -34,15 +31,6 @@ private:
     void S_Register();
 
     std::array<QLabel*, 7> lblSub{};
-    QLineEdit* txtFieldName;
-    QComboBox* cboType;
-    QLineEdit* txtLen;
-    QLineEdit* txtKeta;
-    QCheckBox* chkNotNull;
-    QLineEdit* txtDefault;
-    QCheckBox* chkUnique;
-    QPushButton* cmdExe;
-    QPushButton* cmdCancel;
 
     std::unique_ptr<clsControl> m_upDowns;
     long m_lenUpDown = 0;

@@ -7,7 +7,6 @@
 #include "controls/DialogSeam.h"
 #include "controls/FocusColour.h"
 #include "controls/WaitCursor.h"
-#include "controls/WidgetFactory.h"
 #include "schema/modCreateIDX.h"
 #include "schema/screens/ScreenSupport.h"
 #include "services/modExeSQL_S.h"
@@ -15,73 +14,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmCreateIDX::frmCreateIDX(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCreateIDX"));
-    setWindowTitle(QStringLiteral("インデックス作成"));
+    setupUi(this);
+    cmdCreate[0] = cmdCreate0;
+    cmdCreate[1] = cmdCreate1;
+    mainLayout->setMenuBar(menuBar);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-
-    txtIdxName = F_NewTextBox(this, QStringLiteral("txtIdxName"), QString());
-    cboUser = new QComboBox(this);
-    cboUser->setObjectName(QStringLiteral("cboUser"));
-    cboTable = new QComboBox(this);
-    cboTable->setObjectName(QStringLiteral("cboTable"));
-    lstField = new QListWidget(this);
-    lstField->setObjectName(QStringLiteral("lstField"));
-    cmdAscDesc = F_NewButton(this, QStringLiteral("cmdAscDesc"), QStringLiteral("昇順・降順切替"), QString());
-    chkUQ = F_NewCheckBox(this, QStringLiteral("chkUQ"), QStringLiteral("UNIQUE"), QString());
-    cmdCreate[0] = F_NewButton(this, QStringLiteral("cmdCreate0"), QStringLiteral("作成開始"), QString());
-    cmdCreate[1] = F_NewButton(this, QStringLiteral("cmdCreate1"), QStringLiteral("SQL表示"), QString());
-    cmdExit = F_NewButton(this, QStringLiteral("cmdExit"), QStringLiteral("終了"), QString());
     for (QWidget* field : std::initializer_list<QWidget*>{txtIdxName, cboUser, cboTable, lstField})
         S_ColourOnFocus(field);
-
-    auto* menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(QStringLiteral("ファイル(&F)"));
-    QAction* mnuCreate = file->addAction(QStringLiteral("作成開始"));
-    mnuCreate->setShortcut(Qt::Key_F8);
-    QAction* mnuShow = file->addAction(QStringLiteral("SQL表示(&D)"));
-    QAction* mnuExit = file->addAction(QStringLiteral("終了(&X)"));
-    QMenu* edit = menuBar->addMenu(QStringLiteral("編集(&E)"));
-    QAction* mnuAscDesc = edit->addAction(QStringLiteral("昇順・降順切替"));
-    mnuUnique = edit->addAction(QStringLiteral("UNIQUE(&U)"));
-    mnuUnique->setCheckable(true);
-
-    auto* grid = new QGridLayout;
-    const auto label = [&](const QString& caption) { return new QLabel(caption, this); };
-    grid->addWidget(label(QStringLiteral("インデックス名")), 0, 0);
-    grid->addWidget(txtIdxName, 0, 1);
-    grid->addWidget(label(QStringLiteral("ユーザ名")), 1, 0);
-    grid->addWidget(cboUser, 1, 1);
-    grid->addWidget(label(QStringLiteral("テーブル名")), 2, 0);
-    grid->addWidget(cboTable, 2, 1);
-    grid->addWidget(label(QStringLiteral("使用カラム")), 3, 0, Qt::AlignTop);
-    grid->addWidget(lstField, 3, 1);
-    auto* options = new QHBoxLayout;
-    options->addWidget(cmdAscDesc);
-    options->addWidget(chkUQ);
-    options->addStretch();
-    grid->addLayout(options, 4, 1);
-    grid->setColumnMinimumWidth(1, 320);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCreate[0]);
-    buttons->addWidget(cmdCreate[1]);
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cboUser, &QComboBox::currentIndexChanged, this, &frmCreateIDX::loadObjects);
     connect(cboTable, &QComboBox::currentIndexChanged, this, &frmCreateIDX::loadColumns);

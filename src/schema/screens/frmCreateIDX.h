@@ -1,16 +1,12 @@
 #pragma once
 // "インデックス作成": names an index, picks the object and ticks its key columns.
+#include "ui_frmCreateIDX.h"
+
 #include <QDialog>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 struct ScreenRequest;
 
-class frmCreateIDX : public QDialog {
+class frmCreateIDX : public QDialog, private Ui::frmCreateIDX {
     Q_OBJECT
 public:
     explicit frmCreateIDX(QWidget* parent = nullptr);
@@ -23,22 +19,14 @@ public:
     void S_ShowSQL();
     void S_ToggleDirection();
 
-    QLineEdit* txtIdxName = nullptr;
-    QComboBox* cboUser = nullptr;
-    QComboBox* cboTable = nullptr;
-    QListWidget* lstField = nullptr;
-    QPushButton* cmdAscDesc = nullptr;
-    QCheckBox* chkUQ = nullptr;
-    QPushButton* cmdCreate[2] = {};
-    QPushButton* cmdExit = nullptr;
-    QAction* mnuUnique = nullptr;
-
 signals:
     void indexCreated();
 
 private:
     void loadObjects();
     void loadColumns();
+
+    QPushButton* cmdCreate[2] = {};
 };
 
 // Screen registry entry "frmCreateIDX": hides request.parent while open and

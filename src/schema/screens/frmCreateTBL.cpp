@@ -16,9 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,7 +26,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kRightButton = 2;
@@ -42,18 +38,9 @@ QStringList F_ColumnLines(const clsListViewEX& lv) {
     for (const typDicRow& row : F_GetColumnRows(lv)) lines << F_DicRowLine(row);
     return lines;
 }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setAutoDefault(false);
-    return result;
-}
 }  // namespace
 
 frmCreateTBL::frmCreateTBL(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
-    setObjectName(QStringLiteral("frmCreateTBL"));
-    setWindowTitle(QStringLiteral("テーブル作成画面"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     S_BuildControls();
     S_BuildMenus();
@@ -64,104 +51,17 @@ frmCreateTBL::frmCreateTBL(QWidget* owner) : QMainWindow(nullptr), m_owner(owner
 frmCreateTBL::~frmCreateTBL() = default;
 
 void frmCreateTBL::S_BuildControls() {
-    auto* central = new QWidget(this);
-    stkPages = new QStackedWidget(central);
-
-    fraMode[0] = new QGroupBox(QStringLiteral("テーブル名＆カラム設定"), stkPages);
-    fraMode[0]->setObjectName(QStringLiteral("fraMode0"));
-    lblSub[0] = new QLabel(QStringLiteral("テーブル名"), fraMode[0]);
-    txtTableName = new QLineEdit(fraMode[0]);
-    txtTableName->setObjectName(QStringLiteral("txtTableName"));
-    picLV = new QWidget(fraMode[0]);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    picLV->setMinimumSize(600, 300);
-    const QStringList colCaptions{QStringLiteral("新規追加"), QStringLiteral("変更"), QStringLiteral("削除")};
-    for (int i = 0; i < 3; ++i)
-        cmdColEdit[i] = button(fraMode[0], QStringLiteral("cmdColEdit%1").arg(i), colCaptions[i]);
-    cmdColFromDic = button(fraMode[0], QStringLiteral("cmdColFromDic"), QStringLiteral("カラム辞書から追加"));
-    cmdColToDic = button(fraMode[0], QStringLiteral("cmdColToDic"), QStringLiteral("カラム辞書へ追加"));
-    cmdColMove[0] = button(fraMode[0], QStringLiteral("cmdColMove0"), QStringLiteral("上へ移動"));
-    cmdColMove[1] = button(fraMode[0], QStringLiteral("cmdColMove1"), QStringLiteral("下へ移動"));
-    cmdMove[0] = button(fraMode[0], QStringLiteral("cmdMove0"), QStringLiteral("次へ"));
-    auto* page1 = new QGridLayout(fraMode[0]);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(lblSub[0]);
-    nameRow->addWidget(txtTableName, 1);
-    page1->addLayout(nameRow, 0, 0, 1, 2);
-    page1->addWidget(picLV, 1, 0);
-    auto* side = new QVBoxLayout;
-    for (QPushButton* b : {cmdColEdit[0], cmdColEdit[1], cmdColEdit[2]}) side->addWidget(b);
-    side->addSpacing(12);
-    side->addWidget(cmdColFromDic);
-    side->addWidget(cmdColToDic);
-    side->addSpacing(12);
-    side->addWidget(cmdColMove[0]);
-    side->addWidget(cmdColMove[1]);
-    side->addStretch();
-    side->addWidget(cmdMove[0]);
-    page1->addLayout(side, 1, 1);
-
-    fraMode[1] = new QGroupBox(QStringLiteral("制約条件設定"), stkPages);
-    fraMode[1]->setObjectName(QStringLiteral("fraMode1"));
-    chkPK = new QCheckBox(QStringLiteral("プライマリーキーを使用する"), fraMode[1]);
-    chkPK->setObjectName(QStringLiteral("chkPK"));
-    lblSub[1] = new QLabel(QStringLiteral("プライマリーキー名"), fraMode[1]);
-    txtPK = new QLineEdit(fraMode[1]);
-    txtPK->setObjectName(QStringLiteral("txtPK"));
-    cboPK = new QComboBox(fraMode[1]);
-    cboPK->setObjectName(QStringLiteral("cboPK"));
-    lstPK = new QListWidget(fraMode[1]);
-    lstPK->setObjectName(QStringLiteral("lstPK"));
-    lstPK->setContextMenuPolicy(Qt::CustomContextMenu);
-    cmdPKEdit[0] = button(fraMode[1], QStringLiteral("cmdPKEdit0"), QStringLiteral("キーへ追加"));
-    cmdPKEdit[1] = button(fraMode[1], QStringLiteral("cmdPKEdit1"), QStringLiteral("キーから削除"));
-    cmdPKMove[0] = button(fraMode[1], QStringLiteral("cmdPKMove0"), QStringLiteral("上へ移動"));
-    cmdPKMove[1] = button(fraMode[1], QStringLiteral("cmdPKMove1"), QStringLiteral("下へ移動"));
-    lblSub[2] = new QLabel(QStringLiteral("その他SQL文（設定で足らないSQL文はここに追記して下さい）"), fraMode[1]);
-    const QStringList pasteCaptions{QStringLiteral("FK"), QStringLiteral("UQ"), QStringLiteral("CK")};
-    for (int i = 0; i < 3; ++i) {
-        lblPaste[i] = new QLabel(QStringLiteral("<u>%1</u>").arg(pasteCaptions[i]), fraMode[1]);
-        lblPaste[i]->setObjectName(QStringLiteral("lblPaste%1").arg(i));
-        lblPaste[i]->setCursor(Qt::PointingHandCursor);
-        lblPaste[i]->installEventFilter(this);
-    }
-    txtAddWhere = new QPlainTextEdit(fraMode[1]);
-    txtAddWhere->setObjectName(QStringLiteral("txtAddWhere"));
-    txtAddWhere->setLineWrapMode(QPlainTextEdit::NoWrap);
-    cmdMove[1] = button(fraMode[1], QStringLiteral("cmdMove1"), QStringLiteral("前へ"));
-    auto* page2 = new QGridLayout(fraMode[1]);
-    page2->addWidget(chkPK, 0, 0, 1, 3);
-    page2->addWidget(lblSub[1], 1, 0);
-    page2->addWidget(txtPK, 1, 1, 1, 2);
-    page2->addWidget(cboPK, 2, 0, 1, 2);
-    page2->addWidget(cmdPKEdit[0], 2, 2);
-    page2->addWidget(lstPK, 3, 0, 3, 2);
-    page2->addWidget(cmdPKEdit[1], 3, 2);
-    page2->addWidget(cmdPKMove[0], 4, 2);
-    page2->addWidget(cmdPKMove[1], 5, 2);
-    auto* pasteRow = new QHBoxLayout;
-    pasteRow->addWidget(lblSub[2], 1);
-    for (QLabel* label : lblPaste) pasteRow->addWidget(label);
-    page2->addLayout(pasteRow, 6, 0, 1, 3);
-    page2->addWidget(txtAddWhere, 7, 0, 1, 3);
-    page2->addWidget(cmdMove[1], 8, 2);
-    page2->setRowStretch(7, 1);
-
-    stkPages->addWidget(fraMode[0]);
-    stkPages->addWidget(fraMode[1]);
-
-    cmdCreate[0] = button(central, QStringLiteral("cmdCreate0"), QStringLiteral("作成開始(F5)"));
-    cmdCreate[1] = button(central, QStringLiteral("cmdCreate1"), QStringLiteral("SQL表示(&D)"));
-    cmdExit = button(central, QStringLiteral("cmdExit"), QStringLiteral("終了(&X)"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdCreate[0]);
-    bottom->addWidget(cmdCreate[1]);
-    bottom->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(stkPages);
-    layout->addLayout(bottom);
-    setCentralWidget(central);
+    setupUi(this);
+    fraMode = {fraMode0, fraMode1};
+    lblSub = {lblSub0, lblSub1, lblSub2};
+    cmdColEdit = {cmdColEdit0, cmdColEdit1, cmdColEdit2};
+    cmdColMove = {cmdColMove0, cmdColMove1};
+    cmdMove = {cmdMove0, cmdMove1};
+    cmdPKEdit = {cmdPKEdit0, cmdPKEdit1};
+    cmdPKMove = {cmdPKMove0, cmdPKMove1};
+    lblPaste = {lblPaste0, lblPaste1, lblPaste2};
+    cmdCreate = {cmdCreate0, cmdCreate1};
+    for (QLabel* paste : lblPaste) paste->installEventFilter(this);
 
     m_lv = std::make_unique<clsListViewEX>();
     m_lv->TargetPictureBox(picLV);

@@ -1,6 +1,8 @@
 #pragma once
 // The table creation wizard: names and columns on page 1, the primary key
 // and further constraint text on page 2.
+#include "ui_frmCreateTBL.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -8,20 +10,11 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
 class clsListViewEX;
 struct ScreenRequest;
 
-class frmCreateTBL : public QMainWindow {
+class frmCreateTBL : public QMainWindow, private Ui::frmCreateTBL {
     Q_OBJECT
 public:
     // owner is the screen to refresh after a table was created and to show
@@ -67,26 +60,15 @@ private:
     // The column lines as they were at opening, cloning or the last creation:
     // closing with other lines asks first.
     QStringList m_linesKept;
-    QStackedWidget* stkPages;
     std::array<QGroupBox*, 2> fraMode{};
     std::array<QLabel*, 3> lblSub{};
-    QLineEdit* txtTableName;
-    QWidget* picLV;
     std::array<QPushButton*, 3> cmdColEdit{};
-    QPushButton* cmdColFromDic;
-    QPushButton* cmdColToDic;
     std::array<QPushButton*, 2> cmdColMove{};
     std::array<QPushButton*, 2> cmdMove{};
-    QCheckBox* chkPK;
-    QLineEdit* txtPK;
-    QComboBox* cboPK;
-    QListWidget* lstPK;
     std::array<QPushButton*, 2> cmdPKEdit{};
     std::array<QPushButton*, 2> cmdPKMove{};
     std::array<QLabel*, 3> lblPaste{};
-    QPlainTextEdit* txtAddWhere;
     std::array<QPushButton*, 2> cmdCreate{};
-    QPushButton* cmdExit;
 
     QAction* mnuNext;
     QAction* mnuBack;

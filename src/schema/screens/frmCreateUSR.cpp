@@ -3,72 +3,25 @@
 #include "basics/clsString.h"
 #include "catalogue/modDBInfo_S.h"
 #include "controls/DialogSeam.h"
-#include "controls/WidgetFactory.h"
 #include "schema/modCreateUSR.h"
 #include "schema/screens/ScreenSupport.h"
 #include "services/modScreens.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 frmCreateUSR::frmCreateUSR(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCreateUSR"));
-    setWindowTitle(QStringLiteral("ユーザ作成画面"));
+    setupUi(this);
+    oprUseLogin[0] = oprUseLogin0;
+    oprUseLogin[1] = oprUseLogin1;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     QFont font(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                            QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSizeF(9.75);
     setFont(font);
-
-    fraLogin = new QGroupBox(QStringLiteral("ログイン"), this);
-    fraLogin->setObjectName(QStringLiteral("fraLogin"));
-    oprUseLogin[0] = new QRadioButton(QStringLiteral("既存のログインを利用"), fraLogin);
-    oprUseLogin[0]->setObjectName(QStringLiteral("oprUseLogin0"));
-    oprUseLogin[1] = new QRadioButton(QStringLiteral("新規ログインを作成"), fraLogin);
-    oprUseLogin[1]->setObjectName(QStringLiteral("oprUseLogin1"));
-    oprUseLogin[0]->setChecked(true);
-    cboLogin = new QComboBox(fraLogin);
-    cboLogin->setObjectName(QStringLiteral("cboLogin"));
-    txtLoginName = F_NewTextBox(fraLogin, QStringLiteral("txtLoginName"), QString());
-    txtPassword = F_NewTextBox(fraLogin, QStringLiteral("txtPassword"), QString());
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cboDatabase = new QComboBox(fraLogin);
-    cboDatabase->setObjectName(QStringLiteral("cboDatabase"));
-    txtUserName = F_NewTextBox(this, QStringLiteral("txtUserName"), QString());
-    cmdCreate = F_NewButton(this, QStringLiteral("cmdCreate"), QStringLiteral("作成開始"), QString());
-    cmdExit = F_NewButton(this, QStringLiteral("cmdExit"), QStringLiteral("終了"), QString());
-
-    auto* grid = new QGridLayout(fraLogin);
-    grid->addWidget(oprUseLogin[0], 0, 0, 1, 2);
-    grid->addWidget(cboLogin, 1, 1);
-    grid->addWidget(oprUseLogin[1], 2, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("ログイン名"), fraLogin), 3, 0);
-    grid->addWidget(txtLoginName, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("パスワード"), fraLogin), 4, 0);
-    grid->addWidget(txtPassword, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("規定データベース"), fraLogin), 5, 0);
-    grid->addWidget(cboDatabase, 5, 1);
-    grid->setColumnMinimumWidth(1, 240);
-    auto* userRow = new QHBoxLayout;
-    userRow->addWidget(new QLabel(QStringLiteral("ユーザ名"), this));
-    userRow->addWidget(txtUserName, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCreate);
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraLogin);
-    layout->addLayout(userRow);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCreate, &QPushButton::clicked, this, &frmCreateUSR::S_Create);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);

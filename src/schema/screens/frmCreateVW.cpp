@@ -5,7 +5,6 @@
 #include "catalogue/modDBInfo_S.h"
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
-#include "controls/WidgetFactory.h"
 #include "schema/modCreateVW.h"
 #include "schema/modObjectName.h"
 #include "schema/screens/ScreenSupport.h"
@@ -13,16 +12,11 @@
 #include "services/modScreens.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,93 +30,19 @@ QFont gothic() {
 }  // namespace
 
 frmCreateVW::frmCreateVW(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCreateVW"));
-    setWindowTitle(QStringLiteral("ビュー作成画面"));
+    setupUi(this);
+    cmdEditTable[0] = cmdEditTable0;
+    cmdEditTable[1] = cmdEditTable1;
+    cmdMoveV[0] = cmdMoveV0;
+    cmdMoveV[1] = cmdMoveV1;
+    cmdCreate[0] = cmdCreate0;
+    cmdCreate[1] = cmdCreate1;
+    mnuEdit = menuEdit->menuAction();
+    m_pages = pages;
+    mainLayout->setMenuBar(menuBar);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setFont(gothic());
-
-    auto* page1 = new QGroupBox(QStringLiteral("使用テーブル選択"), this);
-    txtViewName = F_NewTextBox(page1, QStringLiteral("txtViewName"), QString());
-    lstTable = new QListWidget(page1);
-    lstTable->setObjectName(QStringLiteral("lstTable"));
-    lstTable->setToolTip(QStringLiteral("テーブル＆ビュー一覧です。"));
-    cmdEditTable[0] = F_NewButton(page1, QStringLiteral("cmdEditTable0"), QStringLiteral("全てのチェックをはずす"), {});
-    cmdEditTable[1] =
-        F_NewButton(page1, QStringLiteral("cmdEditTable1"), QStringLiteral("選択テーブルに別名を付ける"), {});
-    cmdMoveV[0] = F_NewButton(page1, QStringLiteral("cmdMoveV0"), QStringLiteral("次へ"), {});
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("ビュー名"), page1));
-    nameRow->addWidget(txtViewName, 1);
-    auto* page1Buttons = new QHBoxLayout;
-    page1Buttons->addWidget(cmdEditTable[0]);
-    page1Buttons->addWidget(cmdEditTable[1]);
-    page1Buttons->addStretch();
-    page1Buttons->addWidget(cmdMoveV[0]);
-    auto* page1Layout = new QVBoxLayout(page1);
-    page1Layout->addLayout(nameRow);
-    page1Layout->addWidget(lstTable, 1);
-    page1Layout->addLayout(page1Buttons);
-
-    auto* page2 = new QGroupBox(QStringLiteral("SQL 作成"), this);
-    lstFieldV = new QListWidget(page2);
-    lstFieldV->setObjectName(QStringLiteral("lstFieldV"));
-    cboPaste = new QComboBox(page2);
-    cboPaste->setObjectName(QStringLiteral("cboPaste"));
-    lblCreate = new QLabel(page2);
-    lblCreate->setObjectName(QStringLiteral("lblCreate"));
-    txtCreate = new QPlainTextEdit(page2);
-    txtCreate->setObjectName(QStringLiteral("txtCreate"));
-    txtCreate->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtCreate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtCreate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cmdClear = F_NewButton(page2, QStringLiteral("cmdClear"), QStringLiteral("SQL文のクリア"), {});
-    cmdMoveV[1] = F_NewButton(page2, QStringLiteral("cmdMoveV1"), QStringLiteral("前へ"), {});
-    auto* page2Buttons = new QHBoxLayout;
-    page2Buttons->addWidget(cmdClear);
-    page2Buttons->addStretch();
-    page2Buttons->addWidget(cmdMoveV[1]);
-    auto* page2Layout = new QVBoxLayout(page2);
-    page2Layout->addWidget(
-        new QLabel(QStringLiteral("このリストのクリックで下のテキストボックスに内容が貼り付けられます"), page2));
-    page2Layout->addWidget(lstFieldV, 1);
-    page2Layout->addWidget(cboPaste);
-    page2Layout->addWidget(lblCreate);
-    page2Layout->addWidget(txtCreate, 2);
-    page2Layout->addLayout(page2Buttons);
-
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(page1);
-    m_pages->addWidget(page2);
-
-    cmdCreate[0] = F_NewButton(this, QStringLiteral("cmdCreate0"), QStringLiteral("作成開始(F5)"), {});
-    cmdCreate[1] = F_NewButton(this, QStringLiteral("cmdCreate1"), QStringLiteral("SQL表示(&D)"), {});
-    cmdExit = F_NewButton(this, QStringLiteral("cmdExit"), QStringLiteral("終了(&X)"), {});
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCreate[0]);
-    buttons->addWidget(cmdCreate[1]);
-    buttons->addWidget(cmdExit);
-
-    auto* menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(QStringLiteral("ファイル(&F)"));
-    mnuNext = file->addAction(QStringLiteral("次へ(&N)"));
-    mnuBack = file->addAction(QStringLiteral("前へ(&B)"));
-    file->addSeparator();
-    mnuCreate = file->addAction(QStringLiteral("作成開始"));
-    mnuCreate->setShortcut(Qt::Key_F8);
-    mnuShow = file->addAction(QStringLiteral("SQL表示(&D)"));
-    QAction* mnuExit = file->addAction(QStringLiteral("終了(&X)"));
-    QMenu* edit = menuBar->addMenu(QStringLiteral("編集(&E)"));
-    mnuEdit = edit->menuAction();
-    QAction* mnuUncheck = edit->addAction(QStringLiteral("全てのチェックをはずす(&A)"));
-    QAction* mnuAlias = edit->addAction(QStringLiteral("選択テーブルに別名を付ける"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(m_pages, 1);
-    layout->addLayout(buttons);
-    resize(560, 520);
 
     connect(cmdEditTable[0], &QPushButton::clicked, this, &frmCreateVW::S_UncheckAll);
     connect(mnuUncheck, &QAction::triggered, this, &frmCreateVW::S_UncheckAll);

@@ -1,20 +1,13 @@
 #pragma once
 // "ビュー作成画面": page 1 names the view and picks its tables and views (with
 // aliases); page 2 edits the proposed SELECT text.
+#include "ui_frmCreateVW.h"
+
 #include <QDialog>
 
-class QAction;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QStackedWidget;
 struct ScreenRequest;
 
-class frmCreateVW : public QDialog {
+class frmCreateVW : public QDialog, private Ui::frmCreateVW {
     Q_OBJECT
 public:
     explicit frmCreateVW(QWidget* parent = nullptr);
@@ -32,23 +25,6 @@ public:
     void S_Paste(const QString& strText);
     int F_Page() const;
 
-    QLineEdit* txtViewName = nullptr;
-    QListWidget* lstTable = nullptr;
-    QPushButton* cmdEditTable[2] = {};
-    QPushButton* cmdMoveV[2] = {};
-    QListWidget* lstFieldV = nullptr;
-    QComboBox* cboPaste = nullptr;
-    QLabel* lblCreate = nullptr;
-    QPlainTextEdit* txtCreate = nullptr;
-    QPushButton* cmdClear = nullptr;
-    QPushButton* cmdCreate[2] = {};
-    QPushButton* cmdExit = nullptr;
-    QAction* mnuNext = nullptr;
-    QAction* mnuBack = nullptr;
-    QAction* mnuCreate = nullptr;
-    QAction* mnuShow = nullptr;
-    QAction* mnuEdit = nullptr;
-
 signals:
     void viewCreated();
 
@@ -60,6 +36,10 @@ private:
     QStringList checkedLines() const;
     QString statement();
 
+    QPushButton* cmdEditTable[2] = {};
+    QPushButton* cmdMoveV[2] = {};
+    QPushButton* cmdCreate[2] = {};
+    QAction* mnuEdit = nullptr;
     QStackedWidget* m_pages = nullptr;
     bool m_activated = false;
 };

@@ -8,14 +8,10 @@
 #include "services/modScreens.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-const QString kCaption = QStringLiteral("SQL文");
 
 // Columns of the CREATE text line up only where a double-byte character is
 // exactly two single-byte ones wide.
@@ -30,36 +26,12 @@ QFont statementFont() {
 }  // namespace
 
 frmDisplay::frmDisplay(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmDisplay"));
-    setWindowTitle(kCaption);
+    setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    setFixedSize(720, 480);
-
-    txtSQL = new QPlainTextEdit(this);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setReadOnly(true);
-    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSQL->setFont(statementFont());
     QPalette palette = txtSQL->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     txtSQL->setPalette(palette);
-
-    cmdSave = new QPushButton(QStringLiteral("保存(&S)"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setDefault(true);
-    cmdExit = new QPushButton(QStringLiteral("戻る(&X)"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(txtSQL);
-    layout->addLayout(buttons);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmDisplay::cmdSave_Click);
     // Esc rejects the dialog, as the cancel button does.

@@ -1,12 +1,12 @@
 #pragma once
 // The "SQL文" window: shows a statement read-only and saves the whole of it.
+#include "ui_frmDisplay.h"
+
 #include <QDialog>
 
-class QPlainTextEdit;
-class QPushButton;
 struct ScreenRequest;
 
-class frmDisplay : public QDialog {
+class frmDisplay : public QDialog, private Ui::frmDisplay {
     Q_OBJECT
 public:
     explicit frmDisplay(QWidget* parent = nullptr);
@@ -16,10 +16,6 @@ public:
     void S_Display(const QString& strText, const QString& strTitle);
     // S_Display without showing the window.
     void S_Load(const QString& strText, const QString& strTitle);
-
-    QPlainTextEdit* txtSQL = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdExit = nullptr;
 
 private:
     void cmdSave_Click();

@@ -10,6 +10,7 @@
 #include "data/screens/modDataScreens.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinFixture.h"
 
@@ -27,6 +28,12 @@
 #include <QTimer>
 
 namespace {
+
+// The control of one column's row in the record editor, by its object name.
+template <class T>
+T* row(const QWidget* editor, const char* kind, int column) {
+    return editor->findChild<T*>(QString::fromLatin1(kind) + QString::number(column));
+}
 
 const QStringList kSchema{
     "CREATE TABLE dbo.T1 (ID int NOT NULL PRIMARY KEY, NAME varchar(40) NULL, UPD datetime NULL, BORDER int NULL)",
@@ -136,27 +143,27 @@ TEST_F(DataScreens, where_text_is_split_only_at_an_order_by_keyword) {
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open(QStringLiteral("dbo.T1"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->lblSelect->text(), "SELECT * FROM [dbo].[T1]");
+    EXPECT_EQ(find<QLabel>(f, "lblSelect")->text(), "SELECT * FROM [dbo].[T1]");
 
-    f->txtSQL->setPlainText(QStringLiteral("BORDER = 5\r\norder by NAME desc"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("BORDER = 5\r\norder by NAME desc"));
     f->S_Search();
     EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n\r\norder by NAME desc");
     EXPECT_EQ(f->F_CountQuery(), "SELECT COUNT(*)\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 5\r\n");
     ASSERT_EQ(listed(f), 2);
     EXPECT_EQ(f->listView()->ListItemsText(0, 1), "three");
-    EXPECT_EQ(f->lblDisp->text(), "1 / 2");
+    EXPECT_EQ(find<QLabel>(f, "lblDisp")->text(), "1 / 2");
 
-    f->txtSQL->setPlainText(QStringLiteral("NAME = 'ORDER BY x'"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("NAME = 'ORDER BY x'"));
     f->S_Search();
     EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE NAME = 'ORDER BY x'\r\n ORDER BY [ID]");
     ASSERT_EQ(listed(f), 1);
     EXPECT_EQ(f->listView()->ListItemsText(0, 2), "NULL");
-    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(f, "cmdMode2")->isEnabled());
 
-    f->txtSQL->setPlainText(QStringLiteral("ID = 99"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 99"));
     f->S_Search();
     EXPECT_EQ(dialogs->messageTexts().value(0), QStringLiteral("データがありませんでした。"));
-    EXPECT_FALSE(f->cmdMode[2]->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(f, "cmdMode2")->isEnabled());
     EXPECT_FALSE(dialogs->anyUnscripted() && dialogs->calls().size() > 1);
 }
 
@@ -164,25 +171,25 @@ TEST_F(DataScreens, row_count_questions_and_the_list_limit) {
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open(QStringLiteral("dbo.CNT"));
     ASSERT_TRUE(f);
-    f->txtSQL->setPlainText(QStringLiteral("N <= 999"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("N <= 999"));
     f->S_Search();
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
     EXPECT_EQ(listed(f), 999);
 
     dialogs->answerMessage(MsgResult::No);
-    f->txtSQL->setPlainText(QStringLiteral("N <= 1000"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("N <= 1000"));
     f->S_Search();
     EXPECT_TRUE(dialogs->messageTexts().value(0).startsWith(QStringLiteral("データ件数が1,000件を超えています！")));
     EXPECT_EQ(listed(f), 0);
 
     dialogs->answerMessage(MsgResult::Yes);
-    f->txtSQL->clear();
+    find<QPlainTextEdit>(f, "txtSQL")->clear();
     f->S_Search();
     EXPECT_TRUE(dialogs->messageTexts().value(1).startsWith(QStringLiteral("データ件数が10,000件を超えています！")));
     EXPECT_EQ(listed(f), 9999);
     EXPECT_TRUE(f->F_MoreRows());
     EXPECT_EQ(f->listView()->ListItemsText(9998, 0), "9999");
-    EXPECT_TRUE(f->lblDisp->text().startsWith(QStringLiteral("1 / 9999 (")));
+    EXPECT_TRUE(find<QLabel>(f, "lblDisp")->text().startsWith(QStringLiteral("1 / 9999 (")));
 }
 
 TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
@@ -197,10 +204,10 @@ TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(b->windowTitle(), QStringLiteral("dbo.T1 テーブル ： データ編集画面 【新規登録モード】"));
-    b->txtField[0]->setText("10");
-    b->txtField[1]->setText("O'Brien');DROP TABLE dbo.T1--");
-    b->txtField[2]->setText("2009/11/4 9:05");
-    b->chkNull[3]->click();
+    find<QLineEdit>(b, "txtField0")->setText("10");
+    find<QLineEdit>(b, "txtField1")->setText("O'Brien');DROP TABLE dbo.T1--");
+    find<QLineEdit>(b, "txtField2")->setText("2009/11/4 9:05");
+    find<QPushButton>(b, "chkNull3")->click();
     b->S_Execute();
     EXPECT_EQ(b->F_LastStatement(),
               "INSERT INTO [dbo].[T1] VALUES(10, 'O''Brien'');DROP TABLE dbo.T1--', '2009/11/04 9:05:00', NULL)");
@@ -208,16 +215,16 @@ TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
     EXPECT_TRUE(f->isVisible());
     ASSERT_EQ(listed(f), 4);
     EXPECT_EQ(f->listView()->ListItemsText(3, 3), "NULL");
-    EXPECT_EQ(f->lblDisp->text(), "4 / 4");
+    EXPECT_EQ(find<QLabel>(f, "lblDisp")->text(), "4 / 4");
 
     f->listView()->LV_SetIndex(0);
     f->S_OpenEditor(2);
     EXPECT_EQ(b->F_RecordQuery(), "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE [ID] = 1");
-    EXPECT_FALSE(b->txtField[0]->isEnabled());
-    EXPECT_EQ(b->txtField[2]->text(), "2009/11/04 09:05:00");
+    EXPECT_FALSE(find<QLineEdit>(b, "txtField0")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(b, "txtField2")->text(), "2009/11/04 09:05:00");
     b->S_Execute();
     EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("変更された箇所がありません！"));
-    b->txtField[1]->setText("uno");
+    find<QLineEdit>(b, "txtField1")->setText("uno");
     b->S_Execute();
     EXPECT_EQ(b->F_LastStatement(), "UPDATE [dbo].[T1]\r\n   SET [NAME] = 'uno'\r\n WHERE [ID] = 1");
     EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 1"), "uno");
@@ -225,12 +232,12 @@ TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
 
     f->listView()->LV_SetIndex(3);
     f->S_OpenEditor(3);
-    EXPECT_FALSE(b->txtField[1]->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(b, "txtField1")->isEnabled());
     b->S_Execute();
     EXPECT_EQ(b->F_LastStatement(), "DELETE FROM [dbo].[T1]\r\n WHERE [ID] = 10");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.T1 WHERE ID = 10"), "0");
     EXPECT_EQ(listed(f), 3);
-    EXPECT_EQ(f->lblDisp->text(), "3 / 3");
+    EXPECT_EQ(find<QLabel>(f, "lblDisp")->text(), "3 / 3");
     const QStringList texts = dialogs->messageTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("新規登録完了")));
     EXPECT_TRUE(texts.contains(QStringLiteral("修正登録完了")));
@@ -243,12 +250,12 @@ TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_li
     gcnDB->Execute(QStringLiteral("INSERT INTO dbo.T1 VALUES (20, 'gone', NULL, NULL)"));
     frmMasterA* f = open(QStringLiteral("dbo.T1"));
     ASSERT_TRUE(f);
-    f->txtSQL->setPlainText(QStringLiteral("ID = 20"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 20"));
     f->S_Search();
     f->S_OpenEditor(2);
     frmMasterB* b = editor(f);
     gcnDB->Execute(QStringLiteral("DELETE FROM dbo.T1 WHERE ID = 20"));
-    b->txtField[1]->setText("back");
+    find<QLineEdit>(b, "txtField1")->setText("back");
     b->S_Execute();
     EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("他のユーザー")));
     EXPECT_TRUE(b->isVisible());
@@ -263,8 +270,8 @@ TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
     f->S_Search();
     f->S_OpenEditor(1);
     frmMasterB* b = editor(f);
-    EXPECT_FALSE(b->txtField[0]->isEnabled());
-    EXPECT_EQ(b->txtField[1]->text(), "first");
+    EXPECT_FALSE(find<QLineEdit>(b, "txtField0")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(b, "txtField1")->text(), "first");
     b->S_Execute();
     EXPECT_EQ(b->F_LastStatement(), "INSERT INTO [dbo].[ID1] VALUES('first')");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.ID1 WHERE NAME = 'first'"), "2");
@@ -275,8 +282,8 @@ TEST_F(DataScreens, a_table_without_key_compares_every_column_and_refuses_duplic
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open(QStringLiteral("dbo.NK"));
     ASSERT_TRUE(f);
-    EXPECT_FALSE(f->chkOrderBy->isChecked());
-    EXPECT_FALSE(f->chkOrderBy->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(f, "chkOrderBy")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(f, "chkOrderBy")->isEnabled());
     f->S_Search();
     EXPECT_EQ(f->F_ListQuery(), "SELECT *\r\n  FROM [dbo].[NK]");
     ASSERT_EQ(listed(f), 3);
@@ -302,11 +309,11 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     frmMasterA* f = open(QStringLiteral("dbo.T1"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->F_WherePath(), folder_.path() + "/127.0.0.1.msdb/dbo.T1.WHERE");
-    f->txtSQL->setPlainText(QStringLiteral("ID = 1\nAND NAME = 'one'"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1\nAND NAME = 'one'"));
     f->S_SaveWhere();
-    f->txtSQL->clear();
+    find<QPlainTextEdit>(f, "txtSQL")->clear();
     f->S_LoadWhere();
-    EXPECT_EQ(f->txtSQL->toPlainText(), "ID = 1\nAND NAME = 'one'\n");
+    EXPECT_EQ(find<QPlainTextEdit>(f, "txtSQL")->toPlainText(), "ID = 1\nAND NAME = 'one'\n");
     f->S_CopyRow();
     EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("先に検索を実行して下さい！"));
     f->S_Search();
@@ -334,10 +341,10 @@ TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) 
     f->S_OpenEditor(0);
     frmMasterB* b = editor(f);
     ASSERT_TRUE(b);
-    b->txtField[0]->setText("1");
-    b->txtField[1]->setText("922337203685477.5807");
-    b->txtField[2]->setText("1234567890123456789012345678.0123456789");
-    b->txtField[3]->setText("9223372036854775807");
+    find<QLineEdit>(b, "txtField0")->setText("1");
+    find<QLineEdit>(b, "txtField1")->setText("922337203685477.5807");
+    find<QLineEdit>(b, "txtField2")->setText("1234567890123456789012345678.0123456789");
+    find<QLineEdit>(b, "txtField3")->setText("9223372036854775807");
     b->S_Execute();
     EXPECT_EQ(b->F_LastStatement(),
               "INSERT INTO [dbo].[M] VALUES(1, 922337203685477.5807, 1234567890123456789012345678.0123456789, "
@@ -355,7 +362,7 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
         const QString id = comma ? QStringLiteral("3") : QStringLiteral("2");
         frmMasterA* f = open(QStringLiteral("dbo.X"));
         ASSERT_TRUE(f);
-        f->txtSQL->setPlainText(QStringLiteral("ID = 1"));
+        find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1"));
         f->S_Search();
         ASSERT_EQ(listed(f), 1);
         EXPECT_EQ(f->listView()->ListItemsText(0, 1), "1.7976931348623157E+308");
@@ -366,15 +373,15 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
         frmMasterB* b = editor(f);
         ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
         if (comma) {
-            EXPECT_EQ(b->txtField[4]->text(), "0");  // the display rounds money 0.0001
+            EXPECT_EQ(find<QLineEdit>(b, "txtField4")->text(), "0");  // the display rounds money 0.0001
         } else {
-            EXPECT_EQ(b->txtField[1]->text(), "1.7976931348623157E+308");
-            EXPECT_EQ(b->txtField[2]->text(), "-922337203685477.5808");
-            EXPECT_EQ(b->txtField[3]->text(), "-9999999999999999999999999999.9999999999");
+            EXPECT_EQ(find<QLineEdit>(b, "txtField1")->text(), "1.7976931348623157E+308");
+            EXPECT_EQ(find<QLineEdit>(b, "txtField2")->text(), "-922337203685477.5808");
+            EXPECT_EQ(find<QLineEdit>(b, "txtField3")->text(), "-9999999999999999999999999999.9999999999");
         }
-        EXPECT_EQ(b->txtField[7]->text(), "2024/01/05 09:30:00.997");
-        EXPECT_EQ(b->txtField[8]->text(), QString(101, QChar(0x3042)));
-        b->txtField[0]->setText(id);
+        EXPECT_EQ(find<QLineEdit>(b, "txtField7")->text(), "2024/01/05 09:30:00.997");
+        EXPECT_EQ(find<QLineEdit>(b, "txtField8")->text(), QString(101, QChar(0x3042)));
+        find<QLineEdit>(b, "txtField0")->setText(id);
         b->S_Execute();
         EXPECT_TRUE(b->F_LastStatement().contains(QStringLiteral("N'한국어'"))) << b->F_LastStatement().toStdString();
         expectSameValues(original, QStringLiteral("SELECT ") + kExtremeColumns + " FROM dbo.X WHERE ID = " + id);
@@ -393,7 +400,7 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
         f->S_OpenEditor(2);
         b = editor(f);
         ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
-        b->txtField[8]->setText(QStringLiteral("한국어です"));
+        find<QLineEdit>(b, "txtField8")->setText(QStringLiteral("한국어です"));
         b->S_Execute();
         const QString update = b->F_LastStatement();
         EXPECT_TRUE(update.contains(QStringLiteral("[KO] = N'한국어です'"))) << update.toStdString();
@@ -421,12 +428,12 @@ TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_s
     for (const auto& c : cases) {
         f->S_OpenEditor(0);
         ASSERT_TRUE(b->isVisible());
-        for (const int i : {1, 2, 3, 4, 5, 8, 9}) b->chkNull[size_t(i)]->click();
-        QTest::keyClicks(b->txtField[0], c.id);
-        QTest::keyClicks(b->txtField[6], c.f2);
-        QTest::keyClicks(b->txtField[7], c.dt);
-        EXPECT_EQ(b->txtField[6]->text(), c.f2);
-        EXPECT_EQ(b->txtField[7]->text(), c.dt);
+        for (const int i : {1, 2, 3, 4, 5, 8, 9}) row<QPushButton>(b, "chkNull", int(i))->click();
+        QTest::keyClicks(find<QLineEdit>(b, "txtField0"), c.id);
+        QTest::keyClicks(find<QLineEdit>(b, "txtField6"), c.f2);
+        QTest::keyClicks(find<QLineEdit>(b, "txtField7"), c.dt);
+        EXPECT_EQ(find<QLineEdit>(b, "txtField6")->text(), c.f2);
+        EXPECT_EQ(find<QLineEdit>(b, "txtField7")->text(), c.dt);
         b->S_Execute();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.X WHERE ID = " + c.id + " AND " + c.where), "1")
             << b->F_LastStatement().toStdString() << dialogs->messageTexts().join("|").toStdString();
@@ -441,17 +448,17 @@ TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
     f->S_OpenEditor(0);
     frmMasterB* b = editor(f);
     ASSERT_TRUE(b->isVisible());
-    b->txtField[7]->setText(QStringLiteral("2024/13/05"));
+    find<QLineEdit>(b, "txtField7")->setText(QStringLiteral("2024/13/05"));
     QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(b->txtField[7], &out);
+    QApplication::sendEvent(find<QLineEdit>(b, "txtField7"), &out);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty()) << dialogs->messageTexts().join("|").toStdString();
     EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
     QFocusEvent in(QEvent::FocusIn);
-    QApplication::sendEvent(b->txtField[7], &in);
+    QApplication::sendEvent(find<QLineEdit>(b, "txtField7"), &in);
     EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss"))) << statusText(b).toStdString();
 
-    for (const int i : {1, 2, 3, 4, 5, 6, 8, 9}) b->chkNull[size_t(i)]->click();
-    b->txtField[0]->setText(QStringLiteral("6"));
+    for (const int i : {1, 2, 3, 4, 5, 6, 8, 9}) row<QPushButton>(b, "chkNull", int(i))->click();
+    find<QLineEdit>(b, "txtField0")->setText(QStringLiteral("6"));
     b->S_Execute();
     EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("このデータを新規登録しても良いですか？")});
     EXPECT_TRUE(statusText(b).contains(QStringLiteral("yyyymmddhhmmss")));
@@ -465,12 +472,13 @@ TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repa
     ASSERT_TRUE(f);
     f->S_Search();
     ASSERT_EQ(listed(f), 3);
-    const QString before = f->lblDisp->text();
+    const QString before = find<QLabel>(f, "lblDisp")->text();
 
     // Far more counting than anybody waits for: 10^10 rows.
-    f->txtSQL->setPlainText(QStringLiteral(
-        "ID < (SELECT COUNT(*) FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e, dbo.D g, dbo.D h, dbo.D i, dbo.D j,"
-        " dbo.D k, dbo.D m)"));
+    find<QPlainTextEdit>(f, "txtSQL")
+        ->setPlainText(QStringLiteral(
+            "ID < (SELECT COUNT(*) FROM dbo.D a, dbo.D b, dbo.D c, dbo.D e, dbo.D g, dbo.D h, dbo.D i, dbo.D j,"
+            " dbo.D k, dbo.D m)"));
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -478,20 +486,22 @@ TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repa
             return false;
         }
     } counter;
-    f->lblDisp->installEventFilter(&counter);
+    find<QLabel>(f, "lblDisp")->installEventFilter(&counter);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, f, [&] {
         ++ticks;
-        f->lblDisp->update();
+        find<QLabel>(f, "lblDisp")->update();
     });
     ticker.start(20);
     bool stopOffered = false;
     int paintsBeforeStop = 0;
     // Esc, like 中断, once the search has been running for a while.
     QTimer::singleShot(600, f, [&] {
-        stopOffered = f->F_IsSearching() && f->cmdStop->isVisible() && f->cmdStop->isEnabled() &&
-                      !f->cmdSearchA[0]->isVisible() && !f->cmdMode[2]->isEnabled();
+        stopOffered = f->F_IsSearching() && find<QPushButton>(f, "cmdStop")->isVisible() &&
+                      find<QPushButton>(f, "cmdStop")->isEnabled() &&
+                      !find<QPushButton>(f, "cmdSearchA0")->isVisible() &&
+                      !find<QPushButton>(f, "cmdMode2")->isEnabled();
         paintsBeforeStop = counter.paints;
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(f, &esc);
@@ -515,15 +525,15 @@ TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repa
     EXPECT_TRUE(dialogs->calls().empty());
     EXPECT_EQ(listed(f), 3);
     EXPECT_EQ(f->listView()->ListItemsText(2, 1), "three");
-    EXPECT_EQ(f->lblDisp->text(), before);
-    EXPECT_TRUE(f->cmdSearchA[0]->isVisible());
-    EXPECT_FALSE(f->cmdStop->isVisible());
-    EXPECT_TRUE(f->cmdMode[2]->isEnabled());
-    EXPECT_FALSE(f->txtSQL->isReadOnly());
-    EXPECT_TRUE(f->txtSQL->isEnabled());
+    EXPECT_EQ(find<QLabel>(f, "lblDisp")->text(), before);
+    EXPECT_TRUE(find<QPushButton>(f, "cmdSearchA0")->isVisible());
+    EXPECT_FALSE(find<QPushButton>(f, "cmdStop")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(f, "cmdMode2")->isEnabled());
+    EXPECT_FALSE(find<QPlainTextEdit>(f, "txtSQL")->isReadOnly());
+    EXPECT_TRUE(find<QPlainTextEdit>(f, "txtSQL")->isEnabled());
 
     // The server is free again: the next search runs at once.
-    f->txtSQL->setPlainText(QStringLiteral("ID = 2"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 2"));
     f->S_Search();
     ASSERT_EQ(listed(f), 1);
     EXPECT_EQ(f->listView()->ListItemsText(0, 0), "2");
@@ -533,13 +543,13 @@ TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_on
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open(QStringLiteral("dbo.T1"));
     ASSERT_TRUE(f);
-    f->txtSQL->setPlainText(QStringLiteral("ID = 3"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 3"));
     f->S_Search();
     ASSERT_EQ(listed(f), 1);
     f->S_OpenEditor(2);
     frmMasterB* b = editor(f);
     ASSERT_TRUE(b && b->isVisible());
-    b->txtField[1]->setText("drei");
+    find<QLineEdit>(b, "txtField1")->setText("drei");
 
     server_->stop();
     b->S_Execute();
@@ -547,7 +557,7 @@ TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_on
     EXPECT_TRUE(dialogs->messageTexts().last().contains(QStringLiteral("接続し直そうとしましたが、できませんでした")))
         << dialogs->messageTexts().last().toStdString();
     EXPECT_TRUE(b->isVisible());
-    EXPECT_EQ(b->txtField[1]->text(), "drei");
+    EXPECT_EQ(find<QLineEdit>(b, "txtField1")->text(), "drei");
 
     // The server comes back: the same press runs on the session, no new login.
     ASSERT_TRUE(server_->restart()) << server_->errorText().toStdString();

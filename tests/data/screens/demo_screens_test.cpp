@@ -9,6 +9,7 @@
 #include "data/screens/modDataScreens.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinFixture.h"
 
@@ -20,12 +21,19 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include "controls/clsDTPicker.h"
 
 namespace {
+
+// The control of one column's row in the record editor, by its object name.
+template <class T>
+T* row(const QWidget* editor, const char* kind, int column) {
+    return editor->findChild<T*>(QString::fromLatin1(kind) + QString::number(column));
+}
 
 void shoot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("VELVANE_SHOTS");
@@ -81,14 +89,14 @@ TEST_F(DemoScreens, order_lines_are_listed_in_key_order) {
     frmMasterA* f = open(QStringLiteral("dbo.受注明細"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("dbo.受注明細 テーブル ： データ編集前画面（検索 ・ 一覧）"));
-    f->txtSQL->setPlainText(QStringLiteral("受注番号 <= 20"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("受注番号 <= 20"));
     f->S_Search();
     ASSERT_EQ(f->listView()->ListItemsCount(), 100);
     EXPECT_EQ(f->F_ListQuery(),
               QStringLiteral(
                   "SELECT *\r\n  FROM [dbo].[受注明細]\r\n WHERE 受注番号 <= 20\r\n ORDER BY [受注番号], [行番号]"));
     EXPECT_EQ(f->listView()->ListItemsText(1, 1), "2");
-    EXPECT_EQ(f->lblDisp->text(), "1 / 100");
+    EXPECT_EQ(find<QLabel>(f, "lblDisp")->text(), "1 / 100");
     shoot(f, QStringLiteral("frmMasterA_受注明細"));
 }
 
@@ -100,18 +108,18 @@ TEST_F(DemoScreens, every_type_of_the_sample_table_gets_its_input_row) {
     frmMasterB* b = f->findChild<frmMasterB*>();
     ASSERT_TRUE(b);
     ASSERT_TRUE(b->isVisible()) << dialogs->messageTexts().join("|").toStdString();
-    EXPECT_TRUE(b->lblHint[0]->isVisibleTo(b));
-    EXPECT_TRUE(b->lblHint[1]->isVisibleTo(b));
-    EXPECT_FALSE(b->cmdExe->isEnabled());
-    EXPECT_EQ(b->VScroll1->maximum(), 11);
-    EXPECT_EQ(b->VScroll1->pageStep(), 2);
-    EXPECT_TRUE(b->txtField[5]->isEnabled());
-    EXPECT_EQ(b->txtField[5]->maxLength(), 25);
-    EXPECT_FALSE(b->txtField[18]->isEnabled());
+    EXPECT_TRUE(find<QLabel>(b, "lblHint0")->isVisibleTo(b));
+    EXPECT_TRUE(find<QLabel>(b, "lblHint1")->isVisibleTo(b));
+    EXPECT_FALSE(find<QPushButton>(b, "cmdExe")->isEnabled());
+    EXPECT_EQ(find<QScrollBar>(b, "VScroll1")->maximum(), 11);
+    EXPECT_EQ(find<QScrollBar>(b, "VScroll1")->pageStep(), 2);
+    EXPECT_TRUE(find<QLineEdit>(b, "txtField5")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(b, "txtField5")->maxLength(), 25);
+    EXPECT_FALSE(find<QLineEdit>(b, "txtField18")->isEnabled());
     shoot(b, QStringLiteral("frmMasterB_型見本_mode0"));
-    b->VScroll1->setValue(11);
-    EXPECT_TRUE(b->txtField[25]->isVisibleTo(b));
-    EXPECT_FALSE(b->txtField[0]->isVisibleTo(b));
+    find<QScrollBar>(b, "VScroll1")->setValue(11);
+    EXPECT_TRUE(find<QLineEdit>(b, "txtField25")->isVisibleTo(b));
+    EXPECT_FALSE(find<QLineEdit>(b, "txtField0")->isVisibleTo(b));
     shoot(b, QStringLiteral("frmMasterB_型見本_scrolled"));
     b->S_Return();
 }
@@ -120,7 +128,7 @@ TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open(QStringLiteral("dbo.型見本"));
     ASSERT_TRUE(f);
-    f->txtSQL->setPlainText(QStringLiteral("番号 = 1"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("番号 = 1"));
     f->S_Search();
     ASSERT_EQ(f->listView()->ListItemsCount(), 1) << dialogs->messageTexts().join("|").toStdString();
     f->listView()->LV_SetIndex(0);
@@ -156,10 +164,11 @@ TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
                              QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"),
                              QString(),
                              QString()};
-    ASSERT_EQ(b->txtField.size(), std::size(shown));
+    ASSERT_EQ(size_t(b->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txtField\\d+$"))).size()),
+              std::size(shown));
     for (size_t i = 0; i < std::size(shown); ++i) {
-        EXPECT_EQ(b->txtField[i]->text(), shown[i]) << i;
-        EXPECT_EQ(b->chkNull[i]->isChecked(), shown[i].isEmpty()) << i;
+        EXPECT_EQ(row<QLineEdit>(b, "txtField", int(i))->text(), shown[i]) << i;
+        EXPECT_EQ(row<QPushButton>(b, "chkNull", int(i))->isChecked(), shown[i].isEmpty()) << i;
     }
     EXPECT_TRUE(dialogs->messageTexts().isEmpty()) << dialogs->messageTexts().join("|").toStdString();
     shoot(b, QStringLiteral("frmMasterB_型見本_row1"));
@@ -180,12 +189,12 @@ TEST_F(DemoScreens, f6_puts_the_helpers_answer_into_a_date_field) {
     f->S_OpenEditor(0);
     frmMasterB* b = f->findChild<frmMasterB*>();
     ASSERT_TRUE(b);
-    b->txtField[4]->setText(QStringLiteral("2009/1/9"));
-    QTest::keyClick(b->txtField[4], Qt::Key_F6);
+    find<QLineEdit>(b, "txtField4")->setText(QStringLiteral("2009/1/9"));
+    QTest::keyClick(find<QLineEdit>(b, "txtField4"), Qt::Key_F6);
     EXPECT_EQ(asked, "2009/1/9");
-    EXPECT_EQ(b->txtField[4]->text(), "2009/01/09 00:00:00");
-    QTest::keyClicks(b->txtField[0], QStringLiteral("1a2"));
-    EXPECT_EQ(b->txtField[0]->text(), "12");
+    EXPECT_EQ(find<QLineEdit>(b, "txtField4")->text(), "2009/01/09 00:00:00");
+    QTest::keyClicks(find<QLineEdit>(b, "txtField0"), QStringLiteral("1a2"));
+    EXPECT_EQ(find<QLineEdit>(b, "txtField0")->text(), "12");
     b->S_Return();
     S_RegisterDataScreens();
 }
@@ -195,28 +204,28 @@ TEST(DateTimeHelper, returns_the_chosen_parts_or_the_trimmed_argument) {
     frmDateTime dialog;
     dialog.S_Prepare(QStringLiteral(" 2009/1/9 "));
     EXPECT_EQ(dialog.F_Result(), "2009/1/9");
-    dialog.cmdExe[0]->click();
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "2009/01/09 00:00:00");
     shoot(&dialog, QStringLiteral("frmDateTime"));
 
     dialog.S_Prepare(QString());
-    dialog.chkUse[1]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse1")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 
     dialog.S_Prepare(QStringLiteral("12:34:56"));
-    dialog.chkUse[0]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse0")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "12:34:56");
 
     dialog.S_Prepare(QStringLiteral("2009/11/04 9:05"));
-    dialog.chkUse[0]->setChecked(false);
-    dialog.chkUse[1]->setChecked(false);
-    dialog.cmdExe[0]->click();
+    find<QCheckBox>(&dialog, "chkUse0")->setChecked(false);
+    find<QCheckBox>(&dialog, "chkUse1")->setChecked(false);
+    find<QPushButton>(&dialog, "cmdExe0")->click();
     EXPECT_EQ(dialog.F_Result(), "");
 
     dialog.S_Prepare(QStringLiteral(" not a date "));
-    dialog.cmdExe[1]->click();
+    find<QPushButton>(&dialog, "cmdExe1")->click();
     EXPECT_EQ(dialog.F_Result(), "not a date");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("日時入力補助画面"));
 }

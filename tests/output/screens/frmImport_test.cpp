@@ -3,6 +3,7 @@
 #include "connection/AdoRecordset.h"
 #include "output/OutputStandin.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -47,7 +48,7 @@ protected:
         f.close();
         const qsizetype before = dialogs_->messageTexts().size();
         dialogs_->answerFile(file);
-        form_->cmdImport->click();
+        find<QPushButton>(form_.get(), "cmdImport")->click();
         return dialogs_->messageTexts().mid(before);
     }
     static QStringList stored() {
@@ -64,11 +65,11 @@ protected:
 };
 
 TEST_F(ImportScreen, shows_the_table_it_writes_to) {
-    EXPECT_TRUE(form_->lblTable->text().contains(QStringLiteral("dbo.取込見本")));
+    EXPECT_TRUE(find<QLabel>(form_.get(), "lblTable")->text().contains(QStringLiteral("dbo.取込見本")));
 }
 
 TEST_F(ImportScreen, a_utf8_file_with_a_byte_order_mark_is_read_as_utf8) {
-    form_->chkNoOneRead->setChecked(true);
+    find<QCheckBox>(form_.get(), "chkNoOneRead")->setChecked(true);
     const QStringList messages = importBytes(
         kUtf8Mark + QStringLiteral("番号,名前,日時\r\n1,한국어①,令和6年1月5日 9時5分\r\n2,東京,\r\n").toUtf8());
     EXPECT_EQ(messages, QStringList{QStringLiteral("インポートが完了しました。")});
@@ -94,14 +95,14 @@ TEST_F(ImportScreen, a_file_without_data_lines_has_no_content) {
         {"byte_order_mark_only", kUtf8Mark, false},
     };
     for (const Case& c : cases) {
-        form_->chkNoOneRead->setChecked(c.skipHeader);
+        find<QCheckBox>(form_.get(), "chkNoOneRead")->setChecked(c.skipHeader);
         EXPECT_EQ(importBytes(c.bytes), QStringList{QStringLiteral("ファイルの中身がありません。")}) << c.name;
     }
     EXPECT_TRUE(stored().isEmpty());
 }
 
 TEST_F(ImportScreen, a_stop_at_a_failing_row_names_line_column_value_and_the_rows_stored) {
-    form_->chkNoOneRead->setChecked(true);
+    find<QCheckBox>(form_.get(), "chkNoOneRead")->setChecked(true);
     const QStringList messages =
         importBytes(toCp932(QStringLiteral("番号,名前,日時\r\n1,a,2024/1/5\r\n2,b,2024/1/32\r\n3,c,\r\n")));
     EXPECT_EQ(messages,

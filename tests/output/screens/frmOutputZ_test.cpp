@@ -3,6 +3,7 @@
 #include "output/OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Report.h"
+#include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -42,26 +43,28 @@ protected:
         OutputSuite::TearDown();
     }
     void select(const QStringList& names) {
-        for (int i = 0; i < form_->lstObject->count(); ++i)
-            form_->lstObject->item(i)->setSelected(names.contains(form_->lstObject->item(i)->text()));
+        for (int i = 0; i < find<QListWidget>(form_.get(), "lstObject")->count(); ++i)
+            find<QListWidget>(form_.get(), "lstObject")
+                ->item(i)
+                ->setSelected(names.contains(find<QListWidget>(form_.get(), "lstObject")->item(i)->text()));
     }
     ScriptedDialogs* dialogs_ = nullptr;
     std::unique_ptr<frmOutputZ> form_;
 };
 
 TEST_F(OutputScreenZ, the_checks_refuse_before_anything_is_written) {
-    form_->cmdExe->click();
-    form_->cboUser->setCurrentIndex(0);  // 全ユーザ
+    find<QPushButton>(form_.get(), "cmdExe")->click();
+    find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
     select({QStringLiteral("dbo.一括A"), QStringLiteral("sales.一括A")});
-    form_->chkNoSchema->setChecked(true);
-    form_->cmdExe->click();
-    form_->chkNoSchema->setChecked(false);
-    form_->txtPath->setText(path(QStringLiteral("missing")));
-    form_->cmdExe->click();
-    EXPECT_EQ(form_->txtPath->text(), path(QStringLiteral("missing/")));
-    form_->chkSepFile->setChecked(false);
-    form_->txtPath->setText(dir_.path());
-    form_->cmdExe->click();
+    find<QCheckBox>(form_.get(), "chkNoSchema")->setChecked(true);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
+    find<QCheckBox>(form_.get(), "chkNoSchema")->setChecked(false);
+    find<QLineEdit>(form_.get(), "txtPath")->setText(path(QStringLiteral("missing")));
+    find<QPushButton>(form_.get(), "cmdExe")->click();
+    EXPECT_EQ(find<QLineEdit>(form_.get(), "txtPath")->text(), path(QStringLiteral("missing/")));
+    find<QCheckBox>(form_.get(), "chkSepFile")->setChecked(false);
+    find<QLineEdit>(form_.get(), "txtPath")->setText(dir_.path());
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     const QStringList texts = dialogs_->messageTexts();
     ASSERT_EQ(texts.size(), 4);
     EXPECT_EQ(texts[0], QStringLiteral("出力対象が選択されていません！"));
@@ -72,10 +75,10 @@ TEST_F(OutputScreenZ, the_checks_refuse_before_anything_is_written) {
 
 TEST_F(OutputScreenZ, design_documents_of_two_tables_go_to_one_csv_file) {
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
-    form_->chkSepFile->setChecked(false);
+    find<QCheckBox>(form_.get(), "chkSepFile")->setChecked(false);
     const QString file = path(QStringLiteral("all.csv"));
-    form_->txtPath->setText(file);
-    form_->cmdExe->click();
+    find<QLineEdit>(form_.get(), "txtPath")->setText(file);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     const QString text = textOf(file);
     EXPECT_TRUE(text.startsWith(QStringLiteral("dbo.一括A\r\n\"No\",")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\n\r\ndbo.一括B\r\n\"No\",")));
@@ -85,12 +88,12 @@ TEST_F(OutputScreenZ, design_documents_of_two_tables_go_to_one_csv_file) {
 
 TEST_F(OutputScreenZ, one_file_per_object_writes_create_statements_and_workbooks) {
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
-    form_->cboFile->setCurrentIndex(CreateSql);
-    form_->cmdExe->click();
+    find<QComboBox>(form_.get(), "cboFile")->setCurrentIndex(CreateSql);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_TRUE(textOf(path(QStringLiteral("dbo.一括A.sql"))).contains(QStringLiteral("CREATE TABLE")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.sql"))));
-    form_->cboFile->setCurrentIndex(DesignExcel);
-    form_->cmdExe->click();
+    find<QComboBox>(form_.get(), "cboFile")->setCurrentIndex(DesignExcel);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.xlsx"))));
     EXPECT_EQ(dialogs_->messageTexts(),
               (QStringList{QStringLiteral("出力が完了しました"), QStringLiteral("出力が完了しました")}));
@@ -105,7 +108,7 @@ TEST_F(OutputScreenZ, a_failed_object_stops_the_run_and_says_so) {
     QFile::setPermissions(ro, QFileDevice::ReadOwner);
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
     dialogs_->answerMessage(MsgResult::Yes);  // replace the existing file
-    form_->cmdExe->click();
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     // One failure, one box: the reason follows the closing words.
     const QStringList texts = dialogs_->messageTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join(QStringLiteral("\n--\n")).toStdString();
@@ -119,7 +122,7 @@ TEST_F(OutputScreenZ, a_failed_object_stops_the_run_and_says_so) {
 TEST_F(OutputScreenZ, with_the_server_gone_a_run_says_so_in_one_box) {
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
     server_->stop();
-    form_->cmdExe->click();
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     const bool back = server_->restart();
     const QStringList texts = dialogs_->messageTexts();
     ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n--\n")).toStdString();
@@ -142,16 +145,18 @@ TEST(BatchText, index_statements_and_stop_messages) {
 }
 
 TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_run_there) {
-    form_->cboUser->setCurrentIndex(0);  // 全ユーザ
+    find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B"), QStringLiteral("sales.一括A")});
-    QObject::connect(form_->prgBar, &QProgressBar::valueChanged, form_.get(), [this](int value) {
-        if (value > 0)
-            QTimer::singleShot(0, form_.get(), [this] {
-                ASSERT_TRUE(form_->cmdStop->isVisibleTo(form_.get()) && form_->cmdStop->isEnabled());
-                form_->cmdStop->click();
-            });
-    });
-    form_->cmdExe->click();
+    QObject::connect(find<QProgressBar>(form_.get(), "prgBar"), &QProgressBar::valueChanged, form_.get(),
+                     [this](int value) {
+                         if (value > 0)
+                             QTimer::singleShot(0, form_.get(), [this] {
+                                 ASSERT_TRUE(find<QPushButton>(form_.get(), "cmdStop")->isVisibleTo(form_.get()) &&
+                                             find<QPushButton>(form_.get(), "cmdStop")->isEnabled());
+                                 find<QPushButton>(form_.get(), "cmdStop")->click();
+                             });
+                     });
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_EQ(dialogs_->messageTexts(), QStringList{QStringLiteral("出力を中断しました(途中までは出力されています)")});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.csv"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括B.csv"))));
@@ -160,8 +165,8 @@ TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_ru
 
 TEST_F(OutputScreenZ, all_data_of_empty_tables_writes_their_headings_and_names_them) {
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
-    form_->cboFile->setCurrentIndex(DataExcel);
-    form_->cmdExe->click();
+    find<QComboBox>(form_.get(), "cboFile")->setCurrentIndex(DataExcel);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括A.xlsx"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.一括B.xlsx"))));
     EXPECT_EQ(
@@ -178,19 +183,19 @@ TEST_F(OutputScreenZ, existing_files_are_replaced_only_when_the_person_says_yes)
         f.write("old");
     }
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
-    form_->cmdExe->click();  // Enter presses No, the default
+    find<QPushButton>(form_.get(), "cmdExe")->click();  // Enter presses No, the default
     ASSERT_EQ(dialogs_->calls().size(), 1u);
     EXPECT_EQ(dialogs_->calls()[0].text, QDir::toNativeSeparators(kept) + QStringLiteral("\r\n\r\n") + kOutputReplace);
     EXPECT_EQ(dialogs_->calls()[0].defaultButton, MsgResult::No);
     EXPECT_EQ(bytesOf(kept), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv")))) << "nothing is written after No";
 
-    form_->chkSepFile->setChecked(false);
-    form_->txtPath->setText(kept);
-    form_->cmdExe->click();
+    find<QCheckBox>(form_.get(), "chkSepFile")->setChecked(false);
+    find<QLineEdit>(form_.get(), "txtPath")->setText(kept);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_EQ(dialogs_->messageTexts().value(1), kOutputReplace);
     EXPECT_EQ(bytesOf(kept), QByteArray("old"));
     dialogs_->answerMessage(MsgResult::Yes);
-    form_->cmdExe->click();
+    find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_TRUE(textOf(kept).startsWith(QStringLiteral("dbo.一括A\r\n")));
 }

@@ -9,6 +9,7 @@
 #include "schema/screens/frmCreateVW.h"
 #include "services/modExeSQL_S.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -73,24 +75,25 @@ private slots:
         ScriptedDialogsGuard dialogs;
         frmCreateIDX screen;
         screen.S_Load();
-        screen.cboTable->setCurrentIndex(screen.cboTable->findText(QStringLiteral("dbo.ORDERS")));
-        QCOMPARE(screen.lstField->count(), 3);
-        QCOMPARE(screen.lstField->item(1)->text(), QStringLiteral("昇順　CUST_ID"));
-        tick(screen.lstField, QStringLiteral("昇順　QTY"));
+        find<QComboBox>(&screen, "cboTable")
+            ->setCurrentIndex(find<QComboBox>(&screen, "cboTable")->findText(QStringLiteral("dbo.ORDERS")));
+        QCOMPARE(find<QListWidget>(&screen, "lstField")->count(), 3);
+        QCOMPARE(find<QListWidget>(&screen, "lstField")->item(1)->text(), QStringLiteral("昇順　CUST_ID"));
+        tick(find<QListWidget>(&screen, "lstField"), QStringLiteral("昇順　QTY"));
         screen.S_ToggleDirection();
-        tick(screen.lstField, QStringLiteral("昇順　CUST_ID"));
+        tick(find<QListWidget>(&screen, "lstField"), QStringLiteral("昇順　CUST_ID"));
 
-        screen.txtIdxName->setText(QStringLiteral("   "));
+        find<QLineEdit>(&screen, "txtIdxName")->setText(QStringLiteral("   "));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("インデックス名を入力して下さい！"));
-        QCOMPARE(screen.txtIdxName->text(), QString());
+        QCOMPARE(find<QLineEdit>(&screen, "txtIdxName")->text(), QString());
 
-        screen.txtIdxName->setText(QStringLiteral(" IX_ORDERS "));
-        screen.mnuUnique->setChecked(true);
-        QVERIFY(screen.chkUQ->isChecked());
+        find<QLineEdit>(&screen, "txtIdxName")->setText(QStringLiteral(" IX_ORDERS "));
+        find<QAction>(&screen, "mnuUnique")->setChecked(true);
+        QVERIFY(find<QCheckBox>(&screen, "chkUQ")->isChecked());
         QCOMPARE(screen.F_BuildSQL(),
                  QStringLiteral("CREATE UNIQUE INDEX [IX_ORDERS]\r\nON [dbo].[ORDERS]([CUST_ID] ASC, [QTY] DESC)"));
-        screen.chkUQ->setChecked(false);
+        find<QCheckBox>(&screen, "chkUQ")->setChecked(false);
         QSignalSpy created(&screen, &frmCreateIDX::indexCreated);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("インデックスを作成しました。"));
@@ -98,33 +101,35 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sysindexes WHERE name = 'IX_ORDERS'")), 1);
         QVERIFY(trace().contains(QStringLiteral("CREATE INDEX [IX_ORDERS]")));
 
-        screen.cboTable->setCurrentIndex(screen.cboTable->findText(QStringLiteral("dbo.CUSTOMERS")));
-        for (int i = 0; i < screen.lstField->count(); ++i)
-            QCOMPARE(screen.lstField->item(i)->checkState(), Qt::Unchecked);
+        find<QComboBox>(&screen, "cboTable")
+            ->setCurrentIndex(find<QComboBox>(&screen, "cboTable")->findText(QStringLiteral("dbo.CUSTOMERS")));
+        for (int i = 0; i < find<QListWidget>(&screen, "lstField")->count(); ++i)
+            QCOMPARE(find<QListWidget>(&screen, "lstField")->item(i)->checkState(), Qt::Unchecked);
     }
 
     void proposes_a_joined_select_and_creates_the_view() {
         ScriptedDialogsGuard dialogs;
         frmCreateVW screen;
         screen.S_Load();
-        QVERIFY(!screen.lstTable->findItems(QStringLiteral("ORDERS"), Qt::MatchExactly).isEmpty());
-        screen.txtViewName->setText(QStringLiteral("V'1"));
-        tick(screen.lstTable, QStringLiteral("ORDERS"));
+        QVERIFY(
+            !find<QListWidget>(&screen, "lstTable")->findItems(QStringLiteral("ORDERS"), Qt::MatchExactly).isEmpty());
+        find<QLineEdit>(&screen, "txtViewName")->setText(QStringLiteral("V'1"));
+        tick(find<QListWidget>(&screen, "lstTable"), QStringLiteral("ORDERS"));
         screen.S_Next();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビュー名にシングルクォーテ－ションは使えません！"));
         QCOMPARE(screen.F_Page(), 0);
 
-        screen.txtViewName->setText(QStringLiteral("V_ORDERS"));
+        find<QLineEdit>(&screen, "txtViewName")->setText(QStringLiteral("V_ORDERS"));
         dialogs->answerInput(QStringLiteral(" o "));
         screen.S_SetAlias();
-        tick(screen.lstTable, QStringLiteral("CUSTOMERS"));
+        tick(find<QListWidget>(&screen, "lstTable"), QStringLiteral("CUSTOMERS"));
         dialogs->answerInput(QStringLiteral("c"));
         screen.S_SetAlias();
         screen.S_Next();
         QCOMPARE(screen.F_Page(), 1);
-        QCOMPARE(screen.lblCreate->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
+        QCOMPARE(find<QLabel>(&screen, "lblCreate")->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
         // The columns listed, the shared name given an alias (SELECT * would be refused with 4506).
-        QCOMPARE(screen.txtCreate->toPlainText(),
+        QCOMPARE(find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
                  QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
                                 "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
                                 "  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
@@ -134,12 +139,12 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ORDERS")), 0);
 
         // One table: its columns and no WHERE, and the server takes it as proposed.
-        screen.txtViewName->setText(QStringLiteral("V_ONE"));
+        find<QLineEdit>(&screen, "txtViewName")->setText(QStringLiteral("V_ONE"));
         screen.S_UncheckAll();
-        tick(screen.lstTable, QStringLiteral("CUSTOMERS\tc"));
+        tick(find<QListWidget>(&screen, "lstTable"), QStringLiteral("CUSTOMERS\tc"));
         dialogs->answerMessage(MsgResult::Yes);
         screen.S_Next();
-        QCOMPARE(screen.txtCreate->toPlainText(),
+        QCOMPARE(find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
                  QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME]\n  FROM [CUSTOMERS] c\n"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
@@ -147,29 +152,31 @@ private slots:
 
         // The edited text stays when the replace question is answered No.
         screen.S_Next();
-        screen.txtCreate->setPlainText(QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
+        find<QPlainTextEdit>(&screen, "txtCreate")->setPlainText(QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
         screen.S_Back();
         dialogs->answerMessage(MsgResult::No);
         screen.S_Next();
-        QCOMPARE(screen.txtCreate->toPlainText(), QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
+        QCOMPARE(find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
+                 QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
     }
 
     void creates_a_login_with_an_awkward_password_and_keeps_it_out_of_the_trace() {
         ScriptedDialogsGuard dialogs;
         frmCreateUSR screen;
         screen.S_Load();
-        QVERIFY(screen.cboLogin->findText(QStringLiteral("sa")) >= 0);
-        screen.oprUseLogin[1]->setChecked(true);
+        QVERIFY(find<QComboBox>(&screen, "cboLogin")->findText(QStringLiteral("sa")) >= 0);
+        find<QRadioButton>(&screen, "oprUseLogin1")->setChecked(true);
         const QString password = QStringLiteral("p,w'd x");
-        screen.txtLoginName->setText(QStringLiteral(" o'brien "));
-        screen.txtPassword->setText(QStringLiteral(" ") + password + QStringLiteral(" "));
-        screen.cboDatabase->setCurrentIndex(screen.cboDatabase->findText(QStringLiteral("msdb")));
-        screen.txtUserName->setText(QStringLiteral("obrien"));
+        find<QLineEdit>(&screen, "txtLoginName")->setText(QStringLiteral(" o'brien "));
+        find<QLineEdit>(&screen, "txtPassword")->setText(QStringLiteral(" ") + password + QStringLiteral(" "));
+        find<QComboBox>(&screen, "cboDatabase")
+            ->setCurrentIndex(find<QComboBox>(&screen, "cboDatabase")->findText(QStringLiteral("msdb")));
+        find<QLineEdit>(&screen, "txtUserName")->setText(QStringLiteral("obrien"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ユーザを作成しました。"));
         // The login just made is one of the existing ones now.
-        QCOMPARE(screen.cboLogin->currentText(), QStringLiteral("o'brien"));
-        QVERIFY(screen.cboLogin->isEnabled());
+        QCOMPARE(find<QComboBox>(&screen, "cboLogin")->currentText(), QStringLiteral("o'brien"));
+        QVERIFY(find<QComboBox>(&screen, "cboLogin")->isEnabled());
 
         AdoConnection asNewLogin;
         asNewLogin.Open(server->connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));
@@ -179,7 +186,7 @@ private slots:
         QVERIFY(trace().contains(QStringLiteral("EXEC sp_grantdbaccess N'o''brien', N'obrien'")));
 
         // A second grant of the same user fails with the server's message and no password.
-        screen.oprUseLogin[0]->setChecked(true);
+        find<QRadioButton>(&screen, "oprUseLogin0")->setChecked(true);
         screen.S_Create();
         QVERIFY(!dialogs->messageTexts().join(QString()).contains(password));
     }
@@ -188,13 +195,13 @@ private slots:
         ScriptedDialogsGuard dialogs;
         frmCreateUSR screen;
         screen.S_Load();
-        screen.oprUseLogin[1]->setChecked(true);
+        find<QRadioButton>(&screen, "oprUseLogin1")->setChecked(true);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ログイン名を入力して下さい！"));
-        screen.txtLoginName->setText(QStringLiteral("x"));
+        find<QLineEdit>(&screen, "txtLoginName")->setText(QStringLiteral("x"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("パスワードを入力して下さい！"));
-        screen.txtPassword->setText(QStringLiteral("y"));
+        find<QLineEdit>(&screen, "txtPassword")->setText(QStringLiteral("y"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ユーザ名を入力して下さい！"));
     }

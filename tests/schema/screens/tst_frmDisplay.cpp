@@ -6,6 +6,7 @@
 #include "schema/screens/frmDisplay.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandinProcess.h"
@@ -53,11 +54,11 @@ private slots:
         QCOMPARE(screen.windowTitle(), QStringLiteral("SQL文"));
         screen.S_Load(QStringLiteral("SELECT 1;\r\nSELECT 2;"), QString());
         QCOMPARE(screen.windowTitle(), QStringLiteral("SQL文"));
-        QCOMPARE(screen.txtSQL->toPlainText(), QStringLiteral("SELECT 1;\nSELECT 2;"));
-        QVERIFY(screen.txtSQL->isReadOnly());
-        QCOMPARE(screen.cmdSave->text(), QStringLiteral("保存(&S)"));
-        QVERIFY(screen.cmdSave->isDefault());
-        QCOMPARE(screen.cmdExit->text(), QStringLiteral("戻る(&X)"));
+        QCOMPARE(find<QPlainTextEdit>(&screen, "txtSQL")->toPlainText(), QStringLiteral("SELECT 1;\nSELECT 2;"));
+        QVERIFY(find<QPlainTextEdit>(&screen, "txtSQL")->isReadOnly());
+        QCOMPARE(find<QPushButton>(&screen, "cmdSave")->text(), QStringLiteral("保存(&S)"));
+        QVERIFY(find<QPushButton>(&screen, "cmdSave")->isDefault());
+        QCOMPARE(find<QPushButton>(&screen, "cmdExit")->text(), QStringLiteral("戻る(&X)"));
         screen.S_Load(QStringLiteral("x"), QStringLiteral("プロシージャ作成用SQL"));
         QCOMPARE(screen.windowTitle(), QStringLiteral("プロシージャ作成用SQL"));
     }
@@ -68,13 +69,14 @@ private slots:
         QVERIFY(cp932ByteLength(text) > kDisplayLimitBytes);
         frmDisplay screen;
         screen.S_Load(text, QString());
-        QVERIFY(
-            screen.txtSQL->toPlainText().startsWith(QStringLiteral("サイズが大きいので途中までを表示しています。")));
-        QVERIFY(screen.txtSQL->toPlainText().size() < text.size());
+        QVERIFY(find<QPlainTextEdit>(&screen, "txtSQL")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("サイズが大きいので途中までを表示しています。")));
+        QVERIFY(find<QPlainTextEdit>(&screen, "txtSQL")->toPlainText().size() < text.size());
 
         const QString path = folder.filePath(QStringLiteral("long.sql"));
         dialogs->answerFile(path);
-        screen.cmdSave->click();
+        find<QPushButton>(&screen, "cmdSave")->click();
         QCOMPARE(fileBytes(path), toCp932(text + QStringLiteral("\r\n")));
         const auto files = dialogs->callsOf(DialogCall::Kind::FileDialog);
         QCOMPARE(files.size(), size_t(1));
@@ -93,10 +95,10 @@ private slots:
         screen.S_Load(QStringLiteral("SELECT 1;"), QString());
         const QString path = folder.filePath(QStringLiteral("quiet.sql"));
         dialogs->answerFile(path);
-        screen.cmdSave->click();
+        find<QPushButton>(&screen, "cmdSave")->click();
         QCOMPARE(fileBytes(path), QByteArray("SELECT 1;\r\n"));
         dialogs->answerFile(QString());
-        screen.cmdSave->click();
+        find<QPushButton>(&screen, "cmdSave")->click();
         QVERIFY(dialogs->messageTexts().isEmpty());
     }
 
@@ -112,10 +114,10 @@ private slots:
         frmDisplay screen;
         screen.S_Load(QStringLiteral("SELECT 1;"), QString());
         dialogs->answerFile(path);
-        screen.cmdSave->click();
+        find<QPushButton>(&screen, "cmdSave")->click();
         QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("読取専用ファイルです。")});
         QCOMPARE(dialogs->calls().back().icon, MsgIcon::Exclamation);
-        QCOMPARE(screen.txtSQL->toPlainText(), QStringLiteral("SELECT 1;"));
+        QCOMPARE(find<QPlainTextEdit>(&screen, "txtSQL")->toPlainText(), QStringLiteral("SELECT 1;"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -126,9 +128,9 @@ private slots:
         whenModal([&](QWidget* modal) {
             auto* screen = qobject_cast<frmDisplay*>(modal);
             QVERIFY(screen);
-            shown = screen->txtSQL->toPlainText();
+            shown = find<QPlainTextEdit>(screen, "txtSQL")->toPlainText();
             caption = screen->windowTitle();
-            screen->cmdExit->click();
+            find<QPushButton>(screen, "cmdExit")->click();
         });
         ScreenRequest request;
         request.extra.insert(QStringLiteral("text"), QStringLiteral("CREATE VIEW V AS SELECT 1\r\n;"));
