@@ -9,7 +9,7 @@
 class QPushButton;
 class QWidget;
 class clsListViewEX;
-struct ScreenRequest;
+struct DescRequest;
 
 class frmDesc : public QDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
 };
 
 // Screen registry entry "frmDesc": the model has been read for request.object.
-bool F_OpenDesc(const ScreenRequest& request);
+bool F_OpenDesc(const DescRequest& request);

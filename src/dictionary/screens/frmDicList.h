@@ -8,7 +8,7 @@
 class QFrame;
 class QPushButton;
 class clsListViewEX;
-struct ScreenRequest;
+struct DicListRequest;
 
 class frmDicList : public QDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
 };
 
 // Screen registry entry "frmDicList": the chosen line goes to *answer.
-bool F_OpenDicList(const ScreenRequest& request);
+bool F_OpenDicList(const DicListRequest& request);

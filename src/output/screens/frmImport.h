@@ -8,7 +8,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-struct ScreenRequest;
+struct ImportRequest;
 
 class frmImport : public QDialog {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
 };
 
 // Screen registry entry "frmImport": request.object is owner.name.
-bool F_OpenImport(const ScreenRequest& request);
+bool F_OpenImport(const ImportRequest& request);

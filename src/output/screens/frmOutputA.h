@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-struct ScreenRequest;
+struct OutputRequest;
 
 class frmOutputA : public QDialog {
     Q_OBJECT
@@ -73,4 +73,4 @@ private:
 };
 
 // Screen registry entry "frmOutputA": object owner.name, extra "where".
-bool F_OpenOutputA(const ScreenRequest& request);
+bool F_OpenOutputA(const OutputRequest& request);

@@ -18,7 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class clsListViewEX;
-struct ScreenRequest;
+struct AlterRequest;
 
 class frmAlter : public QMainWindow {
     Q_OBJECT
@@ -80,4 +80,4 @@ private:
 
 // Screen registry entry "frmAlter": object is the table (owner.name). The
 // asking screen is hidden by its caller.
-bool F_OpenAlter(const ScreenRequest& request);
+bool F_OpenAlter(const AlterRequest& request);

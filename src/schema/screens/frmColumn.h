@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class clsControl;
-struct ScreenRequest;
+struct ColumnRequest;
 
 class frmColumn : public QDialog {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
 
 // Screen registry entry "frmColumn": extra "attr" is the line to edit; the
 // answer goes to *answer.
-bool F_OpenColumn(const ScreenRequest& request);
+bool F_OpenColumn(const ColumnRequest& request);

@@ -19,7 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class clsListViewEX;
-struct ScreenRequest;
+struct CreateTableRequest;
 
 class frmCreateTBL : public QMainWindow {
     Q_OBJECT
@@ -100,4 +100,4 @@ private:
 
 // Screen registry entry "frmCreateTBL": mode 0 a new table, mode 1 a clone of
 // the table read into the model. The asking screen is hidden by its caller.
-bool F_OpenCreateTBL(const ScreenRequest& request);
+bool F_OpenCreateTBL(const CreateTableRequest& request);

@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
-struct ScreenRequest;
+struct DisplayRequest;
 
 class frmDisplay : public QDialog {
     Q_OBJECT
@@ -27,6 +27,5 @@ private:
     QString m_strText;
 };
 
-// Screen registry entry "frmDisplay": request.extra["text"] is the statement,
-// request.extra["title"] the caption (may be missing).
-bool F_OpenDisplay(const ScreenRequest& request);
+// Screen registry entry kScreenDisplay: the statement and its caption.
+bool F_OpenDisplay(const DisplayRequest& request);
