@@ -27,7 +27,7 @@
 namespace {
 
 template <class Dialog>
-void registerDialog(const QString& strName) {
+void registerDialog(const ScreenName<ScreenRequest>& strName) {
     S_RegisterScreen(strName, [](const ScreenRequest& request) {
         Dialog dialog(request.parent);
         dialog.exec();
@@ -36,7 +36,7 @@ void registerDialog(const QString& strName) {
 }
 
 // The main screen stays open after the login screen has handed over.
-bool openMain(const ScreenRequest& request) {
+bool openMain(const MainRequest& request) {
     auto screen = std::make_unique<frmMain>();
     if (request.closed) QObject::connect(screen.get(), &frmMain::unloaded, screen.get(), request.closed);
     if (!request.opened) screen->setAttribute(Qt::WA_DeleteOnClose);
@@ -49,14 +49,14 @@ bool openMain(const ScreenRequest& request) {
 }  // namespace
 
 void S_RegisterScreens() {
-    registerDialog<frmOption>(QStringLiteral("frmOption"));
-    registerDialog<frmVersion>(QStringLiteral("frmVersion"));
-    S_RegisterScreen(QStringLiteral("frmMain"), openMain);
-    S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+    registerDialog<frmOption>(kScreenOption);
+    registerDialog<frmVersion>(kScreenVersion);
+    S_RegisterScreen(kScreenMain, openMain);
+    S_RegisterScreen(kScreenDisplay, F_OpenDisplay);
     S_RegisterRenameScreen();
     S_RegisterConsoleScreens();
     S_RegisterDataScreens();
-    S_RegisterScreen(QStringLiteral("frmImport"), F_OpenImport);
+    S_RegisterScreen(kScreenImport, F_OpenImport);
     S_RegisterScreen(kScreenOutputA, F_OpenOutputA);
     S_RegisterScreen(kScreenOutputZ, F_OpenOutputZ);
     S_RegisterScreen(kScreenAlter, F_OpenAlter);
@@ -65,7 +65,7 @@ void S_RegisterScreens() {
     S_RegisterScreen(kScreenDicList, F_OpenDicList);
     S_RegisterScreen(kScreenColumn, F_OpenColumn);
     S_RegisterScreen(kScreenCreateTBL, F_OpenCreateTBL);
-    S_RegisterScreen(QStringLiteral("frmCreateIDX"), F_OpenCreateIDX);
-    S_RegisterScreen(QStringLiteral("frmCreateVW"), F_OpenCreateVW);
-    S_RegisterScreen(QStringLiteral("frmCreateUSR"), F_OpenCreateUSR);
+    S_RegisterScreen(kScreenCreateIDX, F_OpenCreateIDX);
+    S_RegisterScreen(kScreenCreateVW, F_OpenCreateVW);
+    S_RegisterScreen(kScreenCreateUSR, F_OpenCreateUSR);
 }

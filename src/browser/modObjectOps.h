@@ -4,22 +4,10 @@
 // the lists show them; every statement brackets them through the identifier
 // helpers (an apostrophe inside brackets needs no doubling).
 #include "catalogue/modDBInfo_S_Table.h"
+#include "services/modObjectKind.h"
 
 #include <QString>
 #include <QStringList>
-
-// Kind indexes of the main screen's kind combo box.
-namespace ObjectKind {
-inline constexpr int Table = 0;
-inline constexpr int View = 1;
-inline constexpr int Index = 2;
-inline constexpr int Constraint = 3;
-inline constexpr int Procedure = 4;
-inline constexpr int Function = 5;
-inline constexpr int Package = 6;
-inline constexpr int PackageBody = 7;
-inline constexpr int Trigger = 8;
-}  // namespace ObjectKind
 
 // The name of a list item: column 1 for constraints, column 0 otherwise,
 // without surrounding spaces.

@@ -6,31 +6,22 @@
 
 namespace {
 
-QHash<QString, ScreenOpener>& registry() {
-    static QHash<QString, ScreenOpener> openers;
+QHash<QString, std::any>& registry() {
+    static QHash<QString, std::any> openers;
     return openers;
 }
 
 }  // namespace
 
-void S_RegisterScreen(const QString& strName, ScreenOpener opener) { registry().insert(strName, std::move(opener)); }
+void S_RegisterOpener(const QString& strName, std::any opener) { registry().insert(strName, std::move(opener)); }
+
+const std::any* F_FindOpener(const QString& strName) {
+    const auto it = registry().constFind(strName);
+    return it == registry().constEnd() ? nullptr : &*it;
+}
+
+void S_SayScreenNotAvailable(QWidget* parent) { F_MsgBox(parent, QStringLiteral("この画面はまだ利用できません。")); }
 
 void S_UnregisterScreen(const QString& strName) { registry().remove(strName); }
 
 bool F_IsScreenAvailable(const QString& strName) { return registry().contains(strName); }
-
-bool F_OpenScreen(const QString& strName, const ScreenRequest& request) {
-    const auto it = registry().constFind(strName);
-    if (it == registry().constEnd() || !*it) {
-        F_MsgBox(request.parent, QStringLiteral("この画面はまだ利用できません。"));
-        return false;
-    }
-    return (*it)(request);
-}
-
-QString F_AskScreen(const QString& strName, ScreenRequest request) {
-    QString strAnswer;
-    request.answer = &strAnswer;
-    if (!F_OpenScreen(strName, request)) return QString();
-    return strAnswer;
-}

@@ -1,38 +1,53 @@
 #pragma once
 // Screens open one another by name through this registry, so that no screen
-// includes another. The program's entry point registers every screen it
-// links; tests register the screens (or fakes) they need.
+// includes another. Each name carries the type of its request
+// (modScreenNames.h, modScreenRequests.h), so an opener and its callers agree
+// on what is handed over at compile time. The program's entry point registers
+// every screen it links; tests register the screens (or fakes) they need.
+#include "services/modScreenNames.h"
+
 #include <QString>
-#include <QVariantMap>
+#include <any>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
-// Every member has an initializer, so that {this} is a whole request.
-struct ScreenRequest {
-    QWidget* parent = nullptr;  // the screen that asks
-    QString object{};           // owner.name the screen is to work on, when any
-    int mode = 0;               // meaning defined by the opened screen
-    QVariantMap extra{};        // further values defined by the opened screen
-    QString* answer = nullptr;  // where a dialog that answers with a text puts it
-    // For a screen that stays open after its opener returns (the main screen
-    // after the login): told the new window, which the asking screen owns from
-    // then on, and told again once that window has closed.
-    std::function<void(QWidget*)> opened{};
-    std::function<void()> closed{};
-};
-
 // Returns false when the screen could not be opened (it has said why).
-using ScreenOpener = std::function<bool(const ScreenRequest&)>;
+template <class Request>
+using ScreenOpener = std::function<bool(const Request&)>;
 
-void S_RegisterScreen(const QString& strName, ScreenOpener opener);
+// The untyped store under the typed functions below.
+void S_RegisterOpener(const QString& strName, std::any opener);
+const std::any* F_FindOpener(const QString& strName);
+void S_SayScreenNotAvailable(QWidget* parent);
+
+template <class Request>
+void S_RegisterScreen(const ScreenName<Request>& name, std::type_identity_t<ScreenOpener<Request>> opener) {
+    S_RegisterOpener(name, std::move(opener));
+}
 void S_UnregisterScreen(const QString& strName);
 bool F_IsScreenAvailable(const QString& strName);
 
 // Opens the named screen. When none is registered under that name it says
 // that the screen is not available and returns false.
-bool F_OpenScreen(const QString& strName, const ScreenRequest& request);
+template <class Request>
+bool F_OpenScreen(const ScreenName<Request>& name, const std::type_identity_t<Request>& request) {
+    const std::any* stored = F_FindOpener(name);
+    const auto* opener = stored ? std::any_cast<ScreenOpener<Request>>(stored) : nullptr;
+    if (!opener || !*opener) {
+        S_SayScreenNotAvailable(request.parent);
+        return false;
+    }
+    return (*opener)(request);
+}
 
-// Opens a dialog that answers with a text and returns that text; "" when the
-// dialog could not be opened or gave nothing.
-QString F_AskScreen(const QString& strName, ScreenRequest request);
+// Opens a dialog that answers with a text through its request's `answer` and
+// returns that text; "" when the dialog could not be opened or gave nothing.
+template <class Request>
+QString F_AskScreen(const ScreenName<Request>& name, std::type_identity_t<Request> request) {
+    QString strAnswer;
+    request.answer = [&strAnswer](const QString& text) { strAnswer = text; };
+    if (!F_OpenScreen(name, request)) return QString();
+    return strAnswer;
+}

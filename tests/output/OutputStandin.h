@@ -1,49 +1,30 @@
 #pragma once
 // The output tests' server: the demo database (型見本 among it) and the
-// fixture tables below, opened as the session (gstrConnect, gcnDB, dbo).
+// fixture tables below, opened as the session (gstrConnect, gcnDB, dbo), and a
+// temporary folder for the files written.
 #include "basics/Cp932.h"
 #include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "services/modSession.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-class OutputSuite : public testing::Test {
+class OutputSuite : public StandinSessionFixture {
 protected:
     static void startOutputServer(const QStringList& schema) {
-        ensureStandinApplication();
         StandinOptions options;
         options.seedDemo = true;
-        server_ = std::make_unique<StandinProcess>(options);
-        error_.clear();
-        if (!server_->isRunning()) {
-            error_ = server_->errorText();
-            return;
-        }
-        try {
-            AdoConnection session;
-            session.Open(connect());
-            for (const QString& sql : schema) {
-                current_ = sql;
-                session.Execute(sql);
-            }
-        } catch (const AdoError& e) { error_ = current_ + QStringLiteral("\n") + e.text(); }
+        startWith(schema, options, QStringLiteral("demo"));
     }
-    static void TearDownTestSuite() { server_.reset(); }
-    static QString connect() { return server_->connectionString(QStringLiteral("demo")); }
+    static QString connect() { return connectString(); }
 
     void SetUp() override {
-        ASSERT_TRUE(server_ && server_->isRunning() && error_.isEmpty()) << error_.toStdString();
+        StandinSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
-        gstrConnect = connect();
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
         gblnNoMsg = false;
     }
-    void TearDown() override { gcnDB.reset(); }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
     static QByteArray bytesOf(const QString& file) {
@@ -57,7 +38,4 @@ protected:
     }
 
     QTemporaryDir dir_;
-    static inline std::unique_ptr<StandinProcess> server_;
-    static inline QString error_;
-    static inline QString current_;
 };

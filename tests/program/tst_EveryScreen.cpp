@@ -219,33 +219,36 @@ private slots:
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         check(main, false);
-        const auto open = [&](const QString& name, ScreenRequest request) {
+        const auto open = [&](const auto& name, auto request) {
             request.parent = main;
             QVERIFY(F_OpenScreen(name, request));
         };
 
         // The screens that hide the main screen while they are open.
-        for (const QString& name :
-             {kScreenCreateTBL, kScreenCreateVW, kScreenCreateIDX, kScreenCreateUSR, kScreenExeSQL, kScreenDicMst}) {
-            open(name, {});
+        const auto openHiding = [&](const auto& name, auto request) {
+            open(name, request);
             QWidget* screen = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w != main && w->objectName() == name) screen = w;
-            QVERIFY2(screen, qPrintable(name));
+                if (w->isVisible() && w != main && w->objectName() == name.name) screen = w;
+            QVERIFY2(screen, qPrintable(name.name));
             QVERIFY(QTest::qWaitForWindowExposed(screen));
             check(screen, false);
             screen->setAttribute(Qt::WA_DeleteOnClose);
             screen->close();
             QCoreApplication::processEvents();
-        }
-        open(kScreenAlter, {nullptr, kLongTable});
+        };
+        openHiding(kScreenCreateTBL, CreateTableRequest{});
+        for (const ScreenName<ScreenRequest>* name :
+             {&kScreenCreateVW, &kScreenCreateIDX, &kScreenCreateUSR, &kScreenExeSQL, &kScreenDicMst})
+            openHiding(*name, ScreenRequest{});
+        open(kScreenAlter, AlterRequest{.table = kLongTable});
         QWidget* alter = shown("frmAlter");
         QVERIFY(alter);
         check(alter, true);
         alter->close();
 
         // The data search and the record editor over long names.
-        open(kScreenMasterA, {nullptr, kLongTable, kModeTable});
+        open(kScreenMasterA, SearchRequest{.object = kLongTable, .isTable = true});
         auto* search = qobject_cast<frmMasterA*>(shown("frmMasterA"));
         QVERIFY(search);
         QVERIFY(QTest::qWaitForWindowExposed(search));
@@ -258,41 +261,25 @@ private slots:
 
         // Modal screens.
         gblnIsTable = true;
-        checkModal(
-            [&] {
-                open(kScreenOutputA, {nullptr, kLongTable, kModeTable, {{kRequestWhere, QString()}}});
-            },
-            true);
-        checkModal([&] { open(kScreenImport, {nullptr, kLongTable}); });
-        checkModal([&] { open(kScreenDesc, {nullptr, kLongTable, kModeTable}); });
-        checkModal([&] {
-            ScreenRequest request{nullptr, QString(), 0, {{kRequestAttr, QString()}}};
-            QString answer;
-            request.answer = &answer;
-            open(kScreenColumn, request);
-        });
-        checkModal([&] { open(kScreenDicList, {}); });
-        checkModal([&] { open(kScreenDisplay, {nullptr, {}, 0, {{kRequestText, "SELECT 1"}, {kRequestTitle, ""}}}); });
-        checkModal(
-            [&] {
-                QString answer;
-                ScreenRequest request{nullptr, kLongTable};
-                request.answer = &answer;
-                open(kScreenRename, request);
-            },
-            true);
-        checkModal([&] { open(kScreenOutputZ, {}); });
-        checkModal([&] { open(QStringLiteral("frmOption"), {}); });
-        checkModal([&] { open(QStringLiteral("frmVersion"), {}); });
+        checkModal([&] { open(kScreenOutputA, OutputRequest{.object = kLongTable, .where = QString()}); }, true);
+        checkModal([&] { open(kScreenImport, ImportRequest{.table = kLongTable}); });
+        checkModal([&] { open(kScreenDesc, DescRequest{.object = kLongTable}); });
+        checkModal([&] { open(kScreenColumn, ColumnRequest{.attr = QString(), .answer = [](const QString&) {}}); });
+        checkModal([&] { open(kScreenDicList, DicListRequest{}); });
+        checkModal([&] { open(kScreenDisplay, DisplayRequest{.text = "SELECT 1", .title = ""}); });
+        checkModal([&] { open(kScreenRename, RenameRequest{.object = kLongTable, .answer = [](const QString&) {}}); },
+                   true);
+        checkModal([&] { open(kScreenOutputZ, ScreenRequest{}); });
+        checkModal([&] { open(kScreenOption, ScreenRequest{}); });
+        checkModal([&] { open(kScreenVersion, ScreenRequest{}); });
         checkModal([&] {
             QLineEdit field;
-            F_OpenScreen(QStringLiteral("frmDateTime"), {&field});
+            F_OpenScreen(kScreenDateTime, {.parent = &field, .text = field.text()});
         });
-        checkModal([&] { open(QStringLiteral("frmHistory"), {nullptr, QStringLiteral("SELECT 1")}); });
+        checkModal([&] { open(kScreenHistory, HistoryRequest{.statement = QStringLiteral("SELECT 1")}); });
         {
             QLineEdit target;
-            open(QStringLiteral("frmTextCopy"),
-                 {nullptr, {}, 0, {{kPasteTarget, QVariant::fromValue<QObject*>(&target)}}});
+            open(kScreenTextCopy, TextCopyRequest{.target = &target});
             QWidget* copy = shown("frmTextCopy");
             QVERIFY(copy);
             QVERIFY(QTest::qWaitForWindowExposed(copy));

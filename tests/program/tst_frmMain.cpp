@@ -10,6 +10,8 @@
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "modRegisterScreens.h"
+#include "services/SessionEvents.h"
+#include "services/modObjectKind.h"
 #include "services/modPlacement.h"
 #include "services/modSession.h"
 #include "services/modStartUp.h"
@@ -229,16 +231,16 @@ private slots:
         QVERIFY(dialogs->calls().empty());
     }
 
-    void refresh_request_for_another_kind_changes_nothing() {
+    void the_list_follows_objects_created_of_the_kind_shown() {
         ScriptedDialogsGuard dialogs;
         openSession(QStringLiteral("msdb"));
         frmMain screen;
         undoAfterTest(QStringLiteral("DROP TABLE dbo.後から"));
         gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.後から (id int NULL)"));
-        screen.S_RefreshList(1);
+        emit sessionEvents().objectCreated(ObjectKind::View, QStringLiteral("dbo.後から"));
         QCOMPARE(names(screen), (QStringList{"dbo.受注", "dbo.顧客"}));
         QCOMPARE(count(screen), QStringLiteral("[00002件]"));
-        screen.S_RefreshList(0);
+        emit sessionEvents().objectCreated(ObjectKind::Table, QStringLiteral("dbo.後から"));
         QCOMPARE(names(screen), (QStringList{"dbo.受注", "dbo.後から", "dbo.顧客"}));
         QCOMPARE(count(screen), QStringLiteral("[00003件]"));
     }

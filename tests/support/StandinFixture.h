@@ -28,9 +28,11 @@ protected:
     static inline const QString kDatabase = QStringLiteral("msdb");
 
     // Starts a fresh server and runs the statements on the session
-    // connection; the first failure is kept for requireServer() to show.
-    static void startWith(const QStringList& schema, const StandinOptions& options = {}) {
+    // connection to `database`; the first failure is kept for SetUp to show.
+    static void startWith(const QStringList& schema, const StandinOptions& options = {},
+                          const QString& database = kDatabase) {
         ensureStandinApplication();
+        database_ = database;
         server_ = std::make_unique<StandinProcess>(options);
         setupError_.clear();
         if (!server_->isRunning()) {
@@ -48,7 +50,7 @@ protected:
     }
     static void stop() { server_.reset(); }
 
-    static QString connectString() { return server_->connectionString(kDatabase); }
+    static QString connectString() { return server_->connectionString(database_); }
 
     static std::shared_ptr<AdoConnection> openSession() {
         auto session = std::make_shared<AdoConnection>();
@@ -67,6 +69,7 @@ protected:
     }
 
     static inline std::unique_ptr<StandinProcess> server_;
+    static inline QString database_ = kDatabase;
     static inline QString setupError_;
     static inline QString current_;
 };

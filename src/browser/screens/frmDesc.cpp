@@ -76,7 +76,7 @@ void frmDesc::S_ToDic() {
     }
 }
 
-bool F_OpenDesc(const ScreenRequest& request) {
+bool F_OpenDesc(const DescRequest& request) {
     frmDesc screen(request.parent);
     screen.S_DispInfo();
     return true;

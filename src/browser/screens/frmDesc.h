@@ -9,7 +9,7 @@
 
 class QWidget;
 class clsListViewEX;
-struct ScreenRequest;
+struct DescRequest;
 
 class frmDesc : public QDialog, private Ui::frmDesc {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
 };
 
 // Screen registry entry "frmDesc": the model has been read for request.object.
-bool F_OpenDesc(const ScreenRequest& request);
+bool F_OpenDesc(const DescRequest& request);

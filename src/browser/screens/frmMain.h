@@ -16,17 +16,12 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class clsListViewEX;
-struct ScreenRequest;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
-
-    // Re-runs the kind change when intMode is the kind shown; otherwise nothing.
-    // Invokable by name, so that creation screens reach it without this header.
-    Q_INVOKABLE void S_RefreshList(int intMode);
 
     // Runs DROP for owner.name with the keyword "TABLE", "VIEW", "PROCE",
     // "FUNCT" or "TRRIG"; 0 on success, -1 after the executor's message.
@@ -52,6 +47,9 @@ private:
     void S_Layout();
     void S_KindChange();
     void S_Refresh();
+    // The list follows the session's objects (SessionEvents) of the kind shown.
+    void S_FollowSessionEvents();
+    void S_ObjectDropped(int intKind, const QString& strName);
     void S_ShowHelp();
     void S_ShowOption();
 
@@ -66,9 +64,6 @@ private:
     bool F_CheckSelection();
     bool F_CheckTableOnly(bool blnAllowed);
     bool F_RunDirect(const QString& strSQL);
-    ScreenRequest F_Request(const QString& strObject = QString(), int intMode = 0,
-                            const QVariantMap& extra = QVariantMap());
-    bool F_OpenHiding(const QString& strScreen, const ScreenRequest& request);
     void S_ShowText(const QString& strText, const QString& strTitle);
     void S_Open();
     void S_DeleteAllRows();

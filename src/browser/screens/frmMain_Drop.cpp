@@ -5,6 +5,7 @@
 #include "browser/modObjectOps.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
 
 #include <QComboBox>
@@ -23,7 +24,6 @@ short frmMain::F_DropObject(const QString& strSchemaObject, const QString& strTy
 void frmMain::S_Drop() {
     if (!F_CheckSelection()) return;
     const int kind = F_Kind();
-    const int row = F_SelectedIndex();
     const QString name = F_SelectedName();
     if (F_MsgBox(this,
                  QStringLiteral("[") + name + QStringLiteral("]を本当に削除しても良いですか？") +
@@ -59,12 +59,7 @@ void frmMain::S_Drop() {
     }
     if (!dropped) return;
 
-    // The count label keeps its number until the next refresh.
-    const QString count = lblObjectNum->text();
-    m_lv->ListItemsRemove(row);
-    lblObjectNum->setText(count);
-    if (row < m_lv->ListItemsCount()) m_lv->LV_SetIndex(row);
-    m_lv->LV_SetFocus();
+    emit sessionEvents().objectDropped(kind, name);
     F_MsgBox(this, F_KindCaption() + QStringLiteral("[") + name + QStringLiteral("]を削除しました"),
              MsgIcon::Information);
 }

@@ -10,6 +10,7 @@
 #include "controls/clsListViewEXView.h"
 #include "controls/modHelpText.h"
 #include "controls/modReportList.h"
+#include "services/SessionEvents.h"
 #include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
@@ -63,6 +64,7 @@ void frmMain::S_Load() {
     connect(mnuOption, &QAction::triggered, this, [this] { S_ShowOption(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { S_ShowHelp(); });
     S_ConnectOperations();
+    S_FollowSessionEvents();
 
     {
         const QSignalBlocker quiet(cboKind);
@@ -85,8 +87,29 @@ void frmMain::S_Load() {
     m_lv->LV_SetFocus();
 }
 
-void frmMain::S_RefreshList(int intMode) {
-    if (intMode == cboKind->currentIndex()) S_KindChange();
+void frmMain::S_FollowSessionEvents() {
+    SessionEvents& events = sessionEvents();
+    connect(&events, &SessionEvents::objectCreated, this, [this](int kind) {
+        if (kind == cboKind->currentIndex()) S_KindChange();
+    });
+    connect(&events, &SessionEvents::objectRenamed, this, [this](int kind) {
+        if (kind == cboKind->currentIndex()) S_KindChange();
+    });
+    connect(&events, &SessionEvents::objectDropped, this, &frmMain::S_ObjectDropped);
+}
+
+// The dropped row leaves the list, the next one is selected, and the count
+// label keeps its number until the next refresh.
+void frmMain::S_ObjectDropped(int intKind, const QString& strName) {
+    if (!m_lv || intKind != cboKind->currentIndex()) return;
+    int row = F_SelectedIndex();
+    if (row < 0 || F_SelectedName() != strName) row = int(F_ItemNames().indexOf(strName));
+    if (row < 0) return;
+    const QString count = lblObjectNum->text();
+    m_lv->ListItemsRemove(row);
+    lblObjectNum->setText(count);
+    if (row < m_lv->ListItemsCount()) m_lv->LV_SetIndex(row);
+    m_lv->LV_SetFocus();
 }
 
 void frmMain::S_KindChange() {
@@ -120,7 +143,7 @@ void frmMain::S_Refresh() {
 
 void frmMain::S_ShowHelp() { S_ShowHelpText(this, QStringLiteral("Help_S.txt")); }
 
-void frmMain::S_ShowOption() { F_OpenScreen(QStringLiteral("frmOption"), {this}); }
+void frmMain::S_ShowOption() { F_OpenScreen(kScreenOption, {.parent = this}); }
 
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

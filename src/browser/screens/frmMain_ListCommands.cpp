@@ -9,6 +9,7 @@
 #include "controls/clsFile.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
+#include "services/SessionEvents.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 
@@ -24,16 +25,14 @@ void frmMain::S_Rename() {
         F_MsgBox(this, QStringLiteral("現在ログイン中のスキーマオブジェクトしか変更出来ません。"));
         return;
     }
-    QString newName;
-    ScreenRequest request = F_Request(name);
-    request.answer = &newName;
-    if (!F_OpenScreen(kScreenRename, request) || newName.isEmpty()) return;
+    const QString newName = F_AskScreen(kScreenRename, {.parent = this, .object = name});
+    if (newName.isEmpty()) return;
     if (!F_RunDirect(F_RenameSQL(name, newName))) return;
     F_MsgBox(this,
              QStringLiteral("[") + F_GetObjectName(name) + QStringLiteral("]を[") + F_RenamedName(newName) +
                  QStringLiteral("]に変更しました"),
              MsgIcon::Information);
-    S_KindChange();
+    emit sessionEvents().objectRenamed(kind, name, newName);
 }
 
 void frmMain::S_CopyName() { dialogs().setClipboardText(F_SelectedName()); }

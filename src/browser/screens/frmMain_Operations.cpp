@@ -42,6 +42,17 @@ void S_ReadObjectModel(const QString& strName, bool blnTable) {
     if (!blnTable) S_GetViewSource(strName);
 }
 
+// The screen shows the main screen again when it closes; a screen that is not
+// there yet leaves it in place.
+template <class Request>
+bool openHiding(QWidget* main, const ScreenName<Request>& screen, const Request& request) {
+    if (!F_IsScreenAvailable(screen)) return F_OpenScreen(screen, request);
+    main->hide();
+    const bool opened = F_OpenScreen(screen, request);
+    if (!opened) main->show();
+    return opened;
+}
+
 }  // namespace
 
 void frmMain::S_ConnectOperations() {
@@ -114,27 +125,8 @@ bool frmMain::F_RunDirect(const QString& strSQL) {
     }
 }
 
-// The screen shows this one again when it closes; a screen that is not there
-// yet leaves it in place.
-bool frmMain::F_OpenHiding(const QString& strScreen, const ScreenRequest& request) {
-    if (!F_IsScreenAvailable(strScreen)) return F_OpenScreen(strScreen, request);
-    hide();
-    const bool opened = F_OpenScreen(strScreen, request);
-    if (!opened) show();
-    return opened;
-}
-
-ScreenRequest frmMain::F_Request(const QString& strObject, int intMode, const QVariantMap& extra) {
-    ScreenRequest request;
-    request.parent = this;
-    request.object = strObject;
-    request.mode = intMode;
-    request.extra = extra;
-    return request;
-}
-
 void frmMain::S_ShowText(const QString& strText, const QString& strTitle) {
-    F_OpenScreen(kScreenDisplay, F_Request(QString(), 0, {{kRequestText, strText}, {kRequestTitle, strTitle}}));
+    F_OpenScreen(kScreenDisplay, {.parent = this, .text = strText, .title = strTitle});
 }
 
 void frmMain::S_Open() {
@@ -149,14 +141,14 @@ void frmMain::S_Open() {
         case ObjectKind::View: {
             const bool table = kind == ObjectKind::Table;
             if (!F_IsScreenAvailable(kScreenMasterA)) {
-                F_OpenScreen(kScreenMasterA, F_Request(name, table ? kModeTable : kModeView));
+                F_OpenScreen(kScreenMasterA, {.parent = this, .object = name, .isTable = table});
                 return;
             }
             setEnabled(false);
             {
                 WaitCursor wait;
                 S_EmptyObjectModel(table);
-                F_OpenHiding(kScreenMasterA, F_Request(name, table ? kModeTable : kModeView));
+                openHiding(this, kScreenMasterA, {.parent = this, .object = name, .isTable = table});
             }
             setEnabled(true);
             return;
@@ -204,7 +196,7 @@ void frmMain::S_DeleteAllRows() {
 
 void frmMain::S_Alter() {
     if (!F_CheckSelection() || !F_CheckTableOnly(F_Kind() == ObjectKind::Table)) return;
-    F_OpenHiding(kScreenAlter, F_Request(F_SelectedName()));
+    openHiding(this, kScreenAlter, {.parent = this, .table = F_SelectedName()});
 }
 
 void frmMain::S_ShowCreateText() {
@@ -265,16 +257,15 @@ void frmMain::S_Other(int intIndex) {
         WaitCursor wait;
         S_ReadObjectModel(name, table);
     }
-    const int mode = table ? kModeTable : kModeView;
     switch (intIndex) {
         case 0:
-            F_OpenScreen(kScreenDesc, F_Request(name, mode));
+            F_OpenScreen(kScreenDesc, {.parent = this, .object = name});
             break;
         case 1:
-            F_OpenScreen(kScreenOutputA, F_Request(name, mode, {{kRequestWhere, QString()}}));
+            F_OpenScreen(kScreenOutputA, {.parent = this, .object = name, .where = QString()});
             break;
         default:
-            F_OpenScreen(kScreenImport, F_Request(name, mode));
+            F_OpenScreen(kScreenImport, {.parent = this, .table = name});
             break;
     }
 }
@@ -286,16 +277,34 @@ void frmMain::S_Clone() {
         WaitCursor wait;
         S_ReadObjectModel(name, true);
     }
-    F_OpenHiding(kScreenCreateTBL, F_Request(name, kModeCloneTable));
+    openHiding(this, kScreenCreateTBL, {.parent = this, .clone = true});
 }
 
 void frmMain::S_SubForm(int intIndex) {
-    static const std::array<QString, 7> screens{kScreenCreateTBL, kScreenCreateVW, kScreenCreateIDX, kScreenCreateUSR,
-                                                kScreenOutputZ,   kScreenExeSQL,   kScreenDicMst};
-    const QString& screen = screens.at(size_t(intIndex));
-    // The batch output is modal over a visible main screen.
-    if (screen == kScreenOutputZ)
-        F_OpenScreen(screen, F_Request());
-    else
-        F_OpenHiding(screen, F_Request(QString(), kModeNewTable));
+    // The batch output is modal over a visible main screen; the others hide it.
+    switch (intIndex) {
+        case 0:
+            openHiding(this, kScreenCreateTBL, {.parent = this});
+            break;
+        case 1:
+            openHiding(this, kScreenCreateVW, {.parent = this});
+            break;
+        case 2:
+            openHiding(this, kScreenCreateIDX, {.parent = this});
+            break;
+        case 3:
+            openHiding(this, kScreenCreateUSR, {.parent = this});
+            break;
+        case 4:
+            F_OpenScreen(kScreenOutputZ, {.parent = this});
+            break;
+        case 5:
+            openHiding(this, kScreenExeSQL, {.parent = this});
+            break;
+        case 6:
+            openHiding(this, kScreenDicMst, {.parent = this});
+            break;
+        default:
+            break;
+    }
 }

@@ -70,10 +70,10 @@ void frmRename::S_Change() {
 }
 
 void S_RegisterRenameScreen() {
-    S_RegisterScreen(kScreenRename, [](const ScreenRequest& request) {
+    S_RegisterScreen(kScreenRename, [](const RenameRequest& request) {
         frmRename dialog(request.parent);
         const QString answer = dialog.F_ShowForm(request.object);
-        if (request.answer) *request.answer = answer;
+        if (request.answer) request.answer(answer);
         return true;
     });
 }

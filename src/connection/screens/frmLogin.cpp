@@ -138,7 +138,7 @@ void frmLogin::S_BuildMenus() {
     file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
 
     QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&O)"));
-    connect(option, &QAction::triggered, this, [this] { F_OpenScreen(QStringLiteral("frmOption"), {this}); });
+    connect(option, &QAction::triggered, this, [this] { F_OpenScreen(kScreenOption, {.parent = this}); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&I)"));
     help->addAction(QStringLiteral("リードミー(&R)"), this,
@@ -149,7 +149,7 @@ void frmLogin::S_BuildMenus() {
     help->addAction(QStringLiteral("更新履歴(&A)"), this,
                     [this] { S_ShowHelpText(this, QStringLiteral("History_S.txt")); });
     help->addAction(QStringLiteral("バージョン情報(&I)"), this,
-                    [this] { F_OpenScreen(QStringLiteral("frmVersion"), {this}); });
+                    [this] { F_OpenScreen(kScreenVersion, {.parent = this}); });
 
     // The pop-up of the list never appears in the menu bar.
     mnuPopup = new QMenu(this);

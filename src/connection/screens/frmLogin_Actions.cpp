@@ -169,11 +169,10 @@ void frmLogin::S_Connect() {
             auto connection = std::make_shared<AdoConnection>();
             connection->Open(gstrConnect);
             S_CompleteLogin(connection, F_GetCurrentUser(), fields.strServer, fields.strDB);
-            ScreenRequest request;
-            request.parent = this;
-            request.opened = [this](QWidget* screen) { m_main = screen; };
-            request.closed = [this] { S_MainUnloaded(); };
-            if (F_OpenScreen(QStringLiteral("frmMain"), request)) {
+            const MainRequest request{.parent = this,
+                                      .opened = [this](QWidget* screen) { m_main = screen; },
+                                      .closed = [this] { S_MainUnloaded(); }};
+            if (F_OpenScreen(kScreenMain, request)) {
                 hide();
             } else {
                 // The registry has said why.

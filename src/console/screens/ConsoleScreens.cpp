@@ -19,7 +19,7 @@ Screen* shownInstance(const QString& strName) {
 
 bool openExeSQL(const ScreenRequest& request) {
     // One console at a time.
-    if (frmExeSQL* shown = shownInstance<frmExeSQL>(QStringLiteral("frmExeSQL")); shown && shown->isVisible()) {
+    if (frmExeSQL* shown = shownInstance<frmExeSQL>(kScreenExeSQL); shown && shown->isVisible()) {
         shown->activateWindow();
         return true;
     }
@@ -30,25 +30,23 @@ bool openExeSQL(const ScreenRequest& request) {
     return true;
 }
 
-bool openHistory(const ScreenRequest& request) {
-    const QString answer = frmHistory::F_LoadForm(request.parent, request.object);
-    const auto reply = request.extra.value(kHistoryAnswer).value<HistoryAnswer>();
-    if (reply) reply(answer);
+bool openHistory(const HistoryRequest& request) {
+    const QString answer = frmHistory::F_LoadForm(request.parent, request.statement);
+    if (request.answer) request.answer(answer);
     return true;
 }
 
-bool openTextCopy(const ScreenRequest& request) {
-    auto* target = request.extra.value(kPasteTarget).value<QObject*>();
-    frmTextCopy* screen = shownInstance<frmTextCopy>(QStringLiteral("frmTextCopy"));
+bool openTextCopy(const TextCopyRequest& request) {
+    frmTextCopy* screen = shownInstance<frmTextCopy>(kScreenTextCopy);
     if (!screen) screen = new frmTextCopy(request.parent);
-    screen->S_ShowForm(target);
+    screen->S_ShowForm(request.target);
     return true;
 }
 
 }  // namespace
 
 void S_RegisterConsoleScreens() {
-    S_RegisterScreen(QStringLiteral("frmExeSQL"), openExeSQL);
-    S_RegisterScreen(QStringLiteral("frmHistory"), openHistory);
-    S_RegisterScreen(QStringLiteral("frmTextCopy"), openTextCopy);
+    S_RegisterScreen(kScreenExeSQL, openExeSQL);
+    S_RegisterScreen(kScreenHistory, openHistory);
+    S_RegisterScreen(kScreenTextCopy, openTextCopy);
 }

@@ -6,7 +6,6 @@
 #include "console/modExeSQL_Run.h"
 #include "console/modHistory.h"
 #include "console/modTextConvert.h"
-#include "console/screens/ConsoleScreens.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 #include "controls/clsForm.h"
@@ -322,21 +321,13 @@ void frmExeSQL::S_OpenFile() {
 }
 
 void frmExeSQL::S_ShowHistory() {
-    ScreenRequest request;
-    request.parent = this;
-    request.object = F_StatementText();
-    QString answer = request.object;
-    request.extra.insert(kHistoryAnswer,
-                         QVariant::fromValue(HistoryAnswer([&answer](const QString& s) { answer = s; })));
-    if (F_OpenScreen(QStringLiteral("frmHistory"), request)) txtSQL->setPlainText(toBox(answer));
+    QString answer = F_StatementText();
+    const HistoryRequest request{
+        .parent = this, .statement = answer, .answer = [&answer](const QString& s) { answer = s; }};
+    if (F_OpenScreen(kScreenHistory, request)) txtSQL->setPlainText(toBox(answer));
 }
 
-void frmExeSQL::S_ShowAssist() {
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kPasteTarget, QVariant::fromValue<QObject*>(txtSQL));
-    F_OpenScreen(QStringLiteral("frmTextCopy"), request);
-}
+void frmExeSQL::S_ShowAssist() { F_OpenScreen(kScreenTextCopy, {.parent = this, .target = txtSQL}); }
 
 void frmExeSQL::S_SaveResult(bool blnCsv) {
     if (m_result.strText.isEmpty()) {
@@ -369,7 +360,7 @@ void frmExeSQL::closeEvent(QCloseEvent* event) {
     }
     S_SaveWindowPlacement(this, kPlaceExeSQL);
     S_SaveHistory();
-    if (clsForm().F_CheckDispForm(QStringLiteral("frmTextCopy")))
+    if (clsForm().F_CheckDispForm(kScreenTextCopy))
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmTextCopy")) w->close();
     if (m_owner) m_owner->show();

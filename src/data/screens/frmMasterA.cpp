@@ -100,17 +100,15 @@ void frmMasterA::S_BuildControls() {
     connect(cmdSearchB[1], &QPushButton::clicked, this, &frmMasterA::S_LoadWhere);
     connect(cmdSearchB[2], &QPushButton::clicked, txtSQL, &QPlainTextEdit::clear);
     connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdOtherA[0], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(kScreenDesc, ScreenRequest{this, m_table, gblnIsTable ? kModeTable : kModeView, {}});
-    });
+    connect(cmdOtherA[0], &QPushButton::clicked, this,
+            [this] { F_OpenScreen(kScreenDesc, {.parent = this, .object = m_table}); });
     connect(cmdOtherA[1], &QPushButton::clicked, this, [this] {
         QString where = txtSQL->toPlainText();
         where.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        F_OpenScreen(kScreenOutputA, ScreenRequest{this, m_table, 0, {{kRequestWhere, where}}});
+        F_OpenScreen(kScreenOutputA, {.parent = this, .object = m_table, .where = where});
     });
-    connect(cmdOtherA[2], &QPushButton::clicked, this, [this] {
-        F_OpenScreen(kScreenImport, ScreenRequest{this, m_table, 0, {}});
-    });
+    connect(cmdOtherA[2], &QPushButton::clicked, this,
+            [this] { F_OpenScreen(kScreenImport, {.parent = this, .table = m_table}); });
     connect(cmdOtherA[3], &QPushButton::clicked, this, &frmMasterA::S_CopyRow);
 }
 
@@ -288,7 +286,7 @@ bool frmMasterA::S_LoadForm(const QString& strTable) {
     }
     S_CreateList();
     S_LoadWindowPlacement(this, kPlaceMasterA);
-    if (!m_canNotUse) F_OpenScreen(QStringLiteral("frmMasterB"), ScreenRequest{this, m_table, -1, {}});
+    if (!m_canNotUse) F_OpenScreen(kScreenMasterB, {.parent = this, .sink = this, .object = m_table});
     if (m_main) m_main->hide();
     show();
     return true;
@@ -523,12 +521,13 @@ void frmMasterA::S_OpenEditor(int intMode) {
         values = m_lv->ListItemsTag(sel).toList();
     }
     hide();
-    F_OpenScreen(QStringLiteral("frmMasterB"), ScreenRequest{this,
-                                                             m_table,
-                                                             intMode,
-                                                             {{QStringLiteral("data"), row},
-                                                              {QStringLiteral("values"), values},
-                                                              {QStringLiteral("canNotUse"), m_canNotUse}}});
+    F_OpenScreen(kScreenMasterB, {.parent = this,
+                                  .sink = this,
+                                  .object = m_table,
+                                  .mode = intMode,
+                                  .row = row,
+                                  .values = values,
+                                  .canNotUse = m_canNotUse});
 }
 
 void frmMasterA::S_ShowSearch() {
@@ -599,7 +598,7 @@ void frmMasterA::S_CopyRow() {
 }
 
 void frmMasterA::S_ShowOption() {
-    F_OpenScreen(QStringLiteral("frmOption"), ScreenRequest{this, QString(), 0, {}});
+    F_OpenScreen(kScreenOption, {.parent = this});
     S_MakeWherePath();
 }
 

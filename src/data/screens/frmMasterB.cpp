@@ -51,13 +51,10 @@ frmMasterB::frmMasterB(QWidget* searchScreen, MasterListSink* sink)
     connect(cmdExe, &QPushButton::clicked, this, &frmMasterB::S_Execute);
     connect(cmdClear, &QPushButton::clicked, this, &frmMasterB::S_Clear);
     connect(cmdEnd, &QPushButton::clicked, this, &frmMasterB::S_Return);
-    connect(cmdInfo, &QPushButton::clicked, this, [this] {
-        F_OpenScreen(kScreenDesc, ScreenRequest{this, m_table, gblnIsTable ? kModeTable : kModeView, {}});
-    });
-    connect(cmdOutput, &QPushButton::clicked, this, [this] {
-        F_OpenScreen(QStringLiteral("frmOutputA"),
-                     ScreenRequest{this, m_table, 0, {{QStringLiteral("where"), QString()}}});
-    });
+    connect(cmdInfo, &QPushButton::clicked, this,
+            [this] { F_OpenScreen(kScreenDesc, {.parent = this, .object = m_table}); });
+    connect(cmdOutput, &QPushButton::clicked, this,
+            [this] { F_OpenScreen(kScreenOutputA, {.parent = this, .object = m_table, .where = QString()}); });
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmMasterB::S_Scroll);
 
     S_BuildRows();
@@ -346,7 +343,10 @@ bool frmMasterB::F_KeyPress(int i, QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_F6) {
         if (col.intInputClass == InputClass::DateTime)
-            F_OpenScreen(QStringLiteral("frmDateTime"), ScreenRequest{txtField[size_t(i)], m_table, 0, {}});
+            F_OpenScreen(kScreenDateTime,
+                         {.parent = txtField[size_t(i)],
+                          .text = txtField[size_t(i)]->text(),
+                          .answer = [field = txtField[size_t(i)]](const QString& text) { field->setText(text); }});
         return true;
     }
     if (event->key() == Qt::Key_Backspace) return false;

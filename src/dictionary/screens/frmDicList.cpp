@@ -46,9 +46,9 @@ void frmDicList::S_Choose() {
     accept();
 }
 
-bool F_OpenDicList(const ScreenRequest& request) {
+bool F_OpenDicList(const DicListRequest& request) {
     frmDicList screen(request.parent);
     const QString strLine = screen.F_ShowForm();
-    if (request.answer) *request.answer = strLine;
+    if (request.answer) request.answer(strLine);
     return true;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 class clsListViewEX;
-struct ScreenRequest;
+struct DicListRequest;
 
 class frmDicList : public QDialog, private Ui::frmDicList {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
 };
 
 // Screen registry entry "frmDicList": the chosen line goes to *answer.
-bool F_OpenDicList(const ScreenRequest& request);
+bool F_OpenDicList(const DicListRequest& request);

@@ -108,10 +108,7 @@ void frmDicMst::S_EditRow() {
     const int intRow = m_lv->ListItemsSelectIndex();
     if (intRow < 0) return;
     const QString strLine = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestAttr, strLine);
-    const QString strResult = F_AskScreen(kScreenColumn, request);
+    const QString strResult = F_AskScreen(kScreenColumn, {.parent = this, .attr = strLine});
     if (strResult.isEmpty() || strResult == strLine) return;
     const QStringList fields = strResult.split(QLatin1Char('\t'));
     if (fields.size() != 6) return;

@@ -144,8 +144,8 @@ void frmImport::importFile(const QString& strPath) {
     setImporting(false);
 }
 
-bool F_OpenImport(const ScreenRequest& request) {
+bool F_OpenImport(const ImportRequest& request) {
     frmImport screen(request.parent);
-    screen.S_Init(request.object);
+    screen.S_Init(request.table);
     return true;
 }

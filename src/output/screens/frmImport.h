@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-struct ScreenRequest;
+struct ImportRequest;
 
 class frmImport : public QDialog, private Ui::frmImport {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
 };
 
 // Screen registry entry "frmImport": request.object is owner.name.
-bool F_OpenImport(const ScreenRequest& request);
+bool F_OpenImport(const ImportRequest& request);

@@ -266,8 +266,8 @@ void frmOutputA::reject() {
     QDialog::reject();
 }
 
-bool F_OpenOutputA(const ScreenRequest& request) {
+bool F_OpenOutputA(const OutputRequest& request) {
     frmOutputA form(request.parent);
-    form.S_Init(request.object, request.extra.value(QStringLiteral("where")).toString());
+    form.S_Init(request.object, request.where);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-struct ScreenRequest;
+struct OutputRequest;
 
 class frmOutputA : public QDialog, private Ui::frmOutputA {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
 };
 
 // Screen registry entry "frmOutputA": object owner.name, extra "where".
-bool F_OpenOutputA(const ScreenRequest& request);
+bool F_OpenOutputA(const OutputRequest& request);

@@ -13,13 +13,6 @@ void S_RunHidingOpener(QDialog* screen, const ScreenRequest& request) {
     screen->show();
 }
 
-void S_RefreshOpener(QWidget* opener, int intKind) {
-    if (opener) QMetaObject::invokeMethod(opener, "S_RefreshList", Q_ARG(int, intKind));
-}
-
 void S_ShowStatement(QWidget* parent, const QString& strSQL) {
-    ScreenRequest request;
-    request.parent = parent;
-    request.extra = {{kRequestText, strSQL}, {kRequestTitle, QString()}};
-    F_OpenScreen(kScreenDisplay, request);
+    F_OpenScreen(kScreenDisplay, {.parent = parent, .text = strSQL, .title = QString()});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the creation screens share: the opener hidden while they are open, its
-// list refreshed after a creation, and statements shown in the "SQL文" window.
+// What the creation screens share: the opener hidden while they are open and
+// statements shown in the "SQL文" window.
 #include <QString>
 
 class QDialog;
@@ -10,7 +10,5 @@ struct ScreenRequest;
 // Shows the screen modeless; when it closes, it is deleted and the opener (which
 // hid itself) is shown again.
 void S_RunHidingOpener(QDialog* screen, const ScreenRequest& request);
-// Asks the opener to refresh its object list: 0 tables, 1 views, 2 indexes.
-void S_RefreshOpener(QWidget* opener, int intKind);
 // The statement in the "SQL文" window, with its default caption.
 void S_ShowStatement(QWidget* parent, const QString& strSQL);

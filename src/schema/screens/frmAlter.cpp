@@ -161,28 +161,16 @@ void frmAlter::S_AddLine(const QString& strLine) {
     m_lv->LV_SetIndex(m_lv->ListItemsCount() - 1);
 }
 
-void frmAlter::S_AddColumn() {
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestAttr, QString());
-    S_AddLine(F_AskScreen(kScreenColumn, request));
-}
+void frmAlter::S_AddColumn() { S_AddLine(F_AskScreen(kScreenColumn, {.parent = this, .attr = QString()})); }
 
-void frmAlter::S_AddFromDic() {
-    ScreenRequest request;
-    request.parent = this;
-    S_AddLine(F_AskScreen(kScreenDicList, request));
-}
+void frmAlter::S_AddFromDic() { S_AddLine(F_AskScreen(kScreenDicList, {.parent = this})); }
 
 void frmAlter::S_ChangeColumn() {
     const int intRow = m_lv->ListItemsSelectIndex();
     if (intRow < 0 || m_lv->ListItemsText(intRow, 0) != kMarkAdd) return;
     const std::vector<typAlterRow> rows = F_Rows();
     const QString strLine = F_AlterRowLine(rows[intRow]);
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestAttr, strLine);
-    const QString strResult = F_AskScreen(kScreenColumn, request);
+    const QString strResult = F_AskScreen(kScreenColumn, {.parent = this, .attr = strLine});
     typAlterRow row;
     if (strResult.isEmpty() || strResult == strLine || !F_AlterRowFromLine(strResult, row)) return;
     if (F_HasAlterName(rows, row[1], intRow)) {
@@ -312,9 +300,9 @@ void frmAlter::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool F_OpenAlter(const ScreenRequest& request) {
+bool F_OpenAlter(const AlterRequest& request) {
     auto* screen = new frmAlter(request.parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->S_ShowForm(request.object);
+    screen->S_ShowForm(request.table);
     return true;
 }

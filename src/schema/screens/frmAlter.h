@@ -10,7 +10,7 @@
 #include <memory>
 
 class clsListViewEX;
-struct ScreenRequest;
+struct AlterRequest;
 
 class frmAlter : public QMainWindow, private Ui::frmAlter {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
 
 // Screen registry entry "frmAlter": object is the table (owner.name). The
 // asking screen is hidden by its caller.
-bool F_OpenAlter(const ScreenRequest& request);
+bool F_OpenAlter(const AlterRequest& request);

@@ -130,9 +130,9 @@ bool frmColumn::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool F_OpenColumn(const ScreenRequest& request) {
+bool F_OpenColumn(const ColumnRequest& request) {
     frmColumn screen(request.parent);
-    const QString strLine = screen.F_ShowForm(request.extra.value(kRequestAttr).toString(), false);
-    if (request.answer) *request.answer = strLine;
+    const QString strLine = screen.F_ShowForm(request.attr, false);
+    if (request.answer) request.answer(strLine);
     return true;
 }

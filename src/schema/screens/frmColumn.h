@@ -7,7 +7,7 @@
 #include <memory>
 
 class clsControl;
-struct ScreenRequest;
+struct ColumnRequest;
 
 class frmColumn : public QDialog, private Ui::frmColumn {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
 
 // Screen registry entry "frmColumn": extra "attr" is the line to edit; the
 // answer goes to *answer.
-bool F_OpenColumn(const ScreenRequest& request);
+bool F_OpenColumn(const ColumnRequest& request);

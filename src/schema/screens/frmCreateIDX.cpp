@@ -9,7 +9,9 @@
 #include "controls/WaitCursor.h"
 #include "schema/modCreateIDX.h"
 #include "schema/screens/ScreenSupport.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/modObjectKind.h"
 #include "services/modScreens.h"
 
 #include <QCheckBox>
@@ -107,14 +109,13 @@ void frmCreateIDX::S_Create() {
     long records = 0;
     if (!F_ExecuteSQL(sql, strErr, false, records)) return;
     emit indexCreated();
+    emit sessionEvents().objectCreated(ObjectKind::Index, txtIdxName->text());
     F_MsgBox(this, QStringLiteral("インデックスを作成しました。"), MsgIcon::Information);
 }
 
 bool F_OpenCreateIDX(const ScreenRequest& request) {
     auto* screen = new frmCreateIDX(request.parent);
     S_RunHidingOpener(screen, request);
-    QObject::connect(screen, &frmCreateIDX::indexCreated, screen,
-                     [parent = request.parent] { S_RefreshOpener(parent, 2); });
     screen->S_Load();
     return true;
 }

@@ -7,7 +7,9 @@
 #include "dictionary/modDicList.h"
 #include "schema/modCreateTBL.h"
 #include "schema/modObjectName.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/modObjectKind.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 
@@ -177,27 +179,15 @@ void frmCreateTBL::S_AddLine(const QString& strLine) {
     m_lv->LV_SetIndex(m_lv->ListItemsCount() - 1);
 }
 
-void frmCreateTBL::S_NewColumn() {
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestAttr, QString());
-    S_AddLine(F_AskScreen(kScreenColumn, request));
-}
+void frmCreateTBL::S_NewColumn() { S_AddLine(F_AskScreen(kScreenColumn, {.parent = this, .attr = QString()})); }
 
-void frmCreateTBL::S_ColumnFromDic() {
-    ScreenRequest request;
-    request.parent = this;
-    S_AddLine(F_AskScreen(kScreenDicList, request));
-}
+void frmCreateTBL::S_ColumnFromDic() { S_AddLine(F_AskScreen(kScreenDicList, {.parent = this})); }
 
 void frmCreateTBL::S_ChangeColumn() {
     const int intRow = m_lv->ListItemsSelectIndex();
     if (intRow < 0 || page() != 0) return;
     const QString strLine = F_DicRowLine(F_GetColumnRow(*m_lv, intRow));
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestAttr, strLine);
-    const QString strResult = F_AskScreen(kScreenColumn, request);
+    const QString strResult = F_AskScreen(kScreenColumn, {.parent = this, .attr = strLine});
     typDicRow row;
     if (strResult.isEmpty() || strResult == strLine || !F_RowFromLine(strResult, row)) return;
     if (F_HasColumnName(F_GetColumnRows(*m_lv), row[0], intRow)) {
@@ -340,11 +330,7 @@ void frmCreateTBL::S_ShowSQL() {
     if (page() != 1) return;
     const QString strSQL = F_BuildSQL();
     if (strSQL.isEmpty()) return;
-    ScreenRequest request;
-    request.parent = this;
-    request.extra.insert(kRequestText, strSQL);
-    request.extra.insert(kRequestTitle, QString());
-    F_OpenScreen(kScreenDisplay, request);
+    F_OpenScreen(kScreenDisplay, {.parent = this, .text = strSQL, .title = QString()});
 }
 
 void frmCreateTBL::S_Create() {
@@ -357,7 +343,7 @@ void frmCreateTBL::S_Create() {
     if (!F_ExecuteSQL(strSQL, strErr, false, lngRecords)) return;
     m_linesKept = F_ColumnLines(*m_lv);
     F_MsgBox(this, QStringLiteral("テーブルを作成しました。"), MsgIcon::Information);
-    if (m_owner) QMetaObject::invokeMethod(m_owner, "S_RefreshList", Q_ARG(int, 0));
+    emit sessionEvents().objectCreated(ObjectKind::Table, gstrDefaultOwner + u'.' + txtTableName->text());
     S_EnablePage(0);
     txtTableName->setFocus();
 }
@@ -380,10 +366,10 @@ void frmCreateTBL::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool F_OpenCreateTBL(const ScreenRequest& request) {
+bool F_OpenCreateTBL(const CreateTableRequest& request) {
     auto* screen = new frmCreateTBL(request.parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    if (request.mode == 1) screen->S_TableClone();
+    if (request.clone) screen->S_TableClone();
     screen->show();
     return true;
 }

@@ -12,7 +12,7 @@
 class QAction;
 class QMenu;
 class clsListViewEX;
-struct ScreenRequest;
+struct CreateTableRequest;
 
 class frmCreateTBL : public QMainWindow, private Ui::frmCreateTBL {
     Q_OBJECT
@@ -82,4 +82,4 @@ private:
 
 // Screen registry entry "frmCreateTBL": mode 0 a new table, mode 1 a clone of
 // the table read into the model. The asking screen is hidden by its caller.
-bool F_OpenCreateTBL(const ScreenRequest& request);
+bool F_OpenCreateTBL(const CreateTableRequest& request);

@@ -8,7 +8,9 @@
 #include "schema/modCreateVW.h"
 #include "schema/modObjectName.h"
 #include "schema/screens/ScreenSupport.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/modObjectKind.h"
 #include "services/modScreens.h"
 
 #include <QComboBox>
@@ -220,13 +222,12 @@ void frmCreateVW::S_Create() {
     if (!F_ExecuteSQL(sql, strErr, false, records)) return;
     F_MsgBox(this, QStringLiteral("ビューを作成しました。"), MsgIcon::Information);
     emit viewCreated();
+    emit sessionEvents().objectCreated(ObjectKind::View, gstrDefaultOwner + u'.' + txtViewName->text());
     setPage(0);
 }
 
 bool F_OpenCreateVW(const ScreenRequest& request) {
     auto* screen = new frmCreateVW(request.parent);
-    QObject::connect(screen, &frmCreateVW::viewCreated, screen,
-                     [parent = request.parent] { S_RefreshOpener(parent, 1); });
     screen->S_Load();
     S_RunHidingOpener(screen, request);
     return true;

@@ -64,9 +64,8 @@ void frmDisplay::cmdSave_Click() {
     }
 }
 
-bool F_OpenDisplay(const ScreenRequest& request) {
+bool F_OpenDisplay(const DisplayRequest& request) {
     frmDisplay screen(request.parent);
-    screen.S_Display(request.extra.value(QStringLiteral("text")).toString(),
-                     request.extra.value(QStringLiteral("title")).toString());
+    screen.S_Display(request.text, request.title);
     return true;
 }

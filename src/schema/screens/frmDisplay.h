@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-struct ScreenRequest;
+struct DisplayRequest;
 
 class frmDisplay : public QDialog, private Ui::frmDisplay {
     Q_OBJECT
@@ -23,6 +23,5 @@ private:
     QString m_strText;
 };
 
-// Screen registry entry "frmDisplay": request.extra["text"] is the statement,
-// request.extra["title"] the caption (may be missing).
-bool F_OpenDisplay(const ScreenRequest& request);
+// Screen registry entry kScreenDisplay: the statement and its caption.
+bool F_OpenDisplay(const DisplayRequest& request);

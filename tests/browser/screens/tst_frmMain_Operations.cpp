@@ -10,6 +10,7 @@
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "schema/screens/frmDisplay.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
@@ -101,20 +102,22 @@ class tst_frmMain_Operations : public QObject {
     static QString count(const frmMain& screen) { return find<QLabel>(screen, "lblObjectNum")->text(); }
 
     // Records the requests made to a screen; answers as the registered screen would.
+    template <class Request>
     struct FakeScreen {
-        QString name;
-        std::vector<ScreenRequest> requests;
+        ScreenName<Request> name;
+        std::vector<Request> requests;
         std::vector<bool> parentVisible;
         std::vector<int> columnMax;  // the table model as the screen finds it
         std::vector<bool> isTable;
         QString answer;
-        explicit FakeScreen(const QString& n) : name(n) {
-            S_RegisterScreen(name, [this](const ScreenRequest& request) {
+        explicit FakeScreen(const ScreenName<Request>& n) : name(n) {
+            S_RegisterScreen(name, [this](const Request& request) {
                 requests.push_back(request);
                 parentVisible.push_back(request.parent && request.parent->isVisible());
                 columnMax.push_back(gintColumnMax);
                 isTable.push_back(gblnIsTable);
-                if (request.answer) *request.answer = answer;
+                if constexpr (requires { request.answer; })
+                    if (request.answer) request.answer(answer);
                 return true;
             });
         }
@@ -173,9 +176,12 @@ private slots:
         QCOMPARE(column(screen, 0), before);
         QCOMPARE(objectCount("D1"), 1);
 
+        QSignalSpy dropped(&sessionEvents(), &SessionEvents::objectDropped);
         dialogs->answerMessage(MsgResult::Yes);
         trigger(screen, "mnuTableExe2");
         QCOMPARE(objectCount("D1"), 0);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped[0], (QVariantList{int(kTable), QStringLiteral("dbo.D1")}));
         QStringList after = before;
         after.removeAt(row);
         QCOMPARE(column(screen, 0), after);
@@ -352,7 +358,10 @@ private slots:
 
         gstrDefaultOwner = QStringLiteral("DBO");
         rename.answer = QStringLiteral("R2");
+        QSignalSpy renamed(&sessionEvents(), &SessionEvents::objectRenamed);
         trigger(screen, "mnuTableRename");
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed[0], (QVariantList{int(kTable), QStringLiteral("dbo.R1"), QStringLiteral("R2")}));
         QCOMPARE(objectCount("R1"), 0);
         QCOMPARE(objectCount("R2"), 1);
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("[R1]を[R2]に変更しました"));
@@ -469,12 +478,8 @@ private slots:
         QVERIFY(dialogs->messageTexts().isEmpty());
     }
 
-    static QString text(const FakeScreen& display, size_t i) {
-        return display.requests.at(i).extra.value(kRequestText).toString();
-    }
-    static QString title(const FakeScreen& display, size_t i) {
-        return display.requests.at(i).extra.value(kRequestTitle).toString();
-    }
+    static QString text(const FakeScreen<DisplayRequest>& display, size_t i) { return display.requests.at(i).text; }
+    static QString title(const FakeScreen<DisplayRequest>& display, size_t i) { return display.requests.at(i).title; }
     static void shoot(const QString& strText, const QString& strTitle, const QString& name) {
         frmDisplay window;
         window.S_Load(strText, strTitle);
@@ -629,7 +634,7 @@ private slots:
             QTest::keyClick(screen.listView()->view(), Qt::Key_Return);
             QCOMPARE(search.requests.size(), size_t(1));
             QCOMPARE(search.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
-            QCOMPARE(search.requests[0].mode, kModeTable);
+            QVERIFY(search.requests[0].isTable);
             QCOMPARE(search.requests[0].parent, &screen);
             QCOMPARE(search.columnMax[0], -1);
             QVERIFY(search.isTable[0]);
@@ -642,7 +647,7 @@ private slots:
             QTest::mouseDClick(screen.listView()->view()->viewport(), Qt::LeftButton, {}, cell.center());
             QCOMPARE(search.requests.size(), size_t(2));
             QCOMPARE(search.requests[1].object, QStringLiteral("dbo.V_ABC"));
-            QCOMPARE(search.requests[1].mode, kModeView);
+            QVERIFY(!search.requests[1].isTable);
             QVERIFY(!search.isTable[1]);
         }
         run(QStringLiteral("DROP VIEW dbo.V_ABC"));
@@ -650,8 +655,13 @@ private slots:
 
     void the_other_screens_get_the_selected_object() {
         ScriptedDialogsGuard dialogs;
-        FakeScreen desc(kScreenDesc), output(kScreenOutputA), import(kScreenImport), alter(kScreenAlter),
-            create(kScreenCreateTBL), batch(kScreenOutputZ), console(kScreenExeSQL);
+        FakeScreen desc(kScreenDesc);
+        FakeScreen output(kScreenOutputA);
+        FakeScreen import(kScreenImport);
+        FakeScreen alter(kScreenAlter);
+        FakeScreen create(kScreenCreateTBL);
+        FakeScreen batch(kScreenOutputZ);
+        FakeScreen console(kScreenExeSQL);
         openSession();
         frmMain screen;
         screen.show();
@@ -659,29 +669,29 @@ private slots:
         find<QPushButton>(screen, "cmdTableOther0")->click();
         find<QPushButton>(screen, "cmdTableOther1")->click();
         find<QPushButton>(screen, "cmdTableOther2")->click();
-        for (const FakeScreen* fake : {&desc, &output, &import}) {
-            QCOMPARE(fake->requests.size(), size_t(1));
-            QCOMPARE(fake->requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
-            QCOMPARE(fake->requests[0].mode, kModeTable);
-            QVERIFY(fake->parentVisible[0]);
-            QCOMPARE(fake->columnMax[0], 2);  // the model was read for it
-            QVERIFY(fake->isTable[0]);
-        }
-        QVERIFY(output.requests[0].extra.contains(kRequestWhere));
-        QCOMPARE(output.requests[0].extra.value(kRequestWhere).toString(), QString());
+        const auto check = [](const auto& fake, auto object) {
+            QCOMPARE(fake.requests.size(), size_t(1));
+            QCOMPARE(fake.requests[0].*object, QStringLiteral("dbo.TABLE_ABC"));
+            QVERIFY(fake.parentVisible[0]);
+            QCOMPARE(fake.columnMax[0], 2);  // the model was read for it
+            QVERIFY(fake.isTable[0]);
+        };
+        check(desc, &DescRequest::object);
+        check(output, &OutputRequest::object);
+        check(import, &ImportRequest::table);
+        QCOMPARE(output.requests[0].where, QString());
 
         find<QPushButton>(screen, "cmdTableExe3")->click();
-        QCOMPARE(alter.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
+        QCOMPARE(alter.requests[0].table, QStringLiteral("dbo.TABLE_ABC"));
         QVERIFY(!alter.parentVisible[0]);
         screen.show();
         find<QPushButton>(screen, "cmdTableClone")->click();
-        QCOMPARE(create.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
-        QCOMPARE(create.requests[0].mode, kModeCloneTable);
+        QVERIFY(create.requests[0].clone);
         QCOMPARE(create.columnMax[0], 2);
         QVERIFY(!create.parentVisible[0]);
         screen.show();
         find<QPushButton>(screen, "cmdSubForm0")->click();
-        QCOMPARE(create.requests[1].mode, kModeNewTable);
+        QVERIFY(!create.requests[1].clone);
         QVERIFY(!create.parentVisible[1]);
         screen.show();
         trigger(screen, "mnuFileSubForm4");
@@ -704,7 +714,6 @@ private slots:
         showKind(screen, kView);
         select(screen, "dbo.V_D");
         trigger(screen, "mnuTableOther0");
-        QCOMPARE(desc.requests[0].mode, kModeView);
         QCOMPARE(desc.columnMax[0], 0);
         QVERIFY(!desc.isTable[0]);
         QVERIFY(gstrViewSource.startsWith(QStringLiteral("CREATE VIEW dbo.V_D")));
@@ -712,12 +721,12 @@ private slots:
         run(QStringLiteral("DROP VIEW dbo.V_D"));
     }
 
-    void creation_screens_refresh_the_list_through_the_invokable_member() {
+    void the_list_follows_objects_the_session_says_were_created() {
         ScriptedDialogsGuard dialogs;
         openSession();
         frmMain screen;
         run(QStringLiteral("CREATE TABLE dbo.NEW1 (a int NULL)"));
-        QVERIFY(QMetaObject::invokeMethod(&screen, "S_RefreshList", Q_ARG(int, 0)));
+        emit sessionEvents().objectCreated(kTable, QStringLiteral("dbo.NEW1"));
         QVERIFY(column(screen, 0).contains("dbo.NEW1"));
         run(QStringLiteral("DROP TABLE dbo.NEW1"));
     }

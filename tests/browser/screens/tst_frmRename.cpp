@@ -132,11 +132,9 @@ private slots:
             change(*dialog);
         });
         QString answer = QStringLiteral("untouched");
-        ScreenRequest request;
-        request.parent = &owner;
-        request.object = QStringLiteral("dbo.T1");
-        request.answer = &answer;
-        QVERIFY(F_OpenScreen(kScreenRename, request));
+        QVERIFY(F_OpenScreen(kScreenRename, {.parent = &owner,
+                                             .object = QStringLiteral("dbo.T1"),
+                                             .answer = [&answer](const QString& text) { answer = text; }}));
         QCOMPARE(answer, QStringLiteral("T2"));
         S_UnregisterScreen(kScreenRename);
     }

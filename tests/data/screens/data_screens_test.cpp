@@ -103,7 +103,7 @@ protected:
     }
 
     frmMasterA* open(const QString& table) {
-        EXPECT_TRUE(F_OpenScreen(QStringLiteral("frmMasterA"), ScreenRequest{nullptr, table, 0, {}}));
+        EXPECT_TRUE(F_OpenScreen(kScreenMasterA, {.object = table, .isTable = true}));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
         return nullptr;

@@ -72,7 +72,7 @@ protected:
     }
 
     static frmMasterA* open(const QString& table) {
-        F_OpenScreen(QStringLiteral("frmMasterA"), ScreenRequest{nullptr, table, 0, {}});
+        F_OpenScreen(kScreenMasterA, {.object = table, .isTable = true});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
         return nullptr;
@@ -178,10 +178,9 @@ TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
 TEST_F(DemoScreens, f6_puts_the_helpers_answer_into_a_date_field) {
     ScriptedDialogsGuard dialogs;
     QString asked;
-    S_RegisterScreen(QStringLiteral("frmDateTime"), [&asked](const ScreenRequest& r) {
-        auto* field = qobject_cast<QLineEdit*>(r.parent);
-        asked = field->text();
-        field->setText(QStringLiteral("2009/01/09 00:00:00"));
+    S_RegisterScreen(kScreenDateTime, [&asked](const DateTimeRequest& r) {
+        asked = r.text;
+        r.answer(QStringLiteral("2009/01/09 00:00:00"));
         return true;
     });
     frmMasterA* f = open(QStringLiteral("dbo.社員"));

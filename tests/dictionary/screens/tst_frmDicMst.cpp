@@ -38,9 +38,9 @@ private slots:
     void initTestCase() {
         gstrTitle = kProductTitle;
         gstrDicPath = dir.filePath(QStringLiteral("VLVN_S.dic"));
-        S_RegisterScreen(QStringLiteral("frmColumn"), [this](const ScreenRequest& request) {
-            columnDialogCalls << request.extra.value(QStringLiteral("attr")).toString();
-            if (request.answer) *request.answer = columnDialogAnswer;
+        S_RegisterScreen(kScreenColumn, [this](const ColumnRequest& request) {
+            columnDialogCalls << request.attr;
+            if (request.answer) request.answer(columnDialogAnswer);
             return true;
         });
     }

@@ -7,9 +7,9 @@
 #include "services/modExeSQL_S.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +26,7 @@
 class tst_frmAlter : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
-    QTemporaryDir program;
+    QtStandinSession session;
     QStringList columnAnswers;
     int table = 0;
 
@@ -61,23 +60,13 @@ class tst_frmAlter : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrTitle = kProductTitle;
-        gstrAppPath = program.path() + QLatin1Char('/');
-        gstrPathC = gstrAppPath;
-        gstrServerDB = QStringLiteral("SV01.msdb");
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gblnTrace = true;
-        S_RegisterScreen(QStringLiteral("frmColumn"), [this](const ScreenRequest& request) {
-            if (request.answer && !columnAnswers.isEmpty()) *request.answer = columnAnswers.takeFirst();
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        S_RegisterScreen(kScreenColumn, [this](const ColumnRequest& request) {
+            if (request.answer && !columnAnswers.isEmpty()) request.answer(columnAnswers.takeFirst());
             return true;
         });
     }
-    void cleanupTestCase() { gcnDB.reset(); }
+    void cleanupTestCase() { session.end(); }
 
     void lists_the_columns_and_constraints_of_the_table() {
         ScriptedDialogsGuard dialogs;
@@ -233,7 +222,7 @@ private slots:
         columnAnswers = {QStringLiteral("NEWCOL\tint\t0\t\t\t")};
         screen.S_AddColumn();
 
-        server->stop();
+        session.server().stop();
         screen.S_Apply();
         QCOMPARE(dialogs->messageTexts().size(), 1);  // the drop's failure; the addition and the reload say nothing
         QVERIFY(dialogs->messageTexts().at(0).contains("DROP COLUMN [MEMO]"));
@@ -264,7 +253,7 @@ private slots:
         QCOMPARE(dialogs->messageTexts().size(), 5);
 
         // Back again: the same press runs what is still marked.
-        QVERIFY2(server->restart(), qPrintable(server->errorText()));
+        QVERIFY2(session.server().restart(), qPrintable(session.server().errorText()));
         screen.S_Apply();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("テーブルの変更が完了しました。"));
         QCOMPARE(column(lv, 1), (QStringList{"ID", "NAME", "QTY", "NEWCOL"}));

@@ -7,12 +7,14 @@
 #include "schema/screens/frmCreateIDX.h"
 #include "schema/screens/frmCreateUSR.h"
 #include "schema/screens/frmCreateVW.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/modObjectKind.h"
 #include "services/modSession.h"
 #include "support/FindWidget.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,8 +33,7 @@
 class tst_frmCreateObjects : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
-    QTemporaryDir program;
+    QtStandinSession session;
 
     static QString trace() {
         QFile file(F_TraceFilePath(gstrPathC, QDate::currentDate()));
@@ -53,23 +54,12 @@ class tst_frmCreateObjects : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrTitle = kProductTitle;
-        gstrAppPath = program.path() + QLatin1Char('/');
-        gstrPathC = gstrAppPath;
-        gstrServerDB = QStringLiteral("SV01.msdb");
-        gstrDBName = QStringLiteral("msdb");
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gblnTrace = true;
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
         gcnDB->Execute(
             QStringLiteral("CREATE TABLE dbo.ORDERS (ORDER_ID int NOT NULL, CUST_ID int NOT NULL, QTY int NULL)"));
         gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.CUSTOMERS (CUST_ID int NOT NULL, NAME varchar(20) NULL)"));
     }
-    void cleanupTestCase() { gcnDB.reset(); }
+    void cleanupTestCase() { session.end(); }
 
     void creates_an_index_with_the_ticked_directions() {
         ScriptedDialogsGuard dialogs;
@@ -95,9 +85,12 @@ private slots:
                  QStringLiteral("CREATE UNIQUE INDEX [IX_ORDERS]\r\nON [dbo].[ORDERS]([CUST_ID] ASC, [QTY] DESC)"));
         find<QCheckBox>(&screen, "chkUQ")->setChecked(false);
         QSignalSpy created(&screen, &frmCreateIDX::indexCreated);
+        QSignalSpy said(&sessionEvents(), &SessionEvents::objectCreated);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("インデックスを作成しました。"));
         QCOMPARE(created.count(), 1);
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said[0], (QVariantList{ObjectKind::Index, QStringLiteral("IX_ORDERS")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sysindexes WHERE name = 'IX_ORDERS'")), 1);
         QVERIFY(trace().contains(QStringLiteral("CREATE INDEX [IX_ORDERS]")));
 
@@ -133,9 +126,12 @@ private slots:
                  QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
                                 "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
                                 "  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
+        QSignalSpy said(&sessionEvents(), &SessionEvents::objectCreated);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
         QCOMPARE(screen.F_Page(), 0);
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said[0], (QVariantList{ObjectKind::View, QStringLiteral("dbo.V_ORDERS")}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ORDERS")), 0);
 
         // One table: its columns and no WHERE, and the server takes it as proposed.
@@ -179,7 +175,7 @@ private slots:
         QVERIFY(find<QComboBox>(&screen, "cboLogin")->isEnabled());
 
         AdoConnection asNewLogin;
-        asNewLogin.Open(server->connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));
+        asNewLogin.Open(session.server().connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));
         QVERIFY(asNewLogin.IsOpen());
         QVERIFY(!trace().contains(password));
         QVERIFY(trace().contains(QStringLiteral("EXEC sp_addlogin N'o''brien',N'********',N'msdb'")));

@@ -4,13 +4,15 @@
 #include "connection/AdoConnection.h"
 #include "controls/clsListViewEX.h"
 #include "schema/screens/frmCreateTBL.h"
+#include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/modObjectKind.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +29,7 @@
 class tst_frmCreateTBL : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
-    QTemporaryDir program;
+    QtStandinSession session;
     QStringList columnAnswers;
     QStringList columnGiven;
     QString dicAnswer;
@@ -70,33 +71,23 @@ class tst_frmCreateTBL : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrTitle = kProductTitle;
-        gstrAppPath = program.path() + QLatin1Char('/');
-        gstrPathC = gstrAppPath;
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
         gstrDicPath = gstrAppPath + QStringLiteral("VLVN_S.dic");
-        gstrServerDB = QStringLiteral("SV01.msdb");
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gblnTrace = true;
-        S_RegisterScreen(kScreenColumn, [this](const ScreenRequest& request) {
-            columnGiven << request.extra.value(kRequestAttr).toString();
-            if (!columnAnswers.isEmpty()) *request.answer = columnAnswers.takeFirst();
+        S_RegisterScreen(kScreenColumn, [this](const ColumnRequest& request) {
+            columnGiven << request.attr;
+            if (!columnAnswers.isEmpty()) request.answer(columnAnswers.takeFirst());
             return true;
         });
-        S_RegisterScreen(kScreenDicList, [this](const ScreenRequest& request) {
-            *request.answer = dicAnswer;
+        S_RegisterScreen(kScreenDicList, [this](const DicListRequest& request) {
+            request.answer(dicAnswer);
             return true;
         });
-        S_RegisterScreen(kScreenDisplay, [this](const ScreenRequest& request) {
-            shown << request.extra.value(kRequestText).toString();
+        S_RegisterScreen(kScreenDisplay, [this](const DisplayRequest& request) {
+            shown << request.text;
             return true;
         });
     }
-    void cleanupTestCase() { gcnDB.reset(); }
+    void cleanupTestCase() { session.end(); }
     void init() { columnGiven.clear(); }
 
     void opens_on_page_one_with_creation_disabled() {
@@ -203,8 +194,11 @@ private slots:
         QVERIFY(
             shown[0].endsWith(QStringLiteral(",\r\n CONSTRAINT [PK_全型] PRIMARY KEY ([C_CHAR], [C_INT]),\r\n"
                                              "CONSTRAINT UQ_全型_BIG UNIQUE (C_BIG)\r\n)")));
+        QSignalSpy said(&sessionEvents(), &SessionEvents::objectCreated);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts(), QStringList{"テーブルを作成しました。"});
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said[0], (QVariantList{ObjectKind::Table, QStringLiteral("dbo.全型")}));
         QCOMPARE(screen.page(), 0);
         QVERIFY(trace().contains(QStringLiteral("CREATE TABLE [全型]")));
         QVERIFY(trace().contains(QStringLiteral("テーブル作成画面")));

@@ -122,7 +122,7 @@ private slots:
     }
 
     void opens_by_name_from_the_screen_registry() {
-        S_RegisterScreen(QStringLiteral("frmDisplay"), F_OpenDisplay);
+        S_RegisterScreen(kScreenDisplay, F_OpenDisplay);
         QString shown;
         QString caption;
         whenModal([&](QWidget* modal) {
@@ -132,13 +132,11 @@ private slots:
             caption = screen->windowTitle();
             find<QPushButton>(screen, "cmdExit")->click();
         });
-        ScreenRequest request;
-        request.extra.insert(QStringLiteral("text"), QStringLiteral("CREATE VIEW V AS SELECT 1\r\n;"));
-        request.extra.insert(QStringLiteral("title"), QStringLiteral("ビュー作成用SQL"));
-        QVERIFY(F_OpenScreen(QStringLiteral("frmDisplay"), request));
+        QVERIFY(F_OpenScreen(kScreenDisplay, {.text = QStringLiteral("CREATE VIEW V AS SELECT 1\r\n;"),
+                                              .title = QStringLiteral("ビュー作成用SQL")}));
         QCOMPARE(shown, QStringLiteral("CREATE VIEW V AS SELECT 1\n;"));
         QCOMPARE(caption, QStringLiteral("ビュー作成用SQL"));
-        S_UnregisterScreen(QStringLiteral("frmDisplay"));
+        S_UnregisterScreen(kScreenDisplay);
     }
 
     // The demo database's widest table and a table with Japanese column names:

@@ -1,0 +1,6 @@
+#include "services/SessionEvents.h"
+
+SessionEvents& sessionEvents() {
+    static SessionEvents events;
+    return events;
+}
