@@ -1,7 +1,5 @@
 #include "services/modScreens.h"
 
-#include "controls/DialogSeam.h"
-
 #include <QHash>
 
 namespace {
@@ -11,7 +9,16 @@ QHash<QString, ScreenOpener>& registry() {
     return openers;
 }
 
+std::function<void(const ScreenRequest&)>& missingHandler() {
+    static std::function<void(const ScreenRequest&)> handler;
+    return handler;
+}
+
 }  // namespace
+
+void S_SetMissingScreenHandler(std::function<void(const ScreenRequest&)> handler) {
+    missingHandler() = std::move(handler);
+}
 
 void S_RegisterScreen(const QString& strName, ScreenOpener opener) { registry().insert(strName, std::move(opener)); }
 
@@ -22,7 +29,7 @@ bool F_IsScreenAvailable(const QString& strName) { return registry().contains(st
 bool F_OpenScreen(const QString& strName, const ScreenRequest& request) {
     const auto it = registry().constFind(strName);
     if (it == registry().constEnd() || !*it) {
-        F_MsgBox(request.parent, QStringLiteral("この画面はまだ利用できません。"));
+        if (missingHandler()) missingHandler()(request);
         return false;
     }
     return (*it)(request);

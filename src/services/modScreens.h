@@ -26,11 +26,14 @@ struct ScreenRequest {
 using ScreenOpener = std::function<bool(const ScreenRequest&)>;
 
 void S_RegisterScreen(const QString& strName, ScreenOpener opener);
+// What F_OpenScreen does for a name nobody registered; nothing until set.
+void S_SetMissingScreenHandler(std::function<void(const ScreenRequest&)> handler);
 void S_UnregisterScreen(const QString& strName);
 bool F_IsScreenAvailable(const QString& strName);
 
-// Opens the named screen. When none is registered under that name it says
-// that the screen is not available and returns false.
+// Opens the named screen. When none is registered under that name it hands
+// the request to the handler of missing screens (the screens install one that
+// says the screen is not available) and returns false.
 bool F_OpenScreen(const QString& strName, const ScreenRequest& request);
 
 // Opens a dialog that answers with a text and returns that text; "" when the

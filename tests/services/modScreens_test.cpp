@@ -1,5 +1,4 @@
 #include "services/modScreens.h"
-#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +18,17 @@ TEST(ScreenRegistry, opens_a_registered_screen_with_the_request) {
     S_UnregisterScreen(QStringLiteral("frmProbe"));
 }
 
-TEST(ScreenRegistry, says_an_unregistered_screen_is_not_available) {
-    ScriptedDialogsGuard dialogs;
+TEST(ScreenRegistry, hands_an_unregistered_screen_to_the_missing_screen_handler) {
+    QStringList missing;
+    S_SetMissingScreenHandler([&](const ScreenRequest& request) { missing << request.object; });
+    ScreenRequest request;
+    request.object = QStringLiteral("dbo.T1");
     EXPECT_FALSE(F_IsScreenAvailable(QStringLiteral("frmMissing")));
-    EXPECT_FALSE(F_OpenScreen(QStringLiteral("frmMissing"), {}));
-    EXPECT_EQ(dialogs->messageTexts(), QStringList{QStringLiteral("この画面はまだ利用できません。")});
+    EXPECT_FALSE(F_OpenScreen(QStringLiteral("frmMissing"), request));
+    EXPECT_EQ(missing, QStringList{QStringLiteral("dbo.T1")});
+    S_SetMissingScreenHandler(nullptr);
+    EXPECT_FALSE(F_OpenScreen(QStringLiteral("frmMissing"), request));
+    EXPECT_EQ(missing.size(), 1);
 }
 
 TEST(ScreenRegistry, a_dialog_gives_its_text_back_to_the_asker) {
@@ -35,6 +40,5 @@ TEST(ScreenRegistry, a_dialog_gives_its_text_back_to_the_asker) {
     request.extra.insert(QStringLiteral("attr"), QStringLiteral("A"));
     EXPECT_EQ(F_AskScreen(QStringLiteral("frmAnswer"), request), QStringLiteral("A!"));
     S_UnregisterScreen(QStringLiteral("frmAnswer"));
-    ScriptedDialogsGuard dialogs;
     EXPECT_EQ(F_AskScreen(QStringLiteral("frmAnswer"), request), QString());
 }

@@ -6,6 +6,7 @@
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
 #include "services/modExeSQL_S.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QComboBox>
 #include <QLabel>

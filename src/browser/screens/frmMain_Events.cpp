@@ -2,7 +2,7 @@
 
 #include "basics/modCommon.h"
 #include "browser/screens/frmMain_Kind.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "console/modHistory.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
@@ -10,9 +10,9 @@
 #include "controls/clsListViewEXView.h"
 #include "controls/modHelpText.h"
 #include "controls/modReportList.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include <QAction>
 #include <QApplication>

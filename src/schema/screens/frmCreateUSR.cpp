@@ -1,11 +1,12 @@
 #include "schema/screens/frmCreateUSR.h"
 
 #include "basics/clsString.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "controls/WidgetFactory.h"
 #include "schema/modCreateUSR.h"
 #include "schema/screens/ScreenSupport.h"
+#include "schema/screens/modCreateUSR_Shown.h"
 #include "services/modScreens.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "output/screens/frmOutputZ.h"
 #include "output/OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
-#include "output/modOthers_S_Report.h"
+#include "output/screens/modOthers_S_ReportShown.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
