@@ -2,6 +2,7 @@
 #include "controls/modApplication.h"
 #include "modRegisterScreens.h"
 #include "services/modStartUp.h"
+#include "services/screens/modFailureBoxes.h"
 
 #include <QApplication>
 #include <QFont>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     app.setQuitOnLastWindowClosed(false);
     S_PrepareApplication(app);
 
+    S_InstallFailureBoxes();
     S_RegisterScreens();
     frmLogin login;
     if (!login.F_Load(F_DefaultStartUpSettings())) return 0;

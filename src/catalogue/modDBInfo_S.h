@@ -1,14 +1,8 @@
 #pragma once
-// Queries against the server's catalogue: the object lists of the main screen
-// and of the list boxes of other screens, and the owner, login, database and
-// column-name lists.
-#include "catalogue/modDBInfo_S_Target.h"
-
+// Queries against the server's catalogue: the SQL texts and row rules of the
+// object lists (the screens' fillers are in catalogue/screens/modDBInfo_S_Fill.h).
 #include <QString>
 #include <QVariant>
-
-class QComboBox;
-class clsListViewEX;
 
 // The session's database user name; "" when it cannot be read.
 QString F_GetCurrentUser();
@@ -44,33 +38,3 @@ QString F_ConstraintKindLabel(const QString& strType);
 QString F_FormatCreated(const QVariant& value);
 // The count label: "[00012件]".
 QString F_ObjectNumLabel(int intCount);
-
-// Main screen list-view fillers.
-void S_DispTables(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-void S_DispViews(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-void S_DispIndexes(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-void S_DispConstraints(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-void S_DispProcedures(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-// strKind "FUNCT" lists functions; "PKGHD" and "PKGBD" only set the header and say so.
-void S_DispFunctions(clsListViewEX& lv, const QString& strKind, const QString& strOwner, bool blnSystem);
-void S_DispTriggers(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
-
-// List-box fillers; the target is a list box or a combo box.
-void S_AddTables(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem);
-void S_AddViews(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem);
-void S_AddIndexes(ListTarget target, const QString& strOwner, bool blnSystem);
-void S_AddConstraints(ListTarget target, const QString& strOwner, bool blnSystem);
-void S_AddProcedures(ListTarget target, const QString& strOwner, bool blnSystem);
-void S_AddFunctions(ListTarget target, const QString& strKind, const QString& strOwner, bool blnSystem);
-void S_AddTriggers(ListTarget target, const QString& strOwner, bool blnSystem);
-
-// Owner combo box: "全ユーザ" and the users with database access; selects
-// gstrDefaultOwner (any case) or else "全ユーザ".
-void S_AddUsers(QComboBox* cboUser);
-// Appends the field names of a table or view (owner.name or bare).
-void S_AddColumnNames(const QString& strName, ListTarget target);
-// The table line, then [prefix].[field] per field. Throws AdoError to the caller.
-void S_AddViewColumns(ListTarget target, const QString& strTable, const QString& strAlias);
-// 0 on success, -1 after the error box.
-short F_AddLogins(QComboBox* cboLogin);
-short F_AddDatabases(QComboBox* cboDB);

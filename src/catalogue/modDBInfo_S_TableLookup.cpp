@@ -5,8 +5,8 @@
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "connection/AdoRecordset.h"
+#include "services/modNotice.h"
 
-#include <QApplication>
 #include <QStringList>
 
 namespace {
@@ -23,7 +23,7 @@ QString joinedColumn(const QString& strSQL, const QString& strField, bool blnBra
         });
     });
     if (failure) {
-        S_ShowFailure(QApplication::activeWindow(), *failure);
+        S_Notice(NoticeBox::Error, *failure);
         return {};
     }
     return names.join(kSeparator);
@@ -89,7 +89,7 @@ typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable) {
         });
     });
     if (failure) {
-        S_ShowFailure(QApplication::activeWindow(), *failure);
+        S_Notice(NoticeBox::Error, *failure);
         return {};
     }
     return result;
@@ -106,7 +106,7 @@ QString F_GetSourceText(const QString& strName, const QString& strKind) {
         });
     });
     if (failure) {
-        S_ShowFailure(QApplication::activeWindow(), *failure);
+        S_Notice(NoticeBox::Error, *failure);
         return {};
     }
     return text;

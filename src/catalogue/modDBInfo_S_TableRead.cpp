@@ -8,15 +8,11 @@
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "connection/OdbcLinkPool.h"
-#include "controls/DialogSeam.h"
 #include "services/modExeSQL_S.h"
+#include "services/modNotice.h"
 #include "services/modSession.h"
 
-#include <QApplication>
-
 namespace {
-
-QWidget* boxParent() { return QApplication::activeWindow(); }
 
 void addConstraint(const typConstraint& constraint) {
     ++gintConstraintMax;
@@ -70,7 +66,7 @@ void S_GetConstraints(const QString& strName) {
             addConstraint(constraint);
         });
     });
-    if (failure) S_ShowFailure(boxParent(), *failure);
+    if (failure) S_Notice(NoticeBox::Error, *failure);
 }
 
 void S_GetColumns(const QString& strName, bool& blnUnsupported) {
@@ -81,7 +77,7 @@ void S_GetColumns(const QString& strName, bool& blnUnsupported) {
         if (count == 0) {
             rs.Close();
             gintColumnMax = -1;
-            F_MsgBox(boxParent(), QStringLiteral("カラムがない、もしくはカラム情報の取得に失敗しました！"));
+            S_Notice(NoticeBox::Message, {0, QStringLiteral("カラムがない、もしくはカラム情報の取得に失敗しました！")});
             return;
         }
         gintColumnMax = short(count - 1);
@@ -102,7 +98,7 @@ void S_GetColumns(const QString& strName, bool& blnUnsupported) {
     });
     if (failure) {
         gintColumnMax = -1;
-        S_ShowFailure(boxParent(), *failure);
+        S_Notice(NoticeBox::Error, *failure);
     }
 }
 
@@ -136,7 +132,7 @@ void S_GetIdentity(const QString& strName) {
         });
     });
     if (failure) {
-        S_ShowFailure(boxParent(), *failure);
+        S_Notice(NoticeBox::Error, *failure);
         S_WriteErrorLog(QString::number(failure->number), failure->description);
     }
 }

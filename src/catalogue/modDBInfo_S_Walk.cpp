@@ -4,8 +4,6 @@
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
-#include "controls/DialogSeam.h"
-#include "services/modFailureOnce.h"
 #include "services/modSession.h"
 
 #include <exception>
@@ -71,17 +69,11 @@ void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
     });
 }
 
-std::optional<CatalogueFailure> F_TryCatalogue(const std::function<void()>& body) {
+MaybeFailure F_TryCatalogue(const std::function<void()>& body) {
     try {
         body();
         return std::nullopt;
-    } catch (const AdoError& error) {
-        return CatalogueFailure{error.number(), error.description()};
-    } catch (const std::exception& error) {
-        return CatalogueFailure{AdoErrorNumber::ConnectionFailed, QString::fromLocal8Bit(error.what())};
+    } catch (const AdoError& error) { return error.failure(); } catch (const std::exception& error) {
+        return Failure{AdoErrorNumber::ConnectionFailed, QString::fromLocal8Bit(error.what())};
     }
-}
-
-void S_ShowFailure(QWidget* parent, const CatalogueFailure& failure) {
-    if (F_ReportFailure(failure.number, failure.description)) S_ShowError(parent, failure.number, failure.description);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One query per kind, walked row by row for both filler families. Each walk
 // throws AdoError on a failure; rows handed over before it stay with the caller.
+#include "basics/modFailure.h"
 #include "catalogue/modDBInfo_S.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class AdoRecordset;
-class QWidget;
 
 struct SchemaRow {
     QString owner;
@@ -49,11 +49,5 @@ void S_WalkModules(ModuleKind kind, const QString& strOwner, bool blnSystem,
 void S_WalkQuery(const QString& strSQL, const std::function<void(AdoRecordset&)>& onRow);
 void S_WalkRecordset(AdoRecordset& rs, const std::function<void(AdoRecordset&)>& onRow);
 
-struct CatalogueFailure {
-    long number = 0;
-    QString description;
-};
-
 // Runs body and hands back what stopped it, if anything.
-std::optional<CatalogueFailure> F_TryCatalogue(const std::function<void()>& body);
-void S_ShowFailure(QWidget* parent, const CatalogueFailure& failure);
+MaybeFailure F_TryCatalogue(const std::function<void()>& body);

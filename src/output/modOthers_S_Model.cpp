@@ -3,17 +3,11 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
-bool F_ReloadTableModel(QWidget* parent, const QString& strTable, bool blnViewSource) {
+Outcome<bool> F_ReadTableModel(const QString& strTable, bool blnViewSource) {
     QString owner;
     QString name;
     S_SplitTableName(strTable, owner, name);
-    // A lost connection would fail every step of the read, each with its own
-    // box: one query first, and its failure is the one message.
-    const auto failure = F_TryCatalogue([&] { F_GetObjectID(owner, name); });
-    if (failure) {
-        S_ShowFailure(parent, *failure);
-        return false;
-    }
+    if (MaybeFailure failure = F_TryCatalogue([&] { F_GetObjectID(owner, name); })) return *failure;
     S_ReadTableInfo(strTable);
     if (gintColumnMax < 0) return false;
     if (!gblnIsTable && blnViewSource) {

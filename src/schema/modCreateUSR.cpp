@@ -3,7 +3,6 @@
 #include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
-#include "controls/DialogSeam.h"
 #include "services/modExeSQL_S.h"
 #include "services/modSession.h"
 
@@ -12,23 +11,17 @@ namespace {
 const QString kPlace = QStringLiteral("ユーザ作成画面");
 const QString kMask = QStringLiteral("N'********'");
 
-// The error box and the error log, with the password kept out of both.
-void reportFailure(QWidget* parent, const AdoError& e, const QString& strPassword) {
-    QString description = e.description();
-    if (!strPassword.isEmpty()) description.replace(F_UnicodeLiteral(strPassword), kMask);
-    S_ShowError(parent, e.number(), description);
-    S_WriteErrorLog(QString::number(e.number()), description);
-}
-
-bool run(QWidget* parent, const QString& strSQL, const QString& strTrace, const QString& strPassword = {}) {
+// The failure with the password kept out of its description.
+MaybeFailure run(const QString& strSQL, const QString& strTrace, const QString& strPassword = {}) {
     S_WriteTrace(strTrace, kPlace);
     try {
         if (!gcnDB) throw AdoError(AdoErrorNumber::ConnectionFailed, QStringLiteral("接続されていません。"));
         gcnDB->Execute(strSQL);
-        return true;
+        return std::nullopt;
     } catch (const AdoError& e) {
-        reportFailure(parent, e, strPassword);
-        return false;
+        Failure failure = e.failure();
+        if (!strPassword.isEmpty()) failure.description.replace(F_UnicodeLiteral(strPassword), kMask);
+        return failure;
     }
 }
 
@@ -55,15 +48,14 @@ QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser) {
            F_UnicodeLiteral(strUser);
 }
 
-bool F_AddLogin(QWidget* parent, const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
+MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
     const QString use = QStringLiteral("USE master");
-    const bool ok = run(parent, use, use) && run(parent, F_AddLoginSQL(strLogin, strPassword, strDatabase),
-                                                 F_AddLoginTraceSQL(strLogin, strDatabase), strPassword);
-    S_ExecuteUse(gstrDBName);
-    return ok;
+    if (MaybeFailure failure = run(use, use)) return failure;
+    return run(F_AddLoginSQL(strLogin, strPassword, strDatabase), F_AddLoginTraceSQL(strLogin, strDatabase),
+               strPassword);
 }
 
-bool F_GrantDBAccess(QWidget* parent, const QString& strLogin, const QString& strUser) {
+MaybeFailure F_RunGrantDBAccess(const QString& strLogin, const QString& strUser) {
     const QString sql = F_GrantDBAccessSQL(strLogin, strUser);
-    return run(parent, sql, sql);
+    return run(sql, sql);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Logins and database users. Every value travels as a Unicode literal with
 // its apostrophes doubled, so no name or password can end a literal early.
-#include <QString>
+#include "basics/modFailure.h"
 
-class QWidget;
+#include <QString>
 
 // N'text' with every apostrophe doubled.
 QString F_UnicodeLiteral(const QString& strText);
@@ -12,8 +12,8 @@ QString F_AddLoginSQL(const QString& strLogin, const QString& strPassword, const
 QString F_AddLoginTraceSQL(const QString& strLogin, const QString& strDatabase);
 QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser);
 
-// USE master, sp_addlogin, then USE gstrDBName on gcnDB. True when the first
-// two succeeded; a failure shows the error box (never the password) and is
-// written to the error log.
-bool F_AddLogin(QWidget* parent, const QString& strLogin, const QString& strPassword, const QString& strDatabase);
-bool F_GrantDBAccess(QWidget* parent, const QString& strLogin, const QString& strUser);
+// USE master, then sp_addlogin on gcnDB, each traced. The failure that
+// stopped them, its description never holding the password; the database is
+// left at master either way (the caller goes back to gstrDBName).
+MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, const QString& strDatabase);
+MaybeFailure F_RunGrantDBAccess(const QString& strLogin, const QString& strUser);

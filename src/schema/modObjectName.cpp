@@ -1,7 +1,6 @@
 #include "schema/modObjectName.h"
 
 #include "basics/Cp932.h"
-#include "controls/DialogSeam.h"
 
 #include <QList>
 
@@ -45,11 +44,4 @@ QString F_ObjectNameMessage(const QString& strName, int intKind) {
     if (!strName.isEmpty() && isLeadingSymbol(singleByteCode(QStringView(strName).toUcs4().first())))
         return F_ObjectKindWord(intKind) + QStringLiteral("名の１文字目は記号以外にして下さい！");
     return QString();
-}
-
-bool F_CheckObjectName(QWidget* parent, const QString& strName, int intKind) {
-    const QString message = F_ObjectNameMessage(strName, intKind);
-    if (message.isEmpty()) return true;
-    F_MsgBox(parent, message, MsgIcon::Exclamation);
-    return false;
 }

@@ -3,14 +3,9 @@
 // columns, views and other objects.
 #include <QString>
 
-class QWidget;
-
 // Kinds of name: 0 table, 1 primary key, 2 column, 3 view, 4 object.
 QString F_ObjectKindWord(int intKind);
 
 // The message that refuses strName, or "" when the name is acceptable.
 // The caller has made sure the name is not empty.
 QString F_ObjectNameMessage(const QString& strName, int intKind);
-
-// True when the name is acceptable; otherwise it has already shown why.
-bool F_CheckObjectName(QWidget* parent, const QString& strName, int intKind);

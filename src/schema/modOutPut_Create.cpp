@@ -4,9 +4,8 @@
 #include "basics/clsString.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "controls/DialogSeam.h"
+#include "services/modNotice.h"
 
-#include <QApplication>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
@@ -150,7 +149,7 @@ QString F_CreateTableSQL(const QString& strName) {
     S_GetDefaults(strName);
     const QString sql = F_CreateTableText(strName);
     if (sql.isEmpty()) {
-        S_ShowError(QApplication::activeWindow(), 9, QStringLiteral("テーブルのカラム情報がありません。"));
+        S_Notice(NoticeBox::ErrorAlways, {9, QStringLiteral("テーブルのカラム情報がありません。")});
         return F_CreateTableFailure(strName);
     }
     return sql;

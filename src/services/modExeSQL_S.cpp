@@ -3,8 +3,6 @@
 #include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
-#include "controls/DialogSeam.h"
-#include "services/modFailureOnce.h"
 #include "services/modSession.h"
 
 namespace {
@@ -13,27 +11,19 @@ AdoError noConnection() { return AdoError(AdoErrorNumber::NotAllowed, QStringLit
 
 }  // namespace
 
-bool F_ExecuteSQL(const QString& strSQL, QString& strErr, bool blnQuiet, long& lngRecords) {
+Outcome<long> F_RunSQL(const QString& strSQL) {
     try {
         if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
+        long lngRecords = 0;
         gcnDB->Execute(strSQL, &lngRecords);
-        return true;
-    } catch (const AdoError& error) {
-        strErr = error.text();
-        const bool blnShow = F_ReportFailure(error.number(), error.description());
-        if (!blnQuiet && blnShow) F_MsgBox(nullptr, strErr + QStringLiteral("\r\n\r\n") + strSQL, MsgIcon::Exclamation);
-        S_WriteErrorLog(QString::number(error.number()), error.description());
-        return false;
-    }
+        return lngRecords;
+    } catch (const AdoError& error) { return error.failure(); }
 }
 
-void S_ExecuteUse(const QString& strDBName) {
+MaybeFailure F_RunUse(const QString& strDBName) {
     try {
         if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
         gcnDB->Execute(QStringLiteral("USE ") + strDBName);
-    } catch (const AdoError& error) {
-        if (F_ReportFailure(error.number(), error.description()))
-            S_ShowError(nullptr, error.number(), error.description());
-        S_WriteErrorLog(QString::number(error.number()), error.description());
-    }
+        return std::nullopt;
+    } catch (const AdoError& error) { return error.failure(); }
 }

@@ -3,7 +3,6 @@
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "basics/modPathExists.h"
-#include "controls/DialogSeam.h"
 #include "services/modSession.h"
 
 #include <QDir>
@@ -30,6 +29,16 @@ QString withCrLf(QString text) {
 
 bool folderExists(const QString& path) { return !path.isEmpty() && F_PathIsFolder(path); }
 
+std::function<void(const Failure&)>& traceFailureHandler() {
+    static std::function<void(const Failure&)> handler;
+    return handler;
+}
+
+void appendNow(const QString& strRecord, const QDateTime& now) {
+    const MaybeFailure failure = S_AppendTraceRecord(strRecord, now);
+    if (failure && traceFailureHandler()) traceFailureHandler()(*failure);
+}
+
 }  // namespace
 
 QString F_TraceRecord(const QString& strSQL, const QString& strPlace, const QDateTime& when) {
@@ -51,29 +60,31 @@ QString F_TraceFilePath(const QString& strBase, const QDate& day) {
            day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
-void S_AppendTraceRecord(const QString& strRecord, const QDateTime& when) {
+void S_SetTraceFailureHandler(std::function<void(const Failure&)> handler) {
+    traceFailureHandler() = std::move(handler);
+}
+
+MaybeFailure S_AppendTraceRecord(const QString& strRecord, const QDateTime& when) {
     const QString base = folderExists(gstrPathC) ? gstrPathC : gstrAppPath;
-    if (!folderExists(base)) {
-        F_MsgBox(nullptr,
-                 QStringLiteral("Trace ファイル出力先フォルダ[") + base + QStringLiteral("]が見つかりません。") +
-                     kCrLf + QStringLiteral("オプション画面で設定を見直して下さい！"),
-                 MsgIcon::Exclamation);
-        return;
-    }
+    if (!folderExists(base))
+        return Failure{0, QStringLiteral("Trace ファイル出力先フォルダ[") + base +
+                              QStringLiteral("]が見つかりません。") + kCrLf +
+                              QStringLiteral("オプション画面で設定を見直して下さい！")};
     const QString folder = base + F_ServerDBPath() + u'/';
-    if (!folderExists(folder) && !QDir().mkdir(folder)) return;
+    if (!folderExists(folder) && !QDir().mkdir(folder)) return std::nullopt;
     // A read-only or locked file is skipped without a word.
     clsText().F_WriteText(F_TraceFilePath(base, when.date()), strRecord, 1, true);
+    return std::nullopt;
 }
 
 void S_WriteTrace(const QString& strSQL, const QString& strPlace) {
     if (!gblnTrace) return;
     const QDateTime now = QDateTime::currentDateTime();
-    S_AppendTraceRecord(F_TraceRecord(strSQL, strPlace, now), now);
+    appendNow(F_TraceRecord(strSQL, strPlace, now), now);
 }
 
 void S_WriteErrorLog(const QString& strErrNumber, const QString& strErrDescription) {
     if (!gblnTrace) return;
     const QDateTime now = QDateTime::currentDateTime();
-    S_AppendTraceRecord(F_ErrorRecord(strErrNumber, strErrDescription, now), now);
+    appendNow(F_ErrorRecord(strErrNumber, strErrDescription, now), now);
 }

@@ -1,7 +1,5 @@
 #include "services/modScreens.h"
 
-#include "controls/DialogSeam.h"
-
 #include <QHash>
 
 namespace {
@@ -9,6 +7,11 @@ namespace {
 QHash<QString, std::any>& registry() {
     static QHash<QString, std::any> openers;
     return openers;
+}
+
+std::function<void(QWidget*)>& missingHandler() {
+    static std::function<void(QWidget*)> handler;
+    return handler;
 }
 
 }  // namespace
@@ -20,7 +23,11 @@ const std::any* F_FindOpener(const QString& strName) {
     return it == registry().constEnd() ? nullptr : &*it;
 }
 
-void S_SayScreenNotAvailable(QWidget* parent) { F_MsgBox(parent, QStringLiteral("この画面はまだ利用できません。")); }
+void S_SetMissingScreenHandler(std::function<void(QWidget*)> handler) { missingHandler() = std::move(handler); }
+
+void S_SayScreenNotAvailable(QWidget* parent) {
+    if (missingHandler()) missingHandler()(parent);
+}
 
 void S_UnregisterScreen(const QString& strName) { registry().remove(strName); }
 

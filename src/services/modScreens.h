@@ -20,6 +20,9 @@ using ScreenOpener = std::function<bool(const Request&)>;
 // The untyped store under the typed functions below.
 void S_RegisterOpener(const QString& strName, std::any opener);
 const std::any* F_FindOpener(const QString& strName);
+// What F_OpenScreen does for a name nobody registered (the screens install
+// one that says the screen is not available); nothing until set.
+void S_SetMissingScreenHandler(std::function<void(QWidget*)> handler);
 void S_SayScreenNotAvailable(QWidget* parent);
 
 template <class Request>
@@ -29,8 +32,8 @@ void S_RegisterScreen(const ScreenName<Request>& name, std::type_identity_t<Scre
 void S_UnregisterScreen(const QString& strName);
 bool F_IsScreenAvailable(const QString& strName);
 
-// Opens the named screen. When none is registered under that name it says
-// that the screen is not available and returns false.
+// Opens the named screen. When none is registered under that name it hands
+// the asking screen to the handler of missing screens and returns false.
 template <class Request>
 bool F_OpenScreen(const ScreenName<Request>& name, const std::type_identity_t<Request>& request) {
     const std::any* stored = F_FindOpener(name);

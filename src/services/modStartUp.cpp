@@ -6,11 +6,6 @@
 #include "basics/modINI.h"
 #include "basics/modINI_Option.h"
 #include "connection/AdoConnection.h"
-#include "controls/DialogSeam.h"
-#include "controls/clsControl.h"
-#include "controls/clsFile.h"
-#include "controls/clsFolder.h"
-#include "controls/clsListBoxEX.h"
 #include "services/clsSingleInstance.h"
 
 #include <QCoreApplication>
@@ -21,21 +16,9 @@ namespace {
 
 std::unique_ptr<clsSingleInstance> gInstanceLock;
 
-void createSharedHelpers() {
-    gclsControl = std::make_unique<clsControl>();
-    gclsFile = std::make_unique<clsFile>();
-    gclsFolder = std::make_unique<clsFolder>();
-    gclsListBoxEX = std::make_unique<clsListBoxEX>();
-    gclsString = std::make_unique<clsString>();
-}
+void createSharedHelpers() { gclsString = std::make_unique<clsString>(); }
 
-void releaseSharedHelpers() {
-    gclsControl.reset();
-    gclsFile.reset();
-    gclsFolder.reset();
-    gclsListBoxEX.reset();
-    gclsString.reset();
-}
+void releaseSharedHelpers() { gclsString.reset(); }
 
 bool runHook(const std::function<bool()>& hook) { return !hook || hook(); }
 
@@ -69,18 +52,25 @@ StartUpResult F_StartUp(const StartUpSettings& settings) {
     gstrTitle.clear();
     auto lock = std::make_unique<clsSingleInstance>(settings.lockFolder);
     const clsSingleInstance::Result locked = lock->F_Acquire();
-    if (locked == clsSingleInstance::Result::HeldByAnother) {
-        F_MsgBox(nullptr, QStringLiteral("二重起動はできません。"), MsgIcon::Exclamation);
-        return StartUpResult::AlreadyRunning;
-    }
+    if (locked == clsSingleInstance::Result::HeldByAnother) return StartUpResult::AlreadyRunning;
     if (locked == clsSingleInstance::Result::Acquired) gInstanceLock = std::move(lock);
     if (locked == clsSingleInstance::Result::Failed || !runRemainingSteps(settings)) {
-        F_MsgBox(nullptr, QStringLiteral("お使いのマシンにはMDACが正しくインストールされていません！"),
-                 MsgIcon::Exclamation);
         S_EndProgram();
         return StartUpResult::DataAccessBroken;
     }
     return StartUpResult::Started;
+}
+
+QString F_StartUpMessage(StartUpResult result) {
+    switch (result) {
+        case StartUpResult::Started:
+            return {};
+        case StartUpResult::AlreadyRunning:
+            return QStringLiteral("二重起動はできません。");
+        case StartUpResult::DataAccessBroken:
+            return QStringLiteral("お使いのマシンにはMDACが正しくインストールされていません！");
+    }
+    return {};
 }
 
 void S_EndProgram() {

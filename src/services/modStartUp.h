@@ -5,9 +5,13 @@
 
 enum class StartUpResult {
     Started,
-    AlreadyRunning,  // "二重起動はできません。" was shown
-    DataAccessBroken,  // "お使いのマシンにはMDACが正しくインストールされていません！" was shown
+    AlreadyRunning,
+    DataAccessBroken,
 };
+
+// What the program says before it ends: "" once started, otherwise
+// "二重起動はできません。" or "お使いのマシンにはMDACが正しくインストールされていません！".
+QString F_StartUpMessage(StartUpResult result);
 
 struct StartUpSettings {
     QString programFolder;
@@ -25,10 +29,10 @@ struct StartUpSettings {
 StartUpSettings F_DefaultStartUpSettings();
 
 // Runs the start-up in order: single instance, data-access probe (sets
-// gstrAdoVersion), shared helper objects, paths, title, the login screen's
-// preparation, options, the login screen's placement. On a failure the
-// message has been shown and the program is to end.
+// gstrAdoVersion), the shared text helper, paths, title, the login screen's
+// preparation, options, the login screen's placement. Shows nothing: on a
+// failure the caller shows F_StartUpMessage and the program is to end.
 StartUpResult F_StartUp(const StartUpSettings& settings);
 
-// Releases the shared helper objects and the single-instance lock.
+// Releases the shared text helper and the single-instance lock.
 void S_EndProgram();

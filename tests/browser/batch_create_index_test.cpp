@@ -6,7 +6,7 @@
 #include "browser/modObjectOps.h"
 #include "output/modOthers_S_Batch.h"
 #include "services/modSession.h"
-#include "support/ScriptedDialogs.h"
+#include "support/NoticeRecorder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const QString kHeap = QStringLiteral("dbo.山積み\t--/--\tdbo.山積み");
 class BatchCreateIndex : public OutputSuite {
 protected:
     static void SetUpTestSuite() { startOutputServer(kSchema); }
-    ScriptedDialogsGuard boxes;
+    NoticeRecorder boxes;
 
     BatchResult run(bool blnSepFile, const QString& strPath) {
         BatchRequest r;

@@ -5,7 +5,7 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "connection/AdoConnection.h"
 #include "services/modSession.h"
-#include "support/ScriptedDialogs.h"
+#include "support/NoticeRecorder.h"
 #include "support/StandinSession.h"
 
 #include <QRegularExpression>
@@ -97,7 +97,7 @@ protected:
         return rows;
     }
 
-    ScriptedDialogsGuard boxes;
+    NoticeRecorder boxes;
 };
 
 TYPED_TEST_SUITE(TableReader, CompatLevels);

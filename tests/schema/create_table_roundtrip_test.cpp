@@ -9,7 +9,7 @@
 #include "schema/modCreateTBL.h"
 #include "schema/modOutPut.h"
 #include "services/modSession.h"
-#include "support/ScriptedDialogs.h"
+#include "support/NoticeRecorder.h"
 #include "support/StandinSession.h"
 
 #include <QRegularExpression>
@@ -72,7 +72,7 @@ protected:
         }
         StandinSessionSuite<Compat>::TearDown();
     }
-    ScriptedDialogsGuard boxes;
+    NoticeRecorder boxes;
 };
 
 TYPED_TEST_SUITE(CreateTableRoundTrip, CompatLevels);

@@ -1,7 +1,7 @@
 #include "schema/modObjectName.h"
-#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
@@ -53,17 +53,4 @@ INSTANTIATE_TEST_SUITE_P(FirstCharacterAndQuote, ObjectNameCases,
 TEST(ObjectName, kind_words_in_order) {
     const QStringList words{"テーブル", "プライマリーキー", "カラム", "ビュー", "オブジェクト"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(F_ObjectKindWord(k), words[k]);
-}
-
-TEST(ObjectName, the_check_shows_its_message_once_with_an_exclamation_icon) {
-    ScriptedDialogsGuard dialogs;
-    EXPECT_TRUE(F_CheckObjectName(nullptr, QStringLiteral("T2"), 4));
-    EXPECT_TRUE(dialogs->calls().empty());
-    EXPECT_FALSE(F_CheckObjectName(nullptr, QStringLiteral("#T2"), 4));
-    ASSERT_EQ(dialogs->calls().size(), size_t(1));
-    EXPECT_EQ(dialogs->calls()[0].text, QStringLiteral("オブジェクト") + kSymbol);
-    EXPECT_EQ(dialogs->calls()[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(dialogs->calls()[0].buttons, MsgButtons::OK);
-    EXPECT_FALSE(F_CheckObjectName(nullptr, QStringLiteral("T'2"), 4));
-    EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("オブジェクト") + kQuote);
 }

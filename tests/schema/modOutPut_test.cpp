@@ -4,7 +4,7 @@
 #include "basics/Cp932.h"
 #include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
-#include "support/ScriptedDialogs.h"
+#include "support/NoticeRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -150,13 +150,13 @@ TEST(CreateTableText, types_of_every_line_start_at_one_byte_position) {
 }
 
 TEST(CreateTableSQL, an_empty_model_gives_the_error_box_and_the_failure_comment) {
-    ScriptedDialogsGuard boxes;
+    NoticeRecorder boxes;
     gstrConnect.clear();
     S_ClearTableInfo();
     EXPECT_EQ(F_CreateTableSQL(QStringLiteral("dbo.T1")),
               QStringLiteral("/* dbo.T1の CREATE TABLE SQL 文の取得に失敗 */\r\n"));
     ASSERT_EQ(boxes->messageTexts().size(), 1);
-    EXPECT_EQ(boxes->calls()[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes->boxes()[0], NoticeBox::ErrorAlways);  // the error box, with its exclamation icon
 }
 
 TEST(CreateViewSQL, ends_the_stored_source_with_a_semicolon_line_or_gives_the_failure_comment) {

@@ -4,13 +4,14 @@
 #include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "services/modSession.h"
-#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace {
 
@@ -62,8 +63,10 @@ protected:
         gstrPathC = QString();
         gstrServerDB = QStringLiteral("SV01.SALES");
         gblnTrace = true;
+        S_SetTraceFailureHandler([this](const Failure& failure) { noticed.push_back(failure); });
     }
     void TearDown() override {
+        S_SetTraceFailureHandler(nullptr);
         gstrAppPath = saved.app;
         gstrPathC = saved.pathC;
         gstrServerDB = saved.serverDB;
@@ -80,7 +83,7 @@ protected:
         bool trace;
     } saved;
     QTemporaryDir app;
-    ScriptedDialogsGuard dialogs;
+    std::vector<Failure> noticed;  // what the trace failure handler was told
 };
 
 TEST_F(TraceFile, appends_records_in_code_page_932_with_an_empty_line_after_each) {
@@ -91,7 +94,7 @@ TEST_F(TraceFile, appends_records_in_code_page_932_with_an_empty_line_after_each
         toCp932(F_TraceRecord(QStringLiteral("DROP TABLE [dbo].[顧客]"), QStringLiteral("メイン画面"), kWhen) + "\r\n" +
                 F_ErrorRecord(QStringLiteral("-1"), QStringLiteral("x"), kWhen) + "\r\n");
     EXPECT_EQ(readAll(dayFile(gstrAppPath, kWhen.date())), expected);
-    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_TRUE(noticed.empty());
 }
 
 TEST_F(TraceFile, record_goes_to_the_file_of_the_day_it_was_built) {
@@ -118,16 +121,21 @@ TEST_F(TraceFile, option_folder_is_used_and_a_removed_one_falls_back_silently) {
     gstrPathC = gstrAppPath + QStringLiteral("removed/");
     S_WriteTrace(QStringLiteral("SELECT 2"), QStringLiteral("SQL文実行画面"));
     EXPECT_TRUE(QFile::exists(dayFile(gstrAppPath)));
-    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_TRUE(noticed.empty());
 }
 
 TEST_F(TraceFile, missing_program_folder_is_reported_and_nothing_written) {
     gstrAppPath = app.path() + QStringLiteral("/gone/");
+    const QString expected = QStringLiteral("Trace ファイル出力先フォルダ[") + gstrAppPath +
+                             QStringLiteral("]が見つかりません。\r\nオプション画面で設定を見直して下さい！");
+    const MaybeFailure failure = S_AppendTraceRecord(QStringLiteral("x"), kWhen);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->number, 0);
+    EXPECT_EQ(failure->description, expected);
+    EXPECT_TRUE(noticed.empty()) << "the caller of the append decides";
     S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
-    ASSERT_EQ(dialogs->messageTexts(),
-              QStringList{QStringLiteral("Trace ファイル出力先フォルダ[") + gstrAppPath +
-                          QStringLiteral("]が見つかりません。\r\nオプション画面で設定を見直して下さい！")});
-    EXPECT_EQ(dialogs->calls().front().icon, MsgIcon::Exclamation);
+    ASSERT_EQ(noticed.size(), 1u);
+    EXPECT_EQ(noticed.front().description, expected);
     EXPECT_FALSE(QDir(gstrAppPath).exists());
 }
 
@@ -139,7 +147,7 @@ TEST_F(TraceFile, read_only_file_is_skipped_without_a_message) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     S_WriteTrace(QStringLiteral("SELECT 2"), QStringLiteral("SQL文実行画面"));
     EXPECT_EQ(readAll(path), before);
-    EXPECT_TRUE(dialogs->calls().empty());
+    EXPECT_TRUE(noticed.empty());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -152,49 +160,28 @@ protected:
     }
 };
 
-TEST_F(Executor, success_reports_the_count_and_writes_nothing) {
-    QString err;
-    long records = -5;
-    ASSERT_TRUE(F_ExecuteSQL(QStringLiteral("CREATE TABLE t (a int)"), err, false, records));
-    ASSERT_TRUE(F_ExecuteSQL(QStringLiteral("INSERT INTO t VALUES (1)"), err, false, records));
-    EXPECT_EQ(records, 1);
-    EXPECT_TRUE(err.isEmpty());
+TEST_F(Executor, success_gives_the_count_and_writes_nothing) {
+    ASSERT_TRUE(F_RunSQL(QStringLiteral("CREATE TABLE t (a int)")));
+    const Outcome<long> insert = F_RunSQL(QStringLiteral("INSERT INTO t VALUES (1)"));
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert.value(), 1);
     EXPECT_FALSE(QDir(gstrAppPath + QStringLiteral("SV01.SALES")).exists());
 }
 
-TEST_F(Executor, failing_drop_shows_the_box_and_leaves_statement_then_error_record) {
-    const QString sql = QStringLiteral("DROP TABLE missing");
-    S_WriteTrace(sql, QStringLiteral("メイン画面"));
-    QString err;
-    long records = 0;
-    EXPECT_FALSE(F_ExecuteSQL(sql, err, false, records));
-    const QStringList parts = err.split(QStringLiteral("\r\n"));
-    ASSERT_GE(parts.size(), 2);
-    EXPECT_LT(parts[0].toLong(), 0);
-    ASSERT_EQ(dialogs->messageTexts(), QStringList{err + QStringLiteral("\r\n\r\n") + sql});
-    EXPECT_EQ(dialogs->calls().front().icon, MsgIcon::Exclamation);
-
-    const QString log = fromCp932(readAll(dayFile(gstrAppPath)));
-    const qsizetype statementAt = log.indexOf(QStringLiteral("実行場所　メイン画面"));
-    const qsizetype errorAt = log.indexOf(QStringLiteral("エラー番号　") + parts[0] + QStringLiteral("\r\n"));
-    EXPECT_GE(statementAt, 0);
-    EXPECT_GT(errorAt, statementAt);
+TEST_F(Executor, a_failure_comes_back_with_its_number_and_is_neither_shown_nor_traced) {
+    const Outcome<long> run = F_RunSQL(QStringLiteral("DROP TABLE missing"));
+    ASSERT_FALSE(run);
+    EXPECT_LT(run.failure().number, 0);
+    EXPECT_FALSE(run.failure().description.isEmpty());
+    EXPECT_FALSE(QDir(gstrAppPath + QStringLiteral("SV01.SALES")).exists());
+    EXPECT_TRUE(noticed.empty());
 }
 
-TEST_F(Executor, quiet_failure_shows_nothing_but_still_logs) {
-    QString err;
-    long records = 0;
-    EXPECT_FALSE(F_ExecuteSQL(QStringLiteral("SELEC nonsense"), err, true, records));
-    EXPECT_FALSE(err.isEmpty());
-    EXPECT_TRUE(dialogs->calls().empty());
-    EXPECT_TRUE(fromCp932(readAll(dayFile(gstrAppPath))).contains(QStringLiteral("エラー内容　")));
-}
-
-TEST_F(Executor, use_of_a_missing_database_shows_the_standard_box) {
+TEST_F(Executor, use_without_a_connection_is_a_failure) {
     gcnDB.reset();
-    S_ExecuteUse(QStringLiteral("nowhere"));
-    ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts().front().startsWith(QStringLiteral("-")));
+    const MaybeFailure failure = F_RunUse(QStringLiteral("nowhere"));
+    ASSERT_TRUE(failure);
+    EXPECT_LT(failure->number, 0);
 }
 
 }  // namespace

@@ -4,11 +4,6 @@
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
-#include "controls/DialogSeam.h"
-#include "controls/clsControl.h"
-#include "controls/clsFile.h"
-#include "controls/clsFolder.h"
-#include "controls/clsListBoxEX.h"
 #include "services/clsSingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -27,33 +22,6 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 
 const QString kTwice = u("二重起動はできません。");
 const QString kNoDataAccess = u("お使いのマシンにはMDACが正しくインストールされていません！");
-
-struct Shown {
-    QString text;
-    QString caption;
-    MsgIcon icon;
-};
-
-// Records each message with the caption it would carry.
-class RecordingDialogs final : public DialogSeam {
-public:
-    explicit RecordingDialogs(std::vector<Shown>& shown) : shown_(shown) {}
-    MsgResult message(QWidget*, const QString& text, MsgIcon icon, MsgButtons, MsgResult defaultButton) override {
-        shown_.push_back({text, gstrTitle, icon});
-        return defaultButton;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString fileDialog(QWidget*, const FileDialogRequest&) override { return {}; }
-    QString folderDialog(QWidget*, const QString&, const QString&) override { return {}; }
-    void setClipboardText(const QString&) override {}
-    QString clipboardText() override { return {}; }
-    bool openTextViewer(const QString&) override { return false; }
-
-private:
-    std::vector<Shown>& shown_;
-};
 
 TEST(AppPaths, settings_and_dictionary_sit_in_the_program_folder_with_one_separator) {
     struct Case {
@@ -88,20 +56,15 @@ class StartUp : public ::testing::Test {
 protected:
     QTemporaryDir programDir;
     QTemporaryDir lockDir;
-    std::vector<Shown> shown;
     StartUpSettings settings;
 
     void SetUp() override {
-        setDialogs(std::make_unique<RecordingDialogs>(shown));
         settings.programFolder = programDir.path();
         settings.lockFolder = lockDir.path();
         settings.probeDataAccess = [] { return u("ODBC 03.52 / FreeTDS 1.3"); };
         gstrTitle.clear();
     }
-    void TearDown() override {
-        S_EndProgram();
-        setDialogs(nullptr);
-    }
+    void TearDown() override { S_EndProgram(); }
 };
 
 TEST_F(StartUp, a_first_start_sets_the_session_up_and_loads_the_options) {
@@ -126,7 +89,7 @@ TEST_F(StartUp, a_first_start_sets_the_session_up_and_loads_the_options) {
 
     ASSERT_EQ(F_StartUp(settings), StartUpResult::Started);
 
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(F_StartUpMessage(StartUpResult::Started), QString());
     EXPECT_EQ(gstrAdoVersion, u("ODBC 03.52 / FreeTDS 1.3"));
     EXPECT_EQ(gstrTitle, u("Velvane for SQL Server(MSDE)"));
     EXPECT_EQ(gstrDBKind, u("S"));
@@ -136,10 +99,10 @@ TEST_F(StartUp, a_first_start_sets_the_session_up_and_loads_the_options) {
     EXPECT_EQ(titleWhilePreparing, gstrTitle);
     EXPECT_FALSE(savePosWhilePreparing) << "options load after the login screen's preparation";
     EXPECT_TRUE(savePosWhilePlacing) << "the login screen is placed with the options loaded";
-    EXPECT_TRUE(gclsString && gclsFile && gclsFolder && gclsControl && gclsListBoxEX);
+    EXPECT_TRUE(gclsString);
 
     S_EndProgram();
-    EXPECT_FALSE(gclsString || gclsFile || gclsFolder || gclsControl || gclsListBoxEX);
+    EXPECT_FALSE(gclsString);
 }
 
 TEST_F(StartUp, a_second_copy_is_refused_and_a_crashed_one_blocks_nothing) {
@@ -172,10 +135,8 @@ TEST_F(StartUp, a_second_copy_is_refused_and_a_crashed_one_blocks_nothing) {
         return u("x");
     };
     EXPECT_EQ(F_StartUp(settings), StartUpResult::AlreadyRunning);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, kTwice);
-    EXPECT_EQ(shown[0].caption, QString()) << "the title is not set yet";
-    EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(F_StartUpMessage(StartUpResult::AlreadyRunning), kTwice);
+    EXPECT_EQ(gstrTitle, QString()) << "the title is not set yet";
     EXPECT_FALSE(probed);
 
     close(quit[1]);
@@ -184,16 +145,13 @@ TEST_F(StartUp, a_second_copy_is_refused_and_a_crashed_one_blocks_nothing) {
     close(ready[0]);
 
     EXPECT_EQ(F_StartUp(settings), StartUpResult::Started);
-    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(StartUp, a_missing_data_access_library_ends_the_start_and_frees_the_lock) {
     settings.probeDataAccess = []() -> QString { throw std::runtime_error("no driver manager"); };
     EXPECT_EQ(F_StartUp(settings), StartUpResult::DataAccessBroken);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, kNoDataAccess);
-    EXPECT_EQ(shown[0].caption, QString());
-    EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(F_StartUpMessage(StartUpResult::DataAccessBroken), kNoDataAccess);
+    EXPECT_EQ(gstrTitle, QString());
 
     settings.probeDataAccess = [] { return u("ok"); };
     EXPECT_EQ(F_StartUp(settings), StartUpResult::Started);
@@ -202,14 +160,12 @@ TEST_F(StartUp, a_missing_data_access_library_ends_the_start_and_frees_the_lock)
 TEST_F(StartUp, a_failure_in_the_login_screens_own_steps_carries_the_title) {
     settings.placeLoginScreen = []() -> bool { throw std::runtime_error("placement"); };
     EXPECT_EQ(F_StartUp(settings), StartUpResult::DataAccessBroken);
+    EXPECT_EQ(gstrTitle, u("Velvane for SQL Server(MSDE)"));
     settings.placeLoginScreen = nullptr;
     settings.prepareLoginScreen = [] { return false; };
+    gstrTitle.clear();
     EXPECT_EQ(F_StartUp(settings), StartUpResult::DataAccessBroken);
-    ASSERT_EQ(shown.size(), 2u);
-    for (const Shown& s : shown) {
-        EXPECT_EQ(s.text, kNoDataAccess);
-        EXPECT_EQ(s.caption, u("Velvane for SQL Server(MSDE)"));
-    }
+    EXPECT_EQ(gstrTitle, u("Velvane for SQL Server(MSDE)"));
     EXPECT_FALSE(gclsString);
 }
 

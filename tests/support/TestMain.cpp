@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef VELVANE_TEST_SCREENS
+#include "services/screens/modFailureBoxes.h"
+#endif
+
 #ifdef VELVANE_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -18,6 +22,13 @@ using TestApplication = QCoreApplication;
 #endif
 
 namespace {
+// The screens' programs show the failures met along the way, as the program does.
+void installFailureBoxes() {
+#ifdef VELVANE_TEST_SCREENS
+    S_InstallFailureBoxes();
+#endif
+}
+
 int runQtTest(int argc, char** argv) {
     // Qt Test sees the program name and the options after the class name.
     std::vector<char*> args{argv[0]};
@@ -31,6 +42,7 @@ int runQtTest(int argc, char** argv) {
     entry->beforeApplication();
     TestApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    installFailureBoxes();
     const std::unique_ptr<QObject> test = entry->create();
     return QTest::qExec(test.get(), count, args.data());
 }
@@ -42,5 +54,6 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--qtest") == 0) return runQtTest(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
+    installFailureBoxes();
     return RUN_ALL_TESTS();
 }

@@ -12,13 +12,14 @@
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
 #include "connection/modPassword.h"
-#include "controls/DialogSeam.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
 #include "output/modOthers_S_File.h"
 #include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
+#include "services/modExeSQL_S.h"
+#include "services/modNotice.h"
 #include "services/modSession.h"
 
 #include <QCommandLineParser>
@@ -27,35 +28,26 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <functional>
+
 #include <unistd.h>
 #include <cstdio>
 
 namespace {
 
-// Message boxes of the shared code become lines on the error output.
-class ConsoleDialogs final : public DialogSeam {
-public:
-    MsgResult message(QWidget*, const QString& text, MsgIcon icon, MsgButtons, MsgResult defaultButton) override {
-        if (icon != MsgIcon::Information) complain(text);
-        return defaultButton;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString fileDialog(QWidget*, const FileDialogRequest&) override { return {}; }
-    QString folderDialog(QWidget*, const QString&, const QString&) override { return {}; }
-    void setClipboardText(const QString&) override {}
-    QString clipboardText() override { return {}; }
-    bool openTextViewer(const QString&) override { return false; }
-    static void complain(const QString& text) {
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        std::fprintf(stderr, "velvane-export: %s\n", line.toUtf8().constData());
-    }
-};
+// A failure or message of the shared code becomes a line on the error output.
+void complain(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "velvane-export: %s\n", line.toUtf8().constData());
+}
+
+void complainOfNotice(NoticeBox box, const Failure& failure) {
+    complain(box == NoticeBox::Message ? failure.description : failure.text());
+}
 
 int fail(const QString& text, int code) {
-    ConsoleDialogs::complain(text);
+    complain(text);
     return code;
 }
 
@@ -146,12 +138,27 @@ void showProgress(int done, int total, const QString& name) {
     if (done == total) std::fprintf(stderr, "\r\033[K");
 }
 
-}  // namespace
+// What the command line asks for, once checked.
+struct Arguments {
+    QString content;
+    QString format;
+    QString out;
+    QString outDir;
+    QString where;
+    bool create = false;
+    bool header = false;
+    bool border = false;
+    bool noOwner = false;
+    int listKind = -1;  // a --kind, or -1 for the objects named
+    QString owner;      // with --kind
+    QStringList objects;
+    QList<int> kinds;  // the batch kind of each object
+};
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    setDialogs(std::make_unique<ConsoleDialogs>());
-    QCommandLineParser p;
+// The result of a step that lets the run go on.
+constexpr int kGoOn = -1;
+
+void addOptions(QCommandLineParser& p) {
     p.addOptions({{QStringLiteral("settings"), QString(), QStringLiteral("FILE")},
                   {QStringLiteral("profile"), QString(), QStringLiteral("N|NAME")},
                   {QStringLiteral("content"), QString(), QStringLiteral("CONTENT")},
@@ -165,39 +172,49 @@ int main(int argc, char* argv[]) {
                   {QStringLiteral("kind"), QString(), QStringLiteral("KIND")},
                   {QStringLiteral("owner"), QString(), QStringLiteral("OWNER")},
                   {QStringLiteral("help"), QString()}});
-    if (!p.parse(app.arguments())) return fail(p.errorText(), 1);
-    if (p.isSet(QStringLiteral("help"))) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    const QString content = p.value(QStringLiteral("content"));
-    const QString format = p.value(QStringLiteral("format"));
+}
+
+// Content, format, kind and the place to write, before anything is opened.
+int checkArguments(const QCommandLineParser& p, Arguments& a) {
+    a.content = p.value(QStringLiteral("content"));
+    a.format = p.value(QStringLiteral("format"));
     const bool fits =
-        (content == QLatin1String("design") || content == QLatin1String("data"))
-            ? QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx")}.contains(format)
-            : (content == QLatin1String("insert") || content == QLatin1String("create")) &&
-                  format == QLatin1String("sql");
+        (a.content == QLatin1String("design") || a.content == QLatin1String("data"))
+            ? QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx")}.contains(a.format)
+            : (a.content == QLatin1String("insert") || a.content == QLatin1String("create")) &&
+                  a.format == QLatin1String("sql");
     if (!fits)
-        return fail(
-            QStringLiteral("内容[%1]と形式[%2]は組み合わせられません。--help を参照して下さい。").arg(content, format),
-            1);
-    const bool create = content == QLatin1String("create");
+        return fail(QStringLiteral("内容[%1]と形式[%2]は組み合わせられません。--help を参照して下さい。")
+                        .arg(a.content, a.format),
+                    1);
+    a.create = a.content == QLatin1String("create");
     const QString kindWord = p.value(QStringLiteral("kind"));
-    const int listKind = p.isSet(QStringLiteral("kind")) ? kKinds.value(kindWord, -1) : -1;
-    if (p.isSet(QStringLiteral("kind")) && (listKind < 0 || (listKind > 1 && !create)))
+    a.listKind = p.isSet(QStringLiteral("kind")) ? kKinds.value(kindWord, -1) : -1;
+    if (p.isSet(QStringLiteral("kind")) && (a.listKind < 0 || (a.listKind > 1 && !a.create)))
         return fail(QStringLiteral("--kind %1 は使えません。table と view はどの内容にも、index, procedure, "
                                    "function, trigger は --content create にだけ使えます。")
                         .arg(kindWord),
                     1);
-    const QString out = p.value(QStringLiteral("out")), outDir = p.value(QStringLiteral("out-dir"));
-    if (out.isEmpty() == outDir.isEmpty())
+    a.out = p.value(QStringLiteral("out"));
+    a.outDir = p.value(QStringLiteral("out-dir"));
+    if (a.out.isEmpty() == a.outDir.isEmpty())
         return fail(QStringLiteral("--out か --out-dir のどちらか一つを指定して下さい。"), 1);
-    if (!outDir.isEmpty() && !QFileInfo(outDir).isDir())
-        return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(outDir), 5);
-    if (!out.isEmpty() && QFileInfo(out).isDir()) return fail(out + QStringLiteral("はフォルダです。"), 5);
-    if (!out.isEmpty() && !QFileInfo(out).absoluteDir().exists())
-        return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(QFileInfo(out).absolutePath()), 5);
+    if (!a.outDir.isEmpty() && !QFileInfo(a.outDir).isDir())
+        return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(a.outDir), 5);
+    if (!a.out.isEmpty() && QFileInfo(a.out).isDir()) return fail(a.out + QStringLiteral("はフォルダです。"), 5);
+    if (!a.out.isEmpty() && !QFileInfo(a.out).absoluteDir().exists())
+        return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(QFileInfo(a.out).absolutePath()), 5);
+    a.where = p.value(QStringLiteral("where"));
+    a.header = p.isSet(QStringLiteral("header"));
+    a.border = p.isSet(QStringLiteral("border"));
+    a.noOwner = p.isSet(QStringLiteral("no-owner"));
+    a.owner = p.isSet(QStringLiteral("owner")) ? p.value(QStringLiteral("owner")) : QStringLiteral("*");
+    a.objects = p.positionalArguments();
+    return kGoOn;
+}
 
+// The profile's connection, with its password from the secret store or VELVANE_PASSWORD.
+int connectProfile(const QCommandLineParser& p) {
     S_SetAppPaths(QCoreApplication::applicationDirPath());
     if (p.isSet(QStringLiteral("settings"))) gstrIniPath = p.value(QStringLiteral("settings"));
     const int index = profileIndex(p.value(QStringLiteral("profile")));
@@ -211,114 +228,152 @@ int main(int argc, char* argv[]) {
     gstrConnect = F_MakeConnectString(key("LoginMode", QStringLiteral("0")) == QLatin1String("0") ? 0 : 1,
                                       key("Server"), key("DB"), key("User"), pass, key("Encrypt") == QLatin1String("1"),
                                       key("TrustServerCert") == QLatin1String("1"));
-    QStringList objects = p.positionalArguments();
-    QList<int> kinds;
     try {
         gcnDB = std::make_shared<AdoConnection>();
         gcnDB->Open(gstrConnect);
     } catch (const AdoError& e) { return fail(QStringLiteral("接続できません: ") + e.text(), 3); }
+    return kGoOn;
+}
+
+// The objects of the --kind, or the named ones with their kinds, each found on the server.
+int findObjects(Arguments& a) {
     try {
         AdoRecordset who;
         who.Open(QStringLiteral("SELECT USER_NAME()"), *gcnDB);
         gstrDefaultOwner = who.IsEOF() ? QStringLiteral("dbo") : who.Value(0).toString();
-        if (listKind >= 0) {
-            objects = objectsOfKind(
-                listKind, p.isSet(QStringLiteral("owner")) ? p.value(QStringLiteral("owner")) : QStringLiteral("*"));
-            for (int i = 0; i < objects.size(); ++i) kinds << listKind;
+        if (a.listKind >= 0) {
+            a.objects = objectsOfKind(a.listKind, a.owner);
+            for (int i = 0; i < a.objects.size(); ++i) a.kinds << a.listKind;
         } else {
-            for (QString& object : objects) {
+            for (QString& object : a.objects) {
                 if (!object.contains(u'.')) object = gstrDefaultOwner + u'.' + object;
                 QString owner, name;
                 S_SplitOwnerName(object, owner, name);
                 const QString type = typeOfObject(owner, name);
                 if (type.isEmpty()) return fail(QStringLiteral("オブジェクト[%1]が見つかりません。").arg(object), 4);
                 const int kind = kindOfType(type);
-                if (kind < 0 || (kind > 1 && !create))
+                if (kind < 0 || (kind > 1 && !a.create))
                     return fail(QStringLiteral("オブジェクト[%1]はこの内容では出力できません。").arg(object), 4);
-                kinds << kind;
+                a.kinds << kind;
             }
         }
     } catch (const AdoError& e) { return fail(e.text(), 4); }
-    if (objects.isEmpty()) return fail(QStringLiteral("出力するオブジェクトがありません。"), 4);
+    if (a.objects.isEmpty()) return fail(QStringLiteral("出力するオブジェクトがありません。"), 4);
+    return kGoOn;
+}
 
-    const bool noOwner = p.isSet(QStringLiteral("no-owner"));
-    // Refused before anything is written: two objects would share one file, sheet or heading name.
-    if (noOwner) {
-        QStringList names;
-        for (int i = 0; i < objects.size(); ++i) {
-            const QString name = F_BatchItemName(objects[i], kinds[i], true);
-            if (names.contains(name, Qt::CaseInsensitive))
-                return fail(QStringLiteral("--no-owner では名前[%1]のオブジェクトが複数あるため出力しません。"
-                                           "所有者付きの名前で出力するか、対象を絞って下さい。")
-                                .arg(name),
-                            1);
-            names << name;
-        }
+// Refused before anything is written: two objects would share one file, sheet or heading name.
+int refuseSharedNames(const Arguments& a) {
+    if (!a.noOwner) return kGoOn;
+    QStringList names;
+    for (int i = 0; i < a.objects.size(); ++i) {
+        const QString name = F_BatchItemName(a.objects[i], a.kinds[i], true);
+        if (names.contains(name, Qt::CaseInsensitive))
+            return fail(QStringLiteral("--no-owner では名前[%1]のオブジェクトが複数あるため出力しません。"
+                                       "所有者付きの名前で出力するか、対象を絞って下さい。")
+                            .arg(name),
+                        1);
+        names << name;
     }
-    const int total = int(objects.size());
-    if (content == QLatin1String("design") || create) {
-        BatchRequest r;
-        r.intKind = kinds.value(0);
-        r.lstKinds = kinds;
-        r.intContent = create                           ? CreateSql
-                       : format == QLatin1String("csv") ? DesignCsv
-                       : format == QLatin1String("txt") ? DesignTxt
-                                                        : DesignExcel;
-        r.blnSepFile = out.isEmpty();
-        r.blnNoSchema = noOwner;
-        r.strPath = out.isEmpty() ? outDir : out;
-        r.lstItems = objects;
-        int done = 0;
-        r.F_Continue = [&] {
-            showProgress(done, total, objects.value(done));
-            ++done;
-            return true;
-        };
-        gblnNoMsg = true;
-        const BatchResult result = F_RunBatch(r);
-        showProgress(total, total, {});
-        if (!result.strFailed.isEmpty()) return fail(F_BatchClosingText(r, result, true), 5);
-        return 0;
-    }
+    return kGoOn;
+}
 
-    const bool header = p.isSet(QStringLiteral("header"));
+// Design documents and CREATE statements, through the output screen's batch.
+int writeByBatch(const Arguments& a) {
+    const int total = int(a.objects.size());
+    BatchRequest r;
+    r.intKind = a.kinds.value(0);
+    r.lstKinds = a.kinds;
+    r.intContent = a.create                           ? CreateSql
+                   : a.format == QLatin1String("csv") ? DesignCsv
+                   : a.format == QLatin1String("txt") ? DesignTxt
+                                                      : DesignExcel;
+    r.blnSepFile = a.out.isEmpty();
+    r.blnNoSchema = a.noOwner;
+    r.strPath = a.out.isEmpty() ? a.outDir : a.out;
+    r.lstItems = a.objects;
+    int done = 0;
+    r.F_Continue = [&] {
+        showProgress(done, total, a.objects.value(done));
+        ++done;
+        return true;
+    };
+    gblnNoMsg = true;
+    const BatchResult result = F_RunBatch(r);
+    showProgress(total, total, {});
+    if (!result.strFailed.isEmpty()) return fail(F_BatchClosingText(r, result, true), 5);
+    return 0;
+}
+
+// One object's rows as data or INSERT statements; kGoOn when the next may follow.
+int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
+    const QString& object = a.objects[i];
+    gblnIsTable = true;
+    S_ReadTableInfo(object);
+    const QString query = F_OutputQuery(object, a.where, gstrPKColumns);
+    const QString name = a.noOwner ? F_GetObjectName(object) : object;
+    const QString ext = a.format == QLatin1String("xlsx") ? QStringLiteral(".xlsx") : u'.' + a.format;
+    const QString file = a.out.isEmpty() ? QDir(a.outDir).filePath(name + ext) : a.out;
+    OutputRun run;
+    run.blnAppend = !a.out.isEmpty() && i > 0;
+    run.blnEmptyFile = true;  // an empty result still leaves its file, as the Excel writers are asked to
+    OutputResult result;
+    if (a.content == QLatin1String("insert"))
+        result = F_WriteInsertFile(query, file, object, run);
+    else if (a.format != QLatin1String("xlsx"))
+        result = F_WriteDataFile(query, file, a.header, a.format == QLatin1String("csv") ? u',' : u'\t', run);
+    else if (a.out.isEmpty())
+        result = F_WriteExcelData(query, file, a.header, a.border, name, run, true);
+    else
+        result = book.F_AddDataSheet(query, name, a.header, a.border, run, false, true);
+    if (result.end == OutputEnd::QueryFailed)
+        return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
+                        QString::number(result.lngError) + u' ' + result.strMessage,
+                    6);
+    if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
+    if (result.end == OutputEnd::RowsLeftOut)
+        complain(F_OutputResultText(result));
+    else if (result.lngCellsCut > 0)
+        complain(F_CellsCutText(result.lngCellsCut));
+    if (result.end == OutputEnd::NoData) complain(object + QStringLiteral(": 0 rows"));
+    return kGoOn;
+}
+
+// Data and INSERT statements, object by object; one workbook for --out with xlsx.
+int writeRows(const Arguments& a) {
+    const int total = int(a.objects.size());
     ExcelBook book;
-    if (!out.isEmpty() && format == QLatin1String("xlsx"))
-        if (QString err = book.F_Begin(out); !err.isEmpty()) return fail(err, 5);
+    if (!a.out.isEmpty() && a.format == QLatin1String("xlsx"))
+        if (QString err = book.F_Begin(a.out); !err.isEmpty()) return fail(err, 5);
     for (int i = 0; i < total; ++i) {
-        const QString& object = objects[i];
-        showProgress(i, total, object);
-        gblnIsTable = true;
-        S_ReadTableInfo(object);
-        const QString query = F_OutputQuery(object, p.value(QStringLiteral("where")), gstrPKColumns);
-        const QString name = noOwner ? F_GetObjectName(object) : object;
-        const QString ext = format == QLatin1String("xlsx") ? QStringLiteral(".xlsx") : u'.' + format;
-        const QString file = out.isEmpty() ? QDir(outDir).filePath(name + ext) : out;
-        OutputRun run;
-        run.blnAppend = !out.isEmpty() && i > 0;
-        run.blnEmptyFile = true;  // an empty result still leaves its file, as the Excel writers are asked to
-        OutputResult result;
-        if (content == QLatin1String("insert"))
-            result = F_WriteInsertFile(query, file, object, run);
-        else if (format != QLatin1String("xlsx"))
-            result = F_WriteDataFile(query, file, header, format == QLatin1String("csv") ? u',' : u'\t', run);
-        else if (out.isEmpty())
-            result = F_WriteExcelData(query, file, header, p.isSet(QStringLiteral("border")), name, run, true);
-        else
-            result = book.F_AddDataSheet(query, name, header, p.isSet(QStringLiteral("border")), run, false, true);
-        if (result.end == OutputEnd::QueryFailed)
-            return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
-                            QString::number(result.lngError) + u' ' + result.strMessage,
-                        6);
-        if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
-        if (result.end == OutputEnd::RowsLeftOut)
-            ConsoleDialogs::complain(F_OutputResultText(result));
-        else if (result.lngCellsCut > 0)
-            ConsoleDialogs::complain(F_CellsCutText(result.lngCellsCut));
-        if (result.end == OutputEnd::NoData) ConsoleDialogs::complain(object + QStringLiteral(": 0 rows"));
+        showProgress(i, total, a.objects[i]);
+        if (const int code = writeObjectRows(a, book, i); code != kGoOn) return code;
     }
     showProgress(total, total, {});
     if (book.F_IsOpen())
         if (QString err = book.F_Finish(); !err.isEmpty()) return fail(err, 5);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    S_SetNoticeHandler(complainOfNotice);
+    S_SetTraceFailureHandler([](const Failure& failure) { complain(failure.description); });
+    QCommandLineParser p;
+    addOptions(p);
+    if (!p.parse(app.arguments())) return fail(p.errorText(), 1);
+    if (p.isSet(QStringLiteral("help"))) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    Arguments a;
+    for (const auto& step :
+         {std::function<int()>([&] { return checkArguments(p, a); }),
+          std::function<int()>([&] { return connectProfile(p); }), std::function<int()>([&] { return findObjects(a); }),
+          std::function<int()>([&] { return refuseSharedNames(a); })})
+        if (const int code = step(); code != kGoOn) return code;
+    if (a.content == QLatin1String("design") || a.create) return writeByBatch(a);
+    return writeRows(a);
 }

@@ -7,6 +7,7 @@
 #include "controls/clsListViewEX.h"
 #include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QComboBox>
 #include <QLabel>

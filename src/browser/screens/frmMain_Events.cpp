@@ -2,7 +2,7 @@
 
 #include "basics/modCommon.h"
 #include "browser/screens/frmMain_Kind.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "console/modHistory.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
@@ -11,9 +11,9 @@
 #include "controls/modHelpText.h"
 #include "controls/modReportList.h"
 #include "services/SessionEvents.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "browser/screens/frmMain_Kind.h"
 
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 
 QStringList F_KindCaptions() {
     return {QStringLiteral("テーブル"),   QStringLiteral("ビュー"),           QStringLiteral("インデックス"),

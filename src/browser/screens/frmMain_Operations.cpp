@@ -16,6 +16,7 @@
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "basics/modIdentifiers.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
-#include "schema/modObjectName.h"
+#include "schema/screens/modObjectName_Shown.h"
 #include "services/modPlacement.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"

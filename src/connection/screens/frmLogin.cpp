@@ -6,9 +6,9 @@
 #include "controls/DialogSeam.h"
 #include "controls/modHelpText.h"
 #include "services/modPlacement.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
-#include "services/modStartUp.h"
+#include "services/screens/modPlacementWidget.h"
+#include "services/screens/modStartUpShown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -171,7 +171,7 @@ bool frmLogin::F_Load(StartUpSettings settings) {
         S_Place();
         return true;
     };
-    m_blnStarted = F_StartUp(settings) == StartUpResult::Started;
+    m_blnStarted = F_StartUpShown(settings) == StartUpResult::Started;
     return m_blnStarted;
 }
 
@@ -191,7 +191,7 @@ void frmLogin::closeEvent(QCloseEvent* event) {
     if (m_blnStarted) {
         // A secret that only the copy buffer still held ends with it.
         if (m_copy) S_ReleasePass(m_copy->strPass, F_OtherPasses(-1));
-        S_EndProgram();
+        S_EndProgramShown();
         S_SaveWindowPlacement(this, kPlaceLogin);
         m_blnStarted = false;
     }

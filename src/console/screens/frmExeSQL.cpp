@@ -11,9 +11,9 @@
 #include "controls/clsForm.h"
 #include "services/modExeSQL_S.h"
 #include "services/modPlacement.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>

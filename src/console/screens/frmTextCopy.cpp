@@ -1,7 +1,7 @@
 #include "console/screens/frmTextCopy.h"
 
 #include "basics/clsString.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsForm.h"
 #include "services/modPlacement.h"

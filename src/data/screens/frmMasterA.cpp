@@ -4,8 +4,8 @@
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
-#include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "connection/AdoBackgroundRun.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
@@ -17,10 +17,10 @@
 #include "data/modMaster_S_Where.h"
 #include "services/modExeSQL_S.h"
 #include "services/modPlacement.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

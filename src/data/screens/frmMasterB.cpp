@@ -12,10 +12,11 @@
 #include "services/modExeSQL_S.h"
 #include "services/modFailureOnce.h"
 #include "services/modPlacement.h"
-#include "services/modPlacementWidget.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "services/screens/modExeSQL_Shown.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 // The column dictionary picker.
-#include "dictionary/modDicList.h"
+#include "dictionary/screens/modDicList.h"
 #include "ui_frmDicList.h"
 
 #include <QDialog>

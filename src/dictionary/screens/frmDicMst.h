@@ -1,6 +1,6 @@
 #pragma once
 // The column dictionary editor.
-#include "dictionary/modDicList.h"
+#include "dictionary/screens/modDicList.h"
 
 #include <QMainWindow>
 #include <QPointer>

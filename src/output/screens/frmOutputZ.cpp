@@ -1,13 +1,13 @@
 #include "output/screens/frmOutputZ.h"
 
 #include "basics/modCommon.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Path.h"
-#include "output/modOthers_S_Report.h"
+#include "output/screens/modOthers_S_ReportShown.h"
 #include "services/modScreens.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "services/modFailureOnce.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "controls/DialogSeam.h"
 #include "controls/clsControl.h"
 #include "schema/modColumnDef.h"
-#include "schema/modObjectName.h"
+#include "schema/screens/modObjectName_Shown.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 

@@ -3,7 +3,7 @@
 #include "basics/Cp932.h"
 #include "basics/clsString.h"
 #include "basics/modCommon.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "controls/FocusColour.h"
 #include "controls/WaitCursor.h"
@@ -13,6 +13,7 @@
 #include "services/modExeSQL_S.h"
 #include "services/modObjectKind.h"
 #include "services/modScreens.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,14 +4,16 @@
 #include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
-#include "dictionary/modDicList.h"
+#include "dictionary/screens/modDicList.h"
 #include "schema/modCreateTBL.h"
 #include "schema/modObjectName.h"
+#include "schema/screens/modObjectName_Shown.h"
 #include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
 #include "services/modObjectKind.h"
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,11 @@
 #include "schema/screens/frmCreateUSR.h"
 
 #include "basics/clsString.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "schema/modCreateUSR.h"
 #include "schema/screens/ScreenSupport.h"
+#include "schema/screens/modCreateUSR_Shown.h"
 #include "services/modScreens.h"
 
 #include <QComboBox>

@@ -2,16 +2,17 @@
 
 #include "basics/clsString.h"
 #include "basics/modCommon.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "connection/AdoError.h"
 #include "controls/DialogSeam.h"
 #include "schema/modCreateVW.h"
-#include "schema/modObjectName.h"
 #include "schema/screens/ScreenSupport.h"
+#include "schema/screens/modObjectName_Shown.h"
 #include "services/SessionEvents.h"
 #include "services/modExeSQL_S.h"
 #include "services/modObjectKind.h"
 #include "services/modScreens.h"
+#include "services/screens/modExeSQL_Shown.h"
 
 #include <QComboBox>
 #include <QLineEdit>

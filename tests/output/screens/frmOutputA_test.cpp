@@ -1,7 +1,7 @@
 // The single-table output screen driven headless through the dialog seam.
 #include "output/screens/frmOutputA.h"
 #include "output/OutputStandin.h"
-#include "output/modOthers_S_Report.h"
+#include "output/screens/modOthers_S_ReportShown.h"
 #include "services/modSession.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"

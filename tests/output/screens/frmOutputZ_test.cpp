@@ -3,6 +3,7 @@
 #include "output/OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Report.h"
+#include "output/screens/modOthers_S_ReportShown.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
 

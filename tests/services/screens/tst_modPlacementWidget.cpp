@@ -2,7 +2,7 @@
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
 #include "basics/modTwips.h"
-#include "services/modPlacementWidget.h"
+#include "services/screens/modPlacementWidget.h"
 #include "support/QtTestRegistry.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Walk.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"

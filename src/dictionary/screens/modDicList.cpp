@@ -1,4 +1,4 @@
-#include "dictionary/modDicList.h"
+#include "dictionary/screens/modDicList.h"
 
 #include "controls/clsListViewEX.h"
 

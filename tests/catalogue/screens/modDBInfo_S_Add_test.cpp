@@ -1,5 +1,5 @@
 #include "catalogue/CatalogueStandin.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "services/modSession.h"
 
 #include "basics/clsString.h"

@@ -3,7 +3,7 @@
 // connection failure a user understands, and a list whose rows, headers and
 // count agree, already while the error box is up).
 #include "catalogue/CatalogueStandin.h"
-#include "catalogue/modDBInfo_S.h"
+#include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "services/modSession.h"
 
 #include "connection/AdoConnectString.h"

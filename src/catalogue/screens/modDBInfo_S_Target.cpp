@@ -1,4 +1,4 @@
-#include "catalogue/modDBInfo_S_Target.h"
+#include "catalogue/screens/modDBInfo_S_Target.h"
 
 #include <QComboBox>
 #include <QListWidget>

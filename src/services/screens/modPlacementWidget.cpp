@@ -1,4 +1,4 @@
-#include "services/modPlacementWidget.h"
+#include "services/screens/modPlacementWidget.h"
 
 #include "basics/modCommon.h"
 #include "basics/modTwips.h"
