@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the search screen did not open\n");
         return 1;
     }
-    screen->txtSQL->setPlainText(kWhere);
+    screen->findChild<QPlainTextEdit*>(QStringLiteral("txtSQL"))->setPlainText(kWhere);
     app.processEvents();
 
     // The first search shows the memory the list takes; it also warms the

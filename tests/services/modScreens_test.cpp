@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
+#include <vector>
 
 namespace {
 
