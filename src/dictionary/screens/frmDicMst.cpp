@@ -10,13 +10,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFrame>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kRightButton = 2;
@@ -32,20 +29,14 @@ QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixma
 }  // namespace
 
 frmDicMst::frmDicMst(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("frmDicMst"));
-    setWindowTitle(QStringLiteral("カラム辞書編集画面"));
+    setupUi(this);
+    connect(actSave, &QAction::triggered, this, [this] { F_Save(); });
+    connect(actExit, &QAction::triggered, this, &QWidget::close);
+    connect(actEdit, &QAction::triggered, this, &frmDicMst::S_EditRow);
+    connect(actDelete, &QAction::triggered, this, &frmDicMst::S_DeleteRow);
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    QAction* save = file->addAction(QStringLiteral("変更内容を保存(&S)"), this, [this] { F_Save(); });
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    file->addSeparator();
-    file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
-    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    mnuEdit->addAction(QStringLiteral("変更(&U)"), this, &frmDicMst::S_EditRow);
-    QAction* remove = mnuEdit->addAction(QStringLiteral("削除"), this, &frmDicMst::S_DeleteRow);
-    remove->setShortcut(QKeySequence(Qt::Key_Delete));
-    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-
+    // Standard icons of the style, which a .ui file cannot name, on buttons
+    // that keep their names (a tool bar of a .ui file holds actions only).
     auto* tools = addToolBar(QStringLiteral("tools"));
     tools->setMovable(false);
     cmdSave = toolButton(this, "cmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("変更内容を保存します(Ctrl+S)"));
@@ -56,15 +47,7 @@ frmDicMst::frmDicMst(QWidget* parent) : QMainWindow(parent) {
     connect(cmdEdit[0], &QToolButton::clicked, this, &frmDicMst::S_EditRow);
     connect(cmdEdit[1], &QToolButton::clicked, this, &frmDicMst::S_DeleteRow);
 
-    auto* central = new QWidget(this);
-    picLV = new QFrame(central);
-    picLV->setObjectName(QStringLiteral("picLV"));
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(picLV);
-    setCentralWidget(central);
-    picLV->addAction(remove);
-    resize(640, 420);
+    picLV->addAction(actDelete);
 
     m_lv = std::make_unique<clsListViewEX>();
     m_lv->TargetPictureBox(picLV);

@@ -1,20 +1,18 @@
 #pragma once
 // The column dictionary editor.
 #include "dictionary/screens/modDicList.h"
+#include "ui_frmDicMst.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <memory>
 
-class QAction;
-class QFrame;
-class QMenu;
 class QToolButton;
 class clsListViewEX;
 struct ScreenRequest;
 
-class frmDicMst : public QMainWindow {
+class frmDicMst : public QMainWindow, private Ui::frmDicMst {
     Q_OBJECT
 public:
     explicit frmDicMst(QWidget* parent = nullptr);
@@ -34,10 +32,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QFrame* picLV;
     QToolButton* cmdSave;
     std::array<QToolButton*, 2> cmdEdit{};
-    QMenu* mnuEdit;
     std::unique_ptr<clsListViewEX> m_lv;
     clsColumnSort m_sort;
     bool m_blnChanged = false;
