@@ -24,47 +24,18 @@ enum Kind { Tables, Views, Indexes, Constraints, Procedures, Functions, Packages
 
 frmTextCopy::frmTextCopy(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("frmTextCopy"));
+    setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, true);
-    setWindowTitle(QStringLiteral("SQL文入力支援画面"));
+    // A list of fallbacks, which a .ui font cannot name.
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     setFont(font);
 
-    const std::array<QString, 4> labels{QStringLiteral("オブジェクト種類"), QStringLiteral("オブジェクト"),
-                                        QStringLiteral("カラム"), QStringLiteral("ユーザ")};
-    const std::array<int, 4> labelTops{540, 960, 1380, 120};
-    for (size_t i = 0; i < lblColumn.size(); ++i) {
-        lblColumn[i] = new QLabel(labels[i], this);
-        lblColumn[i]->setObjectName(QStringLiteral("lblColumn%1").arg(i));
-        lblColumn[i]->setGeometry(m_twips.px(60), m_twips.px(labelTops[i]), m_twips.px(1680), m_twips.px(255));
-    }
-    auto combo = [this](const QString& name, int top, int width) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setGeometry(m_twips.px(1800), m_twips.px(top), m_twips.px(width), m_twips.px(315));
-        return c;
-    };
-    cboUser = combo(QStringLiteral("cboUser"), 60, 3975);
-    cboKind = combo(QStringLiteral("cboKind"), 480, 3975);
-    cboObject = combo(QStringLiteral("cboObject"), 900, 3000);
-    cboColumn = combo(QStringLiteral("cboColumn"), 1320, 3000);
-    for (size_t i = 0; i < cmdPaste.size(); ++i) {
-        cmdPaste[i] = new QPushButton(QStringLiteral("貼り付け"), this);
-        cmdPaste[i]->setObjectName(QStringLiteral("cmdPaste%1").arg(i));
-        cmdPaste[i]->setGeometry(m_twips.px(4860), m_twips.px(885 + int(i) * 420), m_twips.px(915), m_twips.px(345));
-        cmdPaste[i]->setAutoDefault(false);
-    }
-    chkSysTBL = new QCheckBox(QStringLiteral("システムオブジェクトも表示"), this);
-    chkSysTBL->setObjectName(QStringLiteral("chkSysTBL"));
-    chkSysTBL->setGeometry(m_twips.px(60), m_twips.px(1800), m_twips.px(3200), m_twips.px(300));
-    cmdExit = new QPushButton(QStringLiteral("閉じる(&X)"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(m_twips.px(4380), m_twips.px(1755), m_twips.px(1395), m_twips.px(375));
-    cmdExit->setAutoDefault(false);
+    m_twips.S_PlaceAsDesigned(this);
     setFixedSize(m_twips.px(5835), m_twips.px(2235));
+    cmdPaste = {cmdPaste0, cmdPaste1};
 
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) S_RefreshObjects();

@@ -2,17 +2,13 @@
 // The SQL input assistant: a small window on top of the others that pastes
 // object and column names into a text box of another screen.
 #include "controls/clsTwips.h"
+#include "ui_frmTextCopy.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-class frmTextCopy : public QWidget {
+class frmTextCopy : public QWidget, private Ui::frmTextCopy {
     Q_OBJECT
 public:
     explicit frmTextCopy(QWidget* owner = nullptr);
@@ -35,14 +31,7 @@ private:
     QString F_Owner() const;
     bool F_HasColumns() const;
 
-    std::array<QLabel*, 4> lblColumn{};
-    QComboBox* cboUser;
-    QComboBox* cboKind;
-    QComboBox* cboObject;
-    QComboBox* cboColumn;
     std::array<QPushButton*, 2> cmdPaste{};
-    QCheckBox* chkSysTBL;
-    QPushButton* cmdExit;
     QPointer<QObject> m_target;
     clsTwips m_twips;
     bool m_filling = false;
