@@ -60,9 +60,8 @@ QString toBox(const QString& strText) {
 }  // namespace
 
 frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(owner), m_run(new SqlRun(this)) {
-    setObjectName(QStringLiteral("frmExeSQL"));
+    setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral("SQL文実行画面"));
     S_BuildControls();
     setMinimumSize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
     resize(m_twips.px(kClientWidth), m_twips.px(kClientHeight));
@@ -77,70 +76,18 @@ frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(own
 frmExeSQL::~frmExeSQL() = default;
 
 void frmExeSQL::S_BuildControls() {
-    auto label = [this](const QString& name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(name);
-        return l;
-    };
-    lblSub2 = label(QStringLiteral("lblSub2"), QStringLiteral("SQL文例"));
-    lblSub1 = label(QStringLiteral("lblSub1"), QStringLiteral("SQL文"));
-    lblSub0 = label(QStringLiteral("lblSub0"), QStringLiteral("実行結果"));
-
-    cboSQL = new QComboBox(this);
-    cboSQL->setObjectName(QStringLiteral("cboSQL"));
-    cboSQL->setToolTip(QStringLiteral("SQL文をテキストに貼り付けます"));
+    // A list of fallbacks, which a .ui font cannot name; the lists come from the logic.
     cboSQL->setFont(gothic());
     cboSQL->addItems(F_SQLExampleItems());
-    cmdAssist = new QPushButton(QStringLiteral("SQL文入力支援画面の表示"), this);
-    cmdAssist->setObjectName(QStringLiteral("cmdAssist"));
-    cmdAssist->setAutoDefault(false);
-    chkColumn = new QCheckBox(QStringLiteral("SELECT文の場合、結果の１行目にカラム名を表示する"), this);
-    chkColumn->setObjectName(QStringLiteral("chkColumn"));
-    chkColumn->setChecked(true);
-    cboText = new QComboBox(this);
-    cboText->setObjectName(QStringLiteral("cboText"));
-    cboText->setToolTip(QStringLiteral("SQL文を編集します"));
     cboText->setFont(gothic());
     cboText->addItems(F_TextEditItems());
-
-    txtSQL = new QPlainTextEdit(this);
-    txtSQL->setObjectName(QStringLiteral("txtSQL"));
-    txtSQL->setToolTip(QStringLiteral("SELECT文を入力して下さい"));
-    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSQL->setFont(gothic());
-    txtResult = new QPlainTextEdit(this);
-    txtResult->setObjectName(QStringLiteral("txtResult"));
-    txtResult->setToolTip(QStringLiteral("実行結果です"));
-    txtResult->setReadOnly(true);
-    txtResult->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtResult->setFont(gothic());
     QPalette grey = txtResult->palette();
     grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     txtResult->setPalette(grey);
-
-    const std::array<QString, 8> captions{
-        QStringLiteral("ファイルを開く(&O)"),
-        QStringLiteral("SQLクリア"),
-        QStringLiteral("実行(&E)"),
-        QStringLiteral("結果クリア"),
-        QStringLiteral("結果保存(テキスト)(&S)"),
-        QStringLiteral("結果保存(CSV)(&C)"),
-        QStringLiteral("終了(&X)"),
-        QStringLiteral("履歴(&H)"),
-    };
-    for (size_t i = 0; i < cmdExe.size(); ++i) {
-        cmdExe[i] = new QPushButton(captions[i], this);
-        cmdExe[i]->setObjectName(QStringLiteral("cmdExe%1").arg(i));
-        cmdExe[i]->setAutoDefault(false);
-    }
-    cmdCancel = new QPushButton(QStringLiteral("中止"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setToolTip(QStringLiteral("実行中のSQL文を中止します"));
-    cmdCancel->setAutoDefault(false);
+    cmdExe = {cmdExe0, cmdExe1, cmdExe2, cmdExe3, cmdExe4, cmdExe5, cmdExe6, cmdExe7};
+    // Shown only while a statement runs.
     cmdCancel->hide();
 
     connect(cboSQL, &QComboBox::activated, this, [this](int i) { S_InsertTemplate(i); });

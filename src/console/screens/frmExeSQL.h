@@ -4,20 +4,16 @@
 // history and the input assistant.
 #include "console/modExeSQL_Result.h"
 #include "controls/clsTwips.h"
+#include "ui_frmExeSQL.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class SqlRun;
 struct SqlRunOutcome;
 
-class frmExeSQL : public QWidget {
+class frmExeSQL : public QWidget, private Ui::frmExeSQL {
     Q_OBJECT
 public:
     // owner is shown again when the console closes.
@@ -51,17 +47,7 @@ private:
     void S_ShowResult(const QString& strText);
     QString F_StatementText() const;
 
-    QLabel* lblSub0;
-    QLabel* lblSub1;
-    QLabel* lblSub2;
-    QComboBox* cboSQL;
-    QPushButton* cmdAssist;
-    QCheckBox* chkColumn;
-    QComboBox* cboText;
-    QPlainTextEdit* txtSQL;
-    QPlainTextEdit* txtResult;
     std::array<QPushButton*, 8> cmdExe{};
-    QPushButton* cmdCancel;
 
     QPointer<QWidget> m_owner;
     SqlRun* m_run;
