@@ -91,28 +91,21 @@ bool F_DicContainsName(const QStringList& knownNames, const QString& strName) {
     return knownNames.contains(strName, Qt::CaseInsensitive);
 }
 
-DicAppend F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine, QString& strErr) {
-    strErr.clear();
+Outcome<DicAppend> F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine) {
     if (!fileExists(strPath)) return DicAppend::NoFile;
     if (F_DicContainsName(F_DicKnownNames(strPath), strName)) return DicAppend::Known;
-    if (const MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true)) {
-        strErr = clsText::F_FailureText(*failure);
-        return DicAppend::Failed;
-    }
+    if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true))
+        return std::move(*failure);
     return DicAppend::Added;
 }
 
-DicAppend F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines,
-                           QString& strErr) {
-    strErr.clear();
+Outcome<DicAppend> F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines) {
     const QStringList known = F_DicKnownNames(strPath);
     QString block;
     for (qsizetype i = 0; i < names.size(); ++i)
         if (!F_DicContainsName(known, names[i])) block += lines.value(i) + kCrLf;
     if (block.isEmpty()) return DicAppend::Known;
-    if (const MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true)) {
-        strErr = clsText::F_FailureText(*failure);
-        return DicAppend::Failed;
-    }
+    if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true))
+        return std::move(*failure);
     return DicAppend::Added;
 }
