@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const double growth = bench::peakMemoryMb() - memoryBefore;
     if (outcome.status != ImportOutcome::Status::Completed) {
         std::fprintf(stderr, "import failed at record %d: %s\n", outcome.intFailedRecord,
-                     outcome.strDescription.toUtf8().constData());
+                     (outcome.failure ? outcome.failure->description : QString()).toUtf8().constData());
         return 1;
     }
 

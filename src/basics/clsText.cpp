@@ -6,9 +6,7 @@
 #include <QFileInfo>
 
 namespace {
-QString errorText(const QFile& file) {
-    return QString::number(static_cast<int>(file.error())) + QStringLiteral("\r\n") + file.errorString();
-}
+Failure fileFailure(const QFile& file) { return Failure{static_cast<int>(file.error()), file.errorString()}; }
 
 // The read-only attribute of the platforms the program came from is the owner's
 // write permission here; checked by bits because root may write anything.
@@ -17,42 +15,35 @@ bool isReadOnly(const QFileInfo& info) {
 }
 }  // namespace
 
-QString clsText::F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf) const {
-    if (isReadOnly(QFileInfo(strTxtPath))) return QStringLiteral("読取専用ファイルです。");
+QString clsText::F_FailureText(const Failure& failure) {
+    return failure.number == 0 ? failure.description : failure.text();
+}
+
+MaybeFailure clsText::F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf) const {
+    if (isReadOnly(QFileInfo(strTxtPath))) return Failure{0, QStringLiteral("読取専用ファイルです。")};
 
     QFile file(strTxtPath);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | (intMode != 0 ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) return errorText(file);
+    if (!file.open(mode)) return fileFailure(file);
 
     QByteArray bytes = toCp932(strText);
     if (bCrLf) bytes += "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush()) return errorText(file);
+    if (file.write(bytes) != bytes.size() || !file.flush()) return fileFailure(file);
     file.close();
-    if (file.error() != QFileDevice::NoError) return errorText(file);
-    return QString();
+    if (file.error() != QFileDevice::NoError) return fileFailure(file);
+    return std::nullopt;
 }
 
-QString clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK, QString& strErr) const {
-    strErr.clear();
+Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK) const {
     const QFileInfo info(strTxtPath);
-    if (strTxtPath.isEmpty() || !info.exists() || info.isDir()) {
-        strErr = strTxtPath + QStringLiteral("が見つかりません");
-        return QString();
-    }
-    if (!blnOverOK && info.size() > kMaxLimitedSize) {
-        strErr = QStringLiteral("ファイルサイズが大きすぎます\r\n");
-        return QString();
-    }
+    if (strTxtPath.isEmpty() || !info.exists() || info.isDir())
+        return Failure{0, strTxtPath + QStringLiteral("が見つかりません")};
+    if (!blnOverOK && info.size() > kMaxLimitedSize)
+        return Failure{0, QStringLiteral("ファイルサイズが大きすぎます\r\n")};
 
     QFile file(strTxtPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        strErr = errorText(file);
-        return QString();
-    }
+    if (!file.open(QIODevice::ReadOnly)) return fileFailure(file);
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        strErr = errorText(file);
-        return QString();
-    }
+    if (file.error() != QFileDevice::NoError) return fileFailure(file);
     return fromCp932(bytes);
 }

@@ -1,22 +1,27 @@
 #pragma once
 // Whole-file text reading and writing in code page 932. Failures come back as
-// an error text, never as an exception.
+// a Failure, never as an exception.
 //
-// Error numbers in the texts are QFileDevice::FileError codes (1 read error,
-// 2 write error, 5 open error, ...) followed by CR LF and the system's
-// description of the failure.
+// Failure numbers are QFileDevice::FileError codes (1 read error, 2 write
+// error, 5 open error, ...) with the system's description of the failure; the
+// refusals made here (read-only, missing, too big) have number 0.
+#include "basics/modFailure.h"
+
 #include <QString>
 
 class clsText {
 public:
     // intMode 0 replaces the file, any other value appends; bCrLf adds CR LF
-    // after strText. Returns "" on success, "読取専用ファイルです。" without
-    // writing when the file exists and is read-only, else number CR LF description.
-    QString F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf) const;
-    // The whole file, or "" with strErr set: path + "が見つかりません" when the file
-    // is missing; "ファイルサイズが大きすぎます" CR LF for 65537 bytes or more
-    // unless blnOverOK; number CR LF description on a read failure.
-    QString F_GetTextB(const QString& strTxtPath, bool blnOverOK, QString& strErr) const;
+    // after strText. Nothing on success; "読取専用ファイルです。" (number 0)
+    // without writing when the file exists and is read-only, else the file error.
+    MaybeFailure F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf) const;
+    // The whole file, or its failure: path + "が見つかりません" (number 0) when the
+    // file is missing; "ファイルサイズが大きすぎます" CR LF (number 0) for 65537
+    // bytes or more unless blnOverOK; the file error on a read failure.
+    Outcome<QString> F_GetTextB(const QString& strTxtPath, bool blnOverOK) const;
+    // The text a screen shows for a failure of this class: the description
+    // alone for a refusal (number 0), else number CR LF description.
+    static QString F_FailureText(const Failure& failure);
 
     static constexpr qint64 kMaxLimitedSize = 65536;
 };

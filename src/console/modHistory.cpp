@@ -77,22 +77,22 @@ QString F_HistoryFileText(const std::array<QString, kHistorySlots>& entries, int
 void S_LoadHistory() {
     gintHistoryMax = -1;
     for (QString& slot : gstrHistory) slot.clear();
-    QString err;
-    const QString text = clsText().F_GetTextB(gstrHistoryPath, true, err);
-    gintHistoryMax = F_ParseHistory(text, gstrHistory);
+    // A missing or unreadable file is an empty history.
+    const Outcome<QString> read = clsText().F_GetTextB(gstrHistoryPath, true);
+    gintHistoryMax = F_ParseHistory(read ? read.value() : QString(), gstrHistory);
     gblnHistoryChanged = false;
 }
 
 void S_SaveHistory() {
     if (gstrHistoryPath.isEmpty() || !gblnHistoryChanged) return;
     const QString text = F_HistoryFileText(gstrHistory, gintHistoryMax);
-    QString err;
+    MaybeFailure failure;
     if (text.isEmpty()) {
         // Every entry deleted: an empty file, so that they do not come back.
-        if (QFileInfo::exists(gstrHistoryPath)) err = clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
+        if (QFileInfo::exists(gstrHistoryPath)) failure = clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
     } else {
-        err = clsText().F_WriteText(gstrHistoryPath, text, 0, true);
+        failure = clsText().F_WriteText(gstrHistoryPath, text, 0, true);
     }
     // A failed write is tried again at the next close.
-    if (err.isEmpty()) gblnHistoryChanged = false;
+    if (!failure) gblnHistoryChanged = false;
 }

@@ -15,9 +15,9 @@ constexpr int kLines = 40;
 }  // namespace
 
 bool F_ShowTextViewer(QWidget* parent, const QString& strPath) {
-    QString strErr;
-    QString text = clsText().F_GetTextB(strPath, true, strErr);
-    if (!strErr.isEmpty()) return false;
+    const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
+    if (!read) return false;
+    QString text = read.value();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     auto* viewer = new QPlainTextEdit(parent);

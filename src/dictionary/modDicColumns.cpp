@@ -14,12 +14,12 @@ QString F_ColumnDicLine(const typColumn& column) {
         .join(QLatin1Char('\t'));
 }
 
-DicAppend F_AppendModelColumns(const QString& strPath, QString& strErr) {
+Outcome<DicAppend> F_AppendModelColumns(const QString& strPath) {
     QStringList names;
     QStringList lines;
     for (int i = 0; i <= gintColumnMax; ++i) {
         names << gColumns[i].strName;
         lines << F_ColumnDicLine(gColumns[i]);
     }
-    return F_AppendDicBlock(strPath, names, lines, strErr);
+    return F_AppendDicBlock(strPath, names, lines);
 }

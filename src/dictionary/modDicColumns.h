@@ -7,5 +7,6 @@ struct typColumn;
 // Name, type name, size (precision,scale for decimal), "×" for NOT NULL,
 // default, and an empty uniqueness field.
 QString F_ColumnDicLine(const typColumn& column);
-// Appends the model's columns that the dictionary does not know yet.
-DicAppend F_AppendModelColumns(const QString& strPath, QString& strErr);
+// Appends the model's columns that the dictionary does not know yet; the
+// failure of the write when it fails.
+Outcome<DicAppend> F_AppendModelColumns(const QString& strPath);

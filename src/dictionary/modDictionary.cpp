@@ -49,9 +49,12 @@ QString F_DicRowLine(const typDicRow& row) { return QStringList(row.begin(), row
 bool F_ReadDictionary(const QString& strPath, std::vector<typDicRow>& rows, QString& strErr) {
     strErr.clear();
     if (!fileExists(strPath)) return true;
-    const QString text = clsText().F_GetTextB(strPath, true, strErr);
-    if (!strErr.isEmpty()) return false;
-    for (const QString& line : fileLines(text)) {
+    const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
+    if (!read) {
+        strErr = clsText::F_FailureText(read.failure());
+        return false;
+    }
+    for (const QString& line : fileLines(read.value())) {
         typDicRow row;
         if (F_ParseDicLine(line, row)) rows.push_back(row);
     }
@@ -75,10 +78,9 @@ bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& row
 QStringList F_DicKnownNames(const QString& strPath) {
     QStringList names;
     if (!fileExists(strPath)) return names;
-    QString strErr;
-    const QString text = clsText().F_GetTextB(strPath, true, strErr);
-    if (!strErr.isEmpty()) return names;
-    for (const QString& line : fileLines(text)) {
+    const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
+    if (!read) return names;
+    for (const QString& line : fileLines(read.value())) {
         const QString name = firstField(line);
         if (!name.isEmpty()) names << name;
     }
@@ -89,22 +91,21 @@ bool F_DicContainsName(const QStringList& knownNames, const QString& strName) {
     return knownNames.contains(strName, Qt::CaseInsensitive);
 }
 
-DicAppend F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine, QString& strErr) {
-    strErr.clear();
+Outcome<DicAppend> F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine) {
     if (!fileExists(strPath)) return DicAppend::NoFile;
     if (F_DicContainsName(F_DicKnownNames(strPath), strName)) return DicAppend::Known;
-    strErr = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true);
-    return strErr.isEmpty() ? DicAppend::Added : DicAppend::Failed;
+    if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true))
+        return std::move(*failure);
+    return DicAppend::Added;
 }
 
-DicAppend F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines,
-                           QString& strErr) {
-    strErr.clear();
+Outcome<DicAppend> F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines) {
     const QStringList known = F_DicKnownNames(strPath);
     QString block;
     for (qsizetype i = 0; i < names.size(); ++i)
         if (!F_DicContainsName(known, names[i])) block += lines.value(i) + kCrLf;
     if (block.isEmpty()) return DicAppend::Known;
-    strErr = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true);
-    return strErr.isEmpty() ? DicAppend::Added : DicAppend::Failed;
+    if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true))
+        return std::move(*failure);
+    return DicAppend::Added;
 }

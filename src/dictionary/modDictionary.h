@@ -1,6 +1,8 @@
 #pragma once
 // The column dictionary file: one column definition per line, six fields
 // separated by TAB (the sixth may be missing), code page 932, CR LF.
+#include "basics/modFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,13 +28,14 @@ bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& row
 QStringList F_DicKnownNames(const QString& strPath);
 bool F_DicContainsName(const QStringList& knownNames, const QString& strName);
 
-enum class DicAppend { Added, Known, NoFile, Failed };
-// Appends one line when the file exists and no line has that name yet.
-DicAppend F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine, QString& strErr);
+enum class DicAppend { Added, Known, NoFile };
+// Appends one line when the file exists and no line has that name yet; the
+// failure of the write (shown with clsText::F_FailureText) when it fails.
+Outcome<DicAppend> F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine);
 // Appends the lines whose names the file does not hold, as one block with an
 // empty line after it, creating the file when missing. `names` and `lines`
-// run in parallel.
-DicAppend F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines, QString& strErr);
+// run in parallel. The failure as for F_AppendDicLine.
+Outcome<DicAppend> F_AppendDicBlock(const QString& strPath, const QStringList& names, const QStringList& lines);
 
 inline const QString kDicKnownMessage = QStringLiteral("既に登録済みです！");
 inline const QString kDicAddedMessage = QStringLiteral("辞書へ登録しました。");

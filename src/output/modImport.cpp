@@ -142,8 +142,7 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
         outcome.fault = fault;
         outcome.intFailedRecord = int(record) + 1;
         outcome.intFailedLine = record < records.size() ? records[record].lineNumber : 0;
-        outcome.lngNumber = number;
-        outcome.strDescription = description;
+        outcome.failure = Failure{number, description};
         return outcome;
     };
     size_t k = 0;
@@ -200,7 +199,7 @@ QString F_ImportOutcomeText(const ImportOutcome& outcome) {
     else if (outcome.fault == Fault::OutOfRange)
         text += column + QStringLiteral("は%1型の範囲を超えています。").arg(outcome.strTypeName);
     else
-        text += QString::number(outcome.lngNumber) + QStringLiteral("\r\n") + outcome.strDescription;
+        text += outcome.failure.value_or(Failure{}).text();
     text += QStringLiteral("\r\n\r\n");
     text += outcome.intStored > 0
                 ? QStringLiteral("この行より前の%1件はインポートされています。").arg(outcome.intStored)

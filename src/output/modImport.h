@@ -1,6 +1,7 @@
 #pragma once
 // Storing parsed import records into a table, one prepared INSERT for all of
 // them. Rows stored before a rejected value stay; there is no transaction.
+#include "basics/modFailure.h"
 #include "connection/AdoField.h"
 #include "output/modImportParse.h"
 
@@ -31,8 +32,7 @@ struct ImportOutcome {
     QString strColumnName;    // Unreadable, OutOfRange
     QString strTypeName;      // Unreadable, OutOfRange: the column's data type
     QString strValue;         // Unreadable, OutOfRange: the field as the file has it
-    long lngNumber = 0;
-    QString strDescription;
+    MaybeFailure failure;     // Failed: the number and description of why
 };
 
 struct ImportValue {

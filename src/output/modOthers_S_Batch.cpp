@@ -93,108 +93,155 @@ QStringList F_BatchTargetFiles(const BatchRequest& r) {
     return files;
 }
 
-BatchResult F_RunBatch(const BatchRequest& r) {
-    const AdoLinkReuseScope reuse;  // every object's catalogue queries on the same few logins
-    // The catalogue readers report into this scope: one failure ends the run
-    // and is told once, in the closing message.
-    const FailureOnceScope failures(FailureOnceScope::Mode::Collect);
-    BatchResult result;
-    const auto fail = [&](const QString& failed, const QString& err) {
-        result.strFailed = failed;
-        if (failures.F_First())
-            result.strReason = failures.F_First()->text();
-        else if (err != failed)
-            result.strReason = err;
-    };
-    const int total = int(r.lstItems.size());
-    const bool excel = r.intContent == DesignExcel || r.intContent == DataExcel;
-    // A big table is one object: its rows let the screen repaint and hear its
-    // Stop button too, a few times a second rather than at every row.
-    QElapsedTimer asked;
-    OutputRun rows;
-    rows.F_Continue = [&] {
-        if (!r.F_Continue || (asked.isValid() && asked.elapsed() < 50)) return true;
-        asked.restart();
-        return r.F_Continue();
-    };
-    ExcelBook book;
-    QString text;
-    if (!r.blnSepFile && excel) {
-        if (QString err = book.F_Begin(r.strPath); !err.isEmpty()) {
-            fail(r.strPath, err);
-            return result;
-        }
+namespace {
+
+// One run of the batch: the request, what it has found so far, and the
+// open one-file outputs. Each step below is one part of F_RunBatch.
+class BatchRun {
+public:
+    explicit BatchRun(const BatchRequest& r)
+        : m_r(r), m_excel(r.intContent == DesignExcel || r.intContent == DataExcel) {
+        // A big table is one object: its rows let the screen repaint and hear its
+        // Stop button too, a few times a second rather than at every row.
+        m_rows.F_Continue = [this] {
+            if (!m_r.F_Continue || (m_asked.isValid() && m_asked.elapsed() < 50)) return true;
+            m_asked.restart();
+            return m_r.F_Continue();
+        };
     }
-    for (int index = 0; index < total; ++index) {
-        const QString& item = r.lstItems[index];
-        const int kind = F_BatchItemKind(r, index);
-        if (r.F_Continue && !r.F_Continue()) {
-            result.blnStopped = true;
-            break;
+
+    BatchRun(const BatchRun&) = delete;  // m_rows asks this run
+    BatchRun& operator=(const BatchRun&) = delete;
+
+    BatchResult run() {
+        if (!begin()) return m_result;
+        const int total = int(m_r.lstItems.size());
+        for (int index = 0; index < total; ++index) {
+            if (m_r.F_Continue && !m_r.F_Continue()) {
+                m_result.blnStopped = true;
+                break;
+            }
+            if (!writeObject(index)) break;
+            ++m_result.intDone;
+            if (m_r.S_Progress) m_r.S_Progress(total > 0 ? m_result.intDone * 100 / total : 100);
         }
-        const QString name = F_BatchItemName(item, kind, r.blnNoSchema);
-        const QString file = QDir(r.strPath).filePath(name + F_BatchExtension(r.intContent));
+        finishOneFile();
+        return m_result;
+    }
+
+private:
+    // Records the failed object and the reason to show: the failure the
+    // catalogue readers reported first, else err when it says more than the name.
+    void fail(const QString& failed, const QString& err) {
+        m_result.strFailed = failed;
+        if (m_failures.F_First())
+            m_result.strReason = m_failures.F_First()->text();
+        else if (err != failed)
+            m_result.strReason = err;
+    }
+
+    // Opens the one workbook of a one-file Excel run; false when it cannot be.
+    bool begin() {
+        if (m_r.blnSepFile || !m_excel) return true;
+        if (QString err = m_book.F_Begin(m_r.strPath); !err.isEmpty()) {
+            fail(m_r.strPath, err);
+            return false;
+        }
+        return true;
+    }
+
+    // Writes item index; false when the run ends there (stopped or failed).
+    bool writeObject(int index) {
+        const QString& item = m_r.lstItems[index];
+        const int kind = F_BatchItemKind(m_r, index);
+        const QString name = F_BatchItemName(item, kind, m_r.blnNoSchema);
+        const QString file = QDir(m_r.strPath).filePath(name + F_BatchExtension(m_r.intContent));
         QString err;
-        if (excel && kind <= 1) {
+        if (m_excel && kind <= 1) {
             gblnIsTable = kind == 0;
             S_ReadTableInfo(item);
             if (gintColumnMax < 0) {
                 // Nothing is written from a definition that could not be read; the
                 // reader's failure, collected above, says why.
                 fail(name, name);
-                break;
+                return false;
             }
-            if (r.intContent == DesignExcel) {
-                if (r.blnSepFile)
-                    err = F_WriteExcelDesign(file, name, true, true);
-                else
-                    err = book.F_AddDesignSheet(name, true, true);
-            } else {
-                const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
-                // An empty table still gets its sheet, with the heading only.
-                const OutputResult out = r.blnSepFile ? F_WriteExcelFast(sql, file, name, rows, true)
-                                                      : book.F_AddDataSheet(sql, name, true, false, rows, true, true);
-                if (out.end == OutputEnd::Stopped) {
-                    result.blnStopped = true;
-                    break;
-                }
-                if (out.end == OutputEnd::NoData) result.lstEmpty << name;
-                result.lngCellsCut += out.lngCellsCut;
-                if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
-            }
+            if (m_r.intContent == DesignExcel)
+                err = m_r.blnSepFile ? F_WriteExcelDesign(file, name, true, true)
+                                     : m_book.F_AddDesignSheet(name, true, true);
+            else if (!writeDataSheet(item, name, file, err))
+                return false;
         } else {
-            QString missing;
-            const QString piece = objectText(r, kind, item, name, !r.blnSepFile, missing);
-            if (!missing.isEmpty())
-                err = missing;
-            else if (r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
-                err = F_FinishTextFile(file, piece);
-            else
-                text += piece;
+            err = writeText(kind, item, name, file);
         }
         // A catalogue step that failed leaves the object's output incomplete.
-        if (err.isEmpty() && failures.F_First()) err = item;
+        if (err.isEmpty() && m_failures.F_First()) err = item;
         if (!err.isEmpty()) {
             fail(name, err == item ? name : err);
-            break;
+            return false;
         }
-        ++result.intDone;
-        if (r.S_Progress) r.S_Progress(total > 0 ? result.intDone * 100 / total : 100);
+        return true;
     }
-    if (!r.blnSepFile) {
+
+    // All the rows of one table or view on a sheet; false when stopped.
+    bool writeDataSheet(const QString& item, const QString& name, const QString& file, QString& err) {
+        const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
+        // An empty table still gets its sheet, with the heading only.
+        const OutputResult out = m_r.blnSepFile ? F_WriteExcelFast(sql, file, name, m_rows, true)
+                                                : m_book.F_AddDataSheet(sql, name, true, false, m_rows, true, true);
+        if (out.end == OutputEnd::Stopped) {
+            m_result.blnStopped = true;
+            return false;
+        }
+        if (out.end == OutputEnd::NoData) m_result.lstEmpty << name;
+        m_result.lngCellsCut += out.lngCellsCut;
+        if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
+        return true;
+    }
+
+    // The text of one object, to its own file or kept for the one file;
+    // the failure text, or the item when its text could not be read.
+    QString writeText(int kind, const QString& item, const QString& name, const QString& file) {
+        QString missing;
+        const QString piece = objectText(m_r, kind, item, name, !m_r.blnSepFile, missing);
+        if (!missing.isEmpty()) return missing;
+        if (m_r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
+            return F_FinishTextFile(file, piece);
+        m_text += piece;
+        return {};
+    }
+
+    // Closes the one file: abandoned after a failure, else written out.
+    void finishOneFile() {
+        if (m_r.blnSepFile) return;
         QString err;
-        if (!result.strFailed.isEmpty()) {
-            book.S_Abandon();
-        } else if (r.intContent == DesignExcel || r.intContent == DataExcel) {
-            err = book.F_Finish();
+        if (!m_result.strFailed.isEmpty()) {
+            m_book.S_Abandon();
+        } else if (m_excel) {
+            err = m_book.F_Finish();
         } else {
-            if (r.intContent == CreateSql) text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
-            err = F_FinishTextFile(r.strPath, text);
+            if (m_r.intContent == CreateSql) m_text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
+            err = F_FinishTextFile(m_r.strPath, m_text);
         }
-        if (!err.isEmpty()) fail(r.strPath, err);
+        if (!err.isEmpty()) fail(m_r.strPath, err);
     }
-    return result;
-}
+
+    const BatchRequest& m_r;
+    const bool m_excel;
+    const AdoLinkReuseScope m_reuse;  // every object's catalogue queries on the same few logins
+    // The catalogue readers report into this scope: one failure ends the run
+    // and is told once, in the closing message.
+    const FailureOnceScope m_failures{FailureOnceScope::Mode::Collect};
+    BatchResult m_result;
+    QElapsedTimer m_asked;
+    OutputRun m_rows;
+    ExcelBook m_book;
+    QString m_text;
+};
+
+}  // namespace
+
+BatchResult F_RunBatch(const BatchRequest& r) { return BatchRun(r).run(); }
 
 namespace {
 

@@ -60,7 +60,8 @@ QString F_DesignDocument(bool blnHeader, QChar chrSep) {
 QString F_FinishTextFile(const QString& strPath, const QString& strText) {
     QString text = strText;
     while (text.endsWith(QStringLiteral("\r\n\r\n"))) text.chop(2);
-    return clsText().F_WriteText(strPath, text, 0, false);
+    const MaybeFailure failure = clsText().F_WriteText(strPath, text, 0, false);
+    return failure ? clsText::F_FailureText(*failure) : QString();
 }
 
 OutputWhere F_SplitOutputWhere(const QString& strWhere) {

@@ -182,7 +182,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
         lxw_worksheet* sheet = d->addSheet(strSheet);
         if (!sheet) {
             result.end = OutputEnd::WriteFailed;
-            result.strMessage = lxwMessage(LXW_ERROR_SHEETNAME_ALREADY_USED);
+            result.failure = Failure{0, lxwMessage(LXW_ERROR_SHEETNAME_ALREADY_USED)};
             return result;
         }
         const int border = blnBorder ? Border : 0;
@@ -252,7 +252,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
                 }
                 if (err != LXW_NO_ERROR) {
                     result.end = OutputEnd::WriteFailed;
-                    result.strMessage = lxwMessage(err);
+                    result.failure = Failure{0, lxwMessage(err)};
                     return result;
                 }
             }
@@ -263,8 +263,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
         } while (rs.Next());
     } catch (const AdoError& e) {
         result.end = OutputEnd::QueryFailed;
-        result.lngError = e.number();
-        result.strMessage = e.description();
+        result.failure = e.failure();
     }
     return result;
 }
@@ -314,7 +313,7 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
     OutputResult result;
     if (QString err = book.F_Begin(strPath); !err.isEmpty()) {
         result.end = OutputEnd::WriteFailed;
-        result.strMessage = err;
+        result.failure = Failure{0, err};
         return result;
     }
     result = book.F_AddDataSheet(strSQL, strSheet, blnHeader, blnBorder, run, blnPlain, blnEmptySheet);
@@ -322,7 +321,7 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
         (result.end == OutputEnd::NoData && blnEmptySheet)) {
         if (QString err = book.F_Finish(); !err.isEmpty()) {
             result.end = OutputEnd::WriteFailed;
-            result.strMessage = err;
+            result.failure = Failure{0, err};
         }
     } else {
         book.S_Abandon();

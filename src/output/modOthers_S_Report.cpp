@@ -22,9 +22,9 @@ QString baseText(const OutputResult& result) {
             return QStringLiteral("シートの行数の上限に達したため、%1行を出力し、残りの%2行は出力していません。")
                 .arg(QLocale::c().toString(result.lngRows), QLocale::c().toString(result.lngLeftOut));
         case OutputEnd::QueryFailed:
-            return QString::number(result.lngError) + QStringLiteral("\r\n") + result.strMessage;
+            return result.failure ? result.failure->text() : QString();
         case OutputEnd::WriteFailed:
-            return result.strMessage;
+            return result.failure ? result.failure->description : QString();
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What every row-by-row writer is handed and what it hands back. Writers
 // show nothing: the caller reports the outcome (modOthers_S_Report.h).
+#include "basics/modFailure.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -24,8 +26,8 @@ enum class OutputEnd {
     NoData,       // the query gave no row; nothing was touched (but see blnEmptyFile)
     Stopped,      // F_Continue said stop; what was written stays
     RowsLeftOut,  // the sheet was full; lngLeftOut rows were not written
-    QueryFailed,  // lngError / strMessage: the database's error
-    WriteFailed,  // strMessage: the file writer's text
+    QueryFailed,  // failure: the database's error
+    WriteFailed,  // failure: the file writer's text as its description, number 0
 };
 
 struct OutputResult {
@@ -33,8 +35,7 @@ struct OutputResult {
     qint64 lngRows = 0;
     qint64 lngLeftOut = 0;
     qint64 lngCellsCut = 0;  // sheet cells whose text was cut to what a cell holds
-    long lngError = 0;
-    QString strMessage;
+    MaybeFailure failure;    // set for QueryFailed and WriteFailed
     // Completed or stopped by the person: the run may go on to the next object.
     bool ok() const { return end == OutputEnd::Written || end == OutputEnd::Stopped || end == OutputEnd::NoData; }
 };

@@ -38,7 +38,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
 
         if (QString err = file.F_Open(strPath, run.blnAppend); !err.isEmpty()) {
             result.end = OutputEnd::WriteFailed;
-            result.strMessage = err;
+            result.failure = Failure{0, err};
             return result;
         }
         QString buffer = header ? header(cols) : QString();
@@ -54,7 +54,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             if (buffer.size() > kOutputBufferChars) {
                 if (QString err = file.F_Write(buffer); !err.isEmpty()) {
                     result.end = OutputEnd::WriteFailed;
-                    result.strMessage = err;
+                    result.failure = Failure{0, err};
                     return result;
                 }
                 buffer.resize(0);  // keeps its room for the next lines
@@ -66,15 +66,14 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
         if (err.isEmpty()) err = file.F_Close();
         if (!err.isEmpty()) {
             result.end = OutputEnd::WriteFailed;
-            result.strMessage = err;
+            result.failure = Failure{0, err};
         } else if (!anyRow) {
             result.end = OutputEnd::NoData;
         }
     } catch (const AdoError& e) {
         file.F_Close();
         result.end = OutputEnd::QueryFailed;
-        result.lngError = e.number();
-        result.strMessage = e.description();
+        result.failure = e.failure();
     }
     return result;
 }

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
+// The kind of append, or nothing when it failed.
+std::optional<DicAppend> appended(const Outcome<DicAppend>& outcome) {
+    return outcome ? std::optional<DicAppend>(outcome.value()) : std::nullopt;
+}
+
 class DictionaryFile : public testing::Test {
 protected:
     QTemporaryDir dir;
@@ -75,24 +81,38 @@ TEST_F(DictionaryFile, is_written_in_code_page_932) {
 }
 
 TEST_F(DictionaryFile, appending_one_line_needs_the_file_and_a_new_name) {
-    QString err;
-    EXPECT_EQ(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t", err), DicAppend::NoFile);
+    EXPECT_EQ(appended(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t")), DicAppend::NoFile);
     EXPECT_EQ(read(), QStringLiteral("<missing>"));
     write(QStringLiteral("code\tchar\t6\t\t\t"));  // last line without line end
-    EXPECT_EQ(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t", err), DicAppend::Known);
-    EXPECT_EQ(F_AppendDicLine(path(), "NAME", "NAME\tvarchar\t20\t\t\t", err), DicAppend::Added);
+    EXPECT_EQ(appended(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t")), DicAppend::Known);
+    EXPECT_EQ(appended(F_AppendDicLine(path(), "NAME", "NAME\tvarchar\t20\t\t\t")), DicAppend::Added);
     EXPECT_EQ(read(), QStringLiteral("code\tchar\t6\t\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n"));
 }
 
 TEST_F(DictionaryFile, appending_a_block_skips_known_names_and_creates_the_file) {
-    QString err;
     const QStringList names{"Code", "NAME"};
     const QStringList lines{"Code\tchar\t6\t×\t\t", "NAME\tvarchar\t20\t\t\t"};
-    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Added);
+    EXPECT_EQ(appended(F_AppendDicBlock(path(), names, lines)), DicAppend::Added);
     EXPECT_EQ(read(), QStringLiteral("Code\tchar\t6\t×\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n\r\n"));
-    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Known);
+    EXPECT_EQ(appended(F_AppendDicBlock(path(), names, lines)), DicAppend::Known);
 
     write(QStringLiteral("CODE\tchar\t6\t\t\t\r\n"));
-    EXPECT_EQ(F_AppendDicBlock(path(), names, lines, err), DicAppend::Added);
+    EXPECT_EQ(appended(F_AppendDicBlock(path(), names, lines)), DicAppend::Added);
     EXPECT_EQ(read(), QStringLiteral("CODE\tchar\t6\t\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n\r\n"));
+}
+
+TEST_F(DictionaryFile, appending_to_a_read_only_file_gives_back_its_failure_and_leaves_it) {
+    write(QStringLiteral("CODE\tchar\t6\t\t\t\r\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const Outcome<DicAppend> outcomes[] = {
+        F_AppendDicLine(path(), "NAME", "NAME\tvarchar\t20\t\t\t"),
+        F_AppendDicBlock(path(), {"NAME"}, {"NAME\tvarchar\t20\t\t\t"}),
+    };
+    for (const Outcome<DicAppend>& outcome : outcomes) {
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.failure().number, 0);
+        EXPECT_EQ(outcome.failure().description, QStringLiteral("読取専用ファイルです。"));
+    }
+    EXPECT_EQ(read(), QStringLiteral("CODE\tchar\t6\t\t\t\r\n"));
 }

@@ -65,7 +65,7 @@ TEST_F(ExcelWriters, the_data_sheet_holds_headings_then_rows_with_text_kept_as_t
     const QString file = path(QStringLiteral("data.xlsx"));
     const OutputResult r = F_WriteExcelData(QStringLiteral("SELECT * FROM [dbo].[表計算見本] ORDER BY [番号]"), file,
                                             true, true, QStringLiteral("dbo.表計算見本"), {});
-    ASSERT_EQ(r.end, OutputEnd::Written) << r.strMessage.toStdString();
+    ASSERT_EQ(r.end, OutputEnd::Written) << (r.failure ? r.failure->text() : QString()).toStdString();
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
     const auto cells = cellsOf(part(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     struct Expect {
@@ -147,7 +147,7 @@ TEST_F(ExcelWriters, long_texts_fill_their_cells_and_a_text_beyond_a_cell_is_cut
     const QString file = path(QStringLiteral("long.xlsx"));
     const OutputResult r = F_WriteExcelData(QStringLiteral("SELECT * FROM [dbo].[長文表] ORDER BY [番号]"), file, true,
                                             false, QStringLiteral("長文表"), {});
-    ASSERT_EQ(r.end, OutputEnd::Written) << r.strMessage.toStdString();
+    ASSERT_EQ(r.end, OutputEnd::Written) << (r.failure ? r.failure->text() : QString()).toStdString();
     EXPECT_EQ(r.lngCellsCut, 2);
     const auto cells = cellsOf(part(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     EXPECT_EQ(cells.at(QStringLiteral("B2")).value, QString(32767, QChar(0x3042)));

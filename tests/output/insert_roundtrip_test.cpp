@@ -39,7 +39,7 @@ TEST_F(InsertRoundTrip, the_insert_file_of_every_type_run_into_an_empty_copy_giv
     const QString file = path(QStringLiteral("型見本.sql"));
     const OutputResult r = F_WriteInsertFile(QStringLiteral("SELECT * FROM [dbo].[型見本] ORDER BY [番号]"), file,
                                              QStringLiteral("dbo.型見本写し"), {});
-    ASSERT_EQ(r.end, OutputEnd::Written) << r.strMessage.toStdString();
+    ASSERT_EQ(r.end, OutputEnd::Written) << (r.failure ? r.failure->text() : QString()).toStdString();
     const QString text = textOf(file);
     EXPECT_TRUE(text.contains(QStringLiteral("9223372036854775807, ")));
     EXPECT_TRUE(text.contains(QStringLiteral("'6F9619FF-8B86-D011-B42D-00C04FC964FF'")));

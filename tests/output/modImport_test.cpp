@@ -77,7 +77,8 @@ TEST_F(ImportRun, stores_every_input_class_exactly) {
         run(QStringLiteral("1,\"a,\"\"b\"\"\",x,2009/11/04 09:05:00.123,True,1234567890123456789012345678.0123456789,"
                            "9223372036854775807,\r\n"
                            "2,,\"\",,0,\"-1,234.5\",,\r\n"));
-    ASSERT_EQ(outcome.status, ImportOutcome::Status::Completed) << outcome.strDescription.toStdString();
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Completed)
+        << (outcome.failure ? outcome.failure->description : QString()).toStdString();
     EXPECT_EQ(outcome.intStored, 2);
     auto rs =
         query(QStringLiteral("SELECT name, note, CONVERT(varchar(30), at, 121), flag, CONVERT(varchar(60), amount),"
@@ -100,7 +101,9 @@ TEST_F(ImportRun, a_rejected_value_stops_the_run_and_earlier_rows_stay) {
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
     EXPECT_EQ(outcome.intFailedRecord, 3);
     EXPECT_EQ(outcome.intStored, 2);
-    EXPECT_TRUE(outcome.strDescription.contains(QStringLiteral("2627"))) << outcome.strDescription.toStdString();
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_TRUE(outcome.failure->description.contains(QStringLiteral("2627")))
+        << outcome.failure->description.toStdString();
     auto rs = query(QStringLiteral("SELECT COUNT(*) FROM dbo.T"));
     rs->MoveFirst();
     EXPECT_EQ(rs->Value(0).toInt(), 2);
@@ -110,7 +113,8 @@ TEST_F(ImportRun, an_unreadable_date_is_a_type_mismatch_of_its_record) {
     const auto outcome = run(QStringLiteral("1,a,x,,,,,\r\n2,b,x,not a date,,,,\r\n"));
     EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
     EXPECT_EQ(outcome.intFailedRecord, 2);
-    EXPECT_EQ(outcome.lngNumber, 13);
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->number, 13);
     EXPECT_EQ(outcome.intStored, 1);
 }
 

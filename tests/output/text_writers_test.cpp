@@ -1,5 +1,6 @@
 #include "output/OutputStandin.h"
 #include "output/modOthers_S_Design.h"
+#include "output/modOthers_S_Report.h"
 #include "output/modOthers_S_Text.h"
 #include "services/modSession.h"
 
@@ -118,8 +119,9 @@ TEST_F(TextWriters, no_row_touches_nothing_and_a_bad_query_reports_the_server_er
     const OutputResult bad =
         F_WriteInsertFile(QStringLiteral("SELECT * FROM [dbo].[無い表]"), file, QStringLiteral("dbo.無い表"), {});
     EXPECT_EQ(bad.end, OutputEnd::QueryFailed);
-    EXPECT_NE(bad.lngError, 0);
-    EXPECT_FALSE(bad.strMessage.isEmpty());
+    ASSERT_TRUE(bad.failure.has_value());
+    EXPECT_NE(bad.failure->number, 0);
+    EXPECT_FALSE(bad.failure->description.isEmpty());
 }
 
 TEST_F(TextWriters, a_stop_keeps_the_rows_written_and_progress_runs_to_the_end) {
@@ -149,7 +151,10 @@ TEST_F(TextWriters, a_read_only_file_is_refused_and_kept) {
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     const OutputResult r = F_WriteDataFile(kSelect, file, false, u',', {});
     EXPECT_EQ(r.end, OutputEnd::WriteFailed);
-    EXPECT_EQ(r.strMessage, QStringLiteral("読取専用ファイルです。"));
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->number, 0);
+    EXPECT_EQ(r.failure->description, QStringLiteral("読取専用ファイルです。"));
+    EXPECT_EQ(F_OutputResultText(r), QStringLiteral("読取専用ファイルです。"));
     EXPECT_EQ(bytesOf(file), QByteArray("old"));
     EXPECT_EQ(F_FinishTextFile(file, QStringLiteral("x")), QStringLiteral("読取専用ファイルです。"));
 }

@@ -326,11 +326,11 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
         result = F_WriteExcelData(query, file, a.header, a.border, name, run, true);
     else
         result = book.F_AddDataSheet(query, name, a.header, a.border, run, false, true);
-    if (result.end == OutputEnd::QueryFailed)
+    if (result.end == OutputEnd::QueryFailed && result.failure)
         return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
-                        QString::number(result.lngError) + u' ' + result.strMessage,
+                        QString::number(result.failure->number) + u' ' + result.failure->description,
                     6);
-    if (result.end == OutputEnd::WriteFailed) return fail(result.strMessage, 5);
+    if (result.end == OutputEnd::WriteFailed && result.failure) return fail(result.failure->description, 5);
     if (result.end == OutputEnd::RowsLeftOut)
         complain(F_OutputResultText(result));
     else if (result.lngCellsCut > 0)

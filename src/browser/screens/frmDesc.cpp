@@ -1,5 +1,6 @@
 #include "browser/screens/frmDesc.h"
 
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "catalogue/modTableModel.h"
 #include "catalogue/modTypeTable.h"
@@ -61,17 +62,19 @@ void frmDesc::S_DispInfo() {
 }
 
 void frmDesc::S_ToDic() {
-    QString strErr;
-    switch (F_AppendModelColumns(gstrDicPath, strErr)) {
+    const Outcome<DicAppend> appended = F_AppendModelColumns(gstrDicPath);
+    if (!appended) {
+        F_MsgBox(this, clsText::F_FailureText(appended.failure()), MsgIcon::Information);
+        return;
+    }
+    switch (appended.value()) {
         case DicAppend::Known:
             F_MsgBox(this, kDicKnownMessage);
             break;
         case DicAppend::Added:
             F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
             break;
-        case DicAppend::Failed:
-        case DicAppend::NoFile:
-            F_MsgBox(this, strErr, MsgIcon::Information);
+        case DicAppend::NoFile:  // not met: the block creates a missing file
             break;
     }
 }

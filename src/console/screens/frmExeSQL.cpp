@@ -255,14 +255,13 @@ void frmExeSQL::S_OpenFile() {
         QStringLiteral("SQLファイル (*.sql)|*.sql|テキストファイル (*.txt)|*.txt|すべてのファイル(*.*)|*.*"),
         QDir::currentPath(), QStringLiteral("ファイルのオープン"), QString());
     if (path.isEmpty()) return;
-    QString err;
-    const QString text = clsText().F_GetTextB(path, true, err);
-    if (!text.isEmpty()) {
-        txtSQL->setPlainText(toBox(text));
+    const Outcome<QString> read = clsText().F_GetTextB(path, true);
+    if (read && !read.value().isEmpty()) {
+        txtSQL->setPlainText(toBox(read.value()));
         return;
     }
-    if (!err.isEmpty())
-        F_MsgBox(this, err, MsgIcon::Exclamation);
+    if (!read)
+        F_MsgBox(this, clsText::F_FailureText(read.failure()), MsgIcon::Exclamation);
     else
         F_MsgBox(this, QStringLiteral("ファイルの中身がありません。"), MsgIcon::Information);
 }
@@ -288,9 +287,8 @@ void frmExeSQL::S_SaveResult(bool blnCsv) {
                                                    blnCsv ? QStringLiteral("csv") : QStringLiteral("txt"));
     if (path.isEmpty()) return;
     const QString text = blnCsv ? F_ResultCsv(m_result) : m_result.strText;
-    const QString err = clsText().F_WriteText(path, text, 0, true);
-    if (!err.isEmpty())
-        F_MsgBox(this, err, MsgIcon::Exclamation);
+    if (const MaybeFailure failure = clsText().F_WriteText(path, text, 0, true))
+        F_MsgBox(this, clsText::F_FailureText(*failure), MsgIcon::Exclamation);
     else
         F_MsgBox(this, QStringLiteral("出力しました。"), MsgIcon::Information);
 }

@@ -567,18 +567,16 @@ void frmMasterA::S_SaveWhere() {
     if (trimSpaces(txtSQL->toPlainText()).isEmpty()) return;
     QString text = txtSQL->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QString error = clsText().F_WriteText(m_wherePath, text, 0, true);
-    if (!error.isEmpty()) {
-        F_MsgBox(this, error);
+    if (const MaybeFailure failure = clsText().F_WriteText(m_wherePath, text, 0, true)) {
+        F_MsgBox(this, clsText::F_FailureText(*failure));
         return;
     }
     if (!gblnNoMsg) F_MsgBox(this, QStringLiteral("保存しました。"), MsgIcon::Information);
 }
 
 void frmMasterA::S_LoadWhere() {
-    QString error;
-    const QString text = clsText().F_GetTextB(m_wherePath, false, error);
-    txtSQL->setPlainText(error.isEmpty() ? text : QString());
+    const Outcome<QString> read = clsText().F_GetTextB(m_wherePath, false);
+    txtSQL->setPlainText(read ? read.value() : QString());
 }
 
 void frmMasterA::S_CopyRow() {

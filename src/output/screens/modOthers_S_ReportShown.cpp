@@ -24,7 +24,7 @@ void S_ReportOutput(QWidget* parent, const OutputResult& result) {
             F_MsgBox(parent, F_OutputResultText(result), MsgIcon::Exclamation);
             break;
         case OutputEnd::QueryFailed:
-            S_ShowError(parent, result.lngError, result.strMessage);
+            if (result.failure) S_ShowError(parent, result.failure->number, result.failure->description);
             break;
     }
 }

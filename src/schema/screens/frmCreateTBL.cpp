@@ -1,6 +1,7 @@
 #include "schema/screens/frmCreateTBL.h"
 
 #include "basics/clsString.h"
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
@@ -220,16 +221,17 @@ void frmCreateTBL::S_ColumnToDic() {
     const int intRow = m_lv->ListItemsSelectIndex();
     if (intRow < 0) return;
     const typDicRow row = F_GetColumnRow(*m_lv, intRow);
-    QString strErr;
-    switch (F_AppendDicLine(gstrDicPath, row[0], F_DicRowLine(row), strErr)) {
+    const Outcome<DicAppend> appended = F_AppendDicLine(gstrDicPath, row[0], F_DicRowLine(row));
+    if (!appended) {
+        F_MsgBox(this, clsText::F_FailureText(appended.failure()), MsgIcon::Information);
+        return;
+    }
+    switch (appended.value()) {
         case DicAppend::Known:
             F_MsgBox(this, kDicKnownMessage);
             break;
         case DicAppend::Added:
             F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
-            break;
-        case DicAppend::Failed:
-            F_MsgBox(this, strErr, MsgIcon::Information);
             break;
         case DicAppend::NoFile:
             break;
