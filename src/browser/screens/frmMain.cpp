@@ -1,7 +1,6 @@
 #include "browser/screens/frmMain.h"
 
 #include "browser/screens/frmMain_Kind.h"
-#include "controls/WidgetFactory.h"
 #include "controls/clsListViewEX.h"
 #include "controls/clsListViewEXView.h"
 #include "services/modPlacement.h"
@@ -29,7 +28,7 @@ constexpr int kMinHeight = 5970;
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("frmMain"));
+    setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     QFont font;
     font.setFamilies(
@@ -46,113 +45,38 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 frmMain::~frmMain() = default;
 
 void frmMain::S_BuildControls() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
+    centralWidget()->installEventFilter(this);
+    cmdSubForm = {cmdSubForm0, cmdSubForm1, cmdSubForm2, cmdSubForm3, cmdSubForm4, cmdSubForm5, cmdSubForm6};
+    cmdTableExe = {cmdTableExe0, cmdTableExe1, cmdTableExe2, cmdTableExe3, cmdTableExe4};
+    cmdTableOther = {cmdTableOther0, cmdTableOther1, cmdTableOther2};
 
-    cmdSave = F_NewPictureButton(client, QStringLiteral("cmdSave"), style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                 QStringLiteral("テーブル一覧をファイルに保存します"));
-    const std::array<std::pair<QStyle::StandardPixmap, QString>, 7> subForms{{
-        {QStyle::SP_FileIcon, QStringLiteral("テーブル作成画面を表示します")},
-        {QStyle::SP_FileDialogContentsView, QStringLiteral("ビュー作成画面を表示します")},
-        {QStyle::SP_FileDialogListView, QStringLiteral("インデックス作成画面を表示します")},
-        {QStyle::SP_DirHomeIcon, QStringLiteral("ユーザ作成画面を表示します")},
-        {QStyle::SP_DriveHDIcon, QStringLiteral("一括ファイル出力画面を表示します")},
-        {QStyle::SP_MediaPlay, QStringLiteral("SQL文実行画面を表示します")},
-        {QStyle::SP_FileDialogInfoView, QStringLiteral("カラム辞書編集画面を表示します")},
-    }};
-    for (size_t i = 0; i < subForms.size(); ++i)
-        cmdSubForm[i] = F_NewPictureButton(client, QStringLiteral("cmdSubForm%1").arg(i),
-                                           style()->standardIcon(subForms[i].first), subForms[i].second);
-    cmdFind =
-        F_NewPictureButton(client, QStringLiteral("cmdFind"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                           QStringLiteral("オブジェクトを検索します"));
-    cmdExit = F_NewButton(client, QStringLiteral("cmdExit"), QStringLiteral("終了(切断)"),
-                          QStringLiteral("接続中のデータベースから切断します"));
-
-    cboUser = new QComboBox(client);
-    cboUser->setObjectName(QStringLiteral("cboUser"));
-    cboUser->setToolTip(QStringLiteral("ユーザを選択して下さい。"));
-    cboKind = new QComboBox(client);
-    cboKind->setObjectName(QStringLiteral("cboKind"));
-    cboKind->setToolTip(QStringLiteral("オブジェクトの種類を選択して下さい。"));
-    lblObjectNum = new QLabel(client);
-    lblObjectNum->setObjectName(QStringLiteral("lblObjectNum"));
-    lblObjectNum->setFrameShape(QFrame::Box);
-    lblObjectNum->setAlignment(Qt::AlignCenter);
-
-    picLV = new QFrame(client);
-    picLV->setObjectName(QStringLiteral("picLV"));
-
-    const std::array<std::pair<QStyle::StandardPixmap, QString>, 5> exe{{
-        {QStyle::SP_DirOpenIcon, QStringLiteral("マスターを開きます")},
-        {QStyle::SP_DialogResetButton, QStringLiteral("テーブル内の全データを削除します")},
-        {QStyle::SP_TrashIcon, QStringLiteral("オブジェクトを削除します")},
-        {QStyle::SP_FileDialogDetailedView, QStringLiteral("テーブル定義変更画面を表示します")},
-        {QStyle::SP_FileDialogContentsView, QStringLiteral("CREATE SQL 文を表示します")},
-    }};
-    for (size_t i = 0; i < exe.size(); ++i)
-        cmdTableExe[i] = F_NewPictureButton(client, QStringLiteral("cmdTableExe%1").arg(i),
-                                            style()->standardIcon(exe[i].first), exe[i].second);
-    const std::array<std::pair<QStyle::StandardPixmap, QString>, 3> other{{
-        {QStyle::SP_MessageBoxInformation, QStringLiteral("カラム情報を表示します")},
-        {QStyle::SP_DialogSaveButton, QStringLiteral("ファイル出力画面を表示します")},
-        {QStyle::SP_DialogOpenButton, QStringLiteral("インポート画面を表示します")},
-    }};
-    for (size_t i = 0; i < other.size(); ++i)
-        cmdTableOther[i] = F_NewPictureButton(client, QStringLiteral("cmdTableOther%1").arg(i),
-                                              style()->standardIcon(other[i].first), other[i].second);
-    cmdTableClone =
-        F_NewPictureButton(client, QStringLiteral("cmdTableClone"), style()->standardIcon(QStyle::SP_FileLinkIcon),
-                           QStringLiteral("類似テーブルの作成"));
-
-    chkSysTBL = F_NewCheckBox(client, QStringLiteral("chkSysTBL"), QStringLiteral("システムオブジェクトも表示"),
-                              QStringLiteral("システムオブジェクトも表示する場合はチェックを入れる"));
+    // The pictures are the running style's, known only at run time.
+    auto icon = [this](QPushButton* button, QStyle::StandardPixmap pixmap) {
+        button->setIcon(style()->standardIcon(pixmap));
+    };
+    icon(cmdSave, QStyle::SP_DialogSaveButton);
+    const std::array<QStyle::StandardPixmap, 7> subForms{
+        QStyle::SP_FileIcon,           QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogListView, QStyle::SP_DirHomeIcon,
+        QStyle::SP_DriveHDIcon,        QStyle::SP_MediaPlay,
+        QStyle::SP_FileDialogInfoView};
+    for (size_t i = 0; i < subForms.size(); ++i) icon(cmdSubForm[i], subForms[i]);
+    icon(cmdFind, QStyle::SP_FileDialogDetailedView);
+    const std::array<QStyle::StandardPixmap, 5> exe{QStyle::SP_DirOpenIcon, QStyle::SP_DialogResetButton,
+                                                    QStyle::SP_TrashIcon, QStyle::SP_FileDialogDetailedView,
+                                                    QStyle::SP_FileDialogContentsView};
+    for (size_t i = 0; i < exe.size(); ++i) icon(cmdTableExe[i], exe[i]);
+    const std::array<QStyle::StandardPixmap, 3> other{QStyle::SP_MessageBoxInformation, QStyle::SP_DialogSaveButton,
+                                                      QStyle::SP_DialogOpenButton};
+    for (size_t i = 0; i < other.size(); ++i) icon(cmdTableOther[i], other[i]);
+    icon(cmdTableClone, QStyle::SP_FileLinkIcon);
 }
 
 void frmMain::S_BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileSave = F_NewMenuEntry(file, QStringLiteral("mnuFileSave"), QStringLiteral("テーブル一覧ファイル出力(&S)"));
-    file->addSeparator();
-    const std::array<QString, 7> subForms{
-        QStringLiteral("テーブル作成画面の起動(&C)"),     QStringLiteral("ビュー作成画面の起動(&V)"),
-        QStringLiteral("インデックス作成画面の起動(&I)"), QStringLiteral("ユーザ作成画面の起動(&U)"),
-        QStringLiteral("一括ファイル出力画面の起動(O)"),  QStringLiteral("SQL文実行画面の起動(&E)"),
-        QStringLiteral("カラム辞書編集画面の起動(&D)")};
-    for (size_t i = 0; i < subForms.size(); ++i)
-        mnuFileSubForm[i] = F_NewMenuEntry(file, QStringLiteral("mnuFileSubForm%1").arg(i), subForms[i]);
-    file->addSeparator();
-    mnuFileFind = F_NewMenuEntry(file, QStringLiteral("mnuFileFind"), QStringLiteral("オブジェクト検索(&F)"));
-    mnuFileFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    file->addSeparator();
-    mnuFileExit = F_NewMenuEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("終了(切断)(&X)"));
-
-    mnuTable = menuBar()->addMenu(QStringLiteral("オブジェクト操作(&M)"));
-    mnuTable->setObjectName(QStringLiteral("mnuTable"));
-    mnuTableCopy = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableCopy"), QStringLiteral("オブジェクト名のコピー"));
-    mnuTableRename = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableRename"), QStringLiteral("オブジェクト名の変更"));
-    mnuCompile = F_NewMenuEntry(mnuTable, QStringLiteral("mnuCompile"), QStringLiteral("コンパイル"));
-    mnuTable->addSeparator();
-    const std::array<QString, 5> exe{QStringLiteral("データ編集前画面を開く(&E)"),
-                                     QStringLiteral("テーブル内の全データ削除(&T)"),
-                                     QStringLiteral("オブジェクトを削除(&D)"), QStringLiteral("テーブル定義の変更(&A)"),
-                                     QStringLiteral("CREATE SQL 文を表示(&C)")};
-    for (size_t i = 0; i < exe.size(); ++i)
-        mnuTableExe[i] = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableExe%1").arg(i), exe[i]);
-    mnuTable->addSeparator();
-    const std::array<QString, 3> other{QStringLiteral("カラム情報"), QStringLiteral("ファイル出力"),
-                                       QStringLiteral("ファイルからインポート")};
-    for (size_t i = 0; i < other.size(); ++i)
-        mnuTableOther[i] = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableOther%1").arg(i), other[i]);
-    mnuTable->addSeparator();
-    mnuTableClone = F_NewMenuEntry(mnuTable, QStringLiteral("mnuTableClone"), QStringLiteral("類似テーブルの作成"));
-
-    mnuOption = menuBar()->addAction(QStringLiteral("オプション(&O)"));
-    mnuOption->setObjectName(QStringLiteral("mnuOption"));
-    mnuHelp = menuBar()->addAction(QStringLiteral("ヘルプ(&H)"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuFileSubForm = {mnuFileSubForm0, mnuFileSubForm1, mnuFileSubForm2, mnuFileSubForm3,
+                      mnuFileSubForm4, mnuFileSubForm5, mnuFileSubForm6};
+    mnuTableExe = {mnuTableExe0, mnuTableExe1, mnuTableExe2, mnuTableExe3, mnuTableExe4};
+    mnuTableOther = {mnuTableOther0, mnuTableOther1, mnuTableOther2};
 }
 
 // Every position is the design's, in twips; the list and the bottom row

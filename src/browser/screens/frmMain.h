@@ -1,6 +1,7 @@
 #pragma once
 // The object browser shown after a successful login.
 #include "controls/clsTwips.h"
+#include "ui_frmMain.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -8,16 +9,9 @@
 #include <array>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
 class clsListViewEX;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, private Ui::frmMain {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -78,32 +72,13 @@ private:
     void S_Find();
     void S_SaveList();
 
-    QFrame* picLV;
-    QComboBox* cboUser;
-    QComboBox* cboKind;
-    QLabel* lblObjectNum;
-    QCheckBox* chkSysTBL;
-    QPushButton* cmdSave;
     std::array<QPushButton*, 7> cmdSubForm{};
-    QPushButton* cmdFind;
-    QPushButton* cmdExit;
     std::array<QPushButton*, 5> cmdTableExe{};
     std::array<QPushButton*, 3> cmdTableOther{};
-    QPushButton* cmdTableClone;
 
-    QAction* mnuFileSave;
     std::array<QAction*, 7> mnuFileSubForm{};
-    QAction* mnuFileFind;
-    QAction* mnuFileExit;
-    QMenu* mnuTable;
-    QAction* mnuTableCopy;
-    QAction* mnuTableRename;
-    QAction* mnuCompile;
     std::array<QAction*, 5> mnuTableExe{};
     std::array<QAction*, 3> mnuTableOther{};
-    QAction* mnuTableClone;
-    QAction* mnuOption;
-    QAction* mnuHelp;
 
     std::unique_ptr<clsListViewEX> m_lv;
     clsTwips m_twips;
