@@ -134,10 +134,12 @@ private:
     // catalogue readers reported first, else err when it says more than the name.
     void fail(const QString& failed, const QString& err) {
         m_result.strFailed = failed;
-        if (m_failures.F_First())
-            m_result.strReason = m_failures.F_First()->text();
-        else if (err != failed)
-            m_result.strReason = err;
+        if (m_failures.F_First()) {
+            m_result.reason = m_failures.F_First();
+            m_result.blnReasonNumbered = true;
+        } else if (err != failed) {
+            m_result.reason = Failure{0, err};
+        }
     }
 
     // Opens the one workbook of a one-file Excel run; false when it cannot be.
@@ -245,13 +247,19 @@ BatchResult F_RunBatch(const BatchRequest& r) { return BatchRun(r).run(); }
 
 namespace {
 
+// The catalogue's failure as number CR LF description, a writer's text as it is.
+QString reasonText(const BatchResult& result) {
+    if (!result.reason) return QString();
+    return result.blnReasonNumbered ? result.reason->text() : result.reason->description;
+}
+
 QString closingHead(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
     if (!result.strFailed.isEmpty())
         return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
                (result.intDone > 0 && r.blnSepFile
                     ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
                     : QStringLiteral("(ファイルは出力されていません)")) +
-               (result.strReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + result.strReason);
+               (reasonText(result).isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reasonText(result));
     if (result.blnStopped) {
         if (!r.blnSepFile) return QStringLiteral("出力を中断しました");
         return result.intDone == 0 ? QStringLiteral("出力を中断しました")

@@ -1,6 +1,7 @@
 #pragma once
 // The batch output: design documents, all data or CREATE statements of many
 // objects of one kind, one file per object in a folder or one file for all.
+#include "basics/modFailure.h"
 #include "output/modOthers_S_Run.h"
 
 #include <QList>
@@ -26,10 +27,11 @@ struct BatchRequest {
 struct BatchResult {
     int intDone = 0;
     bool blnStopped = false;
-    QString strFailed;       // the object whose output failed, "" when none
-    QString strReason;       // what stopped it: the first failure met, shown once in the closing text
-    QStringList lstEmpty;    // all data: the objects without rows (their sheets hold the heading only)
-    qint64 lngCellsCut = 0;  // all data: sheet cells cut to what a cell holds
+    QString strFailed;               // the object whose output failed, "" when none
+    MaybeFailure reason;             // what stopped it: the first failure met, shown once in the closing text
+    bool blnReasonNumbered = false;  // the catalogue's failure shows its number; a writer's text stands alone
+    QStringList lstEmpty;            // all data: the objects without rows (their sheets hold the heading only)
+    qint64 lngCellsCut = 0;          // all data: sheet cells cut to what a cell holds
 };
 
 QString F_BatchExtension(int intContent);  // ".csv", ".txt", ".xlsx", ".xlsx", ".sql"
@@ -44,7 +46,7 @@ int F_BatchItemKind(const BatchRequest& request, int intIndex);
 QString F_RepeatedName(const QStringList& lstItems, int intKind);
 // The files a run writes: one per object in the folder, or the one file.
 QStringList F_BatchTargetFiles(const BatchRequest& request);
-// Shows nothing: the first failure ends the run and comes back as strReason.
+// Shows nothing: the first failure ends the run and comes back as reason.
 BatchResult F_RunBatch(const BatchRequest& request);
 // The closing message, with the reason of a failure; blnQuiet: gblnNoMsg as
 // it was before the run, which silences the completion but not the objects

@@ -8,8 +8,6 @@ thread_local FailureOnceScope* tInnermost = nullptr;
 
 }  // namespace
 
-QString FailureRecord::text() const { return QString::number(number) + QStringLiteral("\r\n") + description; }
-
 FailureOnceScope::FailureOnceScope(Mode mode) : m_mode(mode), m_outer(tInnermost) { tInnermost = this; }
 
 FailureOnceScope::~FailureOnceScope() { tInnermost = m_outer; }
@@ -22,7 +20,7 @@ bool F_ReportFailure(long number, const QString& description) {
         if (lost && scope->m_serverLost) show = false;
     }
     for (FailureOnceScope* scope = tInnermost; scope; scope = scope->m_outer) {
-        if (!scope->m_first) scope->m_first = FailureRecord{number, description};
+        if (!scope->m_first) scope->m_first = Failure{number, description};
         if (lost) scope->m_serverLost = true;
     }
     return show;

@@ -4,15 +4,9 @@
 // steps that could not run for the same reason, stay silent. A collecting
 // scope shows nothing: it keeps the first failure for its owner to report
 // once, in its own words. Outside any scope every failure is reported.
-#include <QString>
-#include <optional>
+#include "basics/modFailure.h"
 
-struct FailureRecord {
-    long number = 0;
-    QString description;
-    // number, CR LF, description: the standard error box's text.
-    QString text() const;
-};
+#include <QString>
 
 class FailureOnceScope {
 public:
@@ -25,7 +19,7 @@ public:
     // A failure to reach the server was met while this scope was open.
     bool F_ServerLost() const { return m_serverLost; }
     // The first failure met while this scope was open.
-    const std::optional<FailureRecord>& F_First() const { return m_first; }
+    const MaybeFailure& F_First() const { return m_first; }
 
 private:
     friend bool F_ReportFailure(long number, const QString& description);
@@ -33,7 +27,7 @@ private:
     Mode m_mode;
     FailureOnceScope* m_outer;
     bool m_serverLost = false;
-    std::optional<FailureRecord> m_first;
+    MaybeFailure m_first;
 };
 
 // A scope open now has met a failure to reach the server: the steps that

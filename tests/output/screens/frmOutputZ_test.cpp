@@ -145,6 +145,18 @@ TEST(BatchText, index_statements_and_stop_messages) {
     EXPECT_EQ(F_BatchItemName(QStringLiteral("dbo.IX_A\tPK/--\tdbo.T"), 2, true), QStringLiteral("IX_A"));
 }
 
+TEST(BatchText, a_catalogue_failure_shows_its_number_even_zero_and_a_writer_text_stands_alone) {
+    BatchRequest r;
+    const QString head = QStringLiteral("[dbo.T]の出力で処理を中止しました。(ファイルは出力されていません)");
+    BatchResult failed;
+    failed.strFailed = QStringLiteral("dbo.T");
+    EXPECT_EQ(F_BatchClosingText(r, failed, false), head);
+    failed.reason = Failure{0, QStringLiteral("読取専用ファイルです。")};
+    EXPECT_EQ(F_BatchClosingText(r, failed, false), head + QStringLiteral("\r\n\r\n読取専用ファイルです。"));
+    failed.blnReasonNumbered = true;
+    EXPECT_EQ(F_BatchClosingText(r, failed, false), head + QStringLiteral("\r\n\r\n0\r\n読取専用ファイルです。"));
+}
+
 TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_run_there) {
     find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B"), QStringLiteral("sales.一括A")});
