@@ -8,6 +8,7 @@
 #include "controls/clsListViewEX.h"
 #include "controls/modReportList.h"
 #include "dictionary/modDicColumns.h"
+#include "dictionary/screens/modDicList.h"
 #include "services/modScreens.h"
 
 #include <QHBoxLayout>
@@ -61,23 +62,7 @@ void frmDesc::S_DispInfo() {
     exec();
 }
 
-void frmDesc::S_ToDic() {
-    const Outcome<DicAppend> appended = F_AppendModelColumns(gstrDicPath);
-    if (!appended) {
-        F_MsgBox(this, clsText::F_FailureText(appended.failure()), MsgIcon::Information);
-        return;
-    }
-    switch (appended.value()) {
-        case DicAppend::Known:
-            F_MsgBox(this, kDicKnownMessage);
-            break;
-        case DicAppend::Added:
-            F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
-            break;
-        case DicAppend::NoFile:  // not met: the block creates a missing file
-            break;
-    }
-}
+void frmDesc::S_ToDic() { S_ShowDicAppend(this, F_AppendModelColumns(gstrDicPath)); }
 
 bool F_OpenDesc(const DescRequest& request) {
     frmDesc screen(request.parent);

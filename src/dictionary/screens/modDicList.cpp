@@ -1,5 +1,7 @@
 #include "dictionary/screens/modDicList.h"
 
+#include "basics/clsText.h"
+#include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
 
 #include <QWidget>
@@ -50,4 +52,21 @@ void clsColumnSort::S_Sort(clsListViewEX& lv, int intColumn) {
     key_ = intColumn == lastColumn_ ? 1 - key_ : 0;
     lastColumn_ = intColumn;
     lv.ListView_SortItem(intColumn, key_, intColumn == 2 ? 1 : 0);
+}
+
+void S_ShowDicAppend(QWidget* parent, const Outcome<DicAppend>& appended) {
+    if (!appended) {
+        F_MsgBox(parent, clsText::F_FailureText(appended.failure()), MsgIcon::Information);
+        return;
+    }
+    switch (appended.value()) {
+        case DicAppend::Known:
+            F_MsgBox(parent, kDicKnownMessage);
+            break;
+        case DicAppend::Added:
+            F_MsgBox(parent, kDicAddedMessage, MsgIcon::Information);
+            break;
+        case DicAppend::NoFile:
+            break;
+    }
 }

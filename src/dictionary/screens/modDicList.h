@@ -1,9 +1,15 @@
 #pragma once
 // The six-column list of column definitions shared by the dictionary
 // screens and the table creation wizard.
+#include "basics/modFailure.h"
 #include "dictionary/modDictionary.h"
 
+class QWidget;
 class clsListViewEX;
+
+// Says how an addition to the column dictionary went: already known, added,
+// or why it failed. A missing file says nothing.
+void S_ShowDicAppend(QWidget* parent, const Outcome<DicAppend>& appended);
 
 // Creates the list in its host with the six columns; header clicks sort
 // only when blnSortHeader.

@@ -221,21 +221,7 @@ void frmCreateTBL::S_ColumnToDic() {
     const int intRow = m_lv->ListItemsSelectIndex();
     if (intRow < 0) return;
     const typDicRow row = F_GetColumnRow(*m_lv, intRow);
-    const Outcome<DicAppend> appended = F_AppendDicLine(gstrDicPath, row[0], F_DicRowLine(row));
-    if (!appended) {
-        F_MsgBox(this, clsText::F_FailureText(appended.failure()), MsgIcon::Information);
-        return;
-    }
-    switch (appended.value()) {
-        case DicAppend::Known:
-            F_MsgBox(this, kDicKnownMessage);
-            break;
-        case DicAppend::Added:
-            F_MsgBox(this, kDicAddedMessage, MsgIcon::Information);
-            break;
-        case DicAppend::NoFile:
-            break;
-    }
+    S_ShowDicAppend(this, F_AppendDicLine(gstrDicPath, row[0], F_DicRowLine(row)));
 }
 
 void frmCreateTBL::S_Next() {
