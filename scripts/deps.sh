@@ -11,6 +11,8 @@ VELVANE_PACKAGES=(
   libgtest-dev libgmock-dev unzip
   fonts-noto-cjk
   xvfb xauth libsecret-tools
+  dpkg-dev file lintian desktop-file-utils appstream
+  gnome-keyring dbus-daemon
 )
 
 velvane_install_deps() {

@@ -1,5 +1,6 @@
 #include "connection/screens/frmLogin.h"
 #include "controls/modApplication.h"
+#include "modCommandLine.h"
 #include "modRegisterScreens.h"
 #include "services/modStartUp.h"
 #include "services/screens/modFailureBoxes.h"
@@ -7,7 +8,16 @@
 #include <QApplication>
 #include <QFont>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Answered before QApplication, which needs a display.
+    if (const auto answer = F_CommandLineAnswer(args)) {
+        std::fputs(answer->strText.toLocal8Bit().constData(), stdout);
+        return answer->intExitCode;
+    }
     QApplication app(argc, argv);
     // A Japanese Gothic face wherever the Windows one is missing.
     app.setFont(QFont(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),

@@ -1,11 +1,11 @@
 #include "controls/modHelpText.h"
 
-#include "basics/modCommon.h"
+#include "basics/modSharedFiles.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 
 void S_ShowHelpText(QWidget* parent, const QString& strFileName) {
-    const QString path = gstrAppPath + strFileName;
+    const QString path = F_SharedFilePath(strFileName);
     if (clsFile().F_ExistFile(path))
         dialogs().openTextViewer(path);
     else
