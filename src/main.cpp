@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
         std::fputs(answer->strText.toLocal8Bit().constData(), stdout);
         return answer->intExitCode;
     }
+    // The desktop shows the window under the installed menu entry's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velvane.Velvane"));
     QApplication app(argc, argv);
     // A Japanese Gothic face wherever the Windows one is missing.
     app.setFont(QFont(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
