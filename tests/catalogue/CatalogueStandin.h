@@ -1,9 +1,7 @@
 #pragma once
 // A stand-in server with a small schema of every listed kind, opened as the
 // session (gcnDB, gstrConnect), plus a widget application for the lists.
-#include "basics/modCommon.h"
-#include "services/modSession.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QStringList>
 
@@ -29,16 +27,7 @@ inline const QStringList kFixtureSchema{
 };
 
 // One server for the whole suite; every test gets the session globals again.
-class CatalogueStandin : public StandinSuite {
+class CatalogueStandin : public StandinSessionFixture {
 protected:
     static void SetUpTestSuite() { startWith(kFixtureSchema); }
-    static void TearDownTestSuite() { stop(); }
-    void SetUp() override {
-        StandinSuite::SetUp();
-        if (HasFatalFailure()) return;
-        gstrConnect = connectString();
-        gcnDB = openSession();
-        gstrDefaultOwner = QStringLiteral("dbo");
-    }
-    void TearDown() override { gcnDB.reset(); }
 };

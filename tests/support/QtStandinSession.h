@@ -4,31 +4,44 @@
 // program folder, the trace folder and the trace in a temporary folder.
 //   initTestCase:    QVERIFY2(session.start(), qPrintable(session.errorText()));
 //   cleanupTestCase: session.end();
+// A test that wants a session of its own calls open() and end() around it.
 #include "basics/modCommon.h"
 #include "connection/AdoConnection.h"
 #include "services/modSession.h"
 #include "support/StandinProcess.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
 class QtStandinSession {
 public:
-    bool start(const QString& database = QStringLiteral("msdb")) {
-        server_ = std::make_unique<StandinProcess>();
+    // options: a seeded demo database or another compatibility level.
+    bool start(const QString& database = QStringLiteral("msdb"), const StandinOptions& options = {}) {
+        server_ = std::make_unique<StandinProcess>(options);
         if (!server_->isRunning()) return false;
+        database_ = database;
+        open();
+        gblnTrace = true;
+        return true;
+    }
+    // Opens the session again on the running server, as a fresh login leaves
+    // the program (the trace switch stays as it is).
+    void open() {
         gstrTitle = kProductTitle;
         gstrAppPath = program_.path() + QLatin1Char('/');
         gstrPathC = gstrAppPath;
-        gstrServerDB = QStringLiteral("SV01.") + database;
-        gstrDBName = database;
+        gstrServerDB = QStringLiteral("SV01.") + database_;
+        gstrDBName = database_;
         gstrDefaultOwner = QStringLiteral("dbo");
-        gstrConnect = server_->connectionString(database);
+        gstrConnect = server_->connectionString(database_);
         gcnDB = std::make_shared<AdoConnection>();
         gcnDB->Open(gstrConnect);
-        gblnTrace = true;
-        return true;
+    }
+    // Runs statements (a test's schema) on the session.
+    void run(const QStringList& statements) {
+        for (const QString& sql : statements) gcnDB->Execute(sql);
     }
     void end() { gcnDB.reset(); }
 
@@ -39,5 +52,6 @@ public:
 
 private:
     std::unique_ptr<StandinProcess> server_;
+    QString database_;
     QTemporaryDir program_;
 };

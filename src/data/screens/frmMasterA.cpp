@@ -112,36 +112,22 @@ void frmMasterA::S_BuildControls() {
     connect(cmdOtherA[3], &QPushButton::clicked, this, &frmMasterA::S_CopyRow);
 }
 
+// The menus are the form's; this connects their commands.
 void frmMasterA::S_BuildMenus() {
-    auto add = [this](QMenu* menu, const QString& caption, auto slot, const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(caption);
-        if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    add(file, QStringLiteral("終了(&X)"), [this] { close(); });
-    QMenu* search = menuBar()->addMenu(QStringLiteral("データ検索(&S)"));
-    add(
-        search, QStringLiteral("データ検索(&S)"), [this] { S_Search(); }, QKeySequence(Qt::Key_F5));
-    add(search, QStringLiteral("一覧クリア(&C)"), [this] { S_ListClear(); });
-    search->addSeparator();
-    add(
-        search, QStringLiteral("ファイル読込"), [this] { S_LoadWhere(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
-    add(
-        search, QStringLiteral("ファイル保存"), [this] { S_SaveWhere(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(search, QStringLiteral("条件クリア"), [this] { txtSQL->clear(); });
-    mnuMode = menuBar()->addMenu(QStringLiteral("モード(&M)"));
+    mnuModeItem = {mnuModeItem0, mnuModeItem1, mnuModeItem2, mnuModeItem3, mnuModeItem4};
+    mnuOtherA = {mnuOtherA0, mnuOtherA1, mnuOtherA2, mnuOtherA3};
+    connect(mnuFileExit, &QAction::triggered, this, [this] { close(); });
+    connect(mnuSearch0, &QAction::triggered, this, [this] { S_Search(); });
+    connect(mnuSearch1, &QAction::triggered, this, [this] { S_ListClear(); });
+    connect(mnuLoadWhere, &QAction::triggered, this, [this] { S_LoadWhere(); });
+    connect(mnuSaveWhere, &QAction::triggered, this, [this] { S_SaveWhere(); });
+    connect(mnuClearWhere, &QAction::triggered, this, [this] { txtSQL->clear(); });
     for (int i = 0; i < 5; ++i)
-        mnuModeItem[size_t(i)] = add(mnuMode, cmdMode[size_t(i)]->text(), [this, i] { S_OpenEditor(i); });
-    QMenu* other = menuBar()->addMenu(QStringLiteral("その他操作"));
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = add(other, cmdOtherA[size_t(i)]->text(), [this, i] { cmdOtherA[size_t(i)]->click(); });
-        if (i == 2) mnuImport = action;
-    }
-    // Alt+O belongs to "ファイル出力(&O)".
-    QAction* option = menuBar()->addAction(QStringLiteral("オプション画面表示(&P)"));
-    connect(option, &QAction::triggered, this, &frmMasterA::S_ShowOption);
+        connect(mnuModeItem[size_t(i)], &QAction::triggered, this, [this, i] { S_OpenEditor(i); });
+    for (size_t i = 0; i < mnuOtherA.size(); ++i)
+        connect(mnuOtherA[i], &QAction::triggered, this, [this, i] { cmdOtherA[i]->click(); });
+    // Alt+O belongs to "ファイル出力(&O)", so the option command takes (P).
+    connect(mnuOption, &QAction::triggered, this, &frmMasterA::S_ShowOption);
 }
 
 void frmMasterA::S_Layout() {
@@ -239,7 +225,7 @@ bool frmMasterA::F_ReadTable() {
     else
         S_GetViewSource(m_table);
     cmdOtherA[2]->setEnabled(gblnIsTable);
-    mnuImport->setEnabled(gblnIsTable);
+    mnuOtherA[2]->setEnabled(gblnIsTable);
     return true;
 }
 

@@ -19,7 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class clsListViewEX;
@@ -92,8 +91,7 @@ private:
     std::array<QPushButton*, 5> cmdMode{};
     std::array<QPushButton*, 4> cmdOtherA{};
     std::array<QAction*, 5> mnuModeItem{};
-    QMenu* mnuMode = nullptr;
-    QAction* mnuImport = nullptr;
+    std::array<QAction*, 4> mnuOtherA{};
     QPointer<QWidget> m_main;
     std::unique_ptr<clsListViewEX> m_lv;
     AdoBackgroundRun* m_run;

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,42 +102,31 @@ void frmCreateTBL::S_BuildControls() {
     });
 }
 
+// The menus are the form's; this connects their commands.
 void frmCreateTBL::S_BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    mnuNext = file->addAction(QStringLiteral("次へ(&N)"), this, &frmCreateTBL::S_Next);
-    mnuBack = file->addAction(QStringLiteral("前へ(&B)"), this, &frmCreateTBL::S_Back);
-    file->addSeparator();
-    mnuCreate = file->addAction(QStringLiteral("作成開始"), this, &frmCreateTBL::S_Create);
-    mnuCreate->setShortcut(QKeySequence(Qt::Key_F8));
-    mnuShowSQL = file->addAction(QStringLiteral("SQL表示(&D)"), this, &frmCreateTBL::S_ShowSQL);
-    file->addSeparator();
-    file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
+    connect(mnuNext, &QAction::triggered, this, &frmCreateTBL::S_Next);
+    connect(mnuBack, &QAction::triggered, this, &frmCreateTBL::S_Back);
+    connect(mnuCreate, &QAction::triggered, this, &frmCreateTBL::S_Create);
+    connect(mnuShowSQL, &QAction::triggered, this, &frmCreateTBL::S_ShowSQL);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     // The button names F5; both keys start the creation.
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
         if (mnuCreate->isEnabled()) S_Create();
     });
 
-    mnuColumn = menuBar()->addMenu(QStringLiteral("カラム編集(&E)"));
-    mnuColumn->addAction(QStringLiteral("新規追加(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                         &frmCreateTBL::S_NewColumn);
-    mnuColumn->addAction(QStringLiteral("変更(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), this,
-                         &frmCreateTBL::S_ChangeColumn);
-    mnuColumn->addAction(QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
-                         &frmCreateTBL::S_DeleteColumn);
-    mnuColumn->addSeparator();
-    mnuColumn->addAction(QStringLiteral("カラム辞書から追加(&A)"), this, &frmCreateTBL::S_ColumnFromDic);
-    mnuColumn->addAction(QStringLiteral("カラム辞書へ追加"), this, &frmCreateTBL::S_ColumnToDic);
-    mnuColumn->addSeparator();
+    connect(mnuColNew, &QAction::triggered, this, &frmCreateTBL::S_NewColumn);
+    connect(mnuColChange, &QAction::triggered, this, &frmCreateTBL::S_ChangeColumn);
+    connect(mnuColDelete, &QAction::triggered, this, &frmCreateTBL::S_DeleteColumn);
+    connect(mnuColFromDic, &QAction::triggered, this, &frmCreateTBL::S_ColumnFromDic);
+    connect(mnuColToDic, &QAction::triggered, this, &frmCreateTBL::S_ColumnToDic);
     // (U) and (D) belong to 変更 and 削除 in this menu.
-    mnuColumn->addAction(QStringLiteral("上へ移動(&P)"), this, [this] { S_MoveColumn(-1); });
-    mnuColumn->addAction(QStringLiteral("下へ移動(&W)"), this, [this] { S_MoveColumn(1); });
+    connect(mnuColUp, &QAction::triggered, this, [this] { S_MoveColumn(-1); });
+    connect(mnuColDown, &QAction::triggered, this, [this] { S_MoveColumn(1); });
 
-    mnuPK = menuBar()->addMenu(QStringLiteral("プライマリキー編集(&P)"));
-    mnuPK->addAction(QStringLiteral("プライマリーキーへ追加(&A)"), this, &frmCreateTBL::S_AddKey);
-    mnuPK->addAction(QStringLiteral("プライマリーキーから削除(&D)"), this, &frmCreateTBL::S_RemoveKey);
-    mnuPK->addSeparator();
-    mnuPK->addAction(QStringLiteral("上へ移動"), this, [this] { S_MoveKey(-1); });
-    mnuPK->addAction(QStringLiteral("下へ移動"), this, [this] { S_MoveKey(1); });
+    connect(mnuPKAdd, &QAction::triggered, this, &frmCreateTBL::S_AddKey);
+    connect(mnuPKRemove, &QAction::triggered, this, &frmCreateTBL::S_RemoveKey);
+    connect(mnuPKUp, &QAction::triggered, this, [this] { S_MoveKey(-1); });
+    connect(mnuPKDown, &QAction::triggered, this, [this] { S_MoveKey(1); });
 }
 
 int frmCreateTBL::page() const { return stkPages->currentIndex(); }

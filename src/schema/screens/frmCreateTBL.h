@@ -9,8 +9,6 @@
 #include <array>
 #include <memory>
 
-class QAction;
-class QMenu;
 class clsListViewEX;
 struct CreateTableRequest;
 
@@ -69,13 +67,6 @@ private:
     std::array<QPushButton*, 2> cmdPKMove{};
     std::array<QLabel*, 3> lblPaste{};
     std::array<QPushButton*, 2> cmdCreate{};
-
-    QAction* mnuNext;
-    QAction* mnuBack;
-    QAction* mnuCreate;
-    QAction* mnuShowSQL;
-    QMenu* mnuColumn;
-    QMenu* mnuPK;
 
     std::unique_ptr<clsListViewEX> m_lv;
 };

@@ -5,9 +5,9 @@
 #include "connection/AdoConnection.h"
 #include "controls/clsListViewEX.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,8 +18,7 @@
 class tst_frmDesc : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
-    QTemporaryDir program;
+    QtStandinSession session;
 
     QString read() const {
         QFile file(gstrDicPath);
@@ -33,21 +32,15 @@ class tst_frmDesc : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrTitle = kProductTitle;
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.M (X int NOT NULL PRIMARY KEY)"));
-        gcnDB->Execute(QStringLiteral(
-            "CREATE TABLE dbo.DESC1 (Code char(6) NOT NULL CONSTRAINT PK_DESC1 PRIMARY KEY,"
-            " PRICE decimal(10,2) NULL DEFAULT (0), 名前 varchar(40) NOT NULL CONSTRAINT UQ_DESC1 UNIQUE,"
-            " MX int NULL CONSTRAINT FK_DESC1_M REFERENCES dbo.M (X))"));
-        gstrDicPath = program.filePath(QStringLiteral("VLVN_S.dic"));
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        gblnTrace = false;
+        session.run({QStringLiteral("CREATE TABLE dbo.M (X int NOT NULL PRIMARY KEY)"),
+                     QStringLiteral("CREATE TABLE dbo.DESC1 (Code char(6) NOT NULL CONSTRAINT PK_DESC1 PRIMARY KEY,"
+                                    " PRICE decimal(10,2) NULL DEFAULT (0), 名前 varchar(40) NOT NULL CONSTRAINT"
+                                    " UQ_DESC1 UNIQUE, MX int NULL CONSTRAINT FK_DESC1_M REFERENCES dbo.M (X))")});
+        gstrDicPath = session.programPath() + QStringLiteral("/VLVN_S.dic");
     }
-    void cleanupTestCase() { gcnDB.reset(); }
+    void cleanupTestCase() { session.end(); }
     void init() {
         gblnIsTable = true;
         S_ReadTableInfo(QStringLiteral("dbo.DESC1"));

@@ -7,9 +7,9 @@
 #include "controls/clsListViewEX.h"
 #include "services/modSession.h"
 #include "support/LayoutCheck.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -21,16 +21,11 @@ private slots:
     void initTestCase() { QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9)); }
 
     void every_kind_of_the_demo_database_fits_the_screen() {
-        StandinProcess server(StandinOptions{true});
-        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        QtStandinSession session;
+        QVERIFY2(session.start(QStringLiteral("demo"), StandinOptions{true}), qPrintable(session.errorText()));
+        gblnTrace = false;
         ScriptedDialogsGuard dialogs;
-        gstrTitle = kProductTitle;
         gblnSavePos = false;
-        gstrConnect = server.connectionString(QStringLiteral("demo"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrServerDB = QStringLiteral("SV01.demo");
         frmMain screen;
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));

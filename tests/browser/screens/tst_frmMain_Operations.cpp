@@ -15,9 +15,9 @@
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,16 +50,9 @@ enum { kTable = 0, kView, kIndex, kConstraint, kProcedure, kFunction, kPackage, 
 class tst_frmMain_Operations : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
-    QTemporaryDir program;
+    QtStandinSession session;
 
-    void openSession() {
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
-        gstrServerDB = QStringLiteral("SV01.msdb");
-    }
+    void openSession() { session.open(); }
     void run(const QString& sql) { gcnDB->Execute(sql); }
     int countOf(const QString& sql) {
         AdoRecordset rs;
@@ -127,13 +120,9 @@ class tst_frmMain_Operations : public QObject {
 private slots:
     void initTestCase() {
         QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        AdoConnection setup;
-        setup.Open(server->connectionString(QStringLiteral("msdb")));
-        for (const QString& sql : kSchema) setup.Execute(sql);
-        gstrTitle = kProductTitle;
-        gstrAppPath = program.path() + QLatin1Char('/');
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        session.run(kSchema);
+        session.end();
         gstrIniPath = gstrAppPath + QStringLiteral("VLVN_S.ini");
     }
     void init() {
@@ -141,7 +130,7 @@ private slots:
         gblnNoMsg = false;
         gblnTrace = false;
     }
-    void cleanup() { gcnDB.reset(); }
+    void cleanup() { session.end(); }
 
     void commands_without_a_selection_ask_for_one() {
         ScriptedDialogsGuard dialogs;
@@ -598,12 +587,9 @@ private slots:
         FakeScreen display(kScreenDisplay);
         StandinOptions options;
         options.compatLevel = 100;
-        StandinProcess modern(options);
-        QVERIFY2(modern.isRunning(), qPrintable(modern.errorText()));
-        gstrConnect = modern.connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        QtStandinSession modern;
+        QVERIFY2(modern.start(QStringLiteral("msdb"), options), qPrintable(modern.errorText()));
+        gblnTrace = false;
         run(QStringLiteral("CREATE TABLE dbo.M (X int NOT NULL, Y int NOT NULL, CONSTRAINT PK_M PRIMARY KEY (X, Y))"));
         run(
             QStringLiteral("CREATE TABLE dbo.D (A int NOT NULL, B int NULL, C int NULL,"

@@ -8,9 +8,9 @@
 #include "console/screens/frmHistory.h"
 #include "console/screens/frmTextCopy.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -20,7 +20,7 @@
 class tst_console_render : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
+    QtStandinSession session;
     QString dir;
 
     void save(QWidget& w, const QString& name) {
@@ -32,14 +32,10 @@ private slots:
     void initTestCase() {
         dir = qEnvironmentVariable("VELVANE_RENDER_DIR");
         if (dir.isEmpty()) QSKIP("VELVANE_RENDER_DIR not set");
-        server = std::make_unique<StandinProcess>(StandinOptions{true});
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrConnect = server->connectionString(QStringLiteral("demo"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        QVERIFY2(session.start(QStringLiteral("demo"), StandinOptions{true}), qPrintable(session.errorText()));
+        gblnTrace = false;
     }
-    void cleanupTestCase() { gcnDB.reset(); }
+    void cleanupTestCase() { session.end(); }
 
     void renders_the_screens() {
         ScriptedDialogsGuard dialogs;

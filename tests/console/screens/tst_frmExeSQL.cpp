@@ -6,9 +6,9 @@
 #include "console/screens/frmExeSQL.h"
 #include "console/screens/frmHistory.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
@@ -52,7 +52,7 @@ QByteArray readBytes(const QString& path) {
 class tst_frmExeSQL : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
+    QtStandinSession session;
     QTemporaryDir folder;
 
     template <class T>
@@ -84,22 +84,14 @@ class tst_frmExeSQL : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        for (const QString& sql : kSchema) gcnDB->Execute(sql);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        session.run(kSchema);
         gstrHistoryPath = folder.filePath(QStringLiteral("History.dat"));
         gblnSavePos = false;
         gblnTrace = false;
         S_RegisterConsoleScreens();
     }
-    void cleanupTestCase() {
-        gcnDB.reset();
-        server.reset();
-    }
+    void cleanupTestCase() { session.end(); }
     void init() {
         for (QString& s : gstrHistory) s.clear();
         gintHistoryMax = -1;

@@ -2,9 +2,9 @@
 #include "connection/AdoConnection.h"
 #include "console/screens/frmTextCopy.h"
 #include "services/modSession.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,7 @@ const QStringList kSchema{
 class tst_frmTextCopy : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinProcess> server;
+    QtStandinSession session;
 
     template <class T>
     static T* find(const QObject& screen, const QString& name) {
@@ -46,18 +46,11 @@ class tst_frmTextCopy : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<StandinProcess>();
-        QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
-        gstrConnect = server->connectionString(QStringLiteral("msdb"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        for (const QString& sql : kSchema) gcnDB->Execute(sql);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        gblnTrace = false;
+        session.run(kSchema);
     }
-    void cleanupTestCase() {
-        gcnDB.reset();
-        server.reset();
-    }
+    void cleanupTestCase() { session.end(); }
 
     void pastes_names_in_front_of_the_selected_text() {
         struct Case {

@@ -12,7 +12,7 @@
 #include "services/modSession.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,19 +74,16 @@ const QStringList kSchema{
 
 const QString kExtremeColumns = QStringLiteral("F, M, D, M2, D2, F2, DT, NV, KO");
 
-class DataScreens : public StandinSuite {
+class DataScreens : public StandinSessionFixture {
 protected:
     static void SetUpTestSuite() {
         startWith(kSchema);
         S_RegisterDataScreens();
     }
-    static void TearDownTestSuite() { stop(); }
 
     void SetUp() override {
-        StandinSuite::SetUp();
-        gstrConnect = connectString();
-        gcnDB = openSession();
-        gstrDefaultOwner = QStringLiteral("dbo");
+        StandinSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
         gstrServerDB = QStringLiteral("127.0.0.1.msdb");
         gstrPathD = folder_.path() + QLatin1Char('/');
         gblnNoMsg = false;
@@ -99,7 +96,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w)) screens << f;
         for (const auto& f : screens) delete f.data();
-        gcnDB.reset();
+        StandinSessionFixture::TearDown();
     }
 
     frmMasterA* open(const QString& table) {

@@ -11,7 +11,7 @@
 #include "services/modSession.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinFixture.h"
+#include "support/StandinSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,23 +42,18 @@ void shoot(QWidget* w, const QString& name) {
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-class DemoScreens : public testing::Test {
+class DemoScreens : public StandinSessionFixture {
 protected:
     static void SetUpTestSuite() {
-        ensureStandinApplication();
         StandinOptions options;
         options.seedDemo = true;
-        server_ = std::make_unique<StandinProcess>(options);
+        startWith({}, options, QStringLiteral("demo"));
         S_RegisterDataScreens();
     }
-    static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(server_->isRunning()) << server_->errorText().toStdString();
-        gstrConnect = server_->connectionString(QStringLiteral("demo"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        StandinSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
         gstrServerDB = QStringLiteral("127.0.0.1.demo");
         gstrPathD = folder_.path() + QLatin1Char('/');
         gblnNoMsg = gblnComma = gblnSavePos = gblnTrace = false;
@@ -68,7 +63,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w)) screens << f;
         for (const auto& f : screens) delete f.data();
-        gcnDB.reset();
+        StandinSessionFixture::TearDown();
     }
 
     static frmMasterA* open(const QString& table) {
@@ -78,7 +73,6 @@ protected:
         return nullptr;
     }
 
-    static inline std::unique_ptr<StandinProcess> server_;
     QTemporaryDir folder_;
 };
 

@@ -7,9 +7,9 @@
 #include "services/modScreens.h"
 #include "services/modSession.h"
 #include "support/FindWidget.h"
+#include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StandinProcess.h"
 #include "support/WhenModal.h"
 
 #include <QFile>
@@ -146,12 +146,9 @@ private slots:
         ScriptedDialogsGuard dialogs;
         StandinOptions options;
         options.seedDemo = true;
-        StandinProcess server(options);
-        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-        gstrConnect = server.connectionString(QStringLiteral("demo"));
-        gcnDB = std::make_shared<AdoConnection>();
-        gcnDB->Open(gstrConnect);
-        gstrDefaultOwner = QStringLiteral("dbo");
+        QtStandinSession session;
+        QVERIFY2(session.start(QStringLiteral("demo"), options), qPrintable(session.errorText()));
+        gblnTrace = false;
         for (const QString& table : {QStringLiteral("dbo.型見本"), QStringLiteral("dbo.顧客")}) {
             S_ReadTableInfo(table);
             QVERIFY(gintColumnMax > 0);
