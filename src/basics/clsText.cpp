@@ -6,8 +6,6 @@
 #include <QFileInfo>
 
 namespace {
-Failure fileFailure(const QFile& file) { return Failure{static_cast<int>(file.error()), file.errorString()}; }
-
 // The read-only attribute of the platforms the program came from is the owner's
 // write permission here; checked by bits because root may write anything.
 bool isReadOnly(const QFileInfo& info) {
@@ -24,13 +22,13 @@ MaybeFailure clsText::F_WriteText(const QString& strTxtPath, const QString& strT
 
     QFile file(strTxtPath);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | (intMode != 0 ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) return fileFailure(file);
+    if (!file.open(mode)) return F_FileFailure(file);
 
     QByteArray bytes = toCp932(strText);
     if (bCrLf) bytes += "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush()) return fileFailure(file);
+    if (file.write(bytes) != bytes.size() || !file.flush()) return F_FileFailure(file);
     file.close();
-    if (file.error() != QFileDevice::NoError) return fileFailure(file);
+    if (file.error() != QFileDevice::NoError) return F_FileFailure(file);
     return std::nullopt;
 }
 
@@ -42,8 +40,8 @@ Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK) 
         return Failure{0, QStringLiteral("ファイルサイズが大きすぎます\r\n")};
 
     QFile file(strTxtPath);
-    if (!file.open(QIODevice::ReadOnly)) return fileFailure(file);
+    if (!file.open(QIODevice::ReadOnly)) return F_FileFailure(file);
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return fileFailure(file);
+    if (file.error() != QFileDevice::NoError) return F_FileFailure(file);
     return fromCp932(bytes);
 }

@@ -7,12 +7,17 @@
 #include <utility>
 #include <variant>
 
+class QFileDevice;
+
 struct Failure {
     long number = 0;
     QString description;
     // Number, CR LF, description: the text of the standard error box.
     QString text() const;
 };
+
+// A file's last error: its QFileDevice::FileError code and the system's description.
+Failure F_FileFailure(const QFileDevice& file);
 
 // What a step that gives back nothing else returns: nothing, or its failure.
 using MaybeFailure = std::optional<Failure>;

@@ -46,33 +46,27 @@ bool F_ParseDicLine(const QString& strLine, typDicRow& row) {
 
 QString F_DicRowLine(const typDicRow& row) { return QStringList(row.begin(), row.end()).join(QLatin1Char('\t')); }
 
-bool F_ReadDictionary(const QString& strPath, std::vector<typDicRow>& rows, QString& strErr) {
-    strErr.clear();
-    if (!fileExists(strPath)) return true;
+Outcome<std::vector<typDicRow>> F_ReadDictionary(const QString& strPath) {
+    std::vector<typDicRow> rows;
+    if (!fileExists(strPath)) return rows;
     const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
-    if (!read) {
-        strErr = clsText::F_FailureText(read.failure());
-        return false;
-    }
+    if (!read) return read.failure();
     for (const QString& line : fileLines(read.value())) {
         typDicRow row;
         if (F_ParseDicLine(line, row)) rows.push_back(row);
     }
-    return true;
+    return rows;
 }
 
-bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows, QString& strErr) {
-    strErr.clear();
+MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows) {
     QString text;
     for (const typDicRow& row : rows) text += F_DicRowLine(row) + kCrLf;
     text += kCrLf;
     QSaveFile file(strPath);
     const QByteArray bytes = toCp932(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        strErr = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return F_FileFailure(file);
+    return std::nullopt;
 }
 
 QStringList F_DicKnownNames(const QString& strPath) {

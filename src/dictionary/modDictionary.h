@@ -16,12 +16,13 @@ using typDicRow = std::array<QString, 6>;
 bool F_ParseDicLine(const QString& strLine, typDicRow& row);
 QString F_DicRowLine(const typDicRow& row);
 
-// Reads the rows of the file; a missing file gives no rows and no error.
-// False with strErr set when the file could not be read.
-bool F_ReadDictionary(const QString& strPath, std::vector<typDicRow>& rows, QString& strErr);
+// The rows of the file; a missing file gives no rows and no failure. The
+// reader's failure (shown with clsText::F_FailureText) when it cannot be read.
+Outcome<std::vector<typDicRow>> F_ReadDictionary(const QString& strPath);
 // Rewrites the whole file: every row, CR LF after each, one more CR LF at
-// the end. The old file stays whole when writing fails.
-bool F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows, QString& strErr);
+// the end. The old file stays whole when writing fails; the failure is the
+// file error number and its description (the screens show the description).
+MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows);
 
 // The non-empty first fields of every line; empty when the file is missing
 // or unreadable.

@@ -53,48 +53,37 @@ bool isUtf8(const QByteArray& bytes) {
     return decodesCleanly(decoder, bytes, ignored);
 }
 
-ImportFileText refused(int intLine, const QString& strWhat, const QString& strHint = QString()) {
-    ImportFileText result;
-    result.strError = QString::number(intLine) + QStringLiteral("行目に") + strWhat +
-                      QStringLiteral("として読めない文字があります。インポートは行いません。") + strHint;
-    return result;
+Failure refused(int intLine, const QString& strWhat, const QString& strHint = QString()) {
+    return Failure{0, QString::number(intLine) + QStringLiteral("行目に") + strWhat +
+                          QStringLiteral("として読めない文字があります。インポートは行いません。") + strHint};
 }
 
 }  // namespace
 
-ImportFileText F_DecodeImportBytes(const QByteArray& bytes) {
-    ImportFileText result;
+Outcome<QString> F_DecodeImportBytes(const QByteArray& bytes) {
+    QString text;
     if (bytes.startsWith(kUtf8Mark)) {
         const QByteArray body = bytes.mid(kUtf8Mark.size());
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        if (decodesCleanly(decoder, body, result.text)) return result;
+        if (decodesCleanly(decoder, body, text)) return text;
         return refused(qMax(1, firstUndecodableLine("UTF-8", body)), QStringLiteral("UTF-8"));
     }
     QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
     const qsizetype bad = firstBadStructure(bytes);
-    if (bad < 0 && decodesCleanly(decoder, bytes, result.text)) return result;
+    if (bad < 0 && decodesCleanly(decoder, bytes, text)) return text;
     const int line = bad >= 0 ? lineOf(bytes, bad) : qMax(1, firstUndecodableLine("windows-31j", bytes));
     // A UTF-8 file without its mark is the usual cause; say how to make it readable.
     const QString hint = isUtf8(bytes) ? QStringLiteral("\r\nUTF-8のファイルはBOM付きで保存して下さい。") : QString();
     return refused(line, QStringLiteral("Shift_JIS(コードページ932)"), hint);
 }
 
-ImportFileText F_ReadImportFile(const QString& strPath) {
-    ImportFileText result;
+Outcome<QString> F_ReadImportFile(const QString& strPath) {
     const QFileInfo info(strPath);
-    if (strPath.isEmpty() || !info.exists() || info.isDir()) {
-        result.strError = strPath + QStringLiteral("が見つかりません");
-        return result;
-    }
+    if (strPath.isEmpty() || !info.exists() || info.isDir())
+        return Failure{0, strPath + QStringLiteral("が見つかりません")};
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.strError = QString::number(int(file.error())) + QStringLiteral("\r\n") + file.errorString();
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly)) return F_FileFailure(file);
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.strError = QString::number(int(file.error())) + QStringLiteral("\r\n") + file.errorString();
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError) return F_FileFailure(file);
     return F_DecodeImportBytes(bytes);
 }

@@ -1,5 +1,6 @@
 #include "output/modOthers_S_Batch.h"
 
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
@@ -47,9 +48,10 @@ QString F_RepeatedName(const QStringList& lstItems, int intKind) {
 
 namespace {
 
-// The text of one object for a text file; "" with strError set on failure.
+// The text of one object for a text file; blnUnread set when its definition
+// or source could not be read.
 QString objectText(const BatchRequest& r, int intKind, const QString& item, const QString& name, bool blnOneFile,
-                   QString& strError) {
+                   bool& blnUnread) {
     const QString tail = blnOneFile ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
     switch (intKind) {
         case 0:
@@ -57,7 +59,7 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
             gblnIsTable = intKind == 0;
             S_ReadTableInfo(item);
             if (gintColumnMax < 0) {
-                strError = item;
+                blnUnread = true;
                 return {};
             }
             if (r.intContent == DesignCsv || r.intContent == DesignTxt) {
@@ -76,7 +78,7 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
         default: {
             static const char* words[] = {"", "", "", "P", "FUNCT", "FUNCT", "FUNCT", "T"};
             const QString source = F_GetSourceText(item, QString::fromLatin1(words[qBound(3, intKind, 7)]));
-            if (source.isEmpty()) strError = item;
+            if (source.isEmpty()) blnUnread = true;
             return source + QStringLiteral(";") + tail;
         }
     }
@@ -131,22 +133,22 @@ public:
 
 private:
     // Records the failed object and the reason to show: the failure the
-    // catalogue readers reported first, else err when it says more than the name.
-    void fail(const QString& failed, const QString& err) {
+    // catalogue readers reported first, else the writer's failure if any.
+    void fail(const QString& failed, MaybeFailure writer) {
         m_result.strFailed = failed;
         if (m_failures.F_First()) {
             m_result.reason = m_failures.F_First();
             m_result.blnReasonNumbered = true;
-        } else if (err != failed) {
-            m_result.reason = Failure{0, err};
+        } else if (writer) {
+            m_result.reason = std::move(writer);
         }
     }
 
     // Opens the one workbook of a one-file Excel run; false when it cannot be.
     bool begin() {
         if (m_r.blnSepFile || !m_excel) return true;
-        if (QString err = m_book.F_Begin(m_r.strPath); !err.isEmpty()) {
-            fail(m_r.strPath, err);
+        if (MaybeFailure failure = m_book.F_Begin(m_r.strPath)) {
+            fail(m_r.strPath, std::move(failure));
             return false;
         }
         return true;
@@ -158,35 +160,35 @@ private:
         const int kind = F_BatchItemKind(m_r, index);
         const QString name = F_BatchItemName(item, kind, m_r.blnNoSchema);
         const QString file = QDir(m_r.strPath).filePath(name + F_BatchExtension(m_r.intContent));
-        QString err;
+        MaybeFailure failure;
+        bool unread = false;
         if (m_excel && kind <= 1) {
             gblnIsTable = kind == 0;
             S_ReadTableInfo(item);
             if (gintColumnMax < 0) {
                 // Nothing is written from a definition that could not be read; the
                 // reader's failure, collected above, says why.
-                fail(name, name);
+                fail(name, std::nullopt);
                 return false;
             }
             if (m_r.intContent == DesignExcel)
-                err = m_r.blnSepFile ? F_WriteExcelDesign(file, name, true, true)
-                                     : m_book.F_AddDesignSheet(name, true, true);
-            else if (!writeDataSheet(item, name, file, err))
+                failure = m_r.blnSepFile ? F_WriteExcelDesign(file, name, true, true)
+                                         : m_book.F_AddDesignSheet(name, true, true);
+            else if (!writeDataSheet(item, name, file, failure))
                 return false;
         } else {
-            err = writeText(kind, item, name, file);
+            failure = writeText(kind, item, name, file, unread);
         }
         // A catalogue step that failed leaves the object's output incomplete.
-        if (err.isEmpty() && m_failures.F_First()) err = item;
-        if (!err.isEmpty()) {
-            fail(name, err == item ? name : err);
+        if (failure || unread || m_failures.F_First()) {
+            fail(name, std::move(failure));
             return false;
         }
         return true;
     }
 
     // All the rows of one table or view on a sheet; false when stopped.
-    bool writeDataSheet(const QString& item, const QString& name, const QString& file, QString& err) {
+    bool writeDataSheet(const QString& item, const QString& name, const QString& file, MaybeFailure& failure) {
         const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
         // An empty table still gets its sheet, with the heading only.
         const OutputResult out = m_r.blnSepFile ? F_WriteExcelFast(sql, file, name, m_rows, true)
@@ -197,35 +199,35 @@ private:
         }
         if (out.end == OutputEnd::NoData) m_result.lstEmpty << name;
         m_result.lngCellsCut += out.lngCellsCut;
-        if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData) err = F_OutputResultText(out);
+        if (out.end != OutputEnd::Written && out.end != OutputEnd::NoData)
+            failure = Failure{0, F_OutputResultText(out)};
         return true;
     }
 
-    // The text of one object, to its own file or kept for the one file;
-    // the failure text, or the item when its text could not be read.
-    QString writeText(int kind, const QString& item, const QString& name, const QString& file) {
-        QString missing;
-        const QString piece = objectText(m_r, kind, item, name, !m_r.blnSepFile, missing);
-        if (!missing.isEmpty()) return missing;
+    // The text of one object, to its own file or kept for the one file; the
+    // writer's failure, or blnUnread set when its text could not be read.
+    MaybeFailure writeText(int kind, const QString& item, const QString& name, const QString& file, bool& blnUnread) {
+        const QString piece = objectText(m_r, kind, item, name, !m_r.blnSepFile, blnUnread);
+        if (blnUnread) return std::nullopt;
         if (m_r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
             return F_FinishTextFile(file, piece);
         m_text += piece;
-        return {};
+        return std::nullopt;
     }
 
     // Closes the one file: abandoned after a failure, else written out.
     void finishOneFile() {
         if (m_r.blnSepFile) return;
-        QString err;
+        MaybeFailure failure;
         if (!m_result.strFailed.isEmpty()) {
             m_book.S_Abandon();
         } else if (m_excel) {
-            err = m_book.F_Finish();
+            failure = m_book.F_Finish();
         } else {
             if (m_r.intContent == CreateSql) m_text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
-            err = F_FinishTextFile(m_r.strPath, m_text);
+            failure = F_FinishTextFile(m_r.strPath, m_text);
         }
-        if (!err.isEmpty()) fail(m_r.strPath, err);
+        if (failure) fail(m_r.strPath, std::move(failure));
     }
 
     const BatchRequest& m_r;
@@ -247,10 +249,10 @@ BatchResult F_RunBatch(const BatchRequest& r) { return BatchRun(r).run(); }
 
 namespace {
 
-// The catalogue's failure as number CR LF description, a writer's text as it is.
+// The catalogue's failure as number CR LF description, a writer's as its text.
 QString reasonText(const BatchResult& result) {
     if (!result.reason) return QString();
-    return result.blnReasonNumbered ? result.reason->text() : result.reason->description;
+    return result.blnReasonNumbered ? result.reason->text() : clsText::F_FailureText(*result.reason);
 }
 
 QString closingHead(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {

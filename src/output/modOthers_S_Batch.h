@@ -29,7 +29,7 @@ struct BatchResult {
     bool blnStopped = false;
     QString strFailed;               // the object whose output failed, "" when none
     MaybeFailure reason;             // what stopped it: the first failure met, shown once in the closing text
-    bool blnReasonNumbered = false;  // the catalogue's failure shows its number; a writer's text stands alone
+    bool blnReasonNumbered = false;  // the catalogue's failure shows its number; a writer's as clsText shows it
     QStringList lstEmpty;            // all data: the objects without rows (their sheets hold the heading only)
     qint64 lngCellsCut = 0;          // all data: sheet cells cut to what a cell holds
 };

@@ -57,11 +57,10 @@ QString F_DesignDocument(bool blnHeader, QChar chrSep) {
     return text + QStringLiteral("\r\n");
 }
 
-QString F_FinishTextFile(const QString& strPath, const QString& strText) {
+MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText) {
     QString text = strText;
     while (text.endsWith(QStringLiteral("\r\n\r\n"))) text.chop(2);
-    const MaybeFailure failure = clsText().F_WriteText(strPath, text, 0, false);
-    return failure ? clsText::F_FailureText(*failure) : QString();
+    return clsText().F_WriteText(strPath, text, 0, false);
 }
 
 OutputWhere F_SplitOutputWhere(const QString& strWhere) {

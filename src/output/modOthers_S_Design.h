@@ -2,6 +2,8 @@
 // The design document (テーブル設計書) of the loaded table model as CSV or
 // TXT text, the text file finisher, and the query the data and INSERT
 // output run for a table and the WHERE text of the output screen.
+#include "basics/modFailure.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -16,8 +18,9 @@ QStringList F_DesignCells(int intIndex);
 QString F_DesignDocument(bool blnHeader, QChar chrSep);
 
 // Drops trailing empty lines down to one line end and writes the text,
-// replacing the file. "" on success, else the file writer's message.
-QString F_FinishTextFile(const QString& strPath, const QString& strText);
+// replacing the file. The text file writer's failure (clsText), shown with
+// clsText::F_FailureText.
+MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText);
 
 // The WHERE text in one line (its lines, at any line end, trimmed and joined
 // by a space), split at its ORDER BY.

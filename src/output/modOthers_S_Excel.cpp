@@ -31,9 +31,7 @@ enum FormatBits {
     PlainHeading = 128,
 };
 
-QString lxwMessage(lxw_error err) {
-    return QString::number(int(err)) + QStringLiteral("\r\n") + QString::fromUtf8(lxw_strerror(err));
-}
+Failure lxwFailure(lxw_error err) { return Failure{long(err), QString::fromUtf8(lxw_strerror(err))}; }
 
 // Exact in a double: Excel keeps 15 significant digits, longer numbers go as text.
 bool fitsNumber(const QString& plain) {
@@ -114,17 +112,16 @@ ExcelBook::~ExcelBook() { d->drop(); }
 
 bool ExcelBook::F_IsOpen() const { return d->book != nullptr; }
 
-QString ExcelBook::F_Begin(const QString& strPath) {
+MaybeFailure ExcelBook::F_Begin(const QString& strPath) {
     d->drop();
-    if (F_IsReadOnlyFile(strPath)) return QStringLiteral("読取専用ファイルです。");
+    if (F_IsReadOnlyFile(strPath)) return Failure{0, QStringLiteral("読取専用ファイルです。")};
     d->path = strPath;
     d->partPath = strPath + QStringLiteral(".part");
     {
         QFile probe(d->partPath);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString err = QString::number(int(probe.error())) + QStringLiteral("\r\n") + probe.errorString();
             d->partPath.clear();
-            return err;
+            return F_FileFailure(probe);
         }
     }
     lxw_workbook_options options{};
@@ -135,13 +132,13 @@ QString ExcelBook::F_Begin(const QString& strPath) {
     d->book = workbook_new_opt(file.constData(), &options);
     if (!d->book) {
         d->drop();
-        return lxwMessage(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return lxwFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
     }
-    return {};
+    return std::nullopt;
 }
 
-QString ExcelBook::F_Finish() {
-    if (!d->book) return lxwMessage(LXW_ERROR_NULL_PARAMETER_IGNORED);
+MaybeFailure ExcelBook::F_Finish() {
+    if (!d->book) return lxwFailure(LXW_ERROR_NULL_PARAMETER_IGNORED);
     if (d->sheetNames.isEmpty()) d->addSheet(QStringLiteral("Sheet1"));
     const lxw_error err = workbook_close(d->book);
     d->book = nullptr;
@@ -150,18 +147,18 @@ QString ExcelBook::F_Finish() {
     if (err != LXW_NO_ERROR) {
         QFile::remove(d->partPath);
         d->partPath.clear();
-        return lxwMessage(err);
+        return lxwFailure(err);
     }
     QFile::remove(d->path);
     QFile part(d->partPath);
     const bool moved = part.rename(d->path);
     d->partPath.clear();
     if (!moved) {
-        const QString err = QString::number(int(part.error())) + QStringLiteral("\r\n") + part.errorString();
+        const Failure failure = F_FileFailure(part);
         part.remove();
-        return err;
+        return failure;
     }
-    return {};
+    return std::nullopt;
 }
 
 void ExcelBook::S_Abandon() { d->drop(); }
@@ -182,7 +179,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
         lxw_worksheet* sheet = d->addSheet(strSheet);
         if (!sheet) {
             result.end = OutputEnd::WriteFailed;
-            result.failure = Failure{0, lxwMessage(LXW_ERROR_SHEETNAME_ALREADY_USED)};
+            result.failure = lxwFailure(LXW_ERROR_SHEETNAME_ALREADY_USED);
             return result;
         }
         const int border = blnBorder ? Border : 0;
@@ -252,7 +249,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
                 }
                 if (err != LXW_NO_ERROR) {
                     result.end = OutputEnd::WriteFailed;
-                    result.failure = Failure{0, lxwMessage(err)};
+                    result.failure = lxwFailure(err);
                     return result;
                 }
             }
@@ -268,10 +265,10 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
     return result;
 }
 
-QString ExcelBook::F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder) {
-    if (!d->book) return lxwMessage(LXW_ERROR_NULL_PARAMETER_IGNORED);
+MaybeFailure ExcelBook::F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder) {
+    if (!d->book) return lxwFailure(LXW_ERROR_NULL_PARAMETER_IGNORED);
     lxw_worksheet* sheet = d->addSheet(strSheet);
-    if (!sheet) return lxwMessage(LXW_ERROR_SHEETNAME_ALREADY_USED);
+    if (!sheet) return lxwFailure(LXW_ERROR_SHEETNAME_ALREADY_USED);
     static const double widths[] = {4, 15, 17, 5, 5, 6.5, 6.5, 10, 5, 20};
     const int border = blnBorder ? Border : 0;
     lxw_row_t row = 0;
@@ -298,10 +295,10 @@ QString ExcelBook::F_AddDesignSheet(const QString& strSheet, bool blnHeader, boo
                 err = blnBorder ? worksheet_write_blank(sheet, row, lxw_col_t(c), f) : LXW_NO_ERROR;
             else
                 err = worksheet_write_string(sheet, row, lxw_col_t(c), cells[c].toUtf8().constData(), f);
-            if (err != LXW_NO_ERROR) return lxwMessage(err);
+            if (err != LXW_NO_ERROR) return lxwFailure(err);
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 namespace {
@@ -311,17 +308,17 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
     // The query goes first, so that an empty result creates nothing.
     ExcelBook book;
     OutputResult result;
-    if (QString err = book.F_Begin(strPath); !err.isEmpty()) {
+    if (const MaybeFailure failure = book.F_Begin(strPath)) {
         result.end = OutputEnd::WriteFailed;
-        result.failure = Failure{0, err};
+        result.failure = failure;
         return result;
     }
     result = book.F_AddDataSheet(strSQL, strSheet, blnHeader, blnBorder, run, blnPlain, blnEmptySheet);
     if (result.end == OutputEnd::Written || result.end == OutputEnd::Stopped || result.end == OutputEnd::RowsLeftOut ||
         (result.end == OutputEnd::NoData && blnEmptySheet)) {
-        if (QString err = book.F_Finish(); !err.isEmpty()) {
+        if (const MaybeFailure failure = book.F_Finish()) {
             result.end = OutputEnd::WriteFailed;
-            result.failure = Failure{0, err};
+            result.failure = failure;
         }
     } else {
         book.S_Abandon();
@@ -341,12 +338,12 @@ OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, con
     return writeOneSheet(strSQL, strPath, true, false, strSheet, run, true, blnEmptySheet);
 }
 
-QString F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder) {
+MaybeFailure F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder) {
     ExcelBook book;
-    if (QString err = book.F_Begin(strPath); !err.isEmpty()) return err;
-    if (QString err = book.F_AddDesignSheet(strSheet, blnHeader, blnBorder); !err.isEmpty()) {
+    if (MaybeFailure failure = book.F_Begin(strPath)) return failure;
+    if (MaybeFailure failure = book.F_AddDesignSheet(strSheet, blnHeader, blnBorder)) {
         book.S_Abandon();
-        return err;
+        return failure;
     }
     return book.F_Finish();
 }

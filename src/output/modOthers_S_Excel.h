@@ -5,6 +5,9 @@
 // thin continuous borders when asked, text columns in text format, the font
 // "ＭＳ ゴシック" on every cell. The file appears only when the workbook is
 // finished; an abandoned or failed workbook leaves the old file as it was.
+// Failures: "読取専用ファイルです。" (number 0) for a read-only file, else the
+// file error or the workbook library's error number with its description;
+// shown with clsText::F_FailureText.
 #include "output/modOthers_S_Run.h"
 
 #include <QString>
@@ -23,8 +26,8 @@ public:
     ExcelBook(const ExcelBook&) = delete;
     ExcelBook& operator=(const ExcelBook&) = delete;
 
-    // A new workbook that will replace strPath. "" on success, else the message.
-    QString F_Begin(const QString& strPath);
+    // A new workbook that will replace strPath.
+    MaybeFailure F_Begin(const QString& strPath);
     // One sheet with the query's rows; row 1 holds the field names with the
     // header flag (filled unless blnPlainHeading). Stops at the sheet's last row.
     // A text longer than a cell holds is cut there and counted in lngCellsCut.
@@ -32,10 +35,10 @@ public:
     // holds its heading only; either way the result is NoData.
     OutputResult F_AddDataSheet(const QString& strSQL, const QString& strSheet, bool blnHeader, bool blnBorder,
                                 const OutputRun& run, bool blnPlainHeading = false, bool blnEmptySheet = false);
-    // One sheet with the design document of the loaded table model. "" on success.
-    QString F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder);
-    // Writes the file. "" on success, else the message.
-    QString F_Finish();
+    // One sheet with the design document of the loaded table model.
+    MaybeFailure F_AddDesignSheet(const QString& strSheet, bool blnHeader, bool blnBorder);
+    // Writes the file.
+    MaybeFailure F_Finish();
     // Drops the workbook; nothing is written.
     void S_Abandon();
     bool F_IsOpen() const;
@@ -57,5 +60,5 @@ OutputResult F_WriteExcelData(const QString& strSQL, const QString& strPath, boo
 // file is written, unless blnEmptySheet: then the sheet holds the field names.
 OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, const QString& strSheet,
                               const OutputRun& run, bool blnEmptySheet = false);
-// The Excel design-document writer. "" on success, else the message.
-QString F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder);
+// The Excel design-document writer.
+MaybeFailure F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder);

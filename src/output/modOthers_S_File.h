@@ -1,19 +1,20 @@
 #pragma once
 // An output file written in pieces in code page 932. Failures come back as
-// the texts of the text file writer: "読取専用ファイルです。" for a read-only
-// file, otherwise the error number, CR LF and the description.
+// the text file writer's (clsText): "読取専用ファイルです。" (number 0) for a
+// read-only file, otherwise the file error number and its description.
+#include "basics/modFailure.h"
+
 #include <QFile>
 #include <QString>
 
 class OutputFile {
 public:
-    // Replaces the file, or appends to it with blnAppend. "" on success.
-    QString F_Open(const QString& strPath, bool blnAppend);
-    QString F_Write(const QString& strText);
-    QString F_Close();
+    // Replaces the file, or appends to it with blnAppend.
+    MaybeFailure F_Open(const QString& strPath, bool blnAppend);
+    MaybeFailure F_Write(const QString& strText);
+    MaybeFailure F_Close();
 
 private:
-    QString errorText() const;
     QFile m_file;
 };
 

@@ -1,5 +1,7 @@
 #include "output/modOthers_S_Report.h"
 
+#include "basics/clsText.h"
+
 #include <QLocale>
 
 QString F_CellsCutText(qint64 lngCells) {
@@ -24,7 +26,7 @@ QString baseText(const OutputResult& result) {
         case OutputEnd::QueryFailed:
             return result.failure ? result.failure->text() : QString();
         case OutputEnd::WriteFailed:
-            return result.failure ? result.failure->description : QString();
+            return result.failure ? clsText::F_FailureText(*result.failure) : QString();
     }
     return {};
 }

@@ -27,7 +27,7 @@ enum class OutputEnd {
     Stopped,      // F_Continue said stop; what was written stays
     RowsLeftOut,  // the sheet was full; lngLeftOut rows were not written
     QueryFailed,  // failure: the database's error
-    WriteFailed,  // failure: the file writer's text as its description, number 0
+    WriteFailed,  // failure: the file writer's (shown with clsText::F_FailureText)
 };
 
 struct OutputResult {

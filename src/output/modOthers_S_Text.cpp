@@ -36,9 +36,9 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
         std::vector<typColumn> cols;
         for (int i = 0; i < rs.FieldCount(); ++i) cols.push_back(F_FieldColumn(rs.FieldInfo(i)));
 
-        if (QString err = file.F_Open(strPath, run.blnAppend); !err.isEmpty()) {
+        if (MaybeFailure failure = file.F_Open(strPath, run.blnAppend)) {
             result.end = OutputEnd::WriteFailed;
-            result.failure = Failure{0, err};
+            result.failure = std::move(failure);
             return result;
         }
         QString buffer = header ? header(cols) : QString();
@@ -52,9 +52,9 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             line(rs, cols, buffer);
             ++result.lngRows;
             if (buffer.size() > kOutputBufferChars) {
-                if (QString err = file.F_Write(buffer); !err.isEmpty()) {
+                if (MaybeFailure failure = file.F_Write(buffer)) {
                     result.end = OutputEnd::WriteFailed;
-                    result.failure = Failure{0, err};
+                    result.failure = std::move(failure);
                     return result;
                 }
                 buffer.resize(0);  // keeps its room for the next lines
@@ -62,11 +62,11 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             if (run.S_Progress && run.lngTotal > 0) run.S_Progress(F_RowPercent(k, run.lngTotal));
             ++k;
         }
-        QString err = buffer.isEmpty() ? QString() : file.F_Write(buffer);
-        if (err.isEmpty()) err = file.F_Close();
-        if (!err.isEmpty()) {
+        MaybeFailure failure = buffer.isEmpty() ? std::nullopt : file.F_Write(buffer);
+        if (!failure) failure = file.F_Close();
+        if (failure) {
             result.end = OutputEnd::WriteFailed;
-            result.failure = Failure{0, err};
+            result.failure = std::move(failure);
         } else if (!anyRow) {
             result.end = OutputEnd::NoData;
         }

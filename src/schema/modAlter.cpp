@@ -71,21 +71,21 @@ QString F_DropConstraintSQL(const QString& strTable, const QString& strConstrain
            F_AddBracket(strConstraint) + (blnCascade ? QStringLiteral(" CASCADE") : QString());
 }
 
-QString F_CheckAlterMarks(const std::vector<typAlterRow>& rows) {
+MaybeFailure F_CheckAlterMarks(const std::vector<typAlterRow>& rows) {
     int adds = 0;
     int drops = 0;
     for (const typAlterRow& row : rows) {
         if (row[0] == kMarkAdd) ++adds;
         if (row[0] == kMarkDrop) ++drops;
     }
-    if (adds + drops == 0) return QStringLiteral("追加・または削除するカラムがありません！");
-    if (drops == static_cast<int>(rows.size())) return QStringLiteral("全カラムを削除することはできません！");
+    if (adds + drops == 0) return Failure{0, QStringLiteral("追加・または削除するカラムがありません！")};
+    if (drops == static_cast<int>(rows.size()))
+        return Failure{0, QStringLiteral("全カラムを削除することはできません！")};
     for (const typAlterRow& row : rows) {
         if (row[0] != kMarkAdd) continue;
-        const QString message = F_CheckColumnRow({row[1], row[2], row[3], row[5], row[6], row[7]});
-        if (!message.isEmpty()) return message;
+        if (MaybeFailure refusal = F_CheckColumnRow({row[1], row[2], row[3], row[5], row[6], row[7]})) return refusal;
     }
-    return QString();
+    return std::nullopt;
 }
 
 bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,

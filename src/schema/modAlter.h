@@ -1,6 +1,8 @@
 #pragma once
 // The table alteration screen's logic: its nine-column rows, the ALTER TABLE
 // texts, the constraint list lines and the order in which marked changes run.
+#include "basics/modFailure.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,8 +30,8 @@ QString F_DropColumnSQL(const QString& strTable, const QString& strColumn);
 QString F_AddColumnSQL(const QString& strTable, const typAlterRow& row);
 QString F_DropConstraintSQL(const QString& strTable, const QString& strConstraint, bool blnCascade);
 
-// "" when the marks may be applied, else the refusal.
-QString F_CheckAlterMarks(const std::vector<typAlterRow>& rows);
+// Nothing when the marks may be applied, else the refusal (number 0).
+MaybeFailure F_CheckAlterMarks(const std::vector<typAlterRow>& rows);
 
 // Runs the drops from the last row up, stopping at the first failure, then
 // the additions from the first row down, stopping at theirs. A dropped row

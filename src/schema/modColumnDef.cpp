@@ -102,22 +102,25 @@ typColumnInput F_ParseColumnLine(const QString& strAttr) {
     return input;
 }
 
-QString F_CheckColumnName(const QString& strName) {
-    if (trimSpaces(strName).isEmpty()) return QStringLiteral("カラム名を正しく入力して下さい！");
+MaybeFailure F_CheckColumnName(const QString& strName) {
+    if (trimSpaces(strName).isEmpty()) return Failure{0, QStringLiteral("カラム名を正しく入力して下さい！")};
     if (cp932ByteLength(strName) > kMaxNameBytes)
-        return QStringLiteral("カラム名が長すぎます！(最大") + QString::number(kMaxNameBytes) + QStringLiteral("文字)");
-    return QString();
+        return Failure{0, QStringLiteral("カラム名が長すぎます！(最大") + QString::number(kMaxNameBytes) +
+                              QStringLiteral("文字)")};
+    return std::nullopt;
 }
 
-QString F_CheckColumnSize(int intType, const QString& strLength, const QString& strScale, long& lngLength,
-                          long& lngScale) {
+MaybeFailure F_CheckColumnSize(int intType, const QString& strLength, const QString& strScale, long& lngLength,
+                               long& lngScale) {
     QString length = strLength;
     length.remove(QLatin1Char(','));
     lngLength = wholeNumber(length);
     lngScale = wholeNumber(strScale);
-    if (kTypes[intType].blnRequired && lngLength <= 0) return QStringLiteral("長さを正しく入力して下さい！");
-    if (lngScale > lngLength) return QStringLiteral("桁は精度と同じ、もしくはそれより小さい値にして下さい！");
-    return QString();
+    if (kTypes[intType].blnRequired && lngLength <= 0)
+        return Failure{0, QStringLiteral("長さを正しく入力して下さい！")};
+    if (lngScale > lngLength)
+        return Failure{0, QStringLiteral("桁は精度と同じ、もしくはそれより小さい値にして下さい！")};
+    return std::nullopt;
 }
 
 QString F_QuoteDefault(const QString& strDefault) {
@@ -175,9 +178,10 @@ bool F_IsDefaultExpression(const QString& strDefault) {
     return (parenthesised || call.match(text).hasMatch()) && F_IsSingleExpression(text);
 }
 
-QString F_CheckDefault(int intType, const QString& strDefault) {
-    if (kTypes[intType].blnQuoted && !F_IsDefaultExpression(strDefault)) return QString();
-    return F_IsSingleExpression(strDefault) ? QString() : kBadDefaultMessage;
+MaybeFailure F_CheckDefault(int intType, const QString& strDefault) {
+    if (kTypes[intType].blnQuoted && !F_IsDefaultExpression(strDefault)) return std::nullopt;
+    if (F_IsSingleExpression(strDefault)) return std::nullopt;
+    return Failure{0, kBadDefaultMessage};
 }
 
 long F_DefaultLength(int intType) {
@@ -204,13 +208,14 @@ QString F_BuildColumnLine(const QString& strName, int intType, long lngLength, l
                              defaultText, blnUnique ? kMarkUnique : QString()});
 }
 
-QString F_CheckColumnRow(const QStringList& fields) {
+MaybeFailure F_CheckColumnRow(const QStringList& fields) {
     static const QRegularExpression typeName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     static const QRegularExpression size(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
     const QString name = fields.value(0);
     if (!typeName.match(trimSpaces(fields.value(1))).hasMatch() || !size.match(trimSpaces(fields.value(2))).hasMatch())
-        return QStringLiteral("カラム「") + name + QStringLiteral("」のデータ型またはサイズが正しくありません！");
+        return Failure{
+            0, QStringLiteral("カラム「") + name + QStringLiteral("」のデータ型またはサイズが正しくありません！")};
     if (!F_IsSingleExpression(fields.value(4)))
-        return QStringLiteral("カラム「") + name + QStringLiteral("」のDEFAULTが正しくありません！");
-    return QString();
+        return Failure{0, QStringLiteral("カラム「") + name + QStringLiteral("」のDEFAULTが正しくありません！")};
+    return std::nullopt;
 }

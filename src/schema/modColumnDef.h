@@ -2,6 +2,8 @@
 // The column definition line: six TAB-separated fields (name, type, size,
 // NOT NULL mark, default, UNIQUE mark), the types the column dialog offers
 // with their length rules, and the checks made before a line is registered.
+#include "basics/modFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,12 +44,13 @@ struct typColumnInput {
 };
 typColumnInput F_ParseColumnLine(const QString& strAttr);
 
-// Checks 1 and 2 of registering: "" when the name may go on to the name check.
-QString F_CheckColumnName(const QString& strName);
+// Checks 1 and 2 of registering: nothing when the name may go on to the name
+// check, else the refusal (number 0, as every check here).
+MaybeFailure F_CheckColumnName(const QString& strName);
 // Checks 4 and 5 of registering over the texts of the length and scale boxes;
-// "" when they pass, with the numbers read.
-QString F_CheckColumnSize(int intType, const QString& strLength, const QString& strScale, long& lngLength,
-                          long& lngScale);
+// nothing when they pass, with the numbers read.
+MaybeFailure F_CheckColumnSize(int intType, const QString& strLength, const QString& strScale, long& lngLength,
+                               long& lngScale);
 // The default as written into a statement for a quoted type: always one text
 // literal. A complete literal stays as typed; otherwise the apostrophes
 // inside are doubled so that the text cannot end the literal early.
@@ -64,8 +67,8 @@ bool F_IsSingleExpression(const QString& strText);
 // a function call such as getdate(), or a text wholly in parentheses (the
 // form the server stores, "(getdate())", "('abc')").
 bool F_IsDefaultExpression(const QString& strDefault);
-// "" when the default may be registered for the type, else the message.
-QString F_CheckDefault(int intType, const QString& strDefault);
+// Nothing when the default may be registered for the type, else the refusal.
+MaybeFailure F_CheckDefault(int intType, const QString& strDefault);
 inline const QString kBadDefaultMessage = QStringLiteral("DEFAULTを正しく入力して下さい！");
 
 // "(" + size + ")" after a type that takes a size; "" for a size of "0" or
@@ -83,5 +86,5 @@ QString F_BuildColumnLine(const QString& strName, int intType, long lngLength, l
 
 // Checks a listed row (from the dialog, the dictionary or a clone) before its
 // texts go into a statement: a plain type name, a size of digits (with one
-// comma), a default that is one expression. "" or the message.
-QString F_CheckColumnRow(const QStringList& fields);
+// comma), a default that is one expression. Nothing or the refusal.
+MaybeFailure F_CheckColumnRow(const QStringList& fields);

@@ -33,19 +33,18 @@ bool F_HasColumnName(const std::vector<typDicRow>& rows, const QString& strName,
     return false;
 }
 
-QString F_CheckNameLength(const QString& strName, int intKind) {
+MaybeFailure F_CheckNameLength(const QString& strName, int intKind) {
     const QString word = intKind == 1 ? QStringLiteral("プライマリーキー名") : QStringLiteral("テーブル名");
-    if (trimSpaces(strName).isEmpty()) return word + QStringLiteral("を入力して下さい！");
-    if (cp932ByteLength(strName) > kMaxNameBytes) return word + QStringLiteral("が長すぎます！(最大128バイト)");
-    return QString();
+    if (trimSpaces(strName).isEmpty()) return Failure{0, word + QStringLiteral("を入力して下さい！")};
+    if (cp932ByteLength(strName) > kMaxNameBytes)
+        return Failure{0, word + QStringLiteral("が長すぎます！(最大128バイト)")};
+    return std::nullopt;
 }
 
-QString F_CheckCreateRows(const std::vector<typDicRow>& rows) {
-    for (const typDicRow& row : rows) {
-        const QString message = F_CheckColumnRow(QStringList(row.begin(), row.end()));
-        if (!message.isEmpty()) return message;
-    }
-    return QString();
+MaybeFailure F_CheckCreateRows(const std::vector<typDicRow>& rows) {
+    for (const typDicRow& row : rows)
+        if (MaybeFailure refusal = F_CheckColumnRow(QStringList(row.begin(), row.end()))) return refusal;
+    return std::nullopt;
 }
 
 QString F_CreateTBLText(const typCreateTBL& table) {

@@ -15,9 +15,9 @@ bool F_RowFromLine(const QString& strLine, typDicRow& row);
 bool F_HasColumnName(const std::vector<typDicRow>& rows, const QString& strName, int intExcept = -1);
 inline const QString kDuplicateColumnMessage = QStringLiteral("既に同名のカラムが設定されています！");
 
-// Checks 1 and 2 of a table (kind 0) or key (kind 1) name; "" when the name
-// may go on to the identifier check.
-QString F_CheckNameLength(const QString& strName, int intKind);
+// Checks 1 and 2 of a table (kind 0) or key (kind 1) name; nothing when the
+// name may go on to the identifier check, else the refusal (number 0).
+MaybeFailure F_CheckNameLength(const QString& strName, int intKind);
 
 struct typCreateTBL {
     QString strTable;
@@ -29,8 +29,8 @@ struct typCreateTBL {
 };
 // The CREATE TABLE text; no semicolon and no final line end.
 QString F_CreateTBLText(const typCreateTBL& table);
-// "" when every row may go into a statement, else the first refusal.
-QString F_CheckCreateRows(const std::vector<typDicRow>& rows);
+// Nothing when every row may go into a statement, else the first refusal.
+MaybeFailure F_CheckCreateRows(const std::vector<typDicRow>& rows);
 
 // One row per column of the loaded table model.
 std::vector<typDicRow> F_CloneRows();

@@ -38,10 +38,10 @@ QString F_ObjectKindWord(int intKind) {
     }
 }
 
-QString F_ObjectNameMessage(const QString& strName, int intKind) {
+MaybeFailure F_ObjectNameFailure(const QString& strName, int intKind) {
     if (strName.contains(QLatin1Char('\'')))
-        return F_ObjectKindWord(intKind) + QStringLiteral("名にシングルクォーテ－ションは使えません！");
+        return Failure{0, F_ObjectKindWord(intKind) + QStringLiteral("名にシングルクォーテ－ションは使えません！")};
     if (!strName.isEmpty() && isLeadingSymbol(singleByteCode(QStringView(strName).toUcs4().first())))
-        return F_ObjectKindWord(intKind) + QStringLiteral("名の１文字目は記号以外にして下さい！");
-    return QString();
+        return Failure{0, F_ObjectKindWord(intKind) + QStringLiteral("名の１文字目は記号以外にして下さい！")};
+    return std::nullopt;
 }

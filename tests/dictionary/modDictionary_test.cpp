@@ -27,11 +27,9 @@ protected:
         return fromCp932(file.readAll());
     }
     std::vector<typDicRow> rows() {
-        std::vector<typDicRow> out;
-        QString err;
-        EXPECT_TRUE(F_ReadDictionary(path(), out, err));
-        EXPECT_EQ(err, QString());
-        return out;
+        const Outcome<std::vector<typDicRow>> read = F_ReadDictionary(path());
+        EXPECT_TRUE(read.ok());
+        return read ? read.value() : std::vector<typDicRow>{};
     }
 };
 }  // namespace
@@ -59,22 +57,22 @@ TEST_F(DictionaryFile, a_missing_or_empty_file_has_no_rows) {
 
 TEST_F(DictionaryFile, saving_writes_six_fields_per_row_and_one_more_line_end) {
     write(QStringLiteral("ID\tint\t4\tNOT NULL\t\r\nBAD\tline\r\n"));
-    QString err;
-    ASSERT_TRUE(F_WriteDictionary(path(), rows(), err));
+    ASSERT_FALSE(F_WriteDictionary(path(), rows()).has_value());
     EXPECT_EQ(read(), QStringLiteral("ID\tint\t4\t×\t\t\r\n\r\n"));
-    ASSERT_TRUE(F_WriteDictionary(path(), {}, err));
+    ASSERT_FALSE(F_WriteDictionary(path(), {}).has_value());
     EXPECT_EQ(read(), QStringLiteral("\r\n"));
 }
 
 TEST_F(DictionaryFile, saving_into_a_missing_folder_fails_and_says_why) {
-    QString err;
-    EXPECT_FALSE(F_WriteDictionary(dir.filePath(QStringLiteral("no/such/VLVN_S.dic")), {}, err));
-    EXPECT_FALSE(err.isEmpty());
+    const MaybeFailure failure = F_WriteDictionary(dir.filePath(QStringLiteral("no/such/VLVN_S.dic")), {});
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->number, 0);
+    EXPECT_FALSE(failure->description.isEmpty());
 }
 
 TEST_F(DictionaryFile, is_written_in_code_page_932) {
-    QString err;
-    ASSERT_TRUE(F_WriteDictionary(path(), {typDicRow{QStringLiteral("氏名"), "varchar", "40", "", "", ""}}, err));
+    ASSERT_FALSE(
+        F_WriteDictionary(path(), {typDicRow{QStringLiteral("氏名"), "varchar", "40", "", "", ""}}).has_value());
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\x8e\x81\x96\xbc\tvarchar\t40\t\t\t\r\n\r\n"));

@@ -1,3 +1,4 @@
+#include "basics/clsText.h"
 #include "output/OutputStandin.h"
 #include "output/modOthers_S_Batch.h"
 #include "output/modOthers_S_Excel.h"
@@ -116,12 +117,12 @@ TEST_F(ExcelWriters, a_failed_query_leaves_the_old_file_and_no_rows_create_nothi
 TEST_F(ExcelWriters, the_design_workbook_has_one_sheet_per_table_in_order_with_widths_and_marks) {
     const QString file = path(QStringLiteral("design.xlsx"));
     ExcelBook book;
-    ASSERT_EQ(book.F_Begin(file), QString());
+    ASSERT_FALSE(book.F_Begin(file).has_value());
     readModel(QStringLiteral("dbo.表計算見本"));
-    ASSERT_EQ(book.F_AddDesignSheet(QStringLiteral("表計算見本"), true, true), QString());
+    ASSERT_FALSE(book.F_AddDesignSheet(QStringLiteral("表計算見本"), true, true).has_value());
     readModel(QStringLiteral("dbo.型見本"));
-    ASSERT_EQ(book.F_AddDesignSheet(QStringLiteral("型見本"), true, true), QString());
-    ASSERT_EQ(book.F_Finish(), QString());
+    ASSERT_FALSE(book.F_AddDesignSheet(QStringLiteral("型見本"), true, true).has_value());
+    ASSERT_FALSE(book.F_Finish().has_value());
     const QString workbook = part(file, QStringLiteral("xl/workbook.xml"));
     EXPECT_LT(workbook.indexOf(QStringLiteral("表計算見本")), workbook.indexOf(QStringLiteral("型見本")));
     const QString sheet = part(file, QStringLiteral("xl/worksheets/sheet1.xml"));
@@ -136,6 +137,39 @@ TEST_F(ExcelWriters, the_design_workbook_has_one_sheet_per_table_in_order_with_w
     EXPECT_EQ(cells.at(QStringLiteral("G2")).value, QStringLiteral("×"));
     EXPECT_EQ(cells.at(QStringLiteral("H8")).value, QStringLiteral("('a\"b')"));
     EXPECT_EQ(cells.at(QStringLiteral("C2")).value, QStringLiteral("int"));
+}
+
+TEST_F(ExcelWriters, a_workbook_that_cannot_be_written_fails_with_the_file_writers_text_and_keeps_the_old_file) {
+    const QString readOnly = path(QStringLiteral("ro.xlsx"));
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    readModel(QStringLiteral("dbo.表計算見本"));
+    const MaybeFailure refused = F_WriteExcelDesign(readOnly, QStringLiteral("x"), true, true);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->number, 0);
+    EXPECT_EQ(refused->description, QStringLiteral("読取専用ファイルです。"));
+    EXPECT_EQ(bytesOf(readOnly), QByteArray("old"));
+    // The data writer's result keeps the text as its description.
+    const OutputResult data = F_WriteExcelData(QStringLiteral("SELECT * FROM [dbo].[表計算見本]"), readOnly, true, true,
+                                               QStringLiteral("x"), {});
+    EXPECT_EQ(data.end, OutputEnd::WriteFailed);
+    EXPECT_EQ(F_OutputResultText(data), QStringLiteral("読取専用ファイルです。"));
+
+    // A folder that does not exist: the file error, numbered.
+    ExcelBook book;
+    const MaybeFailure missing = book.F_Begin(path(QStringLiteral("no/such/x.xlsx")));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->number, 0);
+    EXPECT_EQ(clsText::F_FailureText(*missing), missing->text());
+    EXPECT_FALSE(book.F_IsOpen());
+    const MaybeFailure notBegun = book.F_Finish();
+    ASSERT_TRUE(notBegun.has_value());
+    EXPECT_NE(notBegun->number, 0);
+    EXPECT_FALSE(notBegun->description.isEmpty());
 }
 
 TEST_F(ExcelWriters, sheet_names_are_made_acceptable_to_excel) {

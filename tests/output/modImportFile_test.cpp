@@ -22,9 +22,9 @@ TEST(ImportFile, reads_utf8_with_a_byte_order_mark_and_code_page_932_without_one
         {"mark_only", kMark, QString()},
     };
     for (const Case& c : cases) {
-        const ImportFileText read = F_DecodeImportBytes(c.bytes);
-        EXPECT_EQ(read.strError, QString()) << c.name;
-        EXPECT_EQ(read.text, c.text) << c.name;
+        const Outcome<QString> read = F_DecodeImportBytes(c.bytes);
+        ASSERT_TRUE(read.ok()) << c.name << ": " << read.failure().description.toStdString();
+        EXPECT_EQ(read.value(), c.text) << c.name;
     }
 }
 
@@ -44,16 +44,20 @@ TEST(ImportFile, refuses_bytes_that_are_not_code_page_932_naming_the_line) {
         {"broken_utf8_after_the_mark", kMark + QByteArray("a\r\n\xE3\x81\r\n"), QStringLiteral("2行目にUTF-8"), false},
     };
     for (const Case& c : cases) {
-        const ImportFileText read = F_DecodeImportBytes(c.bytes);
-        EXPECT_TRUE(read.strError.startsWith(c.start)) << c.name << ": " << read.strError.toStdString();
-        EXPECT_EQ(read.strError.contains(QStringLiteral("BOM付き")), c.utf8Hint) << c.name;
-        EXPECT_TRUE(read.text.isEmpty()) << c.name;
+        const Outcome<QString> read = F_DecodeImportBytes(c.bytes);
+        ASSERT_FALSE(read.ok()) << c.name;  // no text at all
+        const QString refusal = read.failure().description;
+        EXPECT_EQ(read.failure().number, 0) << c.name;
+        EXPECT_TRUE(refusal.startsWith(c.start)) << c.name << ": " << refusal.toStdString();
+        EXPECT_EQ(refusal.contains(QStringLiteral("BOM付き")), c.utf8Hint) << c.name;
     }
 }
 
 TEST(ImportFile, a_missing_file_is_named) {
-    const ImportFileText read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"));
-    EXPECT_EQ(read.strError, QStringLiteral("/nonexistent/x.csvが見つかりません"));
+    const Outcome<QString> read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.failure().number, 0);
+    EXPECT_EQ(read.failure().description, QStringLiteral("/nonexistent/x.csvが見つかりません"));
 }
 
 }  // namespace

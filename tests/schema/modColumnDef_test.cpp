@@ -1,4 +1,5 @@
 #include "schema/modColumnDef.h"
+#include "support/RefusalText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(ColumnName, counts_bytes_in_code_page_932_for_the_length_limit) {
         {repeat(QStringLiteral("ｶ"), 128), QString()},      // half-width katakana is one byte
         {QStringLiteral(" ") + repeat("A", 128), tooLong},  // counted as typed
     };
-    for (const Case& c : cases) EXPECT_EQ(F_CheckColumnName(c.name), c.message) << c.name.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(refusalText(F_CheckColumnName(c.name)), c.message) << c.name.toStdString();
 }
 
 TEST(ColumnTypes, each_type_has_its_length_range_and_default_quoting) {
@@ -79,7 +80,7 @@ TEST(ColumnSize, refuses_missing_lengths_and_scales_above_the_precision) {
     for (const Case& c : cases) {
         long length = -1;
         long keta = -1;
-        EXPECT_EQ(F_CheckColumnSize(type(c.type), c.length, c.keta, length, keta), c.message)
+        EXPECT_EQ(refusalText(F_CheckColumnSize(type(c.type), c.length, c.keta, length, keta)), c.message)
             << c.type << " " << c.length.toStdString();
         EXPECT_EQ(length, c.outLength) << c.type;
     }
@@ -113,8 +114,8 @@ TEST(ColumnDefault, unquoted_defaults_must_be_one_expression) {
         {"0 /* x */", false}, {"'unclosed", false}, {"'a''b'", true},
     };
     for (const Case& c : cases) EXPECT_EQ(F_IsSingleExpression(c.text), c.ok) << c.text.toStdString();
-    EXPECT_EQ(F_CheckDefault(type("int"), "1;"), kBadDefaultMessage);
-    EXPECT_EQ(F_CheckDefault(type("varchar"), "1;"), QString());
+    EXPECT_EQ(refusalText(F_CheckDefault(type("int"), "1;")), kBadDefaultMessage);
+    EXPECT_EQ(refusalText(F_CheckDefault(type("varchar"), "1;")), QString());
 }
 
 TEST(ColumnLine, builds_the_six_fields_with_marks_and_sizes) {
@@ -147,9 +148,9 @@ TEST(ColumnLine, reads_a_line_back_into_the_dialog_fields) {
 }
 
 TEST(ColumnRow, refuses_texts_that_would_leave_their_place_in_a_statement) {
-    EXPECT_EQ(F_CheckColumnRow({"A", "varchar", "20", "", "'x'", ""}), QString());
-    EXPECT_EQ(F_CheckColumnRow({"A", "decimal", "10,2", "×", "(0)", "○"}), QString());
-    EXPECT_NE(F_CheckColumnRow({"A", "int) DROP TABLE T --", "0", "", "", ""}), QString());
-    EXPECT_NE(F_CheckColumnRow({"A", "varchar", "20) x", "", "", ""}), QString());
-    EXPECT_NE(F_CheckColumnRow({"A", "int", "0", "", "0; DROP TABLE T", ""}), QString());
+    EXPECT_EQ(refusalText(F_CheckColumnRow({"A", "varchar", "20", "", "'x'", ""})), QString());
+    EXPECT_EQ(refusalText(F_CheckColumnRow({"A", "decimal", "10,2", "×", "(0)", "○"})), QString());
+    EXPECT_NE(refusalText(F_CheckColumnRow({"A", "int) DROP TABLE T --", "0", "", "", ""})), QString());
+    EXPECT_NE(refusalText(F_CheckColumnRow({"A", "varchar", "20) x", "", "", ""})), QString());
+    EXPECT_NE(refusalText(F_CheckColumnRow({"A", "int", "0", "", "0; DROP TABLE T", ""})), QString());
 }

@@ -1,6 +1,7 @@
 #include "schema/modCreateTBL.h"
 #include "catalogue/modTableModel.h"
 #include "schema/modAlter.h"
+#include "support/RefusalText.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,12 @@ TEST(CreateTBLRows, lines_become_rows_only_with_six_fields_and_names_are_unique_
 }
 
 TEST(CreateTBLNames, table_and_key_names_are_counted_in_bytes) {
-    EXPECT_EQ(F_CheckNameLength(" ", 0), QStringLiteral("テーブル名を入力して下さい！"));
-    EXPECT_EQ(F_CheckNameLength("", 1), QStringLiteral("プライマリーキー名を入力して下さい！"));
-    EXPECT_EQ(F_CheckNameLength(QString(128, 'T'), 0), QString());
-    EXPECT_EQ(F_CheckNameLength(QString(129, 'T'), 0), QStringLiteral("テーブル名が長すぎます！(最大128バイト)"));
-    EXPECT_EQ(F_CheckNameLength(QStringLiteral("鍵").repeated(65), 1),
+    EXPECT_EQ(refusalText(F_CheckNameLength(" ", 0)), QStringLiteral("テーブル名を入力して下さい！"));
+    EXPECT_EQ(refusalText(F_CheckNameLength("", 1)), QStringLiteral("プライマリーキー名を入力して下さい！"));
+    EXPECT_EQ(refusalText(F_CheckNameLength(QString(128, 'T'), 0)), QString());
+    EXPECT_EQ(refusalText(F_CheckNameLength(QString(129, 'T'), 0)),
+              QStringLiteral("テーブル名が長すぎます！(最大128バイト)"));
+    EXPECT_EQ(refusalText(F_CheckNameLength(QStringLiteral("鍵").repeated(65), 1)),
               QStringLiteral("プライマリーキー名が長すぎます！(最大128バイト)"));
 }
 
@@ -89,13 +91,13 @@ TEST(AlterMarks, refuses_nothing_to_do_and_dropping_every_column) {
     std::vector<typAlterRow> rows(2);
     rows[0][1] = "A";
     rows[1][1] = "B";
-    EXPECT_EQ(F_CheckAlterMarks(rows), QStringLiteral("追加・または削除するカラムがありません！"));
+    EXPECT_EQ(refusalText(F_CheckAlterMarks(rows)), QStringLiteral("追加・または削除するカラムがありません！"));
     rows[0][0] = rows[1][0] = kMarkDrop;
-    EXPECT_EQ(F_CheckAlterMarks(rows), QStringLiteral("全カラムを削除することはできません！"));
+    EXPECT_EQ(refusalText(F_CheckAlterMarks(rows)), QStringLiteral("全カラムを削除することはできません！"));
     typAlterRow add;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("C\tint\t0\t\t\t"), add));
     rows.push_back(add);
-    EXPECT_EQ(F_CheckAlterMarks(rows), QString());
+    EXPECT_EQ(refusalText(F_CheckAlterMarks(rows)), QString());
 }
 
 TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still_run) {

@@ -1,4 +1,5 @@
 #include "schema/modObjectName.h"
+#include "support/RefusalText.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -20,7 +21,8 @@ class ObjectNameCases : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ObjectNameCases, accepts_or_refuses_with_the_kinds_message) {
     const NameCase& c = GetParam();
-    EXPECT_EQ(F_ObjectNameMessage(QString::fromUtf8(c.name), c.kind), QString::fromUtf8(c.message)) << c.name;
+    EXPECT_EQ(refusalText(F_ObjectNameFailure(QString::fromUtf8(c.name), c.kind)), QString::fromUtf8(c.message))
+        << c.name;
 }
 
 // The first character's single-byte code decides: digits, letters, "_" and

@@ -1,5 +1,6 @@
 // velvane-export: writes design documents, data, INSERT or CREATE statements
 // of tables and views to files, as the output screens write them.
+#include "basics/clsText.h"
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
@@ -330,7 +331,7 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
         return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
                         QString::number(result.failure->number) + u' ' + result.failure->description,
                     6);
-    if (result.end == OutputEnd::WriteFailed && result.failure) return fail(result.failure->description, 5);
+    if (result.end == OutputEnd::WriteFailed && result.failure) return fail(clsText::F_FailureText(*result.failure), 5);
     if (result.end == OutputEnd::RowsLeftOut)
         complain(F_OutputResultText(result));
     else if (result.lngCellsCut > 0)
@@ -344,14 +345,14 @@ int writeRows(const Arguments& a) {
     const int total = int(a.objects.size());
     ExcelBook book;
     if (!a.out.isEmpty() && a.format == QLatin1String("xlsx"))
-        if (QString err = book.F_Begin(a.out); !err.isEmpty()) return fail(err, 5);
+        if (const MaybeFailure failure = book.F_Begin(a.out)) return fail(clsText::F_FailureText(*failure), 5);
     for (int i = 0; i < total; ++i) {
         showProgress(i, total, a.objects[i]);
         if (const int code = writeObjectRows(a, book, i); code != kGoOn) return code;
     }
     showProgress(total, total, {});
     if (book.F_IsOpen())
-        if (QString err = book.F_Finish(); !err.isEmpty()) return fail(err, 5);
+        if (const MaybeFailure failure = book.F_Finish()) return fail(clsText::F_FailureText(*failure), 5);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "dictionary/screens/frmDicList.h"
 
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
@@ -29,14 +30,15 @@ QString frmDicList::F_ShowForm() {
 
 void frmDicList::S_Load() {
     m_answer.clear();
-    std::vector<typDicRow> rows;
-    QString strErr;
-    const bool blnRead = F_ReadDictionary(gstrDicPath, rows, strErr);
+    const Outcome<std::vector<typDicRow>> read = F_ReadDictionary(gstrDicPath);
     m_lv->AutoRedraw(false);
     m_lv->ListItemsClear();
-    for (const typDicRow& row : rows) S_SetColumnRow(*m_lv, -1, row);
+    if (read)
+        for (const typDicRow& row : read.value()) S_SetColumnRow(*m_lv, -1, row);
     m_lv->AutoRedraw(true);
-    if (!blnRead) F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("カラム辞書情報の取得失敗！"));
+    if (!read)
+        F_MsgBox(this, clsText::F_FailureText(read.failure()) + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("カラム辞書情報の取得失敗！"));
 }
 
 void frmDicList::S_Choose() {

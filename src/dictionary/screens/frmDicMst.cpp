@@ -1,6 +1,7 @@
 #include "dictionary/screens/frmDicMst.h"
 
 #include "basics/clsString.h"
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsListViewEX.h"
@@ -65,22 +66,22 @@ frmDicMst::frmDicMst(QWidget* parent) : QMainWindow(parent) {
 frmDicMst::~frmDicMst() = default;
 
 void frmDicMst::S_Load() {
-    std::vector<typDicRow> rows;
-    QString strErr;
-    const bool blnRead = F_ReadDictionary(gstrDicPath, rows, strErr);
+    const Outcome<std::vector<typDicRow>> read = F_ReadDictionary(gstrDicPath);
     m_lv->AutoRedraw(false);
     m_lv->ListItemsClear();
-    for (const typDicRow& row : rows) S_SetColumnRow(*m_lv, -1, row);
+    if (read)
+        for (const typDicRow& row : read.value()) S_SetColumnRow(*m_lv, -1, row);
     m_lv->AutoRedraw(true);
-    if (!blnRead) F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("カラム辞書情報の取得失敗！"));
+    if (!read)
+        F_MsgBox(this, clsText::F_FailureText(read.failure()) + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("カラム辞書情報の取得失敗！"));
     m_lv->LV_SetIndex(0);
     m_blnChanged = false;
 }
 
 bool frmDicMst::F_Save() {
-    QString strErr;
-    if (!F_WriteDictionary(gstrDicPath, F_GetColumnRows(*m_lv), strErr)) {
-        F_MsgBox(this, strErr + QStringLiteral("\r\n\r\n") + QStringLiteral("辞書の保存失敗！"));
+    if (const MaybeFailure failure = F_WriteDictionary(gstrDicPath, F_GetColumnRows(*m_lv))) {
+        F_MsgBox(this, failure->description + QStringLiteral("\r\n\r\n") + QStringLiteral("辞書の保存失敗！"));
         return false;
     }
     m_blnChanged = false;

@@ -1,5 +1,6 @@
 #include "output/screens/frmImport.h"
 
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
@@ -89,12 +90,12 @@ void frmImport::cmdImport_Click() {
 }
 
 void frmImport::importFile(const QString& strPath) {
-    const ImportFileText file = F_ReadImportFile(strPath);
-    if (!file.strError.isEmpty()) {
-        F_MsgBox(this, file.strError, MsgIcon::Exclamation);
+    const Outcome<QString> file = F_ReadImportFile(strPath);
+    if (!file) {
+        F_MsgBox(this, clsText::F_FailureText(file.failure()), MsgIcon::Exclamation);
         return;
     }
-    if (file.text.isEmpty()) {
+    if (file.value().isEmpty()) {
         F_MsgBox(this, kNoContent, MsgIcon::Information);
         return;
     }
@@ -106,7 +107,7 @@ void frmImport::importFile(const QString& strPath) {
         std::unique_ptr<WaitCursor> wait = std::make_unique<WaitCursor>();
         int parsedLines = 0;
         const auto parsed = F_ParseDelimited(
-            file.text, optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
+            file.value(), optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
                 if (++parsedLines % 500 == 0) lblProgress->setText(QStringLiteral("読込中 %1 行").arg(parsedLines));
                 return keepGoing();
             });

@@ -1,5 +1,6 @@
 #include "output/screens/frmOutputA.h"
 
+#include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
@@ -233,18 +234,18 @@ void frmOutputA::runOutput() {
         gblnRunning = false;
         S_ReportOutput(this, result);
     } else if (F_ReloadTableModel(this, m_strTable, kind == 2)) {
-        QString err;
+        MaybeFailure failure;
         if (kind == 1) {
             if (m_intFileType == 2)
-                err = F_WriteExcelDesign(path, m_strTable, header, border);
+                failure = F_WriteExcelDesign(path, m_strTable, header, border);
             else
-                err = F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'));
+                failure = F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'));
         } else {
             const QString text = gblnIsTable ? F_CreateTableSQL(m_strTable) : F_CreateViewSQL(m_strTable);
-            err = F_FinishTextFile(path, text);
+            failure = F_FinishTextFile(path, text);
         }
-        if (!err.isEmpty())
-            F_MsgBox(this, err);
+        if (failure)
+            F_MsgBox(this, clsText::F_FailureText(*failure));
         else if (!gblnNoMsg)
             F_MsgBox(this, kOutputDone, MsgIcon::Information);
     }

@@ -208,9 +208,8 @@ bool frmAlter::F_Run(const QString& strSQL) {
 void frmAlter::S_Apply() {
     const FailureOnceScope failures;
     std::vector<typAlterRow> rows = F_Rows();
-    const QString message = F_CheckAlterMarks(rows);
-    if (!message.isEmpty()) {
-        F_MsgBox(this, message);
+    if (const MaybeFailure refusal = F_CheckAlterMarks(rows)) {
+        F_MsgBox(this, refusal->description);
         return;
     }
     const bool blnDone = F_ApplyAlterMarks(rows, m_strTable, [this](const QString& strSQL) { return F_Run(strSQL); });

@@ -91,19 +91,18 @@ void frmColumn::S_SelectType(int intType) {
 }
 
 void frmColumn::S_Register() {
-    QString message = F_CheckColumnName(txtFieldName->text());
-    if (!message.isEmpty()) {
-        F_MsgBox(this, message);
+    if (const MaybeFailure refusal = F_CheckColumnName(txtFieldName->text())) {
+        F_MsgBox(this, refusal->description);
         return;
     }
     if (!F_CheckObjectName(this, trimSpaces(txtFieldName->text()), 2)) return;
     const int intType = cboType->currentIndex();
     long lngLength = 0;
     long lngScale = 0;
-    message = F_CheckColumnSize(intType, txtLen->text(), txtKeta->text(), lngLength, lngScale);
-    if (message.isEmpty()) message = F_CheckDefault(intType, txtDefault->text());
-    if (!message.isEmpty()) {
-        F_MsgBox(this, message);
+    MaybeFailure refusal = F_CheckColumnSize(intType, txtLen->text(), txtKeta->text(), lngLength, lngScale);
+    if (!refusal) refusal = F_CheckDefault(intType, txtDefault->text());
+    if (refusal) {
+        F_MsgBox(this, refusal->description);
         return;
     }
     m_answer = F_BuildColumnLine(txtFieldName->text(), intType, lngLength, lngScale, chkNotNull->isChecked(),

@@ -215,9 +215,9 @@ void frmCreateTBL::S_ColumnToDic() {
 void frmCreateTBL::S_Next() {
     if (page() != 0) return;
     txtTableName->setText(trimSpaces(txtTableName->text()));
-    const QString message = F_CheckNameLength(txtTableName->text(), 0);
-    if (!message.isEmpty()) F_MsgBox(this, message);
-    if (!message.isEmpty() || !F_CheckObjectName(this, txtTableName->text(), 0)) {
+    const MaybeFailure refusal = F_CheckNameLength(txtTableName->text(), 0);
+    if (refusal) F_MsgBox(this, refusal->description);
+    if (refusal || !F_CheckObjectName(this, txtTableName->text(), 0)) {
         txtTableName->setFocus();
         return;
     }
@@ -281,9 +281,9 @@ QString frmCreateTBL::F_BuildSQL() {
     table.rows = F_GetColumnRows(*m_lv);
     table.blnPK = chkPK->isChecked();
     if (table.blnPK) {
-        const QString message = F_CheckNameLength(txtPK->text(), 1);
-        if (!message.isEmpty()) F_MsgBox(this, message);
-        if (!message.isEmpty() || !F_CheckObjectName(this, trimSpaces(txtPK->text()), 1)) {
+        const MaybeFailure refusal = F_CheckNameLength(txtPK->text(), 1);
+        if (refusal) F_MsgBox(this, refusal->description);
+        if (refusal || !F_CheckObjectName(this, trimSpaces(txtPK->text()), 1)) {
             txtPK->setFocus();
             return QString();
         }
@@ -295,9 +295,8 @@ QString frmCreateTBL::F_BuildSQL() {
         table.strPKName = txtPK->text();
         for (int i = 0; i < lstPK->count(); ++i) table.pkColumns << lstPK->item(i)->text();
     }
-    const QString message = F_CheckCreateRows(table.rows);
-    if (!message.isEmpty()) {
-        F_MsgBox(this, message);
+    if (const MaybeFailure refusal = F_CheckCreateRows(table.rows)) {
+        F_MsgBox(this, refusal->description);
         return QString();
     }
     table.strAddWhere = txtAddWhere->toPlainText();

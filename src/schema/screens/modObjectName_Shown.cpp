@@ -3,8 +3,8 @@
 #include "controls/DialogSeam.h"
 
 bool F_CheckObjectName(QWidget* parent, const QString& strName, int intKind) {
-    const QString message = F_ObjectNameMessage(strName, intKind);
-    if (message.isEmpty()) return true;
-    F_MsgBox(parent, message, MsgIcon::Exclamation);
+    const MaybeFailure refusal = F_ObjectNameFailure(strName, intKind);
+    if (!refusal) return true;
+    F_MsgBox(parent, refusal->description, MsgIcon::Exclamation);
     return false;
 }

@@ -155,6 +155,10 @@ TEST(BatchText, a_catalogue_failure_shows_its_number_even_zero_and_a_writer_text
     EXPECT_EQ(F_BatchClosingText(r, failed, false), head + QStringLiteral("\r\n\r\n読取専用ファイルです。"));
     failed.blnReasonNumbered = true;
     EXPECT_EQ(F_BatchClosingText(r, failed, false), head + QStringLiteral("\r\n\r\n0\r\n読取専用ファイルです。"));
+    // A writer's file error keeps its number, as the text file writer shows it.
+    failed.blnReasonNumbered = false;
+    failed.reason = Failure{5, QStringLiteral("Permission denied")};
+    EXPECT_EQ(F_BatchClosingText(r, failed, false), head + QStringLiteral("\r\n\r\n5\r\nPermission denied"));
 }
 
 TEST_F(OutputScreenZ, the_stop_button_pressed_after_the_first_object_ends_the_run_there) {
