@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -69,8 +70,14 @@ int main(int argc, char* argv[]) {
     }
     const QStringList tables = createTables(near);
     createTables(far);
-    const double nearSeconds = runDesign(near, tables, "latency 0 ms");
-    const double farSeconds = runDesign(far, tables, "latency 1 ms");
+    // Best of two each, as the machine's other work comes and goes.
+    double nearSeconds = 1e9;
+    double farSeconds = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        nearSeconds = std::min(nearSeconds, runDesign(near, tables, "latency 0 ms"));
+        farSeconds = std::min(farSeconds, runDesign(far, tables, "latency 1 ms"));
+    }
+    std::printf("best of 2: latency 0 ms %.2f s, latency 1 ms %.2f s\n", nearSeconds, farSeconds);
     std::printf("peak memory %.1f MB\n", bench::peakMemoryMb());
     bench::printRatio(farSeconds, nearSeconds);
     return 0;

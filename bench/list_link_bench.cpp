@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -103,10 +104,20 @@ int main(int argc, char* argv[]) {
     }
     // The first login pays for loading the driver and the fonts: it is not counted.
     login(near, "warm-up");
-    const double nearSeconds = login(near, "latency 0 ms");
-    const double farSeconds = login(far, "latency 5 ms");
+    // Best of three each, as the machine's other work comes and goes.
+    double nearSeconds = 1e9;
+    double farSeconds = 1e9;
+    bool complete = true;
+    for (int i = 0; i < 3; ++i) {
+        const double n = login(near, "latency 0 ms");
+        const double f = login(far, "latency 5 ms");
+        complete = complete && n >= 0 && f >= 0;
+        nearSeconds = std::min(nearSeconds, n);
+        farSeconds = std::min(farSeconds, f);
+    }
+    std::printf("best of 3: latency 0 ms %.3f s, latency 5 ms %.3f s\n", nearSeconds, farSeconds);
     setSecretStore(nullptr);
-    if (nearSeconds < 0 || farSeconds < 0) {
+    if (!complete) {
         std::puts("the list did not show every table");
         return 1;
     }
