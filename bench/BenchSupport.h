@@ -30,10 +30,11 @@ inline double memoryMb(const char* key = "VmRSS:") {
 inline double peakMemoryMb() { return memoryMb("VmHWM:"); }
 
 // A stand-in with the demo database for the length of a benchmark, started
-// the way the tests start it. Needs a QCoreApplication.
+// the way the tests start it, its replies delayed by latencyMs as a network
+// link would. Needs a QCoreApplication.
 class Standin {
 public:
-    Standin() : process_(StandinOptions{true}) {
+    explicit Standin(int latencyMs = 0) : process_(options(latencyMs)) {
         if (!process_.isRunning()) std::fprintf(stderr, "%s\n", qPrintable(process_.errorText()));
     }
     bool running() const { return process_.isRunning(); }
@@ -46,6 +47,12 @@ public:
     }
 
 private:
+    static StandinOptions options(int latencyMs) {
+        StandinOptions o;
+        o.seedDemo = true;
+        o.latencyMs = latencyMs;
+        return o;
+    }
     StandinProcess process_;
 };
 

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QVariant>
 
-// The session's database user name; "" when it cannot be read.
-QString F_GetCurrentUser();
+class AdoConnection;
+
+// The session's database user name; "" when it cannot be read. Asked on the
+// given open connection (a login just made saves logging in again), else on
+// a connection of its own from gstrConnect.
+QString F_GetCurrentUser(const AdoConnection* connection = nullptr);
 
 // The owner combo boxes' first entry, standing for every owner ("*").
 inline const QString kAllUsers = QStringLiteral("全ユーザ");

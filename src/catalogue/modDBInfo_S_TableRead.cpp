@@ -1,5 +1,6 @@
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_TableRows.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
 #include "basics/modCommon.h"
@@ -12,15 +13,36 @@
 #include "services/modNotice.h"
 #include "services/modSession.h"
 
-namespace {
-
-void addConstraint(const typConstraint& constraint) {
+void S_AddConstraint(const typConstraint& constraint) {
     ++gintConstraintMax;
     gConstraints.resize(size_t(gintConstraintMax) + 1);
     gConstraints[size_t(gintConstraintMax)] = constraint;
 }
 
-}  // namespace
+typConstraint F_ConstraintOfType(const QString& strName, const QString& strType) {
+    typConstraint constraint;
+    constraint.strName = strName;
+    const QString type = strType.trimmed().toUpper();
+    if (type == QStringLiteral("C"))
+        constraint.strKind = QStringLiteral("C");
+    else if (type == QStringLiteral("F"))
+        constraint.strKind = QStringLiteral("R");
+    else if (type == QStringLiteral("PK"))
+        constraint.strKind = QStringLiteral("P");
+    else if (type == QStringLiteral("UQ"))
+        constraint.strKind = QStringLiteral("U");
+    return constraint;
+}
+
+void S_SetColumnFromField(typColumn& column, const AdoFieldInfo& field, const QString& strPKListUpper) {
+    column.strName = field.name;
+    column.blnIdentity = false;
+    column.blnPrimaryKey =
+        strPKListUpper.contains(QStringLiteral("...") + column.strName.toUpper() + QStringLiteral("..."));
+    column.blnNullable = (field.attributes & AdoAttr::IsNullable) != 0;
+    S_SetColumnType(column, field.type.type, long(field.type.definedSize), field.type.precision,
+                    field.type.numericScale);
+}
 
 void S_ReadTableInfo(const QString& strName) {
     const AdoLinkReuseScope reuse;  // a dozen small queries, one login
@@ -47,23 +69,15 @@ void S_GetConstraints(const QString& strName) {
         // Every top-level object has parent 0: a missing table has no constraints.
         if (lngID == 0) return;
         S_WalkQuery(F_ConstraintsSQL(lngID), [&](AdoRecordset& rs) {
-            typConstraint constraint;
-            constraint.strName = rs.Field(QStringLiteral("CONST_NAME")).Value().toString();
-            const QString type = rs.Field(QStringLiteral("CONST_TYPE")).Value().toString().trimmed().toUpper();
-            if (type == QStringLiteral("C")) {
-                constraint.strKind = QStringLiteral("C");
+            typConstraint constraint = F_ConstraintOfType(rs.Field(QStringLiteral("CONST_NAME")).Value().toString(),
+                                                          rs.Field(QStringLiteral("CONST_TYPE")).Value().toString());
+            if (constraint.strKind == QStringLiteral("C"))
                 constraint.strCheckText = F_GetCheckText(rs.Field(QStringLiteral("CONST_ID")).Value().toInt());
-            } else if (type == QStringLiteral("F")) {
-                constraint.strKind = QStringLiteral("R");
+            else if (constraint.strKind == QStringLiteral("R"))
                 constraint.strColumns = F_GetFKColumns(owner, table, constraint.strName);
-            } else if (type == QStringLiteral("PK")) {
-                constraint.strKind = QStringLiteral("P");
+            else if (constraint.strKind == QStringLiteral("P") || constraint.strKind == QStringLiteral("U"))
                 constraint.strColumns = F_GetIndexColumns(owner, table, constraint.strName);
-            } else if (type == QStringLiteral("UQ")) {
-                constraint.strKind = QStringLiteral("U");
-                constraint.strColumns = F_GetIndexColumns(owner, table, constraint.strName);
-            }
-            addConstraint(constraint);
+            S_AddConstraint(constraint);
         });
     });
     if (failure) S_Notice(NoticeBox::Error, *failure);
@@ -84,14 +98,8 @@ void S_GetColumns(const QString& strName, bool& blnUnsupported) {
         gColumns.assign(size_t(count), typColumn{});
         const QString pkList = gstrPKList.toUpper();
         for (int i = 0; i < count; ++i) {
-            const AdoField field = rs.Field(i);
             typColumn& column = gColumns[size_t(i)];
-            column.strName = field.Name();
-            column.blnIdentity = false;
-            column.blnPrimaryKey =
-                pkList.contains(QStringLiteral("...") + column.strName.toUpper() + QStringLiteral("..."));
-            column.blnNullable = (field.Attributes() & AdoAttr::IsNullable) != 0;
-            S_SetColumnType(column, field.Type(), long(field.DefinedSize()), field.Precision(), field.NumericScale());
+            S_SetColumnFromField(column, rs.FieldInfo(i), pkList);
             if (column.intInputClass == 0) blnUnsupported = true;
         }
         rs.Close();
@@ -122,13 +130,7 @@ void S_GetIdentity(const QString& strName) {
                      .toUpper()
                      .contains(QStringLiteral(" IDENTITY")))
                 return;
-            const QString name = row.Field(QStringLiteral("COLUMN_NAME")).Value().toString().toUpper();
-            for (int i = 0; i <= gintColumnMax; ++i) {
-                if (gColumns[size_t(i)].strName.toUpper() == name) {
-                    gColumns[size_t(i)].blnIdentity = true;
-                    break;
-                }
-            }
+            S_ApplyIdentity(row.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
         });
     });
     if (failure) {

@@ -1,5 +1,6 @@
 // The silent steps: foreign-key targets, column defaults, check texts and server type names.
 #include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_TableRows.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
 #include "basics/modCommon.h"
@@ -15,27 +16,8 @@ namespace {
 // The connection string of the session whose server refused =*.
 QString s_strAnsiConnect;
 
-// The server's number stands in the description as "[SQL Server 4147]" or "[4147]".
-bool isOuterJoinRefusal(const AdoError& error) {
-    static const QRegularExpression number(QStringLiteral("[\\[ ]4147\\]"));
-    return number.match(error.description()).hasMatch();
-}
-
 void readTarget(const QString& strSQL, typConstraint& constraint) {
-    S_WalkQuery(strSQL, [&](AdoRecordset& rs) {
-        QStringList names;
-        for (int n = 1; n <= 16; ++n) {
-            const QString name =
-                rs.Field(QStringLiteral("COLUMN_NAME%1").arg(n, 2, 10, QLatin1Char('0'))).Value().toString();
-            if (!name.isEmpty()) names << name;
-        }
-        constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
-                                  names.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (rs.Field(QStringLiteral("DELETE_CASCADE")).Value().toInt() == 1)
-            constraint.strDeleteRule = QStringLiteral("CASCADE");
-        if (rs.Field(QStringLiteral("UPDATE_CASCADE")).Value().toInt() == 1)
-            constraint.strUpdateRule = QStringLiteral("CASCADE");
-    });
+    S_WalkQuery(strSQL, [&](AdoRecordset& rs) { S_ReadReferenceRow(rs, constraint); });
 }
 
 void readReference(qint32 lngID, typConstraint& constraint) {
@@ -46,18 +28,10 @@ void readReference(qint32 lngID, typConstraint& constraint) {
     try {
         readTarget(F_ReferencesSQL(lngID, false), constraint);
     } catch (const AdoError& error) {
-        if (!isOuterJoinRefusal(error)) throw;
-        s_strAnsiConnect = gstrConnect;
+        if (!F_IsOuterJoinRefusal(error)) throw;
+        S_UseAnsiJoins();
         readTarget(F_ReferencesSQL(lngID, true), constraint);
     }
-}
-
-// The first column of the model with the name, case ignored; -1 when none.
-int columnIndex(const QString& strColumn) {
-    const QString name = strColumn.toUpper();
-    for (int i = 0; i <= gintColumnMax; ++i)
-        if (gColumns[size_t(i)].strName.toUpper() == name) return i;
-    return -1;
 }
 
 // Every row of a query about the table's own id; silent when it fails.
@@ -75,6 +49,59 @@ void walkTableRows(const QString& strName, QString (*sql)(qint32), const std::fu
 
 bool F_ReferencesUseAnsiJoins() { return !s_strAnsiConnect.isEmpty() && s_strAnsiConnect == gstrConnect; }
 
+void S_UseAnsiJoins() { s_strAnsiConnect = gstrConnect; }
+
+// The server's number stands in the description as "[SQL Server 4147]" or "[4147]".
+bool F_IsOuterJoinRefusal(const AdoError& error) {
+    static const QRegularExpression number(QStringLiteral("[\\[ ]4147\\]"));
+    return number.match(error.description()).hasMatch();
+}
+
+void S_ReadReferenceRow(AdoRecordset& rs, typConstraint& constraint) {
+    QStringList names;
+    for (int n = 1; n <= 16; ++n) {
+        const QString name =
+            rs.Field(QStringLiteral("COLUMN_NAME%1").arg(n, 2, 10, QLatin1Char('0'))).Value().toString();
+        if (!name.isEmpty()) names << name;
+    }
+    constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
+                              names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (rs.Field(QStringLiteral("DELETE_CASCADE")).Value().toInt() == 1)
+        constraint.strDeleteRule = QStringLiteral("CASCADE");
+    if (rs.Field(QStringLiteral("UPDATE_CASCADE")).Value().toInt() == 1)
+        constraint.strUpdateRule = QStringLiteral("CASCADE");
+}
+
+int F_ModelColumnIndex(const QString& strColumn) {
+    const QString name = strColumn.toUpper();
+    for (int i = 0; i <= gintColumnMax; ++i)
+        if (gColumns[size_t(i)].strName.toUpper() == name) return i;
+    return -1;
+}
+
+void S_ApplyDefaultChunk(const QVariant& value, const QString& strColumn, int& intLastColumn) {
+    if (value.isNull() || !value.isValid()) return;
+    const int i = F_ModelColumnIndex(strColumn);
+    if (i < 0) return;
+    typColumn& column = gColumns[size_t(i)];
+    // A long text is stored in several chunks, one row each.
+    if (i == intLastColumn)
+        column.strDefault += value.toString();
+    else
+        column.strDefault = value.toString();
+    intLastColumn = i;
+}
+
+void S_ApplyServerType(const QString& strColumn, const QString& strType) {
+    const int i = F_ModelColumnIndex(strColumn);
+    if (i >= 0) gColumns[size_t(i)].strServerType = strType.toLower();
+}
+
+void S_ApplyIdentity(const QString& strColumn) {
+    const int i = F_ModelColumnIndex(strColumn);
+    if (i >= 0) gColumns[size_t(i)].blnIdentity = true;
+}
+
 void S_GetReferences(const QString& strName) {
     QString owner;
     QString table;
@@ -90,17 +117,8 @@ void S_GetReferences(const QString& strName) {
 void S_GetDefaults(const QString& strName) {
     int lastColumn = -1;
     walkTableRows(strName, F_DefaultsSQL, [&](AdoRecordset& rs) {
-        const QVariant value = rs.Field(QStringLiteral("DEFAULT_VALUE")).Value();
-        if (value.isNull() || !value.isValid()) return;
-        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
-        if (i < 0) return;
-        typColumn& column = gColumns[size_t(i)];
-        // A long text is stored in several chunks, one row each.
-        if (i == lastColumn)
-            column.strDefault += value.toString();
-        else
-            column.strDefault = value.toString();
-        lastColumn = i;
+        S_ApplyDefaultChunk(rs.Field(QStringLiteral("DEFAULT_VALUE")).Value(),
+                            rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString(), lastColumn);
     });
 }
 
@@ -116,8 +134,7 @@ QString F_GetCheckText(qint32 lngID) {
 
 void S_GetServerTypes(const QString& strName) {
     walkTableRows(strName, F_ServerTypesSQL, [](AdoRecordset& rs) {
-        const int i = columnIndex(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString());
-        if (i >= 0)
-            gColumns[size_t(i)].strServerType = rs.Field(QStringLiteral("TYPE_NAME")).Value().toString().toLower();
+        S_ApplyServerType(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString(),
+                          rs.Field(QStringLiteral("TYPE_NAME")).Value().toString());
     });
 }

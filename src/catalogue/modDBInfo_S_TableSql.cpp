@@ -1,5 +1,6 @@
 #include "catalogue/modDBInfo_S_SqlText.h"
 #include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_TableBatch.h"
 
 namespace {
 
@@ -107,7 +108,10 @@ QString F_FKColumnsSQL(const QString& strOwner, const QString& strTable, const Q
     });
 }
 
-QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
+namespace {
+
+// constidCondition: "= 12" or "IN (12, 13)"; the list form names the key of every row.
+QString referencesSQL(const QString& constidCondition, bool blnAnsiJoins, bool blnWithKey) {
     QStringList lines{
         QStringLiteral("SELECT CONVERT(NVARCHAR(128), OBJ.name) AS TABLE_NAME,"),
         // The status bits of the compatibility views are undocumented from SQL Server 2005 on;
@@ -115,6 +119,7 @@ QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
         QStringLiteral("       OBJECTPROPERTY(REF.constid, 'CnstIsDeleteCascade') AS DELETE_CASCADE,"),
         QStringLiteral("       OBJECTPROPERTY(REF.constid, 'CnstIsUpdateCascade') AS UPDATE_CASCADE,"),
     };
+    if (blnWithKey) lines << QStringLiteral("       REF.constid                      AS CONST_ID,");
     for (int n = 1; n <= 16; ++n) {
         lines << QStringLiteral("       ISNULL(CONVERT(NVARCHAR(128), COL%1.name), '') AS COLUMN_NAME%1%2")
                      .arg(two(n), n < 16 ? QStringLiteral(",") : QString());
@@ -129,19 +134,28 @@ QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
                          .arg(two(n))
                          .arg(n);
         }
-        lines << QStringLiteral(" WHERE REF.constid = ") + QString::number(lngID);
+        lines << QStringLiteral(" WHERE REF.constid ") + constidCondition;
         return F_SqlLines(lines);
     }
     lines << QStringLiteral("  FROM sysreferences REF,") << QStringLiteral("       sysobjects    OBJ,");
     for (int n = 1; n <= 16; ++n)
         lines << QStringLiteral("       syscolumns    COL%1%2").arg(two(n), n < 16 ? QStringLiteral(",") : QString());
-    lines << QStringLiteral(" WHERE REF.constid = ") + QString::number(lngID)
-          << QStringLiteral("   AND REF.rkeyid  = OBJ.id");
+    lines << QStringLiteral(" WHERE REF.constid ") + constidCondition << QStringLiteral("   AND REF.rkeyid  = OBJ.id");
     for (int n = 1; n <= 16; ++n) {
         lines << QStringLiteral("   AND COL%1.id      =* REF.rkeyid").arg(two(n));
         lines << QStringLiteral("   AND COL%1.colid   =* REF.rkey%2").arg(two(n)).arg(n);
     }
     return F_SqlLines(lines);
+}
+
+}  // namespace
+
+QString F_ReferencesSQL(qint32 lngID, bool blnAnsiJoins) {
+    return referencesSQL(QStringLiteral("= ") + QString::number(lngID), blnAnsiJoins, false);
+}
+
+QString F_ReferencesListSQL(const QList<qint32>& ids, bool blnAnsiJoins) {
+    return referencesSQL(F_IdList(ids), blnAnsiJoins, true);
 }
 
 QString F_DefaultsSQL(qint32 lngID) {

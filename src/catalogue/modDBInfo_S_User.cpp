@@ -5,10 +5,14 @@
 
 #include <exception>
 
-QString F_GetCurrentUser() {
+QString F_GetCurrentUser(const AdoConnection* connection) {
     try {
         AdoRecordset rs;
-        rs.Open(QStringLiteral("SELECT CONVERT(NVARCHAR(128), USER_NAME())"), gstrConnect);
+        const QString sql = QStringLiteral("SELECT CONVERT(NVARCHAR(128), USER_NAME())");
+        if (connection)
+            rs.Open(sql, *connection);
+        else
+            rs.Open(sql, gstrConnect);
         QString user;
         if (!rs.IsBOF() && !rs.IsEOF()) {
             rs.MoveFirst();

@@ -3,7 +3,9 @@
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
+#include "catalogue/modDBInfo_S_SourceBatch.h"
 #include "catalogue/modDBInfo_S_Table.h"
+#include "catalogue/modDBInfo_S_TableBatch.h"
 #include "connection/OdbcLinkPool.h"
 #include "output/modOthers_S_Design.h"
 #include "output/modOthers_S_Excel.h"
@@ -48,16 +50,27 @@ QString F_RepeatedName(const QStringList& lstItems, int intKind) {
 
 namespace {
 
+// How objectText reads an object: the model of a table or view (true when
+// it was read whole just now, with the others of its slice), and the stored
+// text of a view or module.
+struct ObjectReaders {
+    std::function<bool()> table;
+    std::function<QString()> source;
+};
+
+// The source texts a run reads: views for their CREATE text, and modules.
+const char* const kSourceWords[] = {"", "V", "", "P", "FUNCT", "FUNCT", "FUNCT", "T"};
+
 // The text of one object for a text file; blnUnread set when its definition
 // or source could not be read.
 QString objectText(const BatchRequest& r, int intKind, const QString& item, const QString& name, bool blnOneFile,
-                   bool& blnUnread) {
+                   const ObjectReaders& read, bool& blnUnread) {
     const QString tail = blnOneFile ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
     switch (intKind) {
         case 0:
         case 1: {
             gblnIsTable = intKind == 0;
-            S_ReadTableInfo(item);
+            const bool readWhole = read.table();
             if (gintColumnMax < 0) {
                 blnUnread = true;
                 return {};
@@ -66,8 +79,8 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
                 const QString doc = F_DesignDocument(true, r.intContent == DesignCsv ? u',' : u'\t');
                 return blnOneFile ? name + QStringLiteral("\r\n") + doc + QStringLiteral("\r\n") : doc;
             }
-            if (intKind == 0) return F_CreateTableSQL(item) + tail;
-            S_GetViewSource(item);
+            if (intKind == 0) return F_CreateTableSQL(item, !readWhole) + tail;
+            gstrViewSource = read.source();
             return F_CreateViewSQL(item) + tail;
         }
         case 2: {
@@ -76,8 +89,7 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
             return text.isEmpty() ? text : text + QStringLiteral(";") + tail;
         }
         default: {
-            static const char* words[] = {"", "", "", "P", "FUNCT", "FUNCT", "FUNCT", "T"};
-            const QString source = F_GetSourceText(item, QString::fromLatin1(words[qBound(3, intKind, 7)]));
+            const QString source = read.source();
             if (source.isEmpty()) blnUnread = true;
             return source + QStringLiteral(";") + tail;
         }
@@ -102,7 +114,10 @@ namespace {
 class BatchRun {
 public:
     explicit BatchRun(const BatchRequest& r)
-        : m_r(r), m_excel(r.intContent == DesignExcel || r.intContent == DataExcel) {
+        : m_r(r),
+          m_excel(r.intContent == DesignExcel || r.intContent == DataExcel),
+          m_tables(tableNames(r)),
+          m_sources(sourceNames(r), sourceKinds(r)) {
         // A big table is one object: its rows let the screen repaint and hear its
         // Stop button too, a few times a second rather than at every row.
         m_rows.F_Continue = [this] {
@@ -132,6 +147,31 @@ public:
     }
 
 private:
+    // The names of the tables and views of the run, "" for other objects.
+    static QStringList tableNames(const BatchRequest& r) {
+        QStringList names;
+        for (int i = 0; i < int(r.lstItems.size()); ++i)
+            names << (F_BatchItemKind(r, i) <= 1 ? r.lstItems[i] : QString());
+        return names;
+    }
+
+    // The views whose CREATE text is written and the modules, "" for other objects.
+    static bool readsSource(const BatchRequest& r, int index) {
+        const int kind = F_BatchItemKind(r, index);
+        return kind >= 3 || (kind == 1 && r.intContent == CreateSql);
+    }
+    static QStringList sourceNames(const BatchRequest& r) {
+        QStringList names;
+        for (int i = 0; i < int(r.lstItems.size()); ++i) names << (readsSource(r, i) ? r.lstItems[i] : QString());
+        return names;
+    }
+    static QStringList sourceKinds(const BatchRequest& r) {
+        QStringList kinds;
+        for (int i = 0; i < int(r.lstItems.size()); ++i)
+            kinds << QString::fromLatin1(kSourceWords[qBound(0, F_BatchItemKind(r, i), 7)]);
+        return kinds;
+    }
+
     // Records the failed object and the reason to show: the failure the
     // catalogue readers reported first, else the writer's failure if any.
     void fail(const QString& failed, MaybeFailure writer) {
@@ -164,7 +204,7 @@ private:
         bool unread = false;
         if (m_excel && kind <= 1) {
             gblnIsTable = kind == 0;
-            S_ReadTableInfo(item);
+            m_tables.F_Load(index);
             if (gintColumnMax < 0) {
                 // Nothing is written from a definition that could not be read; the
                 // reader's failure, collected above, says why.
@@ -177,7 +217,7 @@ private:
             else if (!writeDataSheet(item, name, file, failure))
                 return false;
         } else {
-            failure = writeText(kind, item, name, file, unread);
+            failure = writeText(index, kind, item, name, file, unread);
         }
         // A catalogue step that failed leaves the object's output incomplete.
         if (failure || unread || m_failures.F_First()) {
@@ -206,8 +246,11 @@ private:
 
     // The text of one object, to its own file or kept for the one file; the
     // writer's failure, or blnUnread set when its text could not be read.
-    MaybeFailure writeText(int kind, const QString& item, const QString& name, const QString& file, bool& blnUnread) {
-        const QString piece = objectText(m_r, kind, item, name, !m_r.blnSepFile, blnUnread);
+    MaybeFailure writeText(int index, int kind, const QString& item, const QString& name, const QString& file,
+                           bool& blnUnread) {
+        const QString piece =
+            objectText(m_r, kind, item, name, !m_r.blnSepFile,
+                       {[&] { return m_tables.F_Load(index); }, [&] { return m_sources.F_Text(index); }}, blnUnread);
         if (blnUnread) return std::nullopt;
         if (m_r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
             return F_FinishTextFile(file, piece);
@@ -233,6 +276,8 @@ private:
     const BatchRequest& m_r;
     const bool m_excel;
     const AdoLinkReuseScope m_reuse;  // every object's catalogue queries on the same few logins
+    TableReadAhead m_tables;          // the definitions, read a slice of objects at a time
+    SourceReadAhead m_sources;        // the stored texts, likewise
     // The catalogue readers report into this scope: one failure ends the run
     // and is told once, in the closing message.
     const FailureOnceScope m_failures{FailureOnceScope::Mode::Collect};

@@ -6,9 +6,9 @@
 #include <QString>
 
 // CREATE TABLE from the loaded model (read the table first), after reading
-// the column defaults again. The failure comment after the error box when
-// the model holds no columns.
-QString F_CreateTableSQL(const QString& strName);
+// the column defaults again unless the model was just read whole. The failure
+// comment after the error box when the model holds no columns.
+QString F_CreateTableSQL(const QString& strName, bool blnReadDefaults = true);
 // The text alone, from the model as it stands; "" when it holds no columns.
 QString F_CreateTableText(const QString& strName);
 // gstrViewSource + ";" (read the view source first); the failure comment

@@ -145,8 +145,8 @@ QString F_CreateTableText(const QString& strName) {
     return sql + QStringLiteral(");") + kCrLf + kCrLf;
 }
 
-QString F_CreateTableSQL(const QString& strName) {
-    S_GetDefaults(strName);
+QString F_CreateTableSQL(const QString& strName, bool blnReadDefaults) {
+    if (blnReadDefaults) S_GetDefaults(strName);
     const QString sql = F_CreateTableText(strName);
     if (sql.isEmpty()) {
         S_Notice(NoticeBox::ErrorAlways, {9, QStringLiteral("テーブルのカラム情報がありません。")});

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     }
     {
         wire::Server server(*engine, tls ? tls->get() : nullptr);
+        server.setLatency(options.latencyMs);
         if (!server.listen(options.host, options.port, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;

@@ -1,5 +1,5 @@
-// Catalogue properties of objects and index keys, as SQL Server documents
-// them from 2000 on: OBJECTPROPERTY and INDEXKEY_PROPERTY. A property this
+// Catalogue properties of objects, columns and index keys, as SQL Server
+// documents them from 2000 on: OBJECTPROPERTY, COLUMNPROPERTY and INDEXKEY_PROPERTY. A property this
 // stand-in does not keep, or one that does not apply to the object, is NULL.
 #include "sql/BindFunc.h"
 #include "sql/Conversion.h"
@@ -35,6 +35,15 @@ BExpr objectProperty(const FunctionCall& c) {
                      " FROM sysobjects standin_op WHERE standin_op.id = (" + c.arg(0).sql + "))");
 }
 
+// An identity column has bit 0x80 of its syscolumns status; a column that is not found is NULL.
+BExpr columnProperty(const FunctionCall& c) {
+    c.need(3, 3);
+    const std::string property = propertyName(c);
+    if (property != "ISIDENTITY") return c.constant(Value{}, ColumnType{SqlType::Int});
+    return intResult("(SELECT (standin_cp.status & 128) <> 0 FROM syscolumns standin_cp WHERE standin_cp.id = (" +
+                     c.arg(0).sql + ") AND standin_cp.name = (" + c.arg(1).sql + ") COLLATE NOCASE)");
+}
+
 // A descending key column is listed in standin_desc beside its sysindexkeys row.
 BExpr indexKeyProperty(const FunctionCall& c) {
     c.need(4, 4);
@@ -57,6 +66,7 @@ FunctionTable propertyFunctions() {
     return {
         {{"OBJECTPROPERTY"}, objectProperty},
         {{"INDEXKEY_PROPERTY"}, indexKeyProperty},
+        {{"COLUMNPROPERTY"}, columnProperty},
     };
 }
 

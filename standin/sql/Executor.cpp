@@ -6,6 +6,7 @@
 #include "sql/Parser.h"
 #include "sql/SqliteErrors.h"
 #include "sql/Values.h"
+#include "types/ServerStats.h"
 
 #include <sqlite3.h>
 
@@ -79,6 +80,7 @@ void Executor::refreshGlobals() {
     v["@@OPTIONS"] = var(SqlType::Int, intValue(5496));
     v["@@MICROSOFTVERSION"] = var(SqlType::Int, intValue(171050560));
     v["@@MAX_CONNECTIONS"] = var(SqlType::Int, intValue(32767));
+    v["@@PACK_RECEIVED"] = var(SqlType::Int, intValue(clientPackets()));
     v["@@DBTS"] = var(
         SqlType::VarBinary,
         [] {

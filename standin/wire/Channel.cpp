@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace standin::wire {
 
@@ -86,6 +88,9 @@ bool Channel::sendRaw(const uint8_t* data, size_t n) {
 
 void Channel::sendPacket(const uint8_t* data, size_t n, bool last, PacketType type) {
     if (broken_) return;
+    // One pause per reply, however many packets it takes: a round trip's cost.
+    if (latencyMs_ > 0 && !replyStarted_) std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs_));
+    replyStarted_ = !last;
     const size_t length = n + kHeaderSize;
     std::vector<uint8_t> packet = {
         uint8_t(type), uint8_t(last ? kStatusEom : 0), uint8_t(length >> 8), uint8_t(length), 0, 0, packetId_++, 0};

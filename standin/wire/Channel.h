@@ -24,6 +24,8 @@ public:
 
     void setPacketSize(size_t size) { packetSize_ = size; }
     size_t packetSize() const { return packetSize_; }
+    // A pause before the first packet of every reply.
+    void setLatency(int ms) { latencyMs_ = ms; }
 
     // Reply bytes are buffered and go out in whole packets; endMessage sends
     // the rest with EOM. Both do nothing once the client has gone.
@@ -52,6 +54,8 @@ private:
     uint8_t packetId_ = 1;
     bool broken_ = false;
     bool closed_ = false;
+    int latencyMs_ = 0;
+    bool replyStarted_ = false;
     SslPtr tls_;
 };
 

@@ -21,6 +21,8 @@ public:
     Connection(int fd, Engine& engine, std::string serverName = "VELVANE", SSL_CTX* tls = nullptr);
     // Serves the client until it disconnects or breaks the protocol.
     void run();
+    // A pause before every reply sent, as a network link adds per round trip.
+    void setLatency(int ms) { channel_.setLatency(ms); }
 
 private:
     bool handshake();

@@ -1,5 +1,7 @@
 #include "wire/Packet.h"
 
+#include "types/ServerStats.h"
+
 #include <algorithm>
 
 namespace standin::wire {
@@ -70,6 +72,7 @@ PacketAssembler::Result PacketAssembler::next(ClientMessage& msg) {
         if (partial_.payload.size() + (length - kHeaderSize) > kMaxMessageSize) return Result::Malformed;
         partial_.payload.insert(partial_.payload.end(), bytes_.begin() + kHeaderSize, bytes_.begin() + long(length));
         bytes_.erase(bytes_.begin(), bytes_.begin() + long(length));
+        noteClientPacket();
         if (status & kStatusEom) {
             msg = std::move(partial_);
             partial_ = {};

@@ -85,6 +85,7 @@ void Server::startWorker(int fd) {
     worker.thread = std::thread([this, fd, id, &worker] {
         {
             Connection connection(fd, engine_, "VELVANE", tls_);
+            connection.setLatency(latencyMs_);
             connection.run();
             // Forget the socket before the connection closes it, so that a
             // stop never touches a descriptor number that was reused.

@@ -24,6 +24,8 @@ public:
     // Only loopback addresses are accepted; port 0 picks a free port.
     bool listen(const std::string& host, uint16_t port, std::string& error);
     uint16_t port() const { return port_; }
+    // A pause before every reply of every connection (0: none).
+    void setLatency(int ms) { latencyMs_ = ms; }
     // Accepts clients until stopFd becomes readable, then drops every
     // connection and waits for their threads.
     void run(int stopFd);
@@ -46,6 +48,7 @@ private:
     std::map<uint64_t, int> openSockets_;
     std::list<Worker> workers_;
     uint64_t nextId_ = 1;
+    int latencyMs_ = 0;
 };
 
 bool isLoopbackHost(const std::string& host);

@@ -8,7 +8,8 @@ namespace standin::wire {
 
 const char* const kServerUsage =
     "usage: velvane-standin --listen 127.0.0.1:PORT --data DIR [--seed demo] [--compat 80|100]"
-    " [--tls [--cert FILE --key FILE]]";
+    " [--tls [--cert FILE --key FILE]]"
+    " [--latency MS]";
 
 namespace {
 
@@ -65,6 +66,15 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
                 return false;
             }
             options.compatLevel = std::stoi(v);
+        } else if (arg == "--latency") {
+            if (!value(v)) return false;
+            unsigned ms = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
+            if (ec != std::errc() || end != v.data() + v.size() || v.empty() || ms > 60000) {
+                error = "--latency takes milliseconds from 0 to 60000, got " + v;
+                return false;
+            }
+            options.latencyMs = int(ms);
         } else if (arg == "--tls") {
             options.tls = true;
         } else if (arg == "--cert") {

@@ -18,6 +18,8 @@ struct ServerOptions {
     bool tls = false;
     std::string certFile;
     std::string keyFile;
+    // --latency MS: a pause before every reply, as a network link costs per round trip.
+    int latencyMs = 0;
 };
 
 // False with error set when the arguments are missing, unknown or unsafe.

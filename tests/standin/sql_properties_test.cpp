@@ -46,5 +46,21 @@ TEST_F(SqlProperties, indexkey_property_tells_each_key_column_s_direction) {
     EXPECT_EQ(none.set().at(0, 0), "NULL");
 }
 
+TEST_F(SqlProperties, columnproperty_tells_the_identity_column_of_a_table_and_is_null_for_no_column) {
+    ok("CREATE TABLE T (ID int IDENTITY(1,1) NOT NULL, A int NULL)");
+    Answer a =
+        ok("SELECT COLUMNPROPERTY(C.id, C.name, 'IsIdentity'), COLUMNPROPERTY(C.id, UPPER(C.name), 'IsIdentity')"
+           "  FROM syscolumns C WHERE C.id = OBJECT_ID('T') ORDER BY C.colid");
+    ASSERT_EQ(a.set().rows.size(), 2u);
+    EXPECT_EQ(a.set().at(0, 0), "1");
+    EXPECT_EQ(a.set().at(1, 0), "0");
+    EXPECT_EQ(a.set().at(0, 1), "1") << "column names compare without regard to case";
+    Answer none =
+        ok("SELECT COLUMNPROPERTY(OBJECT_ID('T'), 'NOSUCH', 'IsIdentity'),"
+           " COLUMNPROPERTY(OBJECT_ID('T'), 'ID', 'NoSuchProperty')");
+    EXPECT_EQ(none.set().at(0, 0), "NULL");
+    EXPECT_EQ(none.set().at(0, 1), "NULL");
+}
+
 }  // namespace
 }  // namespace standin::testing

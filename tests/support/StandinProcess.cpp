@@ -42,6 +42,7 @@ void StandinProcess::launch(int port) {
                         QStringLiteral("--compat"), QString::number(options_.compatLevel)};
     if (options_.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
     if (options_.tls) args << QStringLiteral("--tls");
+    if (options_.latencyMs > 0) args << QStringLiteral("--latency") << QString::number(options_.latencyMs);
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(VELVANE_STANDIN_BIN), process_.errorString());

@@ -10,6 +10,7 @@ struct StandinOptions {
     bool seedDemo = false;
     int compatLevel = 80;  // 100 refuses =* and *=
     bool tls = false;      // offers encryption with a self-signed certificate
+    int latencyMs = 0;     // a pause before every reply, as a network link adds
 };
 
 class StandinProcess {

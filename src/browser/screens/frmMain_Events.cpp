@@ -71,7 +71,7 @@ void frmMain::S_Load() {
         cboKind->addItems(F_KindCaptions());
         cboKind->setCurrentIndex(0);
     }
-    // The owner list is still empty: this first pass lists nothing.
+    // The owner list is still empty: this first pass only sets the menus.
     S_KindChange();
     mnuCompile->setVisible(false);
     S_AddUsers(cboUser);
@@ -133,7 +133,8 @@ void frmMain::S_KindChange() {
 }
 
 void frmMain::S_Refresh() {
-    if (!m_lv) return;
+    // Before the owners are listed nothing would pass: the list is not read at all.
+    if (!m_lv || cboUser->count() == 0) return;
     {
         WaitCursor wait;
         S_DispKind(*m_lv, cboKind->currentIndex(), F_OwnerFilter(cboUser->currentText()), chkSysTBL->isChecked());

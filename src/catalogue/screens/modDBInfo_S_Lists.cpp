@@ -4,6 +4,7 @@
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "connection/AdoCommand.h"
+#include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
 #include "controls/DialogSeam.h"
 #include "services/modExeSQL_S.h"
@@ -52,7 +53,11 @@ void S_AddUsers(QComboBox* cboUser) {
     target.AddItem(kAllUsers);
     const auto failure = F_TryCatalogue([&] {
         AdoRecordset rs;
-        rs.Open(F_UserListSQL(), gstrConnect);
+        // On the session's own link when there is one, as the object lists are: no login of its own.
+        if (gcnDB && gcnDB->IsOpen())
+            rs.Open(F_UserListSQL(), *gcnDB);
+        else
+            rs.Open(F_UserListSQL(), gstrConnect);
         addRows(rs, QStringLiteral("NAME"), target);
         rs.Close();
     });

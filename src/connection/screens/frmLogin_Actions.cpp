@@ -168,7 +168,7 @@ void frmLogin::S_Connect() {
         try {
             auto connection = std::make_shared<AdoConnection>();
             connection->Open(gstrConnect);
-            S_CompleteLogin(connection, F_GetCurrentUser(), fields.strServer, fields.strDB);
+            S_CompleteLogin(connection, F_GetCurrentUser(connection.get()), fields.strServer, fields.strDB);
             const MainRequest request{.parent = this,
                                       .opened = [this](QWidget* screen) { m_main = screen; },
                                       .closed = [this] { S_MainUnloaded(); }};

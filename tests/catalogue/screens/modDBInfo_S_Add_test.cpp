@@ -142,8 +142,18 @@ TEST_F(OwnerList, selects_the_default_owner_in_any_case_else_all_users) {
     }
 }
 
+TEST_F(OwnerList, is_read_on_the_session_link_without_logging_in_again) {
+    // A login from gstrConnect would be refused: only the open session can answer.
+    gstrConnect = server_->connectionString(QStringLiteral("msdb"), QStringLiteral("sa"), QStringLiteral("wrong"));
+    S_AddUsers(&combo);
+    EXPECT_EQ(items(combo), (QStringList{"全ユーザ", "dbo", "kanri"}));
+    EXPECT_TRUE(dialogs->calls().empty());
+}
+
 TEST_F(OwnerList, falls_back_to_all_users_alone_when_the_query_fails) {
     combo.addItems({"old1", "old2"});
+    // Without a session link the list logs in with gstrConnect, which is refused.
+    gcnDB.reset();
     gstrConnect = server_->connectionString(QStringLiteral("msdb"), QStringLiteral("sa"), QStringLiteral("wrong"));
     S_AddUsers(&combo);
     EXPECT_EQ(items(combo), QStringList{"全ユーザ"});
