@@ -15,6 +15,7 @@
 #include "services/modScreenNames.h"
 #include "services/modScreens.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
@@ -61,12 +62,6 @@ class tst_frmMain_Operations : public QObject {
     }
     int objectCount(const QString& name) {
         return countOf(QStringLiteral("SELECT COUNT(*) FROM sysobjects WHERE name = N'") + name + QStringLiteral("'"));
-    }
-    template <class T>
-    static T* find(const QObject& screen, const QString& name) {
-        T* child = screen.findChild<T*>(name);
-        if (!child) qFatal("no child %s", qPrintable(name));
-        return child;
     }
     static QStringList column(const frmMain& screen, int col) {
         QStringList out;

@@ -6,6 +6,7 @@
 #include "console/screens/frmExeSQL.h"
 #include "console/screens/frmHistory.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
@@ -55,12 +56,6 @@ class tst_frmExeSQL : public QObject {
     QtStandinSession session;
     QTemporaryDir folder;
 
-    template <class T>
-    static T* find(const QObject& screen, const QString& name) {
-        T* child = screen.findChild<T*>(name);
-        if (!child) qFatal("no child %s", qPrintable(name));
-        return child;
-    }
     static QPushButton* button(const frmExeSQL& s, int i) {
         return find<QPushButton>(s, QStringLiteral("cmdExe%1").arg(i));
     }

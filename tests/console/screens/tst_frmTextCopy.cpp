@@ -2,6 +2,7 @@
 #include "connection/AdoConnection.h"
 #include "console/screens/frmTextCopy.h"
 #include "services/modSession.h"
+#include "support/FindWidget.h"
 #include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
@@ -32,12 +33,6 @@ class tst_frmTextCopy : public QObject {
 
     QtStandinSession session;
 
-    template <class T>
-    static T* find(const QObject& screen, const QString& name) {
-        T* child = screen.findChild<T*>(name);
-        if (!child) qFatal("no child %s", qPrintable(name));
-        return child;
-    }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
         for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
