@@ -75,6 +75,13 @@ public:
         sql::Executor(state_, sink).runProcedure(std::string(name), params);
     }
 
+    void executeBulkLoad(const BulkRows& rows, ReplySink& sink) override {
+        std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
+        state_.variables.clear();
+        sql::Executor(state_, sink).runBulkLoad(rows);
+    }
+
     std::string database() const override { return state_.database; }
     std::string login() const override { return state_.login; }
 

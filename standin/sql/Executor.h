@@ -28,6 +28,15 @@ struct SessionState {
     int64_t rowCount = 0;
     int tranCount = 0;
     int32_t textSize = 2147483647;
+    bool fmtOnly = false;  // SET FMTONLY ON: result shapes, no rows, nothing changed
+    // INSERT BULK names the table and columns the next bulk-load message fills.
+    struct PendingBulk {
+        ObjectName target;
+        std::vector<std::string> columns;
+        bool keepIdentity = false;
+        bool keepNulls = false;
+    };
+    std::optional<PendingBulk> pendingBulk;
     std::map<std::string, Variable> variables;  // cleared per batch
 };
 
@@ -37,6 +46,8 @@ public:
 
     void runBatch(std::string_view sql);
     void runProcedure(const std::string& name, const std::vector<Param>& params);
+    // The rows of a bulk-load message, into the table its INSERT BULK named.
+    void runBulkLoad(const BulkRows& rows);
 
 private:
     SessionState& st_;
@@ -61,6 +72,8 @@ private:
     void select(const Statement& s);
     void selectInto(const CompiledQuery& q);
     void insert(const Statement& s);
+    void insertBulk(const Statement& s);
+    void bulkLoad(const BulkRows& rows);
     // An INSERT's rows, read before any is written: nullopt marks DEFAULT.
     using SourceRow = std::vector<std::optional<std::pair<Value, ColumnType>>>;
     std::vector<SourceRow> insertSourceRows(const Statement& s, size_t targetCount);

@@ -1,6 +1,7 @@
 #include "wire/Connection.h"
 
 #include "wire/Buffer.h"
+#include "wire/BulkLoad.h"
 #include "wire/Login7.h"
 #include "wire/Prelogin.h"
 #include "wire/TdsReplySink.h"
@@ -100,6 +101,9 @@ void Connection::run() {
                     break;
                 case PacketType::Attention:
                     answerAttention();
+                    break;
+                case PacketType::BulkLoad:
+                    serveBulkLoad(msg);
                     break;
                 case PacketType::TransactionManager:
                     serveTransaction(msg);
@@ -289,6 +293,24 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
         for (auto& p : params) values.push_back(toParam(p, p.name));
         session_->executeProcedure(name, values, sink);
     }
+}
+
+void Connection::serveBulkLoad(const ClientMessage& msg) {
+    BulkRows rows;
+    try {
+        rows = parseBulkLoad(msg.payload, version_);
+    } catch (const ProtocolError&) {
+        answerError(protocolErrorMessage());
+        return;
+    }
+    TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Batch);
+    try {
+        session_->executeBulkLoad(rows, sink);
+    } catch (const std::exception& e) {
+        sink.error(internalErrorMessage(e.what()));
+        sink.done(false, 0, true);
+    }
+    sink.finish();
 }
 
 void Connection::serveTransaction(const ClientMessage& msg) {

@@ -85,6 +85,8 @@ public:
         sink.returnStatus(7);
     }
 
+    void executeBulkLoad(const BulkRows& rows, ReplySink& sink) override { sink.done(true, rows.rows.size(), false); }
+
     std::string database() const override { return db_; }
     std::string login() const override { return "sa"; }
 
