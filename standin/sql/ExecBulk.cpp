@@ -48,8 +48,7 @@ void Executor::runBulkLoad(const BulkRows& rows) {
 }
 
 void Executor::bulkLoad(const BulkRows& rows) {
-    if (!st_.pendingBulk)
-        raise(4002, 16, 1, "The incoming tabular data stream (TDS) protocol stream is incorrect.");
+    if (!st_.pendingBulk) raise(4002, 16, 1, "The incoming tabular data stream (TDS) protocol stream is incorrect.");
     const SessionState::PendingBulk pending = std::move(*st_.pendingBulk);
     st_.pendingBulk.reset();
 
@@ -76,8 +75,7 @@ void Executor::bulkLoad(const BulkRows& rows) {
             } catch (const SqlError& e) {
                 if (e.msg.number != 8152) throw;
                 raise(4815, 16, 1,
-                      "Received an invalid column length from the bcp client for colid " + std::to_string(k + 1) +
-                          ".");
+                      "Received an invalid column length from the bcp client for colid " + std::to_string(k + 1) + ".");
             }
         }
         w.insert(std::move(full), identity);

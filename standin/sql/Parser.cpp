@@ -436,8 +436,10 @@ void Parser::insertBulkStmt(Statement& st) {
         st.columns.push_back(name());
         st.bulkTypes.push_back(dataType(false));
         if (accept("COLLATE")) name();
-        if (accept("NOT")) expect("NULL");
-        else accept("NULL");
+        if (accept("NOT"))
+            expect("NULL");
+        else
+            accept("NULL");
     } while (acceptOp(","));
     expectOp(")");
     if (accept("WITH")) {
