@@ -5,6 +5,7 @@
 #include "connection/AdoError.h"
 #include "connection/AdoPreparedInsert.h"
 #include "connection/AdoTypeMap.h"
+#include "output/modImportBatch.h"
 
 #include <QRegularExpression>
 #include <cfloat>
@@ -128,7 +129,8 @@ ImportValue F_ImportValue(const ImportColumn& column, const ImportField& field, 
 
 ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QString& strTable,
                               const std::vector<ImportColumn>& columns, const std::vector<ImportRecord>& records,
-                              const DateReader& readDate, const std::function<bool()>& blnContinue) {
+                              const DateReader& readDate, const std::function<bool()>& blnContinue,
+                              int intRowsPerBatch) {
     ImportOutcome outcome;
     std::vector<AdoFieldInfo> filled;
     std::vector<size_t> used;
@@ -145,22 +147,31 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
         outcome.failure = Failure{number, description};
         return outcome;
     };
-    size_t k = 0;
+    ImportBatchWriter writer(link, strTable, filled, intRowsPerBatch);
+    // Every record before the one at fault has been stored, so the writer's
+    // count names it.
+    const auto refused = [&](const AdoError& e) {
+        outcome.intStored = writer.stored();
+        return fail(size_t(writer.stored()), ImportOutcome::Fault::Refused, e.number(), e.description());
+    };
     try {
-        AdoPreparedInsert insert(link, strTable, filled);
-        std::vector<QVariant> values(used.size());
-        for (; k < records.size(); ++k) {
+        for (size_t k = 0; k < records.size(); ++k) {
             if (blnContinue && !blnContinue()) {
+                writer.Flush();
+                outcome.intStored = writer.stored();
                 outcome.status = ImportOutcome::Status::Stopped;
                 return outcome;
             }
             const auto& fields = records[k].fields;
+            std::vector<QVariant> values(used.size());
             for (size_t j = 0; j < used.size(); ++j) {
                 const size_t c = used[j];
                 const ImportField empty;
                 const ImportField& field = c < fields.size() ? fields[c] : empty;
                 ImportValue value = F_ImportValue(columns[c], field, readDate);
                 if (value.fault != ImportOutcome::Fault::None) {
+                    writer.Flush();
+                    outcome.intStored = writer.stored();
                     fail(k, value.fault, kTypeMismatch, QStringLiteral("型が一致しません。"));
                     outcome.intFailedColumn = int(c) + 1;
                     outcome.strColumnName = columns[c].field.name;
@@ -170,12 +181,11 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
                 }
                 values[j] = std::move(value.value);
             }
-            try {
-                insert.Insert(values);
-            } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
-            ++outcome.intStored;
+            writer.Add(std::move(values));
         }
-    } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
+        writer.Flush();
+    } catch (const AdoError& e) { return refused(e); }
+    outcome.intStored = writer.stored();
     return outcome;
 }
 
