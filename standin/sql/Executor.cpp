@@ -263,7 +263,8 @@ std::pair<Value, ColumnType> Executor::evaluate(const Expr& e) {
     Binder b(env());
     Scope none;
     BExpr x = b.bind(e, none);
-    if (x.constant && b.params().empty()) return {*x.constant, x.type};
+    // A variable or parameter is its value: no statement needed to read it.
+    if (x.constant && (b.params().empty() || e.kind == Expr::Variable)) return {*x.constant, x.type};
     SqliteStatement q(db().handle(), "SELECT " + x.sql, tsqlFailures());
     for (size_t i = 0; i < b.params().size(); ++i) q.bindValue(static_cast<int>(i + 1), b.params()[i]);
     if (!q.step()) return {Value{}, x.type};
