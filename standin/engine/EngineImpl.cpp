@@ -8,6 +8,7 @@
 #include "sql/Executor.h"
 #include "sql/Interrupt.h"
 #include "sql/Lexer.h"
+#include "sql/Parser.h"
 
 #include <atomic>
 #include <mutex>
@@ -65,7 +66,19 @@ public:
             v.value = p.value;
             state_.variables[upperAscii(p.name)] = v;
         }
-        sql::Executor(state_, sink).runBatch(sql);
+        // A prepared statement comes again and again with new values: its
+        // text is parsed once.
+        if (sql != parsedSql_) {
+            try {
+                parsed_ = sql::parseBatch(sql);
+                parsedSql_ = sql;
+            } catch (const SqlError&) {
+                parsedSql_.clear();
+                sql::Executor(state_, sink).runBatch(sql);
+                return;
+            }
+        }
+        sql::Executor(state_, sink).runStatements(parsed_);
     }
 
     void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) override {
@@ -88,6 +101,8 @@ public:
 private:
     Server& server_;
     sql::SessionState state_;
+    std::string parsedSql_;
+    std::vector<sql::StmtPtr> parsed_;
 };
 
 class EngineImpl : public Engine {

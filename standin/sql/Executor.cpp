@@ -158,6 +158,10 @@ void Executor::runBatch(std::string_view sql) {
         sink_.done(false, 0, true);
         return;
     }
+    runStatements(stmts);
+}
+
+void Executor::runStatements(const std::vector<StmtPtr>& stmts) {
     for (const auto& s : stmts) {
         refreshGlobals();
         try {

@@ -45,6 +45,8 @@ public:
     Executor(SessionState& state, ReplySink& sink) : st_(state), sink_(sink) {}
 
     void runBatch(std::string_view sql);
+    // A batch parsed before (a prepared statement run again).
+    void runStatements(const std::vector<StmtPtr>& stmts);
     void runProcedure(const std::string& name, const std::vector<Param>& params);
     // The rows of a bulk-load message, into the table its INSERT BULK named.
     void runBulkLoad(const BulkRows& rows);
@@ -67,6 +69,7 @@ private:
 
     // Expressions without a FROM: a value and its type.
     std::pair<Value, ColumnType> evaluate(const Expr& e);
+    const Variable* declared(const Expr& e) const;
     std::string ownerFor(const ObjectName& n);
 
     void select(const Statement& s);
