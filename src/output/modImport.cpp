@@ -3,7 +3,6 @@
 #include "basics/clsString.h"
 #include "catalogue/modTypeTable.h"
 #include "connection/AdoError.h"
-#include "connection/AdoPreparedInsert.h"
 #include "connection/AdoTypeMap.h"
 #include "output/modImportBatch.h"
 
