@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace standin::sql {
@@ -37,7 +38,7 @@ struct SessionState {
         bool keepNulls = false;
     };
     std::optional<PendingBulk> pendingBulk;
-    std::map<std::string, Variable> variables;  // cleared per batch
+    std::unordered_map<std::string, Variable> variables;  // cleared per batch
 };
 
 class Executor {
