@@ -125,9 +125,16 @@ void AdoPreparedInsert::fill(size_t index, const QVariant& value) {
             bytes = value.toByteArray();
             break;
         default: {
+            // Texts go straight into the buffer: there is one per field of every row.
             const QString text = value.toString();
-            bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-            break;
+            const qsizetype size = text.size() * 2;
+            if (size + 2 > b.buffer.size()) {
+                b.buffer.resize(size + 2);
+                bind(index);
+            }
+            std::memcpy(b.buffer.data(), text.utf16(), size_t(size));
+            b.indicator = SQLLEN(size);
+            return;
         }
     }
     if (bytes.size() + 2 > b.buffer.size()) {
