@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 const char* kCopy =
     "CREATE TABLE dbo.明細A (受注番号 int NOT NULL, 行番号 smallint NOT NULL, 商品コード varchar(10) NOT NULL,"

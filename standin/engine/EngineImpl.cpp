@@ -56,15 +56,15 @@ public:
         sql::Executor(state_, sink).runBatch(sql);
     }
 
-    void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
+    void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
         InterruptScope interrupt(sink);
         state_.variables.clear();
-        for (const auto& p : params) {
+        for (auto& p : params) {
             sql::Variable v;
             v.type = p.type;
-            v.value = p.value;
-            state_.variables[upperAscii(p.name)] = v;
+            v.value = std::move(p.value);
+            state_.variables[upperAscii(p.name)] = std::move(v);
         }
         // A prepared statement comes again and again with new values: its
         // text is parsed once.

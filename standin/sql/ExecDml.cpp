@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace standin::sql {
 
 namespace {
@@ -102,7 +104,8 @@ std::vector<size_t> insertTargets(const Statement& s, const TableInfo& t, bool i
 // A parameter or declared variable standing alone; nullptr for anything else.
 const Variable* Executor::declared(const Expr& e) const {
     if (e.kind != Expr::Variable || e.text.rfind("@@", 0) == 0) return nullptr;
-    const auto it = st_.variables.find(upperAscii(e.text));
+    const bool upper = std::none_of(e.text.begin(), e.text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto it = st_.variables.find(upper ? e.text : upperAscii(e.text));
     return it == st_.variables.end() ? nullptr : &it->second;
 }
 

@@ -59,7 +59,7 @@ public:
         }
     }
 
-    void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
+    void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) override {
         sink.columns({{"sql", {SqlType::NVarChar, 4000}, true},
                       {"name", {SqlType::NVarChar, 128}, true},
                       {"type", {SqlType::NVarChar, 30}, true},
