@@ -30,23 +30,29 @@ struct AdoPreparedInsert::Binding {
 };
 
 AdoPreparedInsert::AdoPreparedInsert(std::shared_ptr<OdbcLink> link, const QString& strTable,
-                                     std::vector<AdoFieldInfo> fields)
-    : m_link(std::move(link)), m_fields(std::move(fields)), m_bindings(m_fields.size()) {
+                                     std::vector<AdoFieldInfo> fields, int intRows)
+    : m_link(std::move(link)),
+      m_fields(std::move(fields)),
+      m_rows(qMax(1, intRows)),
+      m_bindings(m_fields.size() * size_t(m_rows)) {
     QStringList names;
     QStringList marks;
     for (const auto& field : m_fields) {
         names << bracket(field.name);
         marks << QStringLiteral("?");
     }
-    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(strTable, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString row = u'(' + marks.join(QStringLiteral(", ")) + u')';
+    QStringList rows;
+    for (int r = 0; r < m_rows; ++r) rows << row;
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(strTable, names.join(QStringLiteral(", ")), rows.join(QStringLiteral(", ")));
     m_statement = std::make_unique<OdbcHandle>(m_link->newStatement());
     const SQLRETURN rc =
         SQLPrepareW(m_statement->get(), const_cast<SQLWCHAR*>(sqlText(m_sql)), SQLINTEGER(m_sql.size()));
     if (!SQL_SUCCEEDED(rc)) m_link->fail(*m_statement);
 
-    for (size_t k = 0; k < m_fields.size(); ++k) {
-        const AdoFieldInfo& field = m_fields[k];
+    for (size_t k = 0; k < m_bindings.size(); ++k) {
+        const AdoFieldInfo& field = m_fields[k % m_fields.size()];
         Binding& b = m_bindings[k];
         switch (field.type.kind) {
             case AdoCellKind::DateTime:
@@ -119,9 +125,16 @@ void AdoPreparedInsert::fill(size_t index, const QVariant& value) {
             bytes = value.toByteArray();
             break;
         default: {
+            // Texts go straight into the buffer: there is one per field of every row.
             const QString text = value.toString();
-            bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-            break;
+            const qsizetype size = text.size() * 2;
+            if (size + 2 > b.buffer.size()) {
+                b.buffer.resize(size + 2);
+                bind(index);
+            }
+            std::memcpy(b.buffer.data(), text.utf16(), size_t(size));
+            b.indicator = SQLLEN(size);
+            return;
         }
     }
     if (bytes.size() + 2 > b.buffer.size()) {
@@ -142,8 +155,19 @@ void AdoPreparedInsert::failAndClose() {
     }
 }
 
-void AdoPreparedInsert::Insert(const std::vector<QVariant>& values) {
-    for (size_t k = 0; k < m_fields.size(); ++k) fill(k, k < values.size() ? values[k] : QVariant());
+void AdoPreparedInsert::Insert(const std::vector<QVariant>& values) { InsertRows({values}); }
+
+void AdoPreparedInsert::InsertRows(const std::vector<std::vector<QVariant>>& rows) {
+    const size_t n = m_fields.size();
+    for (size_t r = 0; r < size_t(m_rows); ++r) {
+        const std::vector<QVariant> none;
+        const std::vector<QVariant>& values = r < rows.size() ? rows[r] : none;
+        for (size_t k = 0; k < n; ++k) fill(r * n + k, k < values.size() ? values[k] : QVariant());
+    }
+    execute();
+}
+
+void AdoPreparedInsert::execute() {
     SQLRETURN rc = SQLExecute(m_statement->get());
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) failAndClose();
     // Triggers may answer with further results; a failure among them counts.

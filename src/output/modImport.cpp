@@ -3,8 +3,8 @@
 #include "basics/clsString.h"
 #include "catalogue/modTypeTable.h"
 #include "connection/AdoError.h"
-#include "connection/AdoPreparedInsert.h"
 #include "connection/AdoTypeMap.h"
+#include "output/modImportBatch.h"
 
 #include <QRegularExpression>
 #include <cfloat>
@@ -15,6 +15,53 @@ namespace {
 
 constexpr long kTypeMismatch = 13;
 constexpr qsizetype kShownValueChars = 60;
+
+// The number forms below are scanned by hand: they are asked for every field
+// of a file, where a regular expression costs more than the rest of the row.
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+qsizetype skipDigits(QStringView t, qsizetype i) {
+    while (i < t.size() && isAsciiDigit(t[i])) ++i;
+    return i;
+}
+
+// [+-]?(\d+\.?\d*|\.\d+) from i: the position after it, or -1.
+qsizetype afterMantissa(QStringView t, qsizetype i) {
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype whole = skipDigits(t, i);
+    if (whole > i) {
+        if (whole < t.size() && t[whole] == u'.') return skipDigits(t, whole + 1);
+        return whole;
+    }
+    if (i < t.size() && t[i] == u'.') {
+        const qsizetype fraction = skipDigits(t, i + 1);
+        if (fraction > i + 1) return fraction;
+    }
+    return -1;
+}
+
+// ^[+-]?(\d+\.?\d*|\.\d+)$
+bool isPlainDecimal(QStringView t) { return afterMantissa(t, 0) == t.size(); }
+
+// ^[+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?$
+bool isFloatText(QStringView t) {
+    qsizetype i = afterMantissa(t, 0);
+    if (i < 0) return false;
+    if (i == t.size()) return true;
+    const QChar e = t[i];
+    if (e != u'E' && e != u'e' && e != u'D' && e != u'd') return false;
+    ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype end = skipDigits(t, i);
+    return end > i && end == t.size();
+}
+
+// ^-?\d+$
+bool isWholeNumber(QStringView t) {
+    const qsizetype start = !t.isEmpty() && t[0] == u'-' ? 1 : 0;
+    const qsizetype end = skipDigits(t, start);
+    return end > start && end == t.size();
+}
 
 bool readsAsTrue(const QString& text) {
     const QString trimmed = trimSpaces(text);
@@ -31,10 +78,9 @@ bool isLongText(int adoType) { return adoType == AdoType::LongVarChar || adoType
 // A floating-point number beyond the type's largest, which the conversion
 // would turn into infinity. Exponents written with D read as E.
 bool beyondFloat(const QString& text, double max) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([EeDd][+-]?\\d+)?$"));
     QString compact = trimSpaces(text);
     compact.remove(u',');
-    if (!number.match(compact).hasMatch()) return false;
+    if (!isFloatText(compact)) return false;
     compact.replace(u'D', u'E').replace(u'd', u'e');
     bool ok = false;
     const double value = compact.toDouble(&ok);
@@ -44,8 +90,7 @@ bool beyondFloat(const QString& text, double max) {
 
 // A whole number outside the integer type's range.
 bool beyondInteger(const QString& numberText, qint64 min, qint64 max) {
-    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
-    if (!whole.match(numberText).hasMatch()) return false;
+    if (!isWholeNumber(numberText)) return false;
     bool ok = false;
     const qint64 value = numberText.toLongLong(&ok);
     return !ok || value < min || value > max;
@@ -80,8 +125,7 @@ QString shownValue(const QString& text) {
 std::optional<QString> F_ImportNumberText(const QString& strText) {
     QString compact = trimSpaces(strText);
     compact.remove(u',');
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (plain.match(compact).hasMatch()) {
+    if (isPlainDecimal(compact)) {
         if (compact.startsWith(u'+')) compact.remove(0, 1);
         return compact;
     }
@@ -128,7 +172,8 @@ ImportValue F_ImportValue(const ImportColumn& column, const ImportField& field, 
 
 ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QString& strTable,
                               const std::vector<ImportColumn>& columns, const std::vector<ImportRecord>& records,
-                              const DateReader& readDate, const std::function<bool()>& blnContinue) {
+                              const DateReader& readDate, const std::function<bool()>& blnContinue,
+                              int intRowsPerBatch) {
     ImportOutcome outcome;
     std::vector<AdoFieldInfo> filled;
     std::vector<size_t> used;
@@ -145,22 +190,31 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
         outcome.failure = Failure{number, description};
         return outcome;
     };
-    size_t k = 0;
+    ImportBatchWriter writer(link, strTable, filled, intRowsPerBatch);
+    // Every record before the one at fault has been stored, so the writer's
+    // count names it.
+    const auto refused = [&](const AdoError& e) {
+        outcome.intStored = writer.stored();
+        return fail(size_t(writer.stored()), ImportOutcome::Fault::Refused, e.number(), e.description());
+    };
     try {
-        AdoPreparedInsert insert(link, strTable, filled);
-        std::vector<QVariant> values(used.size());
-        for (; k < records.size(); ++k) {
+        for (size_t k = 0; k < records.size(); ++k) {
             if (blnContinue && !blnContinue()) {
+                writer.Flush();
+                outcome.intStored = writer.stored();
                 outcome.status = ImportOutcome::Status::Stopped;
                 return outcome;
             }
             const auto& fields = records[k].fields;
+            std::vector<QVariant> values(used.size());
             for (size_t j = 0; j < used.size(); ++j) {
                 const size_t c = used[j];
                 const ImportField empty;
                 const ImportField& field = c < fields.size() ? fields[c] : empty;
                 ImportValue value = F_ImportValue(columns[c], field, readDate);
                 if (value.fault != ImportOutcome::Fault::None) {
+                    writer.Flush();
+                    outcome.intStored = writer.stored();
                     fail(k, value.fault, kTypeMismatch, QStringLiteral("型が一致しません。"));
                     outcome.intFailedColumn = int(c) + 1;
                     outcome.strColumnName = columns[c].field.name;
@@ -170,12 +224,11 @@ ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QStri
                 }
                 values[j] = std::move(value.value);
             }
-            try {
-                insert.Insert(values);
-            } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
-            ++outcome.intStored;
+            writer.Add(std::move(values));
         }
-    } catch (const AdoError& e) { return fail(k, ImportOutcome::Fault::Refused, e.number(), e.description()); }
+        writer.Flush();
+    } catch (const AdoError& e) { return refused(e); }
+    outcome.intStored = writer.stored();
     return outcome;
 }
 

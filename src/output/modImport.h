@@ -1,6 +1,7 @@
 #pragma once
-// Storing parsed import records into a table, one prepared INSERT for all of
-// them. Rows stored before a rejected value stay; there is no transaction.
+// Storing parsed import records into a table through prepared INSERTs, a
+// batch of rows per statement. Rows stored before a rejected value stay;
+// there is no transaction.
 #include "basics/modFailure.h"
 #include "connection/AdoField.h"
 #include "output/modImportParse.h"
@@ -50,10 +51,14 @@ int F_ImportInputClass(const ImportColumn& column);
 // number as text; a fault when the text cannot be that column's value.
 ImportValue F_ImportValue(const ImportColumn& column, const ImportField& field, const DateReader& readDate);
 
-// blnContinue is asked before each record; false stops the run.
+// blnContinue is asked before each record; false stops the run, with the
+// records before it stored. The records go a batch of intRowsPerBatch at a
+// time (0: as many as a statement takes; 1: one by one), with the outcome of
+// one by one: the rows before a refused one stored, none after it.
 ImportOutcome F_ImportRecords(const std::shared_ptr<OdbcLink>& link, const QString& strTable,
                               const std::vector<ImportColumn>& columns, const std::vector<ImportRecord>& records,
-                              const DateReader& readDate, const std::function<bool()>& blnContinue);
+                              const DateReader& readDate, const std::function<bool()>& blnContinue,
+                              int intRowsPerBatch = 0);
 
 // The closing message of a run: completion, the stop with the count stored,
 // or the failing line with its column and value (or the database's error)

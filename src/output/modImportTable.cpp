@@ -1,5 +1,6 @@
 #include "output/modImportTable.h"
 
+#include "catalogue/modDBInfo_S_SqlText.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
@@ -18,6 +19,16 @@ std::vector<ImportColumn> importColumns(const AdoConnection& connection, const Q
     return columns;
 }
 
+// A trigger may be written for one row at a time, as the rows came before
+// they were sent in batches.
+bool hasTriggers(const AdoConnection& connection, const QString& strTable) {
+    AdoRecordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM sysobjects WHERE type = 'TR' AND parent_obj = OBJECT_ID(") +
+                F_NameLiteral(strTable) + u')',
+            connection);
+    return !rs.IsEOF() && rs.Value(0).toInt() > 0;
+}
+
 }  // namespace
 
 Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const QString& strTable,
@@ -26,6 +37,7 @@ Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const 
     try {
         if (!connection) throw noConnection();
         const std::vector<ImportColumn> columns = importColumns(*connection, strTable, model);
-        return F_ImportRecords(connection->link(), strTable, columns, records, readDate, blnContinue);
+        const int rowsPerBatch = hasTriggers(*connection, strTable) ? 1 : 0;
+        return F_ImportRecords(connection->link(), strTable, columns, records, readDate, blnContinue, rowsPerBatch);
     } catch (const AdoError& error) { return error.failure(); }
 }

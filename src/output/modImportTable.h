@@ -1,8 +1,9 @@
 #pragma once
 // Importing parsed records into a table as its model describes it: the
 // table's own fields, read from a query that gives no row, paired with the
-// model's input classes and nullability; then the records, through one
-// prepared INSERT on the session connection.
+// model's input classes and nullability; then the records, a batch per
+// prepared INSERT on the session connection (one by one into a table with
+// triggers, which may be written for a row at a time).
 #include "basics/modFailure.h"
 #include "catalogue/modTableModel.h"
 #include "output/modImport.h"

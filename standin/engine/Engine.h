@@ -17,9 +17,11 @@ public:
     // A language batch; may hold several statements.
     virtual void executeBatch(std::string_view sql, ReplySink& sink) = 0;
     // sp_executesql and prepared statements: the text refers to the params by name.
-    virtual void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) = 0;
+    virtual void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) = 0;
     // An RPC naming a procedure (sp_columns ...): positional or named params.
     virtual void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) = 0;
+    // A bulk-load message: the rows for the table the last INSERT BULK named.
+    virtual void executeBulkLoad(const BulkRows& rows, ReplySink& sink) = 0;
     virtual std::string database() const = 0;
     virtual std::string login() const = 0;
 };

@@ -8,6 +8,7 @@
 #include "sql/Executor.h"
 #include "sql/Interrupt.h"
 #include "sql/Lexer.h"
+#include "sql/Parser.h"
 
 #include <atomic>
 #include <mutex>
@@ -55,17 +56,29 @@ public:
         sql::Executor(state_, sink).runBatch(sql);
     }
 
-    void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
+    void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) override {
         std::lock_guard<std::mutex> g(server_.lock());
         InterruptScope interrupt(sink);
         state_.variables.clear();
-        for (const auto& p : params) {
+        for (auto& p : params) {
             sql::Variable v;
             v.type = p.type;
-            v.value = p.value;
-            state_.variables[upperAscii(p.name)] = v;
+            v.value = std::move(p.value);
+            state_.variables[upperAscii(p.name)] = std::move(v);
         }
-        sql::Executor(state_, sink).runBatch(sql);
+        // A prepared statement comes again and again with new values: its
+        // text is parsed once.
+        if (sql != parsedSql_) {
+            try {
+                parsed_ = sql::parseBatch(sql);
+                parsedSql_ = sql;
+            } catch (const SqlError&) {
+                parsedSql_.clear();
+                sql::Executor(state_, sink).runBatch(sql);
+                return;
+            }
+        }
+        sql::Executor(state_, sink).runStatements(parsed_);
     }
 
     void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) override {
@@ -75,12 +88,21 @@ public:
         sql::Executor(state_, sink).runProcedure(std::string(name), params);
     }
 
+    void executeBulkLoad(const BulkRows& rows, ReplySink& sink) override {
+        std::lock_guard<std::mutex> g(server_.lock());
+        InterruptScope interrupt(sink);
+        state_.variables.clear();
+        sql::Executor(state_, sink).runBulkLoad(rows);
+    }
+
     std::string database() const override { return state_.database; }
     std::string login() const override { return state_.login; }
 
 private:
     Server& server_;
     sql::SessionState state_;
+    std::string parsedSql_;
+    std::vector<sql::StmtPtr> parsed_;
 };
 
 class EngineImpl : public Engine {

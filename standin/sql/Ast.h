@@ -98,6 +98,7 @@ struct Statement {
     enum Kind {
         Select,
         Insert,
+        InsertBulk,
         Update,
         Delete,
         CreateTable,
@@ -155,6 +156,10 @@ struct Statement {
     std::vector<std::string> setWords;  // the option's value words
     ExprPtr expr;
     std::vector<std::pair<std::string, ColumnType>> declarations;
+
+    // INSERT BULK: the type of each of `columns`, and the WITH options
+    std::vector<ColumnType> bulkTypes;
+    std::vector<std::string> bulkOptions;
 };
 
 using StmtPtr = std::shared_ptr<Statement>;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace standin::sql {
@@ -25,7 +26,7 @@ struct BindEnv {
     std::string login;
     int compatLevel = 80;
     // Upper-cased names: @params, DECLAREd variables and the @@ values.
-    std::map<std::string, Variable>* variables = nullptr;
+    std::unordered_map<std::string, Variable>* variables = nullptr;
 };
 
 struct BExpr {

@@ -173,7 +173,7 @@ void Executor::executeSql(const std::string& text, const std::string& paramDefs,
         if (!stmts.empty()) decls = stmts[0]->declarations;
     }
     auto saved = st_.variables;
-    std::map<std::string, Variable> vars;
+    std::unordered_map<std::string, Variable> vars;
     for (size_t i = 0; i < decls.size(); ++i) {
         Variable v;
         v.type = decls[i].second;

@@ -1,4 +1,5 @@
 // INSERT, UPDATE, DELETE and SELECT ... INTO.
+#include "catalog/AsciiCase.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"
 #include "sql/SqliteErrors.h"
@@ -6,6 +7,8 @@
 #include "sql/Values.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace standin::sql {
 
@@ -98,6 +101,14 @@ std::vector<size_t> insertTargets(const Statement& s, const TableInfo& t, bool i
 }
 }  // namespace
 
+// A parameter or declared variable standing alone; nullptr for anything else.
+const Variable* Executor::declared(const Expr& e) const {
+    if (e.kind != Expr::Variable || e.text.rfind("@@", 0) == 0) return nullptr;
+    const bool upper = std::none_of(e.text.begin(), e.text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto it = st_.variables.find(upper ? e.text : upperAscii(e.text));
+    return it == st_.variables.end() ? nullptr : &it->second;
+}
+
 // Gathered before any is written: an INSERT ... SELECT may read the table it fills.
 std::vector<Executor::SourceRow> Executor::insertSourceRows(const Statement& s, size_t targetCount) {
     std::vector<SourceRow> rows;
@@ -110,6 +121,8 @@ std::vector<Executor::SourceRow> Executor::insertSourceRows(const Statement& s, 
             for (const auto& e : vals) {
                 if (isDefaultMarker(*e))
                     row.emplace_back(std::nullopt);
+                else if (const Variable* v = declared(*e))
+                    row.emplace_back(std::make_pair(v->value, v->type));  // as binding it gives, without a binder
                 else
                     row.emplace_back(evaluate(*e));
             }

@@ -158,6 +158,10 @@ void Executor::runBatch(std::string_view sql) {
         sink_.done(false, 0, true);
         return;
     }
+    runStatements(stmts);
+}
+
+void Executor::runStatements(const std::vector<StmtPtr>& stmts) {
     for (const auto& s : stmts) {
         refreshGlobals();
         try {
@@ -178,12 +182,21 @@ void Executor::runBatch(std::string_view sql) {
 }
 
 void Executor::runStatement(const Statement& s) {
+    // FMTONLY ON describes results and changes nothing.
+    if (st_.fmtOnly && (s.kind == Statement::Insert || s.kind == Statement::Update || s.kind == Statement::Delete ||
+                        s.kind == Statement::InsertBulk)) {
+        done(false, 0);
+        return;
+    }
     switch (s.kind) {
         case Statement::Select:
             select(s);
             return;
         case Statement::Insert:
             insert(s);
+            return;
+        case Statement::InsertBulk:
+            insertBulk(s);
             return;
         case Statement::Update:
             update(s);
@@ -254,7 +267,8 @@ std::pair<Value, ColumnType> Executor::evaluate(const Expr& e) {
     Binder b(env());
     Scope none;
     BExpr x = b.bind(e, none);
-    if (x.constant && b.params().empty()) return {*x.constant, x.type};
+    // A variable or parameter is its value: no statement needed to read it.
+    if (x.constant && (b.params().empty() || e.kind == Expr::Variable)) return {*x.constant, x.type};
     SqliteStatement q(db().handle(), "SELECT " + x.sql, tsqlFailures());
     for (size_t i = 0; i < b.params().size(); ++i) q.bindValue(static_cast<int>(i + 1), b.params()[i]);
     if (!q.step()) return {Value{}, x.type};
@@ -275,6 +289,10 @@ void Executor::select(const Statement& s) {
     SqliteStatement stmt(db().handle(), q.sql, tsqlFailures());
     for (size_t i = 0; i < q.params.size(); ++i) stmt.bindValue(static_cast<int>(i + 1), q.params[i]);
     sink_.columns(q.columns);
+    if (st_.fmtOnly) {
+        done(false, 0);
+        return;
+    }
     uint64_t rows = 0;
     std::vector<Value> values(q.columns.size());
     while (stmt.step()) {
@@ -387,6 +405,7 @@ void Executor::set(const Statement& s) {
         if (!ok) raise(195, 15, 1, "'" + o + "' is not a recognized SET option.");
         if (o == "NOCOUNT") st_.nocount = value == "ON";
         if (o == "XACT_ABORT") st_.xactAbort = value == "ON";
+        if (o == "FMTONLY") st_.fmtOnly = value == "ON";
         if (o == "TEXTSIZE") st_.textSize = value.empty() || value[0] == '-' ? 2147483647 : std::stoi(value);
         if (o == "LANGUAGE") sink_.info(makeMessage(5703, 0, 1, "Changed language setting to us_english."));
     }

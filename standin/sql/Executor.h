@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace standin::sql {
@@ -28,7 +29,16 @@ struct SessionState {
     int64_t rowCount = 0;
     int tranCount = 0;
     int32_t textSize = 2147483647;
-    std::map<std::string, Variable> variables;  // cleared per batch
+    bool fmtOnly = false;  // SET FMTONLY ON: result shapes, no rows, nothing changed
+    // INSERT BULK names the table and columns the next bulk-load message fills.
+    struct PendingBulk {
+        ObjectName target;
+        std::vector<std::string> columns;
+        bool keepIdentity = false;
+        bool keepNulls = false;
+    };
+    std::optional<PendingBulk> pendingBulk;
+    std::unordered_map<std::string, Variable> variables;  // cleared per batch
 };
 
 class Executor {
@@ -36,7 +46,11 @@ public:
     Executor(SessionState& state, ReplySink& sink) : st_(state), sink_(sink) {}
 
     void runBatch(std::string_view sql);
+    // A batch parsed before (a prepared statement run again).
+    void runStatements(const std::vector<StmtPtr>& stmts);
     void runProcedure(const std::string& name, const std::vector<Param>& params);
+    // The rows of a bulk-load message, into the table its INSERT BULK named.
+    void runBulkLoad(const BulkRows& rows);
 
 private:
     SessionState& st_;
@@ -56,11 +70,14 @@ private:
 
     // Expressions without a FROM: a value and its type.
     std::pair<Value, ColumnType> evaluate(const Expr& e);
+    const Variable* declared(const Expr& e) const;
     std::string ownerFor(const ObjectName& n);
 
     void select(const Statement& s);
     void selectInto(const CompiledQuery& q);
     void insert(const Statement& s);
+    void insertBulk(const Statement& s);
+    void bulkLoad(const BulkRows& rows);
     // An INSERT's rows, read before any is written: nullopt marks DEFAULT.
     using SourceRow = std::vector<std::optional<std::pair<Value, ColumnType>>>;
     std::vector<SourceRow> insertSourceRows(const Statement& s, size_t targetCount);

@@ -382,6 +382,13 @@ TableRef Parser::tablePrimary() {
 
 void Parser::insertStmt(Statement& st) {
     expect("INSERT");
+    // A table may be called bulk; the statement then goes on as any INSERT.
+    if (peek().is("BULK") && !peek(1).isOp("(") && !peek(1).is("VALUES") && !peek(1).is("SELECT") &&
+        !peek(1).is("DEFAULT") && !peek(1).is("WITH")) {
+        next();
+        insertBulkStmt(st);
+        return;
+    }
     st.kind = Statement::Insert;
     accept("INTO");
     st.target = objectName();
@@ -416,6 +423,32 @@ void Parser::insertStmt(Statement& st) {
         st.defaultValues = true;
     } else {
         fail();
+    }
+}
+
+// INSERT BULK table (column type [COLLATE name] [NULL | NOT NULL], ...)
+// [WITH (option, ...)]: the rows follow in a bulk-load message.
+void Parser::insertBulkStmt(Statement& st) {
+    st.kind = Statement::InsertBulk;
+    st.target = objectName();
+    expectOp("(");
+    do {
+        st.columns.push_back(name());
+        st.bulkTypes.push_back(dataType(false));
+        if (accept("COLLATE")) name();
+        if (accept("NOT"))
+            expect("NULL");
+        else
+            accept("NULL");
+    } while (acceptOp(","));
+    expectOp(")");
+    if (accept("WITH")) {
+        expectOp("(");
+        while (!peek().isOp(")") && !atEnd()) {
+            if (!peek().isOp(",")) st.bulkOptions.push_back(peek().upper);
+            next();
+        }
+        expectOp(")");
     }
 }
 

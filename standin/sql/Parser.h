@@ -52,6 +52,7 @@ private:
     TableRef tablePrimary();
     void tableHints();
     void insertStmt(Statement& st);
+    void insertBulkStmt(Statement& st);
     void updateStmt(Statement& st);
     void deleteStmt(Statement& st);
     void createStmt(Statement& st, size_t startPos);

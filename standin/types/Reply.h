@@ -42,4 +42,14 @@ struct Param {
     bool output = false;
 };
 
+// The rows of a bulk-load message, with the columns its metadata names.
+struct BulkColumn {
+    std::string name;
+    ColumnType type;
+};
+struct BulkRows {
+    std::vector<BulkColumn> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
 }  // namespace standin

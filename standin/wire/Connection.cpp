@@ -1,6 +1,7 @@
 #include "wire/Connection.h"
 
 #include "wire/Buffer.h"
+#include "wire/BulkLoad.h"
 #include "wire/Login7.h"
 #include "wire/Prelogin.h"
 #include "wire/TdsReplySink.h"
@@ -100,6 +101,9 @@ void Connection::run() {
                     break;
                 case PacketType::Attention:
                     answerAttention();
+                    break;
+                case PacketType::BulkLoad:
+                    serveBulkLoad(msg);
                     break;
                 case PacketType::TransactionManager:
                     serveTransaction(msg);
@@ -257,7 +261,7 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
         }
         const auto names = declaredParamNames(textParam(params, 1));
         auto values = valueParams(params, 2, names);
-        session_->executeWithParams(textParam(params, 0), values, sink);
+        session_->executeWithParams(textParam(params, 0), std::move(values), sink);
     } else if (key == "sp_prepare" || key == "sp_prepexec") {
         if (params.size() < 3) {
             sink.error(missingParam(name, params.size() < 2 ? "@params" : "@stmt"));
@@ -267,7 +271,7 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
         Prepared prepared{textParam(params, 2), declaredParamNames(textParam(params, 1))};
         if (key == "sp_prepexec") {
             auto values = valueParams(params, 3, prepared.names);
-            session_->executeWithParams(prepared.sql, values, sink);
+            session_->executeWithParams(prepared.sql, std::move(values), sink);
         }
         prepared_[handle] = std::move(prepared);
         sink.returnValue(0, params[0].name, ColumnType{SqlType::Int}, Value{int64_t(handle)});
@@ -281,7 +285,7 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
             return;
         }
         auto values = valueParams(params, 1, it->second.names);
-        session_->executeWithParams(it->second.sql, values, sink);
+        session_->executeWithParams(it->second.sql, std::move(values), sink);
     } else if (key == "sp_unprepare") {
         prepared_.erase(intParam(params, 0));
     } else {
@@ -289,6 +293,24 @@ void Connection::serveCall(RpcCall& call, TdsReplySink& sink) {
         for (auto& p : params) values.push_back(toParam(p, p.name));
         session_->executeProcedure(name, values, sink);
     }
+}
+
+void Connection::serveBulkLoad(const ClientMessage& msg) {
+    BulkRows rows;
+    try {
+        rows = parseBulkLoad(msg.payload, version_);
+    } catch (const ProtocolError&) {
+        answerError(protocolErrorMessage());
+        return;
+    }
+    TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Batch);
+    try {
+        session_->executeBulkLoad(rows, sink);
+    } catch (const std::exception& e) {
+        sink.error(internalErrorMessage(e.what()));
+        sink.done(false, 0, true);
+    }
+    sink.finish();
 }
 
 void Connection::serveTransaction(const ClientMessage& msg) {

@@ -32,6 +32,7 @@ private:
     // Runs a language batch and answers it; engine failures become an error.
     void runBatch(const std::string& sql);
     void serveRpc(const ClientMessage& msg);
+    void serveBulkLoad(const ClientMessage& msg);
     void serveTransaction(const ClientMessage& msg);
     void serveCall(RpcCall& call, TdsReplySink& sink);
     void answerError(const Message& msg);

@@ -208,6 +208,10 @@ TEST(ImportNumbers, keep_every_digit_of_plain_decimals_and_read_other_forms) {
     EXPECT_EQ(F_ImportNumberText(QStringLiteral("1E3")), QStringLiteral("1000"));
     EXPECT_EQ(F_ImportNumberText(QStringLiteral("")), std::nullopt);
     EXPECT_EQ(F_ImportNumberText(QStringLiteral("12abc")), std::nullopt) << "never read as 12 or 0";
+    EXPECT_EQ(F_ImportNumberText(QStringLiteral("12.")), QStringLiteral("12."));
+    EXPECT_EQ(F_ImportNumberText(QStringLiteral("-.5")), QStringLiteral("-.5"));
+    for (const char* none : {".", "-", "+", "1.2.3", "--1", "1-", "１２", "1E", "E3", "1E+"})
+        EXPECT_EQ(F_ImportNumberText(QString::fromUtf8(none)), std::nullopt) << none;
 }
 
 }  // namespace

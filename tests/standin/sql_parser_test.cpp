@@ -125,3 +125,25 @@ TEST(SqlParser, takes_bracketed_and_bare_identifiers_as_procedure_argument_texts
 
 }  // namespace
 }  // namespace standin::sql
+
+namespace standin::sql {
+namespace {
+
+TEST(SqlParser, reads_insert_bulk_with_its_column_types_and_options_and_keeps_a_table_called_bulk) {
+    const auto bulk = parseBatch(
+        "insert bulk dbo.t ([a] INT, [b] VARCHAR(10) COLLATE Japanese_CI_AS NOT NULL, [c] DECIMAL(38,10) NULL)"
+        " with (TABLOCK, KEEP_NULLS)");
+    ASSERT_EQ(bulk.size(), 1u);
+    EXPECT_EQ(bulk[0]->kind, Statement::InsertBulk);
+    EXPECT_EQ(bulk[0]->target.name, "t");
+    EXPECT_EQ(bulk[0]->columns, (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(bulk[0]->bulkTypes.size(), 3u);
+    EXPECT_EQ(bulk[0]->bulkTypes[1].type, SqlType::VarChar);
+    EXPECT_EQ(bulk[0]->bulkTypes[2].scale, 10);
+    EXPECT_EQ(bulk[0]->bulkOptions, (std::vector<std::string>{"TABLOCK", "KEEP_NULLS"}));
+    for (const char* plain : {"INSERT bulk VALUES (1)", "INSERT bulk (a) VALUES (1)", "INSERT INTO bulk SELECT 1"})
+        EXPECT_EQ(parseBatch(plain).at(0)->kind, Statement::Insert) << plain;
+}
+
+}  // namespace
+}  // namespace standin::sql

@@ -59,7 +59,7 @@ public:
         }
     }
 
-    void executeWithParams(std::string_view sql, const std::vector<Param>& params, ReplySink& sink) override {
+    void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) override {
         sink.columns({{"sql", {SqlType::NVarChar, 4000}, true},
                       {"name", {SqlType::NVarChar, 128}, true},
                       {"type", {SqlType::NVarChar, 30}, true},
@@ -84,6 +84,8 @@ public:
         sink.done(true, 1, false);
         sink.returnStatus(7);
     }
+
+    void executeBulkLoad(const BulkRows& rows, ReplySink& sink) override { sink.done(true, rows.rows.size(), false); }
 
     std::string database() const override { return db_; }
     std::string login() const override { return "sa"; }
