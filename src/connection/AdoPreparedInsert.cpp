@@ -128,10 +128,19 @@ void AdoPreparedInsert::fill(size_t index, const QVariant& value) {
             // Texts go straight into the buffer: there is one per field of every row.
             const QString text = value.toString();
             const qsizetype size = text.size() * 2;
+            bool rebind = false;
+            // A text longer than its column is declared at its own length, so the server
+            // refuses it as too long instead of the driver cutting it to the column's width.
+            if (b.size != kLongSize && SQLULEN(text.size()) > b.size) {
+                b.size = text.size() > 4000 ? kLongSize : SQLULEN(text.size());
+                if (b.size == kLongSize) b.sqlType = SQL_WLONGVARCHAR;
+                rebind = true;
+            }
             if (size + 2 > b.buffer.size()) {
                 b.buffer.resize(size + 2);
-                bind(index);
+                rebind = true;
             }
+            if (rebind) bind(index);
             std::memcpy(b.buffer.data(), text.utf16(), size_t(size));
             b.indicator = SQLLEN(size);
             return;

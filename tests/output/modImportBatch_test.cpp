@@ -120,6 +120,7 @@ TEST_F(ImportBatches, a_refused_row_in_the_middle_of_a_batch_keeps_the_rows_befo
         {"money beyond its limit", 12, "12,a,x,,,922337203685477.5808,,,,"},
         {"not a number", 13, "13,a,x,,,,abc,,,"},
         {"check constraint", 15, "1500,a,x,,,,,,,"},
+        {"a text longer than its column", 9, "9,a,12345678901,,,,,,,"},
         {"the first row", 1, "1,a,x,,,,abc,,,"},
         {"the last row", 20, "1,a,x,,,,,,,"},
     };
