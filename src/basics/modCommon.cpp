@@ -3,6 +3,8 @@
 QString gstrTitle;
 QString gstrDBKind = QStringLiteral("S");
 QString gstrAppPath;
+QString gstrStatePath;
+QString gstrOutputPath;
 QString gstrIniPath;
 QString gstrDicPath;
 QString gstrHistoryPath;
@@ -20,4 +22,5 @@ QString gstrPathA;
 QString gstrPathB;
 QString gstrPathC;
 QString gstrPathD;
+TextEncoding gFileEncoding;
 bool gblnRunning = false;

@@ -54,7 +54,7 @@ TEST(ImportFile, refuses_bytes_that_are_not_code_page_932_naming_the_line) {
 }
 
 TEST(ImportFile, a_missing_file_is_named) {
-    const Outcome<QString> read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"));
+    const Outcome<QString> read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"), TextEncoding());
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.failure().number, 0);
     EXPECT_EQ(read.failure().description, QStringLiteral("/nonexistent/x.csvが見つかりません"));

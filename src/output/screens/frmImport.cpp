@@ -90,7 +90,7 @@ void frmImport::cmdImport_Click() {
 }
 
 void frmImport::importFile(const QString& strPath) {
-    const Outcome<QString> file = F_ReadImportFile(strPath);
+    const Outcome<QString> file = F_ReadImportFile(strPath, gFileEncoding);
     if (!file) {
         F_MsgBox(this, clsText::F_FailureText(file.failure()), MsgIcon::Exclamation);
         return;
