@@ -3,6 +3,7 @@
 #include "basics/modCommon.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 

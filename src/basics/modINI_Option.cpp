@@ -27,7 +27,7 @@ void S_LoadOption() {
     gstrPathB = loadOptionFolder(QStringLiteral("PATHB"), F_OutputFolder());
     gstrPathC = loadOptionFolder(QStringLiteral("PATHC"), F_StateFolder());
     gstrPathD = loadOptionFolder(QStringLiteral("PATHD"), F_StateFolder());
-    gFileEncoding = TextEncoding::F_FromSettingText(
-                        F_ReadIni(kIniSectionOption, kIniKeyFileEncoding, QString(), gstrIniPath))
-                        .value_or(TextEncoding());
+    gFileEncoding =
+        TextEncoding::F_FromSettingText(F_ReadIni(kIniSectionOption, kIniKeyFileEncoding, QString(), gstrIniPath))
+            .value_or(TextEncoding());
 }

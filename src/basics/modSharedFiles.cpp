@@ -1,11 +1,13 @@
 #include "basics/modSharedFiles.h"
 
+#include "basics/modCommon.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 QString F_SharedFilePath(const QString& strFileName, const QString& strProgramFolder) {
-    const QString beside = QDir::fromNativeSeparators(strProgramFolder) + QLatin1Char('/') + strFileName;
+    const QString beside = gstrAppPath + strFileName;
     if (QFileInfo(beside).isFile()) return beside;
     // The relative path from the install's bin/ to its share/velvane/, from CMake.
     const QString shared =

@@ -4,11 +4,10 @@
 // installed (bin/ and share/ under one prefix).
 #include <QString>
 
-// The path of the shipped file strFileName: beside the program (in
-// strProgramFolder, the folder of the running binary) when it is there, else
-// the one in the share folder of the installation that strProgramFolder
-// belongs to when that exists, else the one beside the program, so a message
-// names the usual place. Never the settings folder: it holds the user's files.
+// The path of the shipped file strFileName: gstrAppPath + strFileName when it
+// is there, else the one in the share folder of the installation that
+// strProgramFolder (the folder of the running binary) belongs to when that
+// exists, else gstrAppPath + strFileName, so a message names the usual place.
 QString F_SharedFilePath(const QString& strFileName, const QString& strProgramFolder);
 // The same for the running program.
 QString F_SharedFilePath(const QString& strFileName);

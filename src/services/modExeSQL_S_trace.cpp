@@ -1,7 +1,7 @@
 #include "services/modExeSQL_S.h"
 
-#include "basics/modAppPaths.h"
 #include "basics/clsText.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modPathExists.h"
 #include "services/modSession.h"

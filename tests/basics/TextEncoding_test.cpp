@@ -47,11 +47,8 @@ TEST(TextEncoding, byte_lengths_count_in_the_encoding) {
         QString text;
         qsizetype cp932, utf8;
     } const cases[] = {
-        {QStringLiteral("abc"), 3, 3},
-        {QStringLiteral("ｶﾅ"), 2, 6},
-        {QStringLiteral("東京"), 4, 6},
-        {QStringLiteral("é"), 2, 2},
-        {QStringLiteral("𠮷"), 2, 4},
+        {QStringLiteral("abc"), 3, 3}, {QStringLiteral("ｶﾅ"), 2, 6}, {QStringLiteral("東京"), 4, 6},
+        {QStringLiteral("é"), 2, 2},   {QStringLiteral("𠮷"), 2, 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextEncoding(Kind::Cp932).F_ByteLength(c.text), c.cp932) << c.text.toStdString();
@@ -93,8 +90,8 @@ TEST(TextEncoding, a_file_not_valid_in_its_encoding_is_refused_naming_the_line) 
     } const cases[] = {
         {"utf8_without_mark_cp932_option", Kind::Cp932, QStringLiteral("h\r\n1,a\r\n2,한국어\r\n").toUtf8(),
          QStringLiteral("3行目にShift_JIS"), "UTF-8にして"},
-        {"cp932_file_utf8_option", Kind::Utf8, toCp932(QStringLiteral("h\r\n東京\r\n")),
-         QStringLiteral("2行目にUTF-8"), "CP932にして"},
+        {"cp932_file_utf8_option", Kind::Utf8, toCp932(QStringLiteral("h\r\n東京\r\n")), QStringLiteral("2行目にUTF-8"),
+         "CP932にして"},
         {"lone_lead_byte_at_end", Kind::Cp932, QByteArray("a\r\nb\r\n\x82", 7), QStringLiteral("3行目に"), nullptr},
         {"bad_trail_byte", Kind::Cp932, QByteArray("x\n\x82\x20y\n", 6), QStringLiteral("2行目に"), nullptr},
         {"unassigned_double_byte", Kind::Cp932, QByteArray("ok\r\n\x85\x40\r\n", 6), QStringLiteral("2行目に"),
@@ -110,8 +107,7 @@ TEST(TextEncoding, a_file_not_valid_in_its_encoding_is_refused_naming_the_line) 
         EXPECT_EQ(read.failure().number, 0) << c.name;
         EXPECT_TRUE(refusal.startsWith(c.start)) << c.name << ": " << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("として読めない文字があります。[続き]"))) << c.name;
-        if (c.hint)
-            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.hint))) << c.name << ": " << refusal.toStdString();
+        if (c.hint) EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.hint))) << c.name << ": " << refusal.toStdString();
     }
 }
 

@@ -89,10 +89,14 @@ TEST_F(SettingsFile, the_file_encoding_is_one_of_three_exact_words_else_code_pag
         const char* line;  // nullptr: no key at all
         TextEncoding::Kind kind;
     } const cases[] = {
-        {"CP932", TextEncoding::Kind::Cp932},     {"UTF-8", TextEncoding::Kind::Utf8},
-        {"UTF-8 (BOM)", TextEncoding::Kind::Utf8Bom}, {"  UTF-8  ", TextEncoding::Kind::Utf8},
-        {"utf-8", TextEncoding::Kind::Cp932},     {"UTF-8(BOM)", TextEncoding::Kind::Cp932},
-        {"", TextEncoding::Kind::Cp932},          {nullptr, TextEncoding::Kind::Cp932},
+        {"CP932", TextEncoding::Kind::Cp932},
+        {"UTF-8", TextEncoding::Kind::Utf8},
+        {"UTF-8 (BOM)", TextEncoding::Kind::Utf8Bom},
+        {"  UTF-8  ", TextEncoding::Kind::Utf8},
+        {"utf-8", TextEncoding::Kind::Cp932},
+        {"UTF-8(BOM)", TextEncoding::Kind::Cp932},
+        {"", TextEncoding::Kind::Cp932},
+        {nullptr, TextEncoding::Kind::Cp932},
     };
     gstrAppPath = dir.path() + u("/");
     gstrIniPath = ini;

@@ -30,11 +30,10 @@ struct Install {
 
 TEST(SharedFiles, a_file_beside_the_program_comes_first) {
     Install install;
-    Install::put(install.bin + QStringLiteral("/Help_S.txt"));
-    Install::put(install.share + QStringLiteral("/Help_S.txt"));
-    // A copy in the settings folder is the user's, not the program's.
     Install::put(install.appFolder.filePath(QStringLiteral("Help_S.txt")));
-    EXPECT_EQ(F_SharedFilePath(QStringLiteral("Help_S.txt"), install.bin), install.bin + QStringLiteral("/Help_S.txt"));
+    Install::put(install.share + QStringLiteral("/Help_S.txt"));
+    EXPECT_EQ(F_SharedFilePath(QStringLiteral("Help_S.txt"), install.bin),
+              install.appFolder.filePath(QStringLiteral("Help_S.txt")));
 }
 
 TEST(SharedFiles, an_installed_program_finds_its_file_in_share) {
@@ -49,5 +48,5 @@ TEST(SharedFiles, a_missing_file_is_named_beside_the_program) {
     // A folder of that name is not the file.
     QDir().mkpath(install.share + QStringLiteral("/Readme_S.txt"));
     EXPECT_EQ(F_SharedFilePath(QStringLiteral("Readme_S.txt"), install.bin),
-              install.bin + QStringLiteral("/Readme_S.txt"));
+              install.appFolder.filePath(QStringLiteral("Readme_S.txt")));
 }

@@ -191,7 +191,8 @@ TEST_F(TextWriters, the_design_document_quotes_every_text_and_doubles_quotes_ins
                        "\"3\",\"率\",\"decimal\",\"5\",\"2\",,\"×\",\"\",\"\",\"\"\r\n"
                        "\r\n"));
     const QString file = path(QStringLiteral("design.txt"));
-    EXPECT_FALSE(F_FinishTextFile(file, F_DesignDocument(false, u'\t') + QStringLiteral("\r\n\r\n"), TextEncoding()).has_value());
+    EXPECT_FALSE(F_FinishTextFile(file, F_DesignDocument(false, u'\t') + QStringLiteral("\r\n\r\n"), TextEncoding())
+                     .has_value());
     EXPECT_TRUE(textOf(file).endsWith(QStringLiteral("\"\"\r\n")));
     EXPECT_FALSE(textOf(file).endsWith(QStringLiteral("\r\n\r\n")));
 }

@@ -86,8 +86,10 @@ TEST_F(VelvaneExport, writes_text_files_in_the_encoding_asked_for_or_the_setting
         {"utf8", {QStringLiteral("--encoding"), QStringLiteral("utf8")}, {}, data.toUtf8()},
         {"utf8_bom", {QStringLiteral("--encoding"), QStringLiteral("utf8-bom")}, {}, mark + data.toUtf8()},
         {"settings_option", {}, "[Option]\r\nFILE_ENCODING=UTF-8 (BOM)\r\n", mark + data.toUtf8()},
-        {"option_over_settings", {QStringLiteral("--encoding"), QStringLiteral("cp932")},
-         "[Option]\r\nFILE_ENCODING=UTF-8\r\n", inCp932},
+        {"option_over_settings",
+         {QStringLiteral("--encoding"), QStringLiteral("cp932")},
+         "[Option]\r\nFILE_ENCODING=UTF-8\r\n",
+         inCp932},
     };
     for (const Case& c : cases) {
         const QString out = path(QStringLiteral("enc_%1.csv").arg(QLatin1String(c.name)));
@@ -100,10 +102,10 @@ TEST_F(VelvaneExport, writes_text_files_in_the_encoding_asked_for_or_the_setting
         EXPECT_EQ(bytesOf(out), c.bytes) << c.name;
     }
     const QString create = path(QStringLiteral("enc_create.sql"));
-    const Run r = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
-                       QStringLiteral("create"), QStringLiteral("--format"), QStringLiteral("sql"),
-                       QStringLiteral("--out"), create, QStringLiteral("--encoding"), QStringLiteral("utf8-bom"),
-                       QStringLiteral("dbo.文字見本")});
+    const Run r =
+        run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"), QStringLiteral("create"),
+             QStringLiteral("--format"), QStringLiteral("sql"), QStringLiteral("--out"), create,
+             QStringLiteral("--encoding"), QStringLiteral("utf8-bom"), QStringLiteral("dbo.文字見本")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(bytesOf(create).startsWith(mark + QStringLiteral("CREATE TABLE [dbo].[文字見本]").toUtf8()));
     const Run bad = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),

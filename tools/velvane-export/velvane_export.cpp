@@ -157,7 +157,7 @@ struct Arguments {
     int listKind = -1;  // a --kind, or -1 for the objects named
     QString owner;      // with --kind
     QStringList objects;
-    QList<int> kinds;  // the batch kind of each object
+    QList<int> kinds;                      // the batch kind of each object
     std::optional<TextEncoding> encoding;  // --encoding; else the settings' option
 };
 
@@ -390,10 +390,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     Arguments a;
-    for (const auto& step :
-         {std::function<int()>([&] { return checkArguments(p, a); }),
-          std::function<int()>([&] { return connectProfile(p, a); }), std::function<int()>([&] { return findObjects(a); }),
-          std::function<int()>([&] { return refuseSharedNames(a); })})
+    for (const auto& step : {std::function<int()>([&] { return checkArguments(p, a); }),
+                             std::function<int()>([&] { return connectProfile(p, a); }),
+                             std::function<int()>([&] { return findObjects(a); }),
+                             std::function<int()>([&] { return refuseSharedNames(a); })})
         if (const int code = step(); code != kGoOn) return code;
     if (a.content == QLatin1String("design") || a.create) return writeByBatch(a);
     return writeRows(a);

@@ -1,7 +1,7 @@
 #include "output/screens/frmOutputA.h"
 
-#include "basics/modAppPaths.h"
 #include "basics/clsText.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
@@ -241,8 +241,8 @@ void frmOutputA::runOutput() {
             if (m_intFileType == 2)
                 failure = F_WriteExcelDesign(path, m_strTable, header, border);
             else
-                failure = F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'),
-                                           gFileEncoding);
+                failure =
+                    F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'), gFileEncoding);
         } else {
             const QString text = gblnIsTable ? F_CreateTableSQL(m_strTable) : F_CreateViewSQL(m_strTable);
             failure = F_FinishTextFile(path, text, gFileEncoding);

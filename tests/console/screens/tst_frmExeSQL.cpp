@@ -219,9 +219,15 @@ private slots:
             {"cp932", Kind::Cp932, toCp932(QStringLiteral("SELECT 1 -- 東京")), QStringLiteral("SELECT 1 -- 東京"), {}},
             {"marked_utf8_under_cp932", Kind::Cp932, mark + sql.toUtf8(), sql, {}},
             {"utf8", Kind::Utf8, sql.toUtf8(), sql, {}},
-            {"utf8_under_cp932", Kind::Cp932, (QStringLiteral("SELECT 1\r\n") + sql).toUtf8(), {},
+            {"utf8_under_cp932",
+             Kind::Cp932,
+             (QStringLiteral("SELECT 1\r\n") + sql).toUtf8(),
+             {},
              QStringLiteral("2行目にShift_JIS(コードページ932)として読めない文字があります。ファイルは開きません。")},
-            {"cp932_under_utf8", Kind::Utf8Bom, toCp932(QStringLiteral("SELECT 1\r\n-- 東京")), {},
+            {"cp932_under_utf8",
+             Kind::Utf8Bom,
+             toCp932(QStringLiteral("SELECT 1\r\n-- 東京")),
+             {},
              QStringLiteral("2行目にUTF-8として読めない文字があります。ファイルは開きません。")},
         };
         for (const Case& c : cases) {

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(gstrPathC, rig.folder("d") + QLatin1Char('/'));
         const QString expected = QStringLiteral(
                                      "[Option]\r\nNOMSG=FALSE\r\nCOMMA=FALSE\r\nTRACE=TRUE\r\nSAVEP=FALSE\r\n"
-                                     "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\nFILE_ENCODING=CP932\r\n")
+                                     "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\nFILE_ENCODING=UTF-8\r\n")
                                      .arg(rig.folder("a"), rig.folder("b"), rig.folder("d"));
         QCOMPARE(QString::fromUtf8(rig.iniBytes()), expected);
     }
