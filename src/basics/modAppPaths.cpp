@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+QString gstrStatePath;
+QString gstrOutputPath;
+
 namespace {
 
 QString withSlash(const QString& strFolder) {

@@ -9,6 +9,11 @@
 // come from beside the program or share/velvane/ (modSharedFiles.h).
 #include <QString>
 
+// Beside gstrAppPath (modCommon.h), the settings folder: the folder of traces
+// and WHERE files, and the default output folder; each ends in "/".
+extern QString gstrStatePath;
+extern QString gstrOutputPath;
+
 enum class AppFolderRule {
     ProgramFolder,  // beside the program
     VelvaneHome,    // VELVANE_HOME

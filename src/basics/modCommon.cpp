@@ -3,8 +3,6 @@
 QString gstrTitle;
 QString gstrDBKind = QStringLiteral("S");
 QString gstrAppPath;
-QString gstrStatePath;
-QString gstrOutputPath;
 QString gstrIniPath;
 QString gstrDicPath;
 QString gstrHistoryPath;
@@ -22,5 +20,4 @@ QString gstrPathA;
 QString gstrPathB;
 QString gstrPathC;
 QString gstrPathD;
-TextEncoding gFileEncoding;
 bool gblnRunning = false;

@@ -1,15 +1,11 @@
 #pragma once
 // Session globals shared by every screen. They live for the whole run; a new
 // login replaces the login-time values, a logout releases only the session connection.
-#include "basics/TextEncoding.h"
-
 #include <QString>
 
 extern QString gstrTitle;
 extern QString gstrDBKind;
-extern QString gstrAppPath;     // settings folder (the program folder unless installed), ending in "/"
-extern QString gstrStatePath;   // traces and WHERE files (modAppPaths.h)
-extern QString gstrOutputPath;  // default output folder
+extern QString gstrAppPath;  // program folder, always ending in "/"
 extern QString gstrIniPath;
 extern QString gstrDicPath;
 extern QString gstrHistoryPath;
@@ -27,7 +23,6 @@ extern QString gstrPathA;
 extern QString gstrPathB;
 extern QString gstrPathC;
 extern QString gstrPathD;
-extern TextEncoding gFileEncoding;  // of the files written for and read from the user
 extern bool gblnRunning;
 
 inline const QString kProductTitle = QStringLiteral("Velvane for SQL Server(MSDE)");

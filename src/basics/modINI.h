@@ -4,7 +4,6 @@
 #include <QString>
 
 inline const QString kIniSectionOption = QStringLiteral("Option");
-inline const QString kIniKeyFileEncoding = QStringLiteral("FILE_ENCODING");
 inline const QString kIniSectionPosition = QStringLiteral("Position");
 
 // The connection profiles live in [DataBase_0] to [DataBase_29].

@@ -5,6 +5,8 @@
 #include "basics/modINI.h"
 #include "basics/modPathExists.h"
 
+TextEncoding gFileEncoding;
+
 namespace {
 
 QString loadOptionFolder(const QString& key, const QString& strDefault) {

@@ -1,6 +1,7 @@
 #include "basics/modINI.h"
 
 #include "basics/Cp932.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI_Option.h"
 

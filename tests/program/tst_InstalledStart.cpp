@@ -4,6 +4,7 @@
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "connection/screens/frmLogin.h"
 #include "modRegisterScreens.h"
 #include "services/modStartUp.h"

@@ -4,6 +4,7 @@
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_SqlText.h"

@@ -3,6 +3,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "browser/modObjectOps.h"
 #include "controls/DialogSeam.h"

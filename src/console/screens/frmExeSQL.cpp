@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "console/modExeSQL.h"
 #include "console/modExeSQL_Run.h"
 #include "console/modHistory.h"

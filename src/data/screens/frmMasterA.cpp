@@ -3,6 +3,7 @@
 #include "basics/clsString.h"
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"

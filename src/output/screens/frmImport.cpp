@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "controls/DialogSeam.h"

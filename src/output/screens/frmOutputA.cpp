@@ -3,6 +3,7 @@
 #include "basics/clsText.h"
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"

@@ -2,6 +2,7 @@
 
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"

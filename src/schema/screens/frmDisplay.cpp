@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 #include "schema/modOutPut.h"

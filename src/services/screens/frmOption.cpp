@@ -3,6 +3,7 @@
 #include "basics/clsString.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFolder.h"
 

@@ -1,5 +1,6 @@
 #include "basics/Cp932.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "connection/AdoConnection.h"
 #include "console/modHistory.h"
 #include "console/screens/ConsoleScreens.h"
