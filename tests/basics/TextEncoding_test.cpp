@@ -107,7 +107,9 @@ TEST(TextEncoding, a_file_not_valid_in_its_encoding_is_refused_naming_the_line) 
         EXPECT_EQ(read.failure().number, 0) << c.name;
         EXPECT_TRUE(refusal.startsWith(c.start)) << c.name << ": " << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("として読めない文字があります。[続き]"))) << c.name;
-        if (c.hint) EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.hint))) << c.name << ": " << refusal.toStdString();
+        if (c.hint) {
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.hint))) << c.name << ": " << refusal.toStdString();
+        }
     }
 }
 
