@@ -86,22 +86,19 @@ QByteArray TextEncoding::F_Encode(const QString& strText) const {
 }
 
 qsizetype TextEncoding::F_ByteLength(QStringView strText) const {
+    // Called for every line the row writers add: one pass, nothing allocated.
+    const bool cp932 = m_kind == Kind::Cp932;
     qsizetype bytes = 0;
-    if (m_kind == Kind::Cp932) {
-        for (char32_t ch : strText.toUcs4()) bytes += cp932CharWidth(ch);
-        return bytes;
-    }
     for (qsizetype i = 0; i < strText.size(); ++i) {
         const char16_t ch = strText[i].unicode();
-        if (ch < 0x80)
-            bytes += 1;
-        else if (ch < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(ch) && i + 1 < strText.size() && strText[i + 1].isLowSurrogate()) {
-            bytes += 4;
+        if (QChar::isHighSurrogate(ch) && i + 1 < strText.size() && strText[i + 1].isLowSurrogate()) {
+            bytes += cp932 ? 2 : 4;
             ++i;
-        } else
-            bytes += 3;
+        } else if (cp932) {
+            bytes += cp932CharWidth(ch);
+        } else {
+            bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+        }
     }
     return bytes;
 }
