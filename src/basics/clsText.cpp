@@ -17,14 +17,17 @@ QString clsText::F_FailureText(const Failure& failure) {
     return failure.number == 0 ? failure.description : failure.text();
 }
 
-MaybeFailure clsText::F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf) const {
-    if (isReadOnly(QFileInfo(strTxtPath))) return Failure{0, QStringLiteral("読取専用ファイルです。")};
+MaybeFailure clsText::F_WriteText(const QString& strTxtPath, const QString& strText, int intMode, bool bCrLf,
+                                  TextEncoding encoding) const {
+    const QFileInfo info(strTxtPath);
+    if (isReadOnly(info)) return Failure{0, QStringLiteral("読取専用ファイルです。")};
+    const bool fromStart = intMode == 0 || !info.exists() || info.size() == 0;
 
     QFile file(strTxtPath);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | (intMode != 0 ? QIODevice::Append : QIODevice::Truncate);
     if (!file.open(mode)) return F_FileFailure(file);
 
-    QByteArray bytes = toCp932(strText);
+    QByteArray bytes = (fromStart ? encoding.F_FileStart() : QByteArray()) + encoding.F_Encode(strText);
     if (bCrLf) bytes += "\r\n";
     if (file.write(bytes) != bytes.size() || !file.flush()) return F_FileFailure(file);
     file.close();
@@ -32,16 +35,31 @@ MaybeFailure clsText::F_WriteText(const QString& strTxtPath, const QString& strT
     return std::nullopt;
 }
 
-Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK) const {
+namespace {
+Outcome<QByteArray> readBytes(const QString& strTxtPath, bool blnOverOK) {
     const QFileInfo info(strTxtPath);
     if (strTxtPath.isEmpty() || !info.exists() || info.isDir())
         return Failure{0, strTxtPath + QStringLiteral("が見つかりません")};
-    if (!blnOverOK && info.size() > kMaxLimitedSize)
+    if (!blnOverOK && info.size() > clsText::kMaxLimitedSize)
         return Failure{0, QStringLiteral("ファイルサイズが大きすぎます\r\n")};
 
     QFile file(strTxtPath);
     if (!file.open(QIODevice::ReadOnly)) return F_FileFailure(file);
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return F_FileFailure(file);
-    return fromCp932(bytes);
+    return bytes;
+}
+}  // namespace
+
+Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK) const {
+    const Outcome<QByteArray> read = readBytes(strTxtPath, blnOverOK);
+    if (!read) return read.failure();
+    return fromCp932(read.value());
+}
+
+Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK, TextEncoding encoding,
+                                     const QString& strConsequence) const {
+    const Outcome<QByteArray> read = readBytes(strTxtPath, blnOverOK);
+    if (!read) return read.failure();
+    return encoding.F_Decode(read.value(), strConsequence);
 }

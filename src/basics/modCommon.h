@@ -5,7 +5,7 @@
 
 extern QString gstrTitle;
 extern QString gstrDBKind;
-extern QString gstrAppPath;  // program folder, always ending in "/"
+extern QString gstrAppPath;  // the settings folder (modAppPaths.h: the program folder unless installed), ending in "/"
 extern QString gstrIniPath;
 extern QString gstrDicPath;
 extern QString gstrHistoryPath;

@@ -253,7 +253,7 @@ private:
                        {[&] { return m_tables.F_Load(index); }, [&] { return m_sources.F_Text(index); }}, blnUnread);
         if (blnUnread) return std::nullopt;
         if (m_r.blnSepFile && !piece.isEmpty())  // nothing for a heap, not even an empty file
-            return F_FinishTextFile(file, piece);
+            return F_FinishTextFile(file, piece, m_r.encoding);
         m_text += piece;
         return std::nullopt;
     }
@@ -268,7 +268,7 @@ private:
             failure = m_book.F_Finish();
         } else {
             if (m_r.intContent == CreateSql) m_text.replace(QStringLiteral("\r\n;"), QStringLiteral(";\r\n"));
-            failure = F_FinishTextFile(m_r.strPath, m_text);
+            failure = F_FinishTextFile(m_r.strPath, m_text, m_r.encoding);
         }
         if (failure) fail(m_r.strPath, std::move(failure));
     }

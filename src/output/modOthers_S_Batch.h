@@ -1,6 +1,7 @@
 #pragma once
 // The batch output: design documents, all data or CREATE statements of many
 // objects of one kind, one file per object in a folder or one file for all.
+#include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
 #include "output/modOthers_S_Run.h"
 
@@ -22,6 +23,7 @@ struct BatchRequest {
     QList<int> lstKinds;                  // the kind of each item where they differ; empty: intKind
     std::function<bool()> F_Continue;     // asked before every object
     std::function<void(int)> S_Progress;  // whole percent of objects done
+    TextEncoding encoding;                // of the text files
 };
 
 struct BatchResult {

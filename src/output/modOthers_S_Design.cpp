@@ -57,10 +57,10 @@ QString F_DesignDocument(bool blnHeader, QChar chrSep) {
     return text + QStringLiteral("\r\n");
 }
 
-MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText) {
+MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText, TextEncoding encoding) {
     QString text = strText;
     while (text.endsWith(QStringLiteral("\r\n\r\n"))) text.chop(2);
-    return clsText().F_WriteText(strPath, text, 0, false);
+    return clsText().F_WriteText(strPath, text, 0, false, encoding);
 }
 
 OutputWhere F_SplitOutputWhere(const QString& strWhere) {

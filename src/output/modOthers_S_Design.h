@@ -2,6 +2,7 @@
 // The design document (テーブル設計書) of the loaded table model as CSV or
 // TXT text, the text file finisher, and the query the data and INSERT
 // output run for a table and the WHERE text of the output screen.
+#include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
 
 #include <QChar>
@@ -17,10 +18,10 @@ QStringList F_DesignCells(int intIndex);
 // Values are quoted with double quotes inside them doubled.
 QString F_DesignDocument(bool blnHeader, QChar chrSep);
 
-// Drops trailing empty lines down to one line end and writes the text,
-// replacing the file. The text file writer's failure (clsText), shown with
-// clsText::F_FailureText.
-MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText);
+// Drops trailing empty lines down to one line end and writes the text in the
+// encoding, replacing the file. The text file writer's failure (clsText),
+// shown with clsText::F_FailureText.
+MaybeFailure F_FinishTextFile(const QString& strPath, const QString& strText, TextEncoding encoding);
 
 // The WHERE text in one line (its lines, at any line end, trimmed and joined
 // by a space), split at its ORDER BY.

@@ -1,6 +1,7 @@
 #pragma once
 // What every row-by-row writer is handed and what it hands back. Writers
 // show nothing: the caller reports the outcome (modOthers_S_Report.h).
+#include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
 
 #include <QString>
@@ -18,7 +19,8 @@ struct OutputRun {
     // A query without rows still writes the file, with the heading alone
     // (the result says NoData all the same).
     bool blnEmptyFile = false;
-    QString strConnect;  // "" means gstrConnect
+    QString strConnect;     // "" means gstrConnect
+    TextEncoding encoding;  // of the text files; the workbooks have their own
 };
 
 enum class OutputEnd {

@@ -36,28 +36,33 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
         std::vector<typColumn> cols;
         for (int i = 0; i < rs.FieldCount(); ++i) cols.push_back(F_FieldColumn(rs.FieldInfo(i)));
 
-        if (MaybeFailure failure = file.F_Open(strPath, run.blnAppend)) {
+        if (MaybeFailure failure = file.F_Open(strPath, run.blnAppend, run.encoding)) {
             result.end = OutputEnd::WriteFailed;
             result.failure = std::move(failure);
             return result;
         }
         QString buffer = header ? header(cols) : QString();
-        buffer.reserve(kOutputBufferChars + 4096);
+        buffer.reserve(kOutputPieceBytes + 4096);
+        qsizetype bufferBytes = run.encoding.F_ByteLength(buffer);
         qint64 k = 0;
         for (bool more = anyRow; more; more = rs.Next()) {
             if (run.F_Continue && !run.F_Continue()) {
                 result.end = OutputEnd::Stopped;
                 break;
             }
+            const qsizetype lineStart = buffer.size();
             line(rs, cols, buffer);
+            // Counted line by line: a whole count per row would cost the buffer's length each time.
+            bufferBytes += run.encoding.F_ByteLength(QStringView(buffer).mid(lineStart));
             ++result.lngRows;
-            if (buffer.size() > kOutputBufferChars) {
+            if (bufferBytes > kOutputPieceBytes) {
                 if (MaybeFailure failure = file.F_Write(buffer)) {
                     result.end = OutputEnd::WriteFailed;
                     result.failure = std::move(failure);
                     return result;
                 }
                 buffer.resize(0);  // keeps its room for the next lines
+                bufferBytes = 0;
             }
             if (run.S_Progress && run.lngTotal > 0) run.S_Progress(F_RowPercent(k, run.lngTotal));
             ++k;

@@ -1,6 +1,7 @@
 #include "services/modExeSQL_S.h"
 
 #include "basics/clsText.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modPathExists.h"
 #include "services/modSession.h"
@@ -65,7 +66,7 @@ void S_SetTraceFailureHandler(std::function<void(const Failure&)> handler) {
 }
 
 MaybeFailure S_AppendTraceRecord(const QString& strRecord, const QDateTime& when) {
-    const QString base = folderExists(gstrPathC) ? gstrPathC : gstrAppPath;
+    const QString base = folderExists(gstrPathC) ? gstrPathC : F_StateFolder();
     if (!folderExists(base))
         return Failure{0, QStringLiteral("Trace ファイル出力先フォルダ[") + base +
                               QStringLiteral("]が見つかりません。") + kCrLf +

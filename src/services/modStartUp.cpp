@@ -27,7 +27,7 @@ bool runRemainingSteps(const StartUpSettings& settings) {
     try {
         gstrAdoVersion = settings.probeDataAccess ? settings.probeDataAccess() : QString();
         createSharedHelpers();
-        S_SetAppPaths(settings.programFolder);
+        S_SetAppPaths(F_ChooseAppFolders(settings.programFolder, settings.environment));
         gstrTitle = kProductTitle;
         gstrDBKind = QStringLiteral("S");
         gstrDefaultOwner.clear();
@@ -42,6 +42,7 @@ bool runRemainingSteps(const StartUpSettings& settings) {
 StartUpSettings F_DefaultStartUpSettings() {
     StartUpSettings settings;
     settings.programFolder = QCoreApplication::applicationDirPath();
+    settings.environment = F_ProcessEnvironment();
     settings.lockFolder = F_DefaultLockFolder();
     settings.probeDataAccess = [] { return AdoConnection::Version(); };
     return settings;

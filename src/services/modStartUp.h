@@ -1,5 +1,7 @@
 #pragma once
 // The program's start-up (the login screen's load step) and its end.
+#include "basics/modAppPaths.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,6 +17,9 @@ QString F_StartUpMessage(StartUpResult result);
 
 struct StartUpSettings {
     QString programFolder;
+    // Where the files go besides the program folder (modAppPaths.h); empty
+    // in tests, which keeps a writable program folder's rule.
+    AppEnvironment environment;
     QString lockFolder;
     // Returns the data-access version text; throws when the library is missing.
     std::function<QString()> probeDataAccess;
@@ -25,7 +30,8 @@ struct StartUpSettings {
     std::function<bool()> placeLoginScreen;
 };
 
-// The program folder, the per-user lock folder and the ODBC probe.
+// The program folder, this process's environment, the per-user lock folder
+// and the ODBC probe.
 StartUpSettings F_DefaultStartUpSettings();
 
 // Runs the start-up in order: single instance, data-access probe (sets

@@ -1,6 +1,7 @@
 #include "basics/modINI.h"
 
 #include "basics/Cp932.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI_Option.h"
 
@@ -82,6 +83,50 @@ TEST_F(SettingsFile, option_folders_that_no_longer_exist_fall_back_to_the_progra
     EXPECT_EQ(gstrPathB, gstrAppPath);  // key missing
     EXPECT_EQ(gstrPathC, gstrAppPath);  // folder removed since it was set
     EXPECT_EQ(gstrPathD, gstrAppPath);  // empty
+}
+
+TEST_F(SettingsFile, the_file_encoding_is_one_of_three_exact_words_else_code_page_932) {
+    struct Case {
+        const char* line;  // nullptr: no key at all
+        TextEncoding::Kind kind;
+    } const cases[] = {
+        {"CP932", TextEncoding::Kind::Cp932},
+        {"UTF-8", TextEncoding::Kind::Utf8},
+        {"UTF-8 (BOM)", TextEncoding::Kind::Utf8Bom},
+        {"  UTF-8  ", TextEncoding::Kind::Utf8},
+        {"utf-8", TextEncoding::Kind::Cp932},
+        {"UTF-8(BOM)", TextEncoding::Kind::Cp932},
+        {"", TextEncoding::Kind::Cp932},
+        {nullptr, TextEncoding::Kind::Cp932},
+    };
+    gstrAppPath = dir.path() + u("/");
+    gstrIniPath = ini;
+    for (const Case& c : cases) {
+        put(c.line ? QByteArray("[Option]\r\nFILE_ENCODING=") + c.line + "\r\n" : QByteArray("[Option]\r\n"));
+        gFileEncoding = TextEncoding(TextEncoding::Kind::Utf8Bom);
+        S_LoadOption();
+        EXPECT_EQ(gFileEncoding.kind(), c.kind) << (c.line ? c.line : "(missing)");
+    }
+    gFileEncoding = TextEncoding();
+}
+
+TEST_F(SettingsFile, option_folders_default_to_the_output_and_state_folders_when_apart) {
+    QTemporaryDir state;
+    QTemporaryDir output;
+    put("[Option]\r\n");
+    gstrAppPath = dir.path() + u("/");
+    gstrIniPath = ini;
+    gstrStatePath = state.path() + u("/");
+    gstrOutputPath = output.path() + u("/");
+
+    S_LoadOption();
+
+    EXPECT_EQ(gstrPathA, gstrOutputPath);
+    EXPECT_EQ(gstrPathB, gstrOutputPath);
+    EXPECT_EQ(gstrPathC, gstrStatePath);
+    EXPECT_EQ(gstrPathD, gstrStatePath);
+    gstrStatePath.clear();
+    gstrOutputPath.clear();
 }
 
 TEST_F(SettingsFile, values_are_trimmed_and_names_match_without_regard_to_case) {

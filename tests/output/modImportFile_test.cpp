@@ -53,8 +53,23 @@ TEST(ImportFile, refuses_bytes_that_are_not_code_page_932_naming_the_line) {
     }
 }
 
+TEST(ImportFile, the_utf8_options_read_a_file_without_the_mark_as_utf8) {
+    const QString text = QStringLiteral("番号,名前\r\n1,한국어 ①\r\n");
+    for (const TextEncoding::Kind kind : {TextEncoding::Kind::Utf8, TextEncoding::Kind::Utf8Bom}) {
+        const Outcome<QString> read = F_DecodeImportBytes(text.toUtf8(), TextEncoding(kind));
+        ASSERT_TRUE(read.ok()) << int(kind);
+        EXPECT_EQ(read.value(), text);
+        const Outcome<QString> refused =
+            F_DecodeImportBytes(toCp932(QStringLiteral("番号\r\n東京\r\n")), TextEncoding(kind));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.failure().description.startsWith(
+            QStringLiteral("1行目にUTF-8として読めない文字があります。インポートは行いません。")))
+            << refused.failure().description.toStdString();
+    }
+}
+
 TEST(ImportFile, a_missing_file_is_named) {
-    const Outcome<QString> read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"));
+    const Outcome<QString> read = F_ReadImportFile(QStringLiteral("/nonexistent/x.csv"), TextEncoding());
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.failure().number, 0);
     EXPECT_EQ(read.failure().description, QStringLiteral("/nonexistent/x.csvが見つかりません"));

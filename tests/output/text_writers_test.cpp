@@ -157,7 +157,7 @@ TEST_F(TextWriters, a_read_only_file_is_refused_and_kept) {
     EXPECT_EQ(r.failure->description, QStringLiteral("読取専用ファイルです。"));
     EXPECT_EQ(F_OutputResultText(r), QStringLiteral("読取専用ファイルです。"));
     EXPECT_EQ(bytesOf(file), QByteArray("old"));
-    const MaybeFailure finished = F_FinishTextFile(file, QStringLiteral("x"));
+    const MaybeFailure finished = F_FinishTextFile(file, QStringLiteral("x"), TextEncoding());
     ASSERT_TRUE(finished.has_value());
     EXPECT_EQ(clsText::F_FailureText(*finished), QStringLiteral("読取専用ファイルです。"));
     EXPECT_EQ(bytesOf(file), QByteArray("old"));
@@ -191,7 +191,8 @@ TEST_F(TextWriters, the_design_document_quotes_every_text_and_doubles_quotes_ins
                        "\"3\",\"率\",\"decimal\",\"5\",\"2\",,\"×\",\"\",\"\",\"\"\r\n"
                        "\r\n"));
     const QString file = path(QStringLiteral("design.txt"));
-    EXPECT_FALSE(F_FinishTextFile(file, F_DesignDocument(false, u'\t') + QStringLiteral("\r\n\r\n")).has_value());
+    EXPECT_FALSE(F_FinishTextFile(file, F_DesignDocument(false, u'\t') + QStringLiteral("\r\n\r\n"), TextEncoding())
+                     .has_value());
     EXPECT_TRUE(textOf(file).endsWith(QStringLiteral("\"\"\r\n")));
     EXPECT_FALSE(textOf(file).endsWith(QStringLiteral("\r\n\r\n")));
 }

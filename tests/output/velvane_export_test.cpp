@@ -9,21 +9,25 @@ protected:
     // Beside the demo database: a table without rows, and a second 型見本 under another owner.
     static void SetUpTestSuite() {
         startOutputServer({QStringLiteral("CREATE TABLE dbo.空表 (A int NULL, [B,\"C\"] varchar(5) NULL)"),
-                           QStringLiteral("CREATE TABLE sales.型見本 (X int NULL)")});
+                           QStringLiteral("CREATE TABLE sales.型見本 (X int NULL)"),
+                           // 한 and 𠮷 are not in code page 932.
+                           QStringLiteral("CREATE TABLE dbo.文字見本 (名前 nvarchar(10) NULL)"),
+                           QStringLiteral("INSERT INTO dbo.文字見本 VALUES (N'東京한𠮷')")});
     }
 
     struct Run {
         int code = -1;
         QString err;
     };
-    Run run(const QStringList& args, const QString& password = QString()) {
+    Run run(const QStringList& args, const QString& password = QString(), const QByteArray& options = {}) {
         const QString ini = path(QStringLiteral("VLVN_S.ini"));
         QFile f(ini);
         if (f.open(QIODevice::WriteOnly))
             f.write(QStringLiteral("[DataBase_0]\r\nName=demo\r\nServer=127.0.0.1,%1\r\nDB=demo\r\nUser=sa\r\nPass=\r\n"
                                    "LoginMode=1\r\n")
                         .arg(server_->port())
-                        .toLatin1());
+                        .toLatin1() +
+                    options);
         f.close();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,6 +69,52 @@ TEST_F(VelvaneExport, writes_every_content_and_format_the_screens_write) {
              QStringLiteral("--kind"), QStringLiteral("table"), QStringLiteral("--owner"), QStringLiteral("sales")});
     EXPECT_EQ(many.code, 0) << many.err.toStdString();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("sales.見積.txt"))));
+}
+
+TEST_F(VelvaneExport, writes_text_files_in_the_encoding_asked_for_or_the_settings_option) {
+    const QByteArray mark("\xEF\xBB\xBF", 3);
+    const QString data = QStringLiteral("\"東京한𠮷\"\r\n");
+    const QByteArray inCp932 = toCp932(QStringLiteral("\"東京??\"\r\n"));
+    struct Case {
+        const char* name;
+        QStringList encoding;  // the option, or none
+        QByteArray options;    // the settings file's [Option]
+        QByteArray bytes;
+    } const cases[] = {
+        {"default", {}, {}, inCp932},
+        {"cp932", {QStringLiteral("--encoding"), QStringLiteral("cp932")}, {}, inCp932},
+        {"utf8", {QStringLiteral("--encoding"), QStringLiteral("utf8")}, {}, data.toUtf8()},
+        {"utf8_bom", {QStringLiteral("--encoding"), QStringLiteral("utf8-bom")}, {}, mark + data.toUtf8()},
+        {"settings_option", {}, "[Option]\r\nFILE_ENCODING=UTF-8 (BOM)\r\n", mark + data.toUtf8()},
+        {"option_over_settings",
+         {QStringLiteral("--encoding"), QStringLiteral("cp932")},
+         "[Option]\r\nFILE_ENCODING=UTF-8\r\n",
+         inCp932},
+    };
+    for (const Case& c : cases) {
+        const QString out = path(QStringLiteral("enc_%1.csv").arg(QLatin1String(c.name)));
+        const Run r = run(QStringList{QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
+                                      QStringLiteral("data"), QStringLiteral("--format"), QStringLiteral("csv"),
+                                      QStringLiteral("--out"), out, QStringLiteral("dbo.文字見本")} +
+                              c.encoding,
+                          QString(), c.options);
+        EXPECT_EQ(r.code, 0) << c.name << " " << r.err.toStdString();
+        EXPECT_EQ(bytesOf(out), c.bytes) << c.name;
+    }
+    const QString create = path(QStringLiteral("enc_create.sql"));
+    const Run r =
+        run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"), QStringLiteral("create"),
+             QStringLiteral("--format"), QStringLiteral("sql"), QStringLiteral("--out"), create,
+             QStringLiteral("--encoding"), QStringLiteral("utf8-bom"), QStringLiteral("dbo.文字見本")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(bytesOf(create).startsWith(mark + QStringLiteral("CREATE TABLE [dbo].[文字見本]").toUtf8()));
+    const Run bad = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
+                         QStringLiteral("data"), QStringLiteral("--format"), QStringLiteral("csv"),
+                         QStringLiteral("--out"), path(QStringLiteral("bad.csv")), QStringLiteral("--encoding"),
+                         QStringLiteral("sjis"), QStringLiteral("dbo.文字見本")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--encoding sjis"))) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.csv"))));
 }
 
 TEST_F(VelvaneExport, fails_with_a_clear_message_and_status) {

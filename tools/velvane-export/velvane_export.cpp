@@ -4,6 +4,7 @@
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S.h"
 #include "catalogue/modDBInfo_S_SqlText.h"
@@ -56,13 +57,17 @@ const char* kHelp =
     "Writes tables and views of a saved connection profile to files.\n\n"
     "  velvane-export [--settings FILE] --profile N|NAME --content design|data|insert|create\n"
     "                 --format csv|txt|xlsx|sql [--header] [--border] [--no-owner]\n"
-    "                 (--out FILE | --out-dir DIR) [--where TEXT] [--kind KIND --owner OWNER | OBJECT...]\n\n"
+    "                 (--out FILE | --out-dir DIR) [--where TEXT] [--encoding cp932|utf8|utf8-bom]\n"
+    "                 [--kind KIND --owner OWNER | OBJECT...]\n\n"
     "Contents and formats: design csv|txt|xlsx, data csv|txt|xlsx, insert sql, create sql.\n"
     "OBJECT is owner.name (a bare name belongs to the login's default owner): a table or view, or\n"
     "for create also a procedure, function or trigger. --kind table|view with --owner NAME (or *)\n"
     "takes every object of that kind instead; for create also --kind index|procedure|function|trigger.\n"
     "--out writes every object to one file; --out-dir writes one file per object, named owner.name\n"
     "and the extension (--no-owner: name alone, refused when two objects share a name).\n"
+    "--encoding: the text files' encoding, code page 932, UTF-8, or UTF-8 with a byte order mark\n"
+    "(default: the option FILE_ENCODING of the settings, else cp932); workbooks are not affected.\n"
+    "The settings are VLVN_S.ini of the folder the program keeps its files in (see the README).\n"
     "An object without rows gives a file with the heading alone (when asked) and \"0 rows\" here.\n"
     "The password comes from the secret store, or from VELVANE_PASSWORD when it is set.\n"
     "Exit status: 0 written, 1 wrong arguments, 2 profile, 3 login, 4 object, 5 writing,\n"
@@ -153,7 +158,8 @@ struct Arguments {
     int listKind = -1;  // a --kind, or -1 for the objects named
     QString owner;      // with --kind
     QStringList objects;
-    QList<int> kinds;  // the batch kind of each object
+    QList<int> kinds;                      // the batch kind of each object
+    std::optional<TextEncoding> encoding;  // --encoding; else the settings' option
 };
 
 // The result of a step that lets the run go on.
@@ -172,6 +178,7 @@ void addOptions(QCommandLineParser& p) {
                   {QStringLiteral("where"), QString(), QStringLiteral("TEXT")},
                   {QStringLiteral("kind"), QString(), QStringLiteral("KIND")},
                   {QStringLiteral("owner"), QString(), QStringLiteral("OWNER")},
+                  {QStringLiteral("encoding"), QString(), QStringLiteral("ENCODING")},
                   {QStringLiteral("help"), QString()}});
 }
 
@@ -205,6 +212,13 @@ int checkArguments(const QCommandLineParser& p, Arguments& a) {
     if (!a.out.isEmpty() && QFileInfo(a.out).isDir()) return fail(a.out + QStringLiteral("はフォルダです。"), 5);
     if (!a.out.isEmpty() && !QFileInfo(a.out).absoluteDir().exists())
         return fail(QStringLiteral("フォルダ[%1]が存在しません。").arg(QFileInfo(a.out).absolutePath()), 5);
+    if (p.isSet(QStringLiteral("encoding"))) {
+        a.encoding = TextEncoding::F_FromWord(p.value(QStringLiteral("encoding")));
+        if (!a.encoding)
+            return fail(QStringLiteral("--encoding %1 は使えません。cp932, utf8, utf8-bom のどれかを指定して下さい。")
+                            .arg(p.value(QStringLiteral("encoding"))),
+                        1);
+    }
     a.where = p.value(QStringLiteral("where"));
     a.header = p.isSet(QStringLiteral("header"));
     a.border = p.isSet(QStringLiteral("border"));
@@ -214,10 +228,15 @@ int checkArguments(const QCommandLineParser& p, Arguments& a) {
     return kGoOn;
 }
 
-// The profile's connection, with its password from the secret store or VELVANE_PASSWORD.
-int connectProfile(const QCommandLineParser& p) {
-    S_SetAppPaths(QCoreApplication::applicationDirPath());
+// The profile's connection, with its password from the secret store or
+// VELVANE_PASSWORD; the encoding from the settings when none was given.
+int connectProfile(const QCommandLineParser& p, Arguments& a) {
+    S_SetAppPaths(F_ChooseAppFolders(QCoreApplication::applicationDirPath(), F_ProcessEnvironment()));
     if (p.isSet(QStringLiteral("settings"))) gstrIniPath = p.value(QStringLiteral("settings"));
+    if (!a.encoding)
+        a.encoding =
+            TextEncoding::F_FromSettingText(F_ReadIni(kIniSectionOption, kIniKeyFileEncoding, QString(), gstrIniPath))
+                .value_or(TextEncoding());
     const int index = profileIndex(p.value(QStringLiteral("profile")));
     auto key = [&](const char* k, const QString& d = {}) {
         return F_ReadIni(F_ProfileSection(index), QString::fromLatin1(k), d, gstrIniPath);
@@ -293,6 +312,7 @@ int writeByBatch(const Arguments& a) {
     r.blnNoSchema = a.noOwner;
     r.strPath = a.out.isEmpty() ? a.outDir : a.out;
     r.lstItems = a.objects;
+    r.encoding = *a.encoding;
     int done = 0;
     r.F_Continue = [&] {
         showProgress(done, total, a.objects.value(done));
@@ -318,6 +338,7 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
     OutputRun run;
     run.blnAppend = !a.out.isEmpty() && i > 0;
     run.blnEmptyFile = true;  // an empty result still leaves its file, as the Excel writers are asked to
+    run.encoding = *a.encoding;
     OutputResult result;
     if (a.content == QLatin1String("insert"))
         result = F_WriteInsertFile(query, file, object, run);
@@ -370,10 +391,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     Arguments a;
-    for (const auto& step :
-         {std::function<int()>([&] { return checkArguments(p, a); }),
-          std::function<int()>([&] { return connectProfile(p); }), std::function<int()>([&] { return findObjects(a); }),
-          std::function<int()>([&] { return refuseSharedNames(a); })})
+    for (const auto& step : {std::function<int()>([&] { return checkArguments(p, a); }),
+                             std::function<int()>([&] { return connectProfile(p, a); }),
+                             std::function<int()>([&] { return findObjects(a); }),
+                             std::function<int()>([&] { return refuseSharedNames(a); })})
         if (const int code = step(); code != kGoOn) return code;
     if (a.content == QLatin1String("design") || a.create) return writeByBatch(a);
     return writeRows(a);

@@ -3,6 +3,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "browser/modObjectOps.h"
 #include "controls/DialogSeam.h"
@@ -61,7 +62,8 @@ void frmMain::S_SaveList() {
         false, this, QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル|*.*"), QDir::currentPath(),
         QStringLiteral("テキストに名前を付けて保存"), QStringLiteral("txt"));
     if (path.isEmpty()) return;
-    if (const MaybeFailure failure = clsText().F_WriteText(path, F_ObjectListText(F_ItemNames()), 0, true))
+    if (const MaybeFailure failure =
+            clsText().F_WriteText(path, F_ObjectListText(F_ItemNames()), 0, true, gFileEncoding))
         F_MsgBox(this, clsText::F_FailureText(*failure));
     else
         F_MsgBox(this, QStringLiteral("出力しました。"), MsgIcon::Information);

@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "console/modExeSQL.h"
 #include "console/modExeSQL_Run.h"
 #include "console/modHistory.h"
@@ -255,7 +256,8 @@ void frmExeSQL::S_OpenFile() {
         QStringLiteral("SQLファイル (*.sql)|*.sql|テキストファイル (*.txt)|*.txt|すべてのファイル(*.*)|*.*"),
         QDir::currentPath(), QStringLiteral("ファイルのオープン"), QString());
     if (path.isEmpty()) return;
-    const Outcome<QString> read = clsText().F_GetTextB(path, true);
+    const Outcome<QString> read =
+        clsText().F_GetTextB(path, true, gFileEncoding, QStringLiteral("ファイルは開きません。"));
     if (read && !read.value().isEmpty()) {
         txtSQL->setPlainText(toBox(read.value()));
         return;
@@ -287,7 +289,7 @@ void frmExeSQL::S_SaveResult(bool blnCsv) {
                                                    blnCsv ? QStringLiteral("csv") : QStringLiteral("txt"));
     if (path.isEmpty()) return;
     const QString text = blnCsv ? F_ResultCsv(m_result) : m_result.strText;
-    if (const MaybeFailure failure = clsText().F_WriteText(path, text, 0, true))
+    if (const MaybeFailure failure = clsText().F_WriteText(path, text, 0, true, gFileEncoding))
         F_MsgBox(this, clsText::F_FailureText(*failure), MsgIcon::Exclamation);
     else
         F_MsgBox(this, QStringLiteral("出力しました。"), MsgIcon::Information);

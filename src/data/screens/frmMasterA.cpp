@@ -3,6 +3,7 @@
 #include "basics/clsString.h"
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"
@@ -553,7 +554,7 @@ void frmMasterA::S_SaveWhere() {
     if (trimSpaces(txtSQL->toPlainText()).isEmpty()) return;
     QString text = txtSQL->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (const MaybeFailure failure = clsText().F_WriteText(m_wherePath, text, 0, true)) {
+    if (const MaybeFailure failure = clsText().F_WriteText(m_wherePath, text, 0, true, gFileEncoding)) {
         F_MsgBox(this, clsText::F_FailureText(*failure));
         return;
     }
@@ -561,7 +562,8 @@ void frmMasterA::S_SaveWhere() {
 }
 
 void frmMasterA::S_LoadWhere() {
-    const Outcome<QString> read = clsText().F_GetTextB(m_wherePath, false);
+    // Saved in the encoding of the option at the time; one that no longer reads is left out like a missing one.
+    const Outcome<QString> read = clsText().F_GetTextB(m_wherePath, false, gFileEncoding, QString());
     txtSQL->setPlainText(read ? read.value() : QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "controls/DialogSeam.h"
@@ -90,7 +91,7 @@ void frmImport::cmdImport_Click() {
 }
 
 void frmImport::importFile(const QString& strPath) {
-    const Outcome<QString> file = F_ReadImportFile(strPath);
+    const Outcome<QString> file = F_ReadImportFile(strPath, gFileEncoding);
     if (!file) {
         F_MsgBox(this, clsText::F_FailureText(file.failure()), MsgIcon::Exclamation);
         return;

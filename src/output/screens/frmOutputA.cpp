@@ -1,7 +1,9 @@
 #include "output/screens/frmOutputA.h"
 
 #include "basics/clsText.h"
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "catalogue/modDBInfo_S_Table.h"
 #include "controls/DialogSeam.h"
 #include "controls/ElidedLabel.h"
@@ -70,7 +72,7 @@ void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
     for (QRadioButton* o : optLine) o->setEnabled(false);
     for (QRadioButton* o : optHeader) o->setEnabled(true);
     lblSelect->setText(QStringLiteral("SELECT * FROM ") + strTable);
-    const QString folder = !gstrPathA.isEmpty() && QFileInfo(gstrPathA).isDir() ? gstrPathA : gstrAppPath;
+    const QString folder = !gstrPathA.isEmpty() && QFileInfo(gstrPathA).isDir() ? gstrPathA : F_OutputFolder();
     QString name = strTable;
     name.remove(u'"');
     txtPath->setText(QDir(folder).filePath(name + QStringLiteral(".csv")));
@@ -211,6 +213,7 @@ void frmOutputA::runOutput() {
         const QString sql = F_OutputSQL();
         S_WriteTrace(sql, QStringLiteral("ファイル出力画面"));
         OutputRun run;
+        run.encoding = gFileEncoding;
         run.F_Continue = [] {
             QApplication::processEvents();
             return gblnRunning;
@@ -239,10 +242,11 @@ void frmOutputA::runOutput() {
             if (m_intFileType == 2)
                 failure = F_WriteExcelDesign(path, m_strTable, header, border);
             else
-                failure = F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'));
+                failure =
+                    F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'), gFileEncoding);
         } else {
             const QString text = gblnIsTable ? F_CreateTableSQL(m_strTable) : F_CreateViewSQL(m_strTable);
-            failure = F_FinishTextFile(path, text);
+            failure = F_FinishTextFile(path, text, gFileEncoding);
         }
         if (failure)
             F_MsgBox(this, clsText::F_FailureText(*failure));

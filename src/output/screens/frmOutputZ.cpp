@@ -1,6 +1,8 @@
 #include "output/screens/frmOutputZ.h"
 
+#include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
@@ -55,7 +57,7 @@ void frmOutputZ::S_Load() {
                           "全データ一覧表(Excel)(簡易高速版)", "CREATE SQL 文"})
         cboFile->addItem(QString::fromUtf8(f));
     chkSepFile->setChecked(true);
-    txtPath->setText(!gstrPathB.isEmpty() && QFileInfo(gstrPathB).isDir() ? gstrPathB : gstrAppPath);
+    txtPath->setText(!gstrPathB.isEmpty() && QFileInfo(gstrPathB).isDir() ? gstrPathB : F_OutputFolder());
     cmdStop->hide();
     S_AddUsers(cboUser);
     fillObjects();
@@ -159,6 +161,7 @@ void frmOutputZ::cmdExe_Click() {
     request.intContent = cboFile->currentIndex();
     request.blnSepFile = chkSepFile->isChecked();
     request.blnNoSchema = chkNoSchema->isChecked();
+    request.encoding = gFileEncoding;
     if (request.blnNoSchema) {
         if (const QString name = F_RepeatedName(request.lstItems, request.intKind); !name.isEmpty()) {
             F_MsgBox(this,

@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFile.h"
 #include "schema/modOutPut.h"
@@ -56,7 +57,7 @@ void frmDisplay::cmdSave_Click() {
         clsFile().F_GetFileDialog(false, this, QStringLiteral("SQLファイル (*.sql)|*.sql|すべてのファイル|*.*"),
                                   QDir::currentPath(), QStringLiteral("SQLファイルに保存"), QStringLiteral("sql"));
     if (path.isEmpty()) return;
-    if (const MaybeFailure failure = clsText().F_WriteText(path, m_strText, 0, true)) {
+    if (const MaybeFailure failure = clsText().F_WriteText(path, m_strText, 0, true, gFileEncoding)) {
         F_MsgBox(this, clsText::F_FailureText(*failure), MsgIcon::Exclamation);
     } else if (!gblnNoMsg) {
         F_MsgBox(this, QStringLiteral("出力しました。"), MsgIcon::Information);

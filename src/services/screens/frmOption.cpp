@@ -3,10 +3,12 @@
 #include "basics/clsString.h"
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "controls/DialogSeam.h"
 #include "controls/clsFolder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,6 +57,9 @@ void S_SaveOption(typOption option) {
     gstrPathC = option.strPath[2];
     gstrPathD = option.strPath[3];
     for (int i = 0; i < 4; ++i) F_WriteIni(kIniSectionOption, kPathKeys[i], option.strPath[i], gstrIniPath);
+
+    gFileEncoding = option.encoding;
+    F_WriteIni(kIniSectionOption, kIniKeyFileEncoding, gFileEncoding.F_SettingText(), gstrIniPath);
 }
 
 frmOption::frmOption(QWidget* parent) : QDialog(parent) {
@@ -67,6 +72,8 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent) {
     chkComma->setChecked(gblnComma);
     chkTrace->setChecked(gblnTrace);
     chkSavePos->setChecked(gblnSavePos);
+    cboEncoding->addItems(TextEncoding::F_SettingTexts());
+    cboEncoding->setCurrentIndex(int(gFileEncoding.kind()));
     const std::array<QString, 4> values = {gstrPathA, gstrPathB, gstrPathC, gstrPathD};
     for (int i = 0; i < 4; ++i) {
         txtPath[i]->setText(values[i]);
@@ -95,6 +102,7 @@ void frmOption::S_Set() {
     option.blnComma = chkComma->isChecked();
     option.blnTrace = chkTrace->isChecked();
     option.blnSavePos = chkSavePos->isChecked();
+    option.encoding = TextEncoding(TextEncoding::Kind(cboEncoding->currentIndex()));
     S_SaveOption(option);
     accept();
 }

@@ -1,5 +1,6 @@
 #include "basics/Cp932.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "connection/AdoConnection.h"
 #include "console/modHistory.h"
 #include "console/screens/ConsoleScreens.h"
@@ -196,6 +197,66 @@ private slots:
         QCOMPARE(files[1].file.defaultSuffix, QStringLiteral("csv"));
         QCOMPARE(dialogs->messageTexts(),
                  (QStringList{QStringLiteral("出力しました。"), QStringLiteral("出力しました。")}));
+    }
+
+    void files_open_and_save_in_the_encoding_of_the_option() {
+        ScriptedDialogsGuard dialogs;
+        frmExeSQL screen;
+        using Kind = TextEncoding::Kind;
+        const QByteArray mark("\xEF\xBB\xBF", 3);
+        const QString sql = QStringLiteral("SELECT N'東京한' AS 名前");  // 한 is not in code page 932
+        struct Case {
+            const char* name;
+            Kind option;
+            QByteArray bytes;
+            QString box;      // the text opened, or "" when refused
+            QString refusal;  // the start of the refusal
+        } const cases[] = {
+            {"cp932", Kind::Cp932, toCp932(QStringLiteral("SELECT 1 -- 東京")), QStringLiteral("SELECT 1 -- 東京"), {}},
+            {"marked_utf8_under_cp932", Kind::Cp932, mark + sql.toUtf8(), sql, {}},
+            {"utf8", Kind::Utf8, sql.toUtf8(), sql, {}},
+            {"utf8_under_cp932",
+             Kind::Cp932,
+             (QStringLiteral("SELECT 1\r\n") + sql).toUtf8(),
+             {},
+             QStringLiteral("2行目にShift_JIS(コードページ932)として読めない文字があります。ファイルは開きません。")},
+            {"cp932_under_utf8",
+             Kind::Utf8Bom,
+             toCp932(QStringLiteral("SELECT 1\r\n-- 東京")),
+             {},
+             QStringLiteral("2行目にUTF-8として読めない文字があります。ファイルは開きません。")},
+        };
+        for (const Case& c : cases) {
+            const QString file = folder.filePath(QStringLiteral("%1.sql").arg(QLatin1String(c.name)));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+            out.close();
+            gFileEncoding = TextEncoding(c.option);
+            sqlBox(screen)->setPlainText(QStringLiteral("before"));
+            const qsizetype shown = dialogs->messageTexts().size();
+            dialogs->answerFile(file);
+            button(screen, 0)->click();
+            const QStringList said = dialogs->messageTexts().mid(shown);
+            if (c.refusal.isEmpty()) {
+                QVERIFY2(said.isEmpty(), c.name);
+                QCOMPARE(sqlBox(screen)->toPlainText(), c.box);
+            } else {
+                QCOMPARE(said.size(), 1);
+                QVERIFY2(said.front().startsWith(c.refusal), qPrintable(said.front()));
+                QCOMPARE(sqlBox(screen)->toPlainText(), QStringLiteral("before"));
+            }
+        }
+
+        gFileEncoding = TextEncoding(Kind::Utf8Bom);
+        run(screen, sql);
+        const QString txt = folder.filePath(QStringLiteral("result_utf8.txt"));
+        dialogs->answerFile(txt);
+        button(screen, 4)->click();
+        const QByteArray saved = readBytes(txt);
+        QVERIFY2(saved.startsWith(mark + QStringLiteral("名前").toUtf8()), saved.constData());
+        QVERIFY(saved.contains(QStringLiteral("東京한").toUtf8()));
+        gFileEncoding = TextEncoding();
     }
 
     void a_cancelled_statement_says_so_and_stays_out_of_the_history() {

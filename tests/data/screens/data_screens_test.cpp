@@ -1,6 +1,8 @@
 // The data search screen and the record editor against the stand-in, through
 // the real driver, with every dialog answered by script.
+#include "basics/Cp932.h"
 #include "basics/modCommon.h"
+#include "basics/modINI_Option.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
 #include "controls/clsListViewEX.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +319,36 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     f->S_Search();
     f->S_CopyRow();
     EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
+}
+
+TEST_F(DataScreens, where_files_are_saved_and_read_back_in_each_encoding) {
+    ScriptedDialogsGuard dialogs;
+    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    ASSERT_TRUE(f);
+    const QString condition = QStringLiteral("NAME = N'東京한'");  // 한 is not in code page 932
+    struct Case {
+        TextEncoding::Kind kind;
+        QByteArray bytes;
+        QString readBack;
+    } const cases[] = {
+        {TextEncoding::Kind::Cp932, toCp932(QStringLiteral("NAME = N'東京?'\r\n")),
+         QStringLiteral("NAME = N'東京?'\n")},
+        {TextEncoding::Kind::Utf8, (condition + QStringLiteral("\r\n")).toUtf8(), condition + u'\n'},
+        {TextEncoding::Kind::Utf8Bom, QByteArray("\xEF\xBB\xBF") + (condition + QStringLiteral("\r\n")).toUtf8(),
+         condition + u'\n'},
+    };
+    for (const Case& c : cases) {
+        gFileEncoding = TextEncoding(c.kind);
+        find<QPlainTextEdit>(f, "txtSQL")->setPlainText(condition);
+        f->S_SaveWhere();
+        QFile file(f->F_WherePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes) << int(c.kind);
+        find<QPlainTextEdit>(f, "txtSQL")->clear();
+        f->S_LoadWhere();
+        EXPECT_EQ(find<QPlainTextEdit>(f, "txtSQL")->toPlainText(), c.readBack) << int(c.kind);
+    }
+    gFileEncoding = TextEncoding();
 }
 
 TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_table) {

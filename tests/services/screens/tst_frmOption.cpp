@@ -1,10 +1,12 @@
 #include "basics/modCommon.h"
 #include "basics/modINI.h"
+#include "basics/modINI_Option.h"
 #include "services/screens/frmOption.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ struct Rig {
         gstrAppPath = root.path() + QLatin1Char('/');
         gblnNoMsg = gblnComma = gblnTrace = false;
         gblnSavePos = true;
+        gFileEncoding = TextEncoding(TextEncoding::Kind::Utf8);
         for (const char* name : {"a", "b", "c", "d"}) QDir(root.path()).mkdir(QString::fromLatin1(name));
         gstrPathA = folder("a") + QLatin1Char('/');
         gstrPathB = folder("b") + QLatin1Char('/');
@@ -30,6 +33,8 @@ struct Rig {
         QFile file(gstrIniPath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+    ~Rig() { gFileEncoding = TextEncoding(); }
 
     QTemporaryDir root;
     ScriptedDialogsGuard dialogs;
@@ -48,6 +53,35 @@ private slots:
         QVERIFY(!form.findChild<QCheckBox*>(QStringLiteral("chkTrace"))->isChecked());
         QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("txtPath2"))->text(), gstrPathC);
         QCOMPARE(form.windowTitle(), QStringLiteral("オプション設定画面"));
+        auto* encoding = form.findChild<QComboBox*>(QStringLiteral("cboEncoding"));
+        QCOMPARE(encoding->currentText(), QStringLiteral("UTF-8"));
+        QCOMPARE(encoding->count(), 3);
+    }
+
+    void the_encoding_is_set_saved_and_read_back_at_the_next_start() {
+        Rig rig;
+        {
+            frmOption form;
+            form.findChild<QComboBox*>(QStringLiteral("cboEncoding"))->setCurrentIndex(2);
+            form.findChild<QPushButton*>(QStringLiteral("cmdSet0"))->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(gFileEncoding, TextEncoding(TextEncoding::Kind::Utf8Bom));
+        QVERIFY(rig.iniBytes().endsWith("FILE_ENCODING=UTF-8 (BOM)\r\n"));
+        gFileEncoding = TextEncoding();
+        S_LoadOption();
+        QCOMPARE(gFileEncoding, TextEncoding(TextEncoding::Kind::Utf8Bom));
+        frmOption again;
+        QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("cboEncoding"))->currentText(),
+                 QStringLiteral("UTF-8 (BOM)"));
+    }
+
+    void cancel_keeps_the_encoding() {
+        Rig rig;
+        frmOption form;
+        form.findChild<QComboBox*>(QStringLiteral("cboEncoding"))->setCurrentIndex(0);
+        form.findChild<QPushButton*>(QStringLiteral("cmdSet1"))->click();
+        QCOMPARE(gFileEncoding, TextEncoding(TextEncoding::Kind::Utf8));
     }
 
     void path_checks_data() {
@@ -91,7 +125,7 @@ private slots:
         QCOMPARE(gstrPathC, rig.folder("d") + QLatin1Char('/'));
         const QString expected = QStringLiteral(
                                      "[Option]\r\nNOMSG=FALSE\r\nCOMMA=FALSE\r\nTRACE=TRUE\r\nSAVEP=FALSE\r\n"
-                                     "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\n")
+                                     "PATHA=%1/\r\nPATHB=%2/\r\nPATHC=%3/\r\nPATHD=%3/\r\nFILE_ENCODING=UTF-8\r\n")
                                      .arg(rig.folder("a"), rig.folder("b"), rig.folder("d"));
         QCOMPARE(QString::fromUtf8(rig.iniBytes()), expected);
     }
