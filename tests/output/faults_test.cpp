@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -247,6 +249,10 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
                               : QStringLiteral("インポートされたデータはありません。")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("完了"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(fault).startsWith(QStringLiteral("drop"))
+                                      ? kLost
+                                      : QStringLiteral("a fault on purpose")))
+            << text.toStdString();
         // The session is usable again for the next run.
         gcnDB = openSession();
     }
