@@ -12,6 +12,7 @@
 
 #include <sys/socket.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <string_view>
 #include <thread>
@@ -90,6 +91,9 @@ TEST(WireFaults, a_drop_after_rows_sends_exactly_those_rows_and_closes_mid_reply
     const Bytes8 got = s.untilClosed(1, ended);
     EXPECT_EQ(occurrences(got, "row number "), 3);
     EXPECT_FALSE(ended);
+    // The engine hears of it just after the client does.
+    for (int i = 0; i < 200 && s.engine.stats.rowsRefused == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(s.engine.stats.rowsRefused, 1);
     // The arming client is left alone, and a drop happens once.
     EXPECT_EQ(occurrences(s.batch(0, "many 10"), "row number "), 10);
