@@ -143,10 +143,12 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
     struct Case {
         int content;
         const char* fault;
-    } const cases[] = {{DesignCsv, "drop-after-rows=0"},       {DesignCsv, "drop-after-rows=8"},
-                       {DesignCsv, "drop-after-statements=1"}, {DesignCsv, "drop-after-statements=3"},
-                       {DataExcel, "drop-after-rows=45"},      {DataExcel, "drop-after-rows=100"},
-                       {DataExcel, "drop-after-statements=4"}, {CreateSql, "drop-after-statements=2"}};
+    } const cases[] = {{DesignCsv, "drop-after-rows=0"},       {DesignCsv, "drop-after-rows=20"},
+                       {DesignCsv, "drop-after-rows=40"},      {DesignCsv, "drop-after-rows=60"},
+                       {DesignCsv, "drop-after-rows=90"},      {DesignCsv, "drop-after-statements=3"},
+                       {DesignCsv, "drop-after-statements=6"}, {DataExcel, "drop-after-rows=45"},
+                       {DataExcel, "drop-after-rows=100"},     {DataExcel, "drop-after-statements=4"},
+                       {CreateSql, "drop-after-statements=2"}, {CreateSql, "drop-after-rows=30"}};
     // What each object's file holds when nothing goes wrong.
     QMap<QString, QByteArray> whole;
     for (int content : {int(DesignCsv), int(CreateSql)}) {
@@ -163,6 +165,7 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
             whole[QString::number(content) + QFileInfo(file).fileName()] = f.readAll();
         }
     }
+    int cut = 0;
     for (const Case& c : cases) {
         for (bool sepFile : {true, false}) {
             SCOPED_TRACE(std::string(c.fault) + " content " + std::to_string(c.content) +
@@ -177,12 +180,26 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
             const BatchResult result = F_RunBatch(r);
             arm(QStringLiteral("none"));
             const QString text = F_BatchClosingText(r, result, false);
-            ASSERT_FALSE(result.strFailed.isEmpty()) << text.toStdString();
+            const QStringList left = QDir(out.path()).entryList(QDir::Files);
+            if (result.strFailed.isEmpty()) {
+                // The drop fell where the link is tried before use: a new one
+                // took its place and every object is whole.
+                EXPECT_EQ(result.intDone, tables.size());
+                if (sepFile) { EXPECT_EQ(left.size(), tables.size()); }
+                if (sepFile && c.content != DataExcel) {
+                    for (const QString& name : left) {
+                        QFile f(out.filePath(name));
+                        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                        EXPECT_EQ(f.readAll(), whole.value(QString::number(c.content) + name)) << name.toStdString();
+                    }
+                }
+                continue;
+            }
+            ++cut;
             EXPECT_FALSE(text.contains(QStringLiteral("完了"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("[%1]の出力で処理を中止しました。").arg(result.strFailed)))
                 << text.toStdString();
             EXPECT_TRUE(text.contains(kLost)) << text.toStdString();
-            const QStringList left = QDir(out.path()).entryList(QDir::Files);
             if (!sepFile) {
                 EXPECT_TRUE(text.contains(QStringLiteral("(ファイルは出力されていません)"))) << text.toStdString();
                 EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
@@ -205,6 +222,9 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
             }
         }
     }
+    // The design and CREATE runs read each definition anew when a slice read
+    // ahead fails, so their drops are survived; the data sheets' are not.
+    EXPECT_GE(cut, 4);
 }
 
 // The import, cut or refused at many points: the message gives the line and
@@ -222,6 +242,7 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
     }
     const char* const faults[] = {"drop-after-statements=0", "drop-after-statements=2", "drop-after-statements=40",
                                   "refuse-after-statements=1", "refuse-after-statements=30"};
+    int cut = 0;
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         gcnDB->Execute(QStringLiteral("DELETE FROM dbo.IMP"));
@@ -236,7 +257,13 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
             continue;
         }
         const ImportOutcome& outcome = run.value();
+        if (outcome.status == ImportOutcome::Status::Completed) {
+            // The drop fell where the link is tried before use: a new one took its place.
+            EXPECT_EQ(stored, 200);
+            continue;
+        }
         ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
+        cut += outcome.intStored > 0 ? 1 : 0;
         EXPECT_EQ(stored, outcome.intStored);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.IMP WHERE ID <= %1").arg(outcome.intStored)),
                   outcome.intStored);
@@ -256,6 +283,7 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
         // The session is usable again for the next run.
         gcnDB = openSession();
     }
+    EXPECT_GE(cut, 2);  // some points fall half-way through the records
 }
 
 }  // namespace

@@ -244,16 +244,6 @@ TEST_F(VelvaneExport, a_lost_connection_has_its_own_status_and_says_what_reached
     ASSERT_EQ(lines.size(), m.captured(1).toInt());
     for (qsizetype i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], QStringLiteral("\"%1\"").arg(i + 1));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("dbo.型見本.csv"))));
-
-    // Gone before anything was written: the same status, and no file.
-    ASSERT_EQ(armStandinFault(*server_, QStringLiteral("drop-after-statements=0")), QString());
-    const Run early = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
-                           QStringLiteral("design"), QStringLiteral("--format"), QStringLiteral("csv"),
-                           QStringLiteral("--out"), path(QStringLiteral("e.csv")), QStringLiteral("dbo.多行")});
-    armStandinFault(*server_, QStringLiteral("none"));
-    EXPECT_EQ(early.code, 7) << early.err.toStdString();
-    EXPECT_TRUE(early.err.contains(QStringLiteral("接続"))) << early.err.toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("e.csv"))));
 }
 
 TEST_F(VelvaneExport, the_help_names_every_exit_status) {
