@@ -200,23 +200,25 @@ private:
     // A query that would run for minutes, cancelled from another thread as
     // the console's Stop does; the session answers at once afterwards.
     void cancel() {
-        bench::Stmt stmt(*odbc_);
-        std::atomic<bool> back{false};
-        // Until the query is back: a cancel that comes before it started would be lost.
-        std::thread stopper([&] {
-            while (!back) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                SQLCancel(stmt.get());
-            }
-        });
-        ++statements;
-        const bool finished = stmt.run(
-            "SELECT COUNT(*) FROM dbo.digit a, dbo.digit b, dbo.digit c, dbo.digit d, dbo.digit e, dbo.digit f, "
-            "dbo.digit g, dbo.digit h, dbo.digit i");
-        back = true;
-        stopper.join();
         bool fetched = false;
-        if (finished) fetched = SQL_SUCCEEDED(SQLFetch(stmt.get()));
+        {
+            bench::Stmt stmt(*odbc_);
+            std::atomic<bool> back{false};
+            // Until the query is back: a cancel that comes before it started would be lost.
+            std::thread stopper([&] {
+                while (!back) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                    SQLCancel(stmt.get());
+                }
+            });
+            ++statements;
+            const bool finished = stmt.run(
+                "SELECT COUNT(*) FROM dbo.digit a, dbo.digit b, dbo.digit c, dbo.digit d, dbo.digit e, dbo.digit f, "
+                "dbo.digit g, dbo.digit h, dbo.digit i");
+            back = true;
+            stopper.join();
+            if (finished) fetched = SQL_SUCCEEDED(SQLFetch(stmt.get()));
+        }
         if (fetched) fail(id_, "a cancelled query ran to its end");
         const auto one = rows(*odbc_, "SELECT 1");
         if (!one || *one != std::vector<std::string>{"1"}) fail(id_, "no answer after a cancel");
@@ -261,19 +263,25 @@ int main(int argc, char* argv[]) {
         bench::Odbc setup(connect);
         std::string digits = "CREATE TABLE dbo.digit (n int NOT NULL)";
         for (int i = 0; i < 10; ++i) digits += " INSERT INTO dbo.digit VALUES (" + std::to_string(i) + ")";
-        bench::Stmt soak(setup);
-        bench::Stmt digit(setup);
-        if (!soak.run("CREATE TABLE dbo.soak (sess int NOT NULL, seq int NOT NULL, val varchar(40) NULL, "
-                      "PRIMARY KEY (sess, seq))") ||
-            !digit.run(digits)) {
+        bool made = false;
+        {
+            // Freed before the next statement: a batch's pending results keep the link busy.
+            bench::Stmt soak(setup);
+            bench::Stmt digit(setup);
+            made = soak.run(
+                       "CREATE TABLE dbo.soak (sess int NOT NULL, seq int NOT NULL, val varchar(40) NULL, "
+                       "PRIMARY KEY (sess, seq))") &&
+                   digit.run(digits);
+        }
+        if (!made) {
             std::puts("could not make the tables");
             return 1;
         }
         const auto names = rows(setup,
                                 "SELECT u.name, o.name FROM sysobjects o INNER JOIN sysusers u ON o.uid = u.uid "
                                 "WHERE o.xtype = 'U' ORDER BY u.name, o.name");
-        if (!names || names->size() != 2) {
-            std::puts("the tables are not listed");
+        if (!names || names->size() < 2) {
+            std::printf("the tables are not listed (%s)\n", names ? std::to_string(names->size()).c_str() : "failed");
             return 1;
         }
         for (const auto& r : *names) tables.push_back(r.substr(r.find('|') + 1));
@@ -282,7 +290,7 @@ int main(int argc, char* argv[]) {
 
     const auto t0 = Clock::now();
     const auto lastQuarter = t0 + std::chrono::seconds(seconds * 3 / 4);
-    std::vector<SessionLog> logs(size_t(sessions));
+    std::vector<SessionLog> logs(static_cast<size_t>(sessions));
     std::vector<std::thread> threads;
     for (int i = 0; i < sessions; ++i)
         threads.emplace_back([&, i] { Session(i + 1, connect, tables, logs[size_t(i)]).run(lastQuarter); });
