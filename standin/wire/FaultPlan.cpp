@@ -80,7 +80,9 @@ bool FaultPlan::refuseStatement(uint64_t connection) {
 
 bool FaultPlan::refuseLogin() {
     std::lock_guard lock(mutex_);
-    return fault_.kind == Fault::Kind::RefuseLogins;
+    if (fault_.kind != Fault::Kind::RefuseLogins) return false;
+    fault_ = Fault{};
+    return true;
 }
 
 std::string faultControlText(const std::string& sql) {

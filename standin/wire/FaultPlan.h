@@ -9,7 +9,8 @@
 //                            its socket without answering it
 //   refuse-after-statements=N  request N+1 and later ones are answered with an
 //                            error and do nothing
-//   refuse-logins            every new login is refused
+//   refuse-logins            the next login is refused (once, so that the
+//                            client that armed it can log in to clear others)
 //   control                  none now; a client arms one later with the batch
 //                            "VELVANE FAULT <fault>" ("VELVANE FAULT none" clears)
 //

@@ -120,13 +120,14 @@ TEST(WireFaults, requests_are_dropped_or_refused_after_the_count_and_a_refusal_l
     EXPECT_TRUE(s.untilClosed(1, ended).empty());
 }
 
-TEST(WireFaults, logins_are_refused_while_asked) {
+TEST(WireFaults, the_next_login_is_refused_once) {
     TwoClients s;
     s.login(0);
     s.batch(0, "VELVANE FAULT refuse-logins");
     const Bytes8 refused = s.login(1);
     ASSERT_FALSE(refused.empty());
     EXPECT_EQ(refused.front(), 0xAA);
+    EXPECT_FALSE(s.plan.refuseLogin());
 }
 
 TEST(WireFaults, the_control_batch_is_plain_sql_without_fault_on_the_command_line) {

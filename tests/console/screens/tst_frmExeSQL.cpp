@@ -260,6 +260,7 @@ private slots:
         // Gone, and the server refuses a new login: the next run says why not.
         ScriptedDialogsGuard dialogs;
         frmExeSQL screen;
+        screen.show();
         QCOMPARE(armStandinFault(session.server(), QStringLiteral("drop-after-statements=1")), QString());
         run(screen, QStringLiteral("UPDATE dbo.数字 SET n = n WHERE n < 3"));
         QCOMPARE(armStandinFault(session.server(), QStringLiteral("refuse-logins")), QString());

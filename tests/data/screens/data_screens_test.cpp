@@ -574,6 +574,7 @@ TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_on
 TEST_F(DataScreens, a_save_that_fails_half_way_keeps_the_editor_open_with_the_input) {
     const char* const faults[] = {"refuse-after-statements=0", "refuse-after-statements=1", "drop-after-statements=1",
                                   "drop-after-statements=2",   "drop-after-statements=3",   "drop-after-rows=0"};
+    int failed = 0;
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         ScriptedDialogsGuard dialogs;
@@ -595,6 +596,7 @@ TEST_F(DataScreens, a_save_that_fails_half_way_keeps_the_editor_open_with_the_in
             // The fault fell on a link the save did not need: the save is whole.
             EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
         } else {
+            ++failed;
             ASSERT_GE(texts.size(), 2) << texts.join(u'|').toStdString();  // the question, then the failure
             EXPECT_TRUE(b->isVisible());
             EXPECT_EQ(find<QLineEdit>(b, "txtField1")->text(), "drei");
@@ -607,4 +609,5 @@ TEST_F(DataScreens, a_save_that_fails_half_way_keeps_the_editor_open_with_the_in
         gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'three' WHERE ID = 3"));
         delete f;
     }
+    EXPECT_GE(failed, 3);  // the refusals and at least one drop fell on the save itself
 }
