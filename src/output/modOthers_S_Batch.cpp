@@ -231,8 +231,10 @@ private:
     bool writeDataSheet(const QString& item, const QString& name, const QString& file, MaybeFailure& failure) {
         const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
         // An empty table still gets its sheet, with the heading only.
-        const OutputResult out = m_r.blnSepFile ? F_WriteExcelFast(sql, file, name, m_rows, true)
-                                                : m_book.F_AddDataSheet(sql, name, true, false, m_rows, true, true);
+        OutputResult out = m_r.blnSepFile ? F_WriteExcelFast(sql, file, name, m_rows, true)
+                                          : m_book.F_AddDataSheet(sql, name, true, false, m_rows, true, true);
+        // The one workbook is dropped after a failure: none of its rows stay.
+        if (!m_r.blnSepFile && !out.ok()) out.lngRows = 0;
         if (out.end == OutputEnd::Stopped) {
             m_result.blnStopped = true;
             return false;

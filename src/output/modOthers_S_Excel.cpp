@@ -261,6 +261,7 @@ OutputResult ExcelBook::F_AddDataSheet(const QString& strSQL, const QString& str
     } catch (const AdoError& e) {
         result.end = OutputEnd::QueryFailed;
         result.failure = e.failure();
+        result.blnCutShort = result.lngRows > 0;
     }
     return result;
 }
@@ -321,7 +322,9 @@ OutputResult writeOneSheet(const QString& strSQL, const QString& strPath, bool b
             result.failure = failure;
         }
     } else {
+        // Nothing of the rows read reaches the file.
         book.S_Abandon();
+        result.lngRows = 0;
     }
     return result;
 }

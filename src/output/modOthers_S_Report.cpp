@@ -10,6 +10,12 @@ QString F_CellsCutText(qint64 lngCells) {
         .arg(QLocale::c().toString(lngCells));
 }
 
+QString F_CutShortText(qint64 lngRows) {
+    if (lngRows <= 0) return QStringLiteral("出力は完了していません。ファイルは作成も上書きもしていません。");
+    return QStringLiteral("出力は完了していません。ファイルには%1行まで出力されています。")
+        .arg(QLocale::c().toString(lngRows));
+}
+
 namespace {
 
 QString baseText(const OutputResult& result) {
@@ -24,7 +30,8 @@ QString baseText(const OutputResult& result) {
             return QStringLiteral("シートの行数の上限に達したため、%1行を出力し、残りの%2行は出力していません。")
                 .arg(QLocale::c().toString(result.lngRows), QLocale::c().toString(result.lngLeftOut));
         case OutputEnd::QueryFailed:
-            return result.failure ? result.failure->text() : QString();
+            return (result.failure ? result.failure->text() : QString()) +
+                   (result.blnCutShort ? QStringLiteral("\r\n\r\n") + F_CutShortText(result.lngRows) : QString());
         case OutputEnd::WriteFailed:
             return result.failure ? clsText::F_FailureText(*result.failure) : QString();
     }

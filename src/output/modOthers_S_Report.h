@@ -12,6 +12,8 @@ inline const QString kOutputReplace = QStringLiteral("ファイルが存在し�
 
 // The warning that lngCells sheet cells were cut to the 32,767 characters a cell holds.
 QString F_CellsCutText(qint64 lngCells);
+// What a query that failed half-way left: lngRows rows in the file, or no file.
+QString F_CutShortText(qint64 lngRows);
 // The text of the outcome; for a query failure number, CR LF, description.
 // Cells cut are added to the done, stop and rows-left-out texts.
 QString F_OutputResultText(const OutputResult& result);

@@ -38,6 +38,9 @@ struct OutputResult {
     qint64 lngLeftOut = 0;
     qint64 lngCellsCut = 0;  // sheet cells whose text was cut to what a cell holds
     MaybeFailure failure;    // set for QueryFailed and WriteFailed
+    // QueryFailed after rows came (a link lost half-way): lngRows of them are
+    // in the file, and none when the file was not made.
+    bool blnCutShort = false;
     // Completed or stopped by the person: the run may go on to the next object.
     bool ok() const { return end == OutputEnd::Written || end == OutputEnd::Stopped || end == OutputEnd::NoData; }
 };

@@ -26,6 +26,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
     OutputResult result;
     AdoRowReader rs;
     OutputFile file;
+    QString buffer;
     try {
         rs.Open(strSQL, run.strConnect.isEmpty() ? gstrConnect : run.strConnect);
         const bool anyRow = rs.Next();
@@ -41,7 +42,7 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             result.failure = std::move(failure);
             return result;
         }
-        QString buffer = header ? header(cols) : QString();
+        buffer = header ? header(cols) : QString();
         buffer.reserve(kOutputPieceBytes + 4096);
         qsizetype bufferBytes = run.encoding.F_ByteLength(buffer);
         qint64 k = 0;
@@ -76,9 +77,13 @@ OutputResult writeRows(const QString& strSQL, const QString& strPath, const Outp
             result.end = OutputEnd::NoData;
         }
     } catch (const AdoError& e) {
-        file.F_Close();
+        // The rows that came before the failure are written out, so that the
+        // file holds exactly the rows the message counts.
         result.end = OutputEnd::QueryFailed;
         result.failure = e.failure();
+        result.blnCutShort = result.lngRows > 0;
+        if (!buffer.isEmpty()) file.F_Write(buffer);
+        file.F_Close();
     }
     return result;
 }

@@ -151,6 +151,14 @@ void Channel::append(const std::vector<uint8_t>& tokens) {
     out_.erase(out_.begin(), out_.begin() + long(offset));
 }
 
+void Channel::abandon() {
+    if (broken_) return;
+    if (!out_.empty()) sendPacket(out_.data(), out_.size(), false);
+    out_.clear();
+    ::shutdown(fd_, SHUT_RDWR);
+    broken_ = true;
+}
+
 void Channel::endMessage() {
     sendPacket(out_.data(), out_.size(), true);
     out_.clear();

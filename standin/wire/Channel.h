@@ -32,6 +32,9 @@ public:
     void append(const std::vector<uint8_t>& tokens);
     void endMessage();
     bool broken() const { return broken_; }
+    // Sends what is buffered (no EOM) and closes the socket under the client,
+    // as a server that goes away half-way through a reply.
+    void abandon();
     // The client closed its end (or the server shut the socket to stop).
     bool closed() const { return closed_; }
 

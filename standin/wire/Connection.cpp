@@ -92,6 +92,7 @@ void Connection::run() {
         if (!handshake()) return;
         ClientMessage msg;
         while (!channel_.broken() && channel_.receive(msg) == Channel::Receive::Message) {
+            if (faultTakes(msg)) continue;
             switch (PacketType(msg.type)) {
                 case PacketType::SqlBatch:
                     serveBatch(msg);
@@ -157,6 +158,10 @@ bool Connection::login(const ClientMessage& msg) {
                             "", 1});
         return false;
     }
+    if (faults_ && faults_->refuseLogin()) {
+        refuseLogin(Message{18456, 1, 14, "Login failed for user '" + request.userName + "'.", "", 1});
+        return false;
+    }
     Message failure;
     session_ = engine_.login(request.userName, request.password, request.database, failure);
     if (!session_) {
@@ -207,8 +212,48 @@ void Connection::answerAttention() {
     channel_.endMessage();
 }
 
+bool Connection::faultTakes(const ClientMessage& msg) {
+    if (!faults_) return false;
+    const auto type = PacketType(msg.type);
+    if (type != PacketType::SqlBatch && type != PacketType::Rpc && type != PacketType::TransactionManager) return false;
+    if (type == PacketType::SqlBatch && faults_->controlAllowed()) {
+        std::string sql;
+        try {
+            sql = parseSqlBatch(msg.payload, version_);
+        } catch (const ProtocolError&) { return false; }
+        if (armFault(sql)) return true;
+    }
+    if (faults_->dropBeforeStatement(id_)) {
+        channel_.abandon();
+        return true;
+    }
+    if (faults_->refuseStatement(id_)) {
+        answerError(Message{50000, 1, 16, "The stand-in refuses this request (a fault on purpose).", "", 1});
+        return true;
+    }
+    return false;
+}
+
+bool Connection::armFault(const std::string& sql) {
+    const std::string text = faultControlText(sql);
+    if (text.empty()) return false;
+    Fault fault;
+    std::string error;
+    if (!parseFault(text, fault, error)) {
+        answerError(Message{50000, 1, 16, error, "", 1});
+        return true;
+    }
+    faults_->arm(fault, id_);
+    BufferWriter w;
+    writeDone(w, TokenType::Done, done::kFinal, 0, 0, version_);
+    channel_.append(w.data());
+    channel_.endMessage();
+    return true;
+}
+
 void Connection::runBatch(const std::string& sql) {
     TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Batch);
+    sink.setFaults(faults_, id_);
     try {
         session_->executeBatch(sql, sink);
     } catch (const std::exception& e) {
@@ -238,6 +283,7 @@ void Connection::serveRpc(const ClientMessage& msg) {
         return;
     }
     TdsReplySink sink(channel_, version_, server_, TdsReplySink::Mode::Procedure);
+    sink.setFaults(faults_, id_);
     for (size_t i = 0; i < calls.size(); ++i) {
         try {
             serveCall(calls[i], sink);

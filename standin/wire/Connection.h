@@ -3,6 +3,7 @@
 // until the client leaves. Owns the socket.
 #include "engine/Engine.h"
 #include "wire/Channel.h"
+#include "wire/FaultPlan.h"
 #include "wire/Rpc.h"
 
 #include <cstdint>
@@ -23,6 +24,11 @@ public:
     void run();
     // A pause before every reply sent, as a network link adds per round trip.
     void setLatency(int ms) { channel_.setLatency(ms); }
+    // The server's faults on purpose (null: none) and this connection's number.
+    void setFaults(FaultPlan* plan, uint64_t id) {
+        faults_ = plan;
+        id_ = id;
+    }
 
 private:
     bool handshake();
@@ -37,6 +43,9 @@ private:
     void serveCall(RpcCall& call, TdsReplySink& sink);
     void answerError(const Message& msg);
     void answerAttention();
+    // True when a fault on purpose took the request (and maybe the connection).
+    bool faultTakes(const ClientMessage& msg);
+    bool armFault(const std::string& sql);
 
     struct Prepared {
         std::string sql;
@@ -51,6 +60,8 @@ private:
     std::unique_ptr<Session> session_;
     std::map<int32_t, Prepared> prepared_;
     int32_t nextHandle_ = 1;
+    FaultPlan* faults_ = nullptr;
+    uint64_t id_ = 0;
 };
 
 }  // namespace standin::wire

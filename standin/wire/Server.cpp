@@ -86,6 +86,7 @@ void Server::startWorker(int fd) {
         {
             Connection connection(fd, engine_, "VELVANE", tls_);
             connection.setLatency(latencyMs_);
+            connection.setFaults(faults_.get(), id);
             connection.run();
             // Forget the socket before the connection closes it, so that a
             // stop never touches a descriptor number that was reused.
@@ -94,6 +95,12 @@ void Server::startWorker(int fd) {
         }
         worker.finished = true;
     });
+}
+
+void Server::enableFaults(const Fault& fault, bool control) {
+    faults_ = std::make_unique<FaultPlan>();
+    faults_->arm(fault);
+    if (control) faults_->allowControl();
 }
 
 void Server::reapFinished() {

@@ -1,12 +1,14 @@
 #pragma once
 // The listening socket on loopback and one thread per client connection.
 #include "engine/Engine.h"
+#include "wire/FaultPlan.h"
 #include "wire/Tls.h"
 
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +28,8 @@ public:
     uint16_t port() const { return port_; }
     // A pause before every reply of every connection (0: none).
     void setLatency(int ms) { latencyMs_ = ms; }
+    // Fails on purpose as the fault says; control lets a client arm faults.
+    void enableFaults(const Fault& fault, bool control);
     // Accepts clients until stopFd becomes readable, then drops every
     // connection and waits for their threads.
     void run(int stopFd);
@@ -49,6 +53,7 @@ private:
     std::list<Worker> workers_;
     uint64_t nextId_ = 1;
     int latencyMs_ = 0;
+    std::unique_ptr<FaultPlan> faults_;
 };
 
 bool isLoopbackHost(const std::string& host);

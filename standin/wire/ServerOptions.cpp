@@ -9,7 +9,8 @@ namespace standin::wire {
 const char* const kServerUsage =
     "usage: velvane-standin --listen 127.0.0.1:PORT --data DIR [--seed demo] [--compat 80|100]"
     " [--tls [--cert FILE --key FILE]]"
-    " [--latency MS]";
+    " [--latency MS] [--fault control|drop-after-rows=N|drop-after-statements=N|"
+    "refuse-after-statements=N|refuse-logins]";
 
 namespace {
 
@@ -75,6 +76,10 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
                 return false;
             }
             options.latencyMs = int(ms);
+        } else if (arg == "--fault") {
+            if (!value(v)) return false;
+            if (!parseFault(v, options.fault, error)) return false;
+            options.faults = true;
         } else if (arg == "--tls") {
             options.tls = true;
         } else if (arg == "--cert") {

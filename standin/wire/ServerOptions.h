@@ -1,5 +1,7 @@
 #pragma once
 // The command line of velvane-standin.
+#include "wire/FaultPlan.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,9 @@ struct ServerOptions {
     std::string keyFile;
     // --latency MS: a pause before every reply, as a network link costs per round trip.
     int latencyMs = 0;
+    // --fault F: a server that fails on purpose, for tests (see FaultPlan.h).
+    bool faults = false;
+    Fault fault;
 };
 
 // False with error set when the arguments are missing, unknown or unsafe.

@@ -42,6 +42,12 @@ void TdsReplySink::columns(const std::vector<ResultColumn>& cols) {
 bool TdsReplySink::row(const std::vector<Value>& values) {
     if (!active()) return false;
     if (cols_.empty()) return true;
+    if (faults_ && faults_->dropBeforeRow(connection_)) {
+        channel_.append(w_.data());
+        w_.clear();
+        channel_.abandon();
+        return false;
+    }
     writeRow(w_, cols_, values);
     pushIfFull();
     return active();

@@ -5,6 +5,7 @@
 #include "types/Reply.h"
 #include "wire/Buffer.h"
 #include "wire/Channel.h"
+#include "wire/FaultPlan.h"
 #include "wire/Tokens.h"
 
 #include <optional>
@@ -32,6 +33,12 @@ public:
     // Ends the answer of a batch (DONE) or of one RPC call (RETURNSTATUS,
     // return values, DONEPROC); last says whether another call follows.
     void finish(bool last = true);
+
+    // Rows pass this plan first; null: no faults.
+    void setFaults(FaultPlan* plan, uint64_t connection) {
+        faults_ = plan;
+        connection_ = connection;
+    }
 
     bool cancelled() const { return cancelled_; }
     bool anyError() const { return anyError_; }
@@ -65,6 +72,8 @@ private:
     int32_t returnStatus_ = 0;
     bool cancelled_ = false;
     bool anyError_ = false;
+    FaultPlan* faults_ = nullptr;
+    uint64_t connection_ = 0;
 };
 
 }  // namespace standin::wire

@@ -12,9 +12,11 @@
 
 class OutputSuite : public StandinSessionFixture {
 protected:
-    static void startOutputServer(const QStringList& schema) {
+    // faults: the server can be told to fail on purpose (support/StandinFaults.h).
+    static void startOutputServer(const QStringList& schema, bool faults = false) {
         StandinOptions options;
         options.seedDemo = true;
+        options.faults = faults;
         startWith(schema, options, QStringLiteral("demo"));
     }
     static QString connect() { return connectString(); }

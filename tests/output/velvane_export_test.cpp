@@ -1,8 +1,10 @@
 // velvane-export run as a separate program against the stand-in.
 #include "output/OutputStandin.h"
+#include "support/StandinFaults.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 class VelvaneExport : public OutputSuite {
 protected:
@@ -12,7 +14,17 @@ protected:
                            QStringLiteral("CREATE TABLE sales.型見本 (X int NULL)"),
                            // 한 and 𠮷 are not in code page 932.
                            QStringLiteral("CREATE TABLE dbo.文字見本 (名前 nvarchar(10) NULL)"),
-                           QStringLiteral("INSERT INTO dbo.文字見本 VALUES (N'東京한𠮷')")});
+                           QStringLiteral("INSERT INTO dbo.文字見本 VALUES (N'東京한𠮷')"),
+                           QStringLiteral("CREATE TABLE dbo.桁 (N int NOT NULL)"),
+                           QStringLiteral("INSERT INTO dbo.桁 VALUES (0) INSERT INTO dbo.桁 VALUES (1) "
+                                          "INSERT INTO dbo.桁 VALUES (2) INSERT INTO dbo.桁 VALUES (3) "
+                                          "INSERT INTO dbo.桁 VALUES (4) INSERT INTO dbo.桁 VALUES (5) "
+                                          "INSERT INTO dbo.桁 VALUES (6) INSERT INTO dbo.桁 VALUES (7) "
+                                          "INSERT INTO dbo.桁 VALUES (8) INSERT INTO dbo.桁 VALUES (9)"),
+                           QStringLiteral("CREATE TABLE dbo.多行 (N int NOT NULL PRIMARY KEY)"),
+                           QStringLiteral("INSERT INTO dbo.多行 SELECT a.N * 100 + b.N * 10 + c.N + 1 FROM dbo.桁 a, "
+                                          "dbo.桁 b, dbo.桁 c")},
+                          true);
     }
 
     struct Run {
@@ -261,4 +273,34 @@ TEST_F(VelvaneExport, refuses_clearly_before_writing_anything) {
     EXPECT_EQ(login.code, 3);
     EXPECT_TRUE(login.err.contains(QStringLiteral("Login failed"))) << login.err.toStdString();
     EXPECT_FALSE(login.err.contains(QStringLiteral("ネットワーク"))) << login.err.toStdString();
+}
+
+TEST_F(VelvaneExport, a_lost_connection_has_its_own_status_and_says_what_reached_the_files) {
+    QDir(dir_.path()).mkdir(QStringLiteral("lost"));
+    const QString folder = path(QStringLiteral("lost"));
+    ASSERT_EQ(armStandinFault(*server_, QStringLiteral("drop-after-rows=700")), QString());
+    const Run r = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
+                       QStringLiteral("data"), QStringLiteral("--format"), QStringLiteral("csv"),
+                       QStringLiteral("--out-dir"), folder, QStringLiteral("dbo.型見本"), QStringLiteral("dbo.多行")});
+    armStandinFault(*server_, QStringLiteral("none"));
+    EXPECT_EQ(r.code, 7) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("[dbo.多行]の出力中にサーバーとの接続が切れました。")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("(それまでの1件は出力されています)"))) << r.err.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("ファイルには(\\d+)行まで出力されています")).match(r.err);
+    ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
+    QStringList lines = textOf(QDir(folder).filePath(QStringLiteral("dbo.多行.csv"))).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    ASSERT_EQ(lines.size(), m.captured(1).toInt());
+    for (qsizetype i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], QStringLiteral("\"%1\"").arg(i + 1));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("dbo.型見本.csv"))));
+}
+
+TEST_F(VelvaneExport, the_help_names_every_exit_status) {
+    QProcess p;
+    p.start(QFileInfo(QStringLiteral(VELVANE_STANDIN_BIN)).absolutePath() + QStringLiteral("/velvane-export"),
+            {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString help = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(help.contains(QStringLiteral("7 connection lost"))) << help.toStdString();
 }

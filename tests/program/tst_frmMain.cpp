@@ -17,6 +17,7 @@
 #include "services/modStartUp.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StandinFaults.h"
 #include "support/StandinProcess.h"
 
 #include <QAction>
@@ -89,7 +90,9 @@ private slots:
     void initTestCase() {
         QApplication::setFont(QFont(QStringList{QStringLiteral("Noto Sans CJK JP")}, 9));
         S_RegisterScreens();
-        server = std::make_unique<StandinProcess>();
+        StandinOptions options;
+        options.faults = true;  // armed only by the tests that ask for a fault
+        server = std::make_unique<StandinProcess>(options);
         QVERIFY2(server->isRunning(), qPrintable(server->errorText()));
         AdoConnection setup;
         setup.Open(server->connectionString(QStringLiteral("msdb")));
@@ -143,6 +146,33 @@ private slots:
         find<QComboBox>(screen, "cboUser")->setCurrentText(QStringLiteral("kanri"));
         QCOMPARE(names(screen), QStringList{"kanri.メモ"});
         QVERIFY(dialogs->calls().empty());
+    }
+
+    // A refresh whose connection drops after a few rows of its lists: after
+    // the message the list and its count agree, and the next refresh is whole.
+    void a_list_cut_short_agrees_with_its_count_after_the_message() {
+        int lost = 0;
+        for (int rows : {0, 1, 2, 3, 5, 8}) {
+            ScriptedDialogsGuard dialogs;
+            openSession(QStringLiteral("msdb"));
+            frmMain screen;
+            QCOMPARE(names(screen).size(), 2);
+            QCOMPARE(armStandinFault(*server, QStringLiteral("drop-after-rows=%1").arg(rows)), QString());
+            find<QComboBox>(screen, "cboUser")->setCurrentText(kAllUsersText);
+            QCOMPARE(armStandinFault(*server, QStringLiteral("none")), QString());
+            const QStringList texts = dialogs->messageTexts();
+            if (!texts.isEmpty()) {
+                ++lost;
+                QVERIFY2(texts.last().contains(QStringLiteral("との接続が切断されました")),
+                         qPrintable(texts.join(u'|')));
+            }
+            QCOMPARE(count(screen), QStringLiteral("[%1件]").arg(names(screen).size(), 5, 10, QLatin1Char('0')));
+            find<QComboBox>(screen, "cboUser")->setCurrentText(QStringLiteral("dbo"));
+            QCOMPARE(names(screen), (QStringList{"dbo.受注", "dbo.顧客"}));
+            QCOMPARE(count(screen), QStringLiteral("[00002件]"));
+            gcnDB.reset();
+        }
+        QVERIFY(lost > 0);
     }
 
     void an_empty_database_says_so_once_at_load_only() {

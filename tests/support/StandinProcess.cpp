@@ -43,6 +43,7 @@ void StandinProcess::launch(int port) {
     if (options_.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
     if (options_.tls) args << QStringLiteral("--tls");
     if (options_.latencyMs > 0) args << QStringLiteral("--latency") << QString::number(options_.latencyMs);
+    if (options_.faults) args << QStringLiteral("--fault") << QStringLiteral("control");
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(VELVANE_STANDIN_BIN), process_.errorString());

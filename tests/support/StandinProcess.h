@@ -11,6 +11,9 @@ struct StandinOptions {
     int compatLevel = 80;  // 100 refuses =* and *=
     bool tls = false;      // offers encryption with a self-signed certificate
     int latencyMs = 0;     // a pause before every reply, as a network link adds
+    // Fails on purpose: a test arms a fault with armStandinFault()
+    // (support/StandinFaults.h).
+    bool faults = false;
 };
 
 class StandinProcess {
@@ -29,6 +32,8 @@ public:
     int port() const { return port_; }
     QString password() const { return password_; }
     QString dataDir() const { return dataDir_.path(); }
+    // The server's process id (its memory is read from /proc by the soak).
+    qint64 processId() const { return process_.processId(); }
     // The certificate the server presents (PEM), with tls on.
     QString certificateFile() const { return dataDir_.filePath(QStringLiteral("standin-cert.pem")); }
     // Stops the server now (SIGTERM), as a server that goes away would.

@@ -71,7 +71,13 @@ const char* kHelp =
     "An object without rows gives a file with the heading alone (when asked) and \"0 rows\" here.\n"
     "The password comes from the secret store, or from VELVANE_PASSWORD when it is set.\n"
     "Exit status: 0 written, 1 wrong arguments, 2 profile, 3 login, 4 object, 5 writing,\n"
-    "6 statement (the server refused the query, for example its --where).\n";
+    "6 statement (the server refused the query, for example its --where),\n"
+    "7 connection lost (the server went away after the login; standard error tells what reached the files).\n";
+
+constexpr int kExitLinkLost = 7;
+
+// After the login, a connection failure means the server went away.
+bool isLinkLost(const MaybeFailure& failure) { return failure && failure->number == AdoErrorNumber::ConnectionFailed; }
 
 int profileIndex(const QString& wanted) {
     bool number = false;
@@ -277,7 +283,13 @@ int findObjects(Arguments& a) {
                 a.kinds << kind;
             }
         }
-    } catch (const AdoError& e) { return fail(e.text(), 4); }
+    } catch (const AdoError& e) {
+        if (isLinkLost(e.failure()))
+            return fail(
+                QStringLiteral("出力する前にサーバーとの接続が切れました。ファイルは出力されていません。") + e.text(),
+                kExitLinkLost);
+        return fail(e.text(), 4);
+    }
     if (a.objects.isEmpty()) return fail(QStringLiteral("出力するオブジェクトがありません。"), 4);
     return kGoOn;
 }
@@ -322,8 +334,21 @@ int writeByBatch(const Arguments& a) {
     gblnNoMsg = true;
     const BatchResult result = F_RunBatch(r);
     showProgress(total, total, {});
-    if (!result.strFailed.isEmpty()) return fail(F_BatchClosingText(r, result, true), 5);
+    if (!result.strFailed.isEmpty())
+        return fail(F_BatchClosingText(r, result, true),
+                    result.blnReasonNumbered && isLinkLost(result.reason) ? kExitLinkLost : 5);
     return 0;
+}
+
+// What reached the files when the link was lost while object i was written.
+QString linkLostText(const Arguments& a, int i, const OutputResult& result) {
+    QString text = QStringLiteral("[%1]の出力中にサーバーとの接続が切れました。").arg(a.objects[i]) +
+                   result.failure->text() + QStringLiteral(" ");
+    // One workbook for --out: it is dropped, with the objects before this one.
+    if (!a.out.isEmpty() && a.format == QLatin1String("xlsx")) return text + F_CutShortText(0);
+    text += F_CutShortText(result.lngRows);
+    if (i > 0) text += QStringLiteral("(それまでの%1件は出力されています)").arg(i);
+    return text;
 }
 
 // One object's rows as data or INSERT statements; kGoOn when the next may follow.
@@ -348,6 +373,8 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
         result = F_WriteExcelData(query, file, a.header, a.border, name, run, true);
     else
         result = book.F_AddDataSheet(query, name, a.header, a.border, run, false, true);
+    if (result.end == OutputEnd::QueryFailed && isLinkLost(result.failure))
+        return fail(linkLostText(a, i, result), kExitLinkLost);
     if (result.end == OutputEnd::QueryFailed && result.failure)
         return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
                         QString::number(result.failure->number) + u' ' + result.failure->description,

@@ -11,6 +11,7 @@
 #include "support/QtStandinSession.h"
 #include "support/QtTestRegistry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StandinFaults.h"
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
@@ -80,7 +81,9 @@ class tst_frmExeSQL : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(session.start(), qPrintable(session.errorText()));
+        StandinOptions options;
+        options.faults = true;  // armed only by the tests that ask for a fault
+        QVERIFY2(session.start(QStringLiteral("msdb"), options), qPrintable(session.errorText()));
         session.run(kSchema);
         gstrHistoryPath = folder.filePath(QStringLiteral("History.dat"));
         gblnSavePos = false;
@@ -279,6 +282,51 @@ private slots:
         QVERIFY(dialogs->calls().empty());
         run(screen, QStringLiteral("SELECT COUNT(*) FROM dbo.数字"));
         QVERIFY(result(screen).endsWith(QStringLiteral("10\n")));
+    }
+
+    // A query or a command whose connection goes away in flight ends with the
+    // lost-connection message; the window stays usable, and the next run
+    // reconnects, or says why it cannot.
+    void a_lost_connection_ends_the_run_and_the_next_run_reconnects_or_says_why_not() {
+        const QString lost = QStringLiteral("との接続が切断されました");
+        struct Case {
+            const char* fault;
+            const char* sql;
+        } const cases[] = {{"drop-after-rows=5", "SELECT a.n FROM dbo.数字 a, dbo.数字 b"},
+                           {"drop-after-rows=0", "SELECT a.n FROM dbo.数字 a, dbo.数字 b"},
+                           {"drop-after-statements=1", "UPDATE dbo.数字 SET n = n WHERE n < 3"}};
+        for (const Case& c : cases) {
+            ScriptedDialogsGuard dialogs;
+            frmExeSQL screen;
+            screen.show();
+            find<QCheckBox>(screen, QStringLiteral("chkColumn"))->setChecked(false);
+            QCOMPARE(armStandinFault(session.server(), QString::fromLatin1(c.fault)), QString());
+            run(screen, QString::fromUtf8(c.sql));
+            QCOMPARE(armStandinFault(session.server(), QStringLiteral("none")), QString());
+            const QString shown = result(screen) + u'|' + dialogs->messageTexts().join(u'|');
+            QVERIFY2(shown.contains(lost), qPrintable(QString::fromLatin1(c.fault) + u' ' + shown));
+            QVERIFY2(!result(screen).startsWith(QStringLiteral("正常終了")), qPrintable(shown));
+            QVERIFY(!screen.F_IsRunning());
+            QVERIFY(button(screen, 2)->isVisible() && button(screen, 2)->isEnabled());
+            QVERIFY(sqlBox(screen)->isEnabled() && !sqlBox(screen)->isReadOnly());
+            run(screen, QStringLiteral("SELECT COUNT(*) FROM dbo.数字"));
+            QVERIFY2(result(screen).endsWith(QStringLiteral("10\n")), qPrintable(result(screen)));
+        }
+
+        // Gone, and the server refuses a new login: the next run says why not.
+        ScriptedDialogsGuard dialogs;
+        frmExeSQL screen;
+        screen.show();
+        QCOMPARE(armStandinFault(session.server(), QStringLiteral("drop-after-statements=1")), QString());
+        run(screen, QStringLiteral("UPDATE dbo.数字 SET n = n WHERE n < 3"));
+        QCOMPARE(armStandinFault(session.server(), QStringLiteral("refuse-logins")), QString());
+        run(screen, QStringLiteral("UPDATE dbo.数字 SET n = n WHERE n < 3"));
+        QCOMPARE(armStandinFault(session.server(), QStringLiteral("none")), QString());
+        QVERIFY2(result(screen).contains(QStringLiteral("接続し直そうとしましたが、できませんでした")),
+                 qPrintable(result(screen)));
+        QVERIFY(button(screen, 2)->isVisible());
+        run(screen, QStringLiteral("UPDATE dbo.数字 SET n = n WHERE n < 3"));
+        QVERIFY2(result(screen).startsWith(QStringLiteral("正常終了")), qPrintable(result(screen)));
     }
 
     void templates_and_conversions_work_on_the_selection() {

@@ -14,6 +14,7 @@
 #include "services/modSession.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StandinFaults.h"
 #include "support/StandinSession.h"
 
 #include <QApplication>
@@ -80,7 +81,9 @@ const QString kExtremeColumns = QStringLiteral("F, M, D, M2, D2, F2, DT, NV, KO"
 class DataScreens : public StandinSessionFixture {
 protected:
     static void SetUpTestSuite() {
-        startWith(kSchema);
+        StandinOptions options;
+        options.faults = true;  // armed only by the tests that ask for a fault
+        startWith(kSchema, options);
         S_RegisterDataScreens();
     }
 
@@ -596,4 +599,48 @@ TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_on
     EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
     EXPECT_EQ(f->listView()->ListItemsText(0, 1), "drei");
     gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'three' WHERE ID = 3"));
+}
+
+// A save the server refuses, or whose connection is dropped at each point of
+// the save: it never says it completed, the editor stays open with the input,
+// and the row is as it was. Once the server answers again the same press saves.
+TEST_F(DataScreens, a_save_that_fails_half_way_keeps_the_editor_open_with_the_input) {
+    const char* const faults[] = {"refuse-after-statements=0", "refuse-after-statements=1", "drop-after-statements=1",
+                                  "drop-after-statements=2",   "drop-after-statements=3",   "drop-after-rows=0"};
+    int failed = 0;
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        ScriptedDialogsGuard dialogs;
+        frmMasterA* f = open(QStringLiteral("dbo.T1"));
+        ASSERT_TRUE(f);
+        find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 3"));
+        f->S_Search();
+        ASSERT_EQ(listed(f), 1);
+        f->S_OpenEditor(2);
+        frmMasterB* b = editor(f);
+        ASSERT_TRUE(b && b->isVisible());
+        find<QLineEdit>(b, "txtField1")->setText("drei");
+
+        ASSERT_EQ(armStandinFault(*server_, QString::fromLatin1(fault)), QString());
+        b->S_Execute();
+        armStandinFault(*server_, QStringLiteral("none"));
+        const QStringList texts = dialogs->messageTexts();
+        if (texts.contains(QStringLiteral("修正登録完了"))) {
+            // The fault fell on a link the save did not need: the save is whole.
+            EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
+        } else {
+            ++failed;
+            ASSERT_GE(texts.size(), 2) << texts.join(u'|').toStdString();  // the question, then the failure
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_EQ(find<QLineEdit>(b, "txtField1")->text(), "drei");
+            EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "three");
+            b->S_Execute();
+            EXPECT_EQ(dialogs->messageTexts().last(), QStringLiteral("修正登録完了"));
+            EXPECT_EQ(scalar("SELECT NAME FROM dbo.T1 WHERE ID = 3"), "drei");
+        }
+        EXPECT_EQ(f->listView()->ListItemsText(0, 1), "drei");
+        gcnDB->Execute(QStringLiteral("UPDATE dbo.T1 SET NAME = 'three' WHERE ID = 3"));
+        delete f;
+    }
+    EXPECT_GE(failed, 3);  // the refusals and at least one drop fell on the save itself
 }
