@@ -187,7 +187,8 @@ private:
     // Opens the one workbook of a one-file Excel run; false when it cannot be.
     bool begin() {
         if (m_r.blnSepFile || !m_excel) return true;
-        if (MaybeFailure failure = m_book.F_Begin(m_r.strPath)) {
+        const ExcelRows rows = m_r.intContent == DataExcel ? ExcelRows::Streamed : ExcelRows::Held;
+        if (MaybeFailure failure = m_book.F_Begin(m_r.strPath, rows)) {
             fail(m_r.strPath, std::move(failure));
             return false;
         }

@@ -112,7 +112,7 @@ ExcelBook::~ExcelBook() { d->drop(); }
 
 bool ExcelBook::F_IsOpen() const { return d->book != nullptr; }
 
-MaybeFailure ExcelBook::F_Begin(const QString& strPath) {
+MaybeFailure ExcelBook::F_Begin(const QString& strPath, ExcelRows rows) {
     d->drop();
     if (F_IsReadOnlyFile(strPath)) return Failure{0, QStringLiteral("読取専用ファイルです。")};
     d->path = strPath;
@@ -125,7 +125,7 @@ MaybeFailure ExcelBook::F_Begin(const QString& strPath) {
         }
     }
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = rows == ExcelRows::Streamed ? LXW_TRUE : LXW_FALSE;
     const QByteArray tmp = QDir::tempPath().toUtf8();
     options.tmpdir = const_cast<char*>(tmp.constData());
     const QByteArray file = QFile::encodeName(d->partPath);
@@ -343,7 +343,7 @@ OutputResult F_WriteExcelFast(const QString& strSQL, const QString& strPath, con
 
 MaybeFailure F_WriteExcelDesign(const QString& strPath, const QString& strSheet, bool blnHeader, bool blnBorder) {
     ExcelBook book;
-    if (MaybeFailure failure = book.F_Begin(strPath)) return failure;
+    if (MaybeFailure failure = book.F_Begin(strPath, ExcelRows::Held)) return failure;
     if (MaybeFailure failure = book.F_AddDesignSheet(strSheet, blnHeader, blnBorder)) {
         book.S_Abandon();
         return failure;

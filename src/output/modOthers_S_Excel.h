@@ -19,6 +19,11 @@ inline constexpr qint64 kExcelMaxRows = 1048576;
 inline constexpr qsizetype kExcelMaxCellChars = 32767;
 inline constexpr unsigned kExcelHeadingColor = 0x99CCFF;  // palette index 37
 
+// How a workbook keeps its sheets' rows until the file is written: streamed
+// to a temporary file per sheet (for data sheets of any size), or held in
+// memory (for many small sheets, where a file per sheet costs more).
+enum class ExcelRows { Streamed, Held };
+
 class ExcelBook {
 public:
     ExcelBook();
@@ -27,7 +32,7 @@ public:
     ExcelBook& operator=(const ExcelBook&) = delete;
 
     // A new workbook that will replace strPath.
-    MaybeFailure F_Begin(const QString& strPath);
+    MaybeFailure F_Begin(const QString& strPath, ExcelRows rows = ExcelRows::Streamed);
     // One sheet with the query's rows; row 1 holds the field names with the
     // header flag (filled unless blnPlainHeading). Stops at the sheet's last row.
     // A text longer than a cell holds is cut there and counted in lngCellsCut.
