@@ -230,8 +230,9 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
 // The import, cut or refused at many points: the message gives the line and
 // the count stored, and the table holds exactly the records before that line.
 TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_before_it) {
+    // Enough records for several statements, as the import sends them in batches.
     QString csv;
-    for (int i = 1; i <= 200; ++i) csv += QStringLiteral("%1,name%1\r\n").arg(i);
+    for (int i = 1; i <= 5000; ++i) csv += QStringLiteral("%1,name%1\r\n").arg(i);
     const auto parsed = F_ParseDelimited(csv, u',', 2, false);
     ASSERT_EQ(parsed.status, ImportParseResult::Status::Parsed);
     std::vector<typColumn> model;
@@ -240,8 +241,10 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
         rs.Open(QStringLiteral("SELECT * FROM dbo.IMP WHERE 1 = 0"), connectString());
         for (int i = 0; i < rs.FieldCount(); ++i) model.push_back(F_FieldColumn(rs.FieldInfo(i)));
     }
-    const char* const faults[] = {"drop-after-statements=0", "drop-after-statements=2", "drop-after-statements=40",
-                                  "refuse-after-statements=1", "refuse-after-statements=30"};
+    const char* const faults[] = {
+        "drop-after-statements=0",   "drop-after-statements=3",   "drop-after-statements=6",
+        "drop-after-statements=8",   "drop-after-statements=10",  "refuse-after-statements=1",
+        "refuse-after-statements=5", "refuse-after-statements=7", "refuse-after-statements=9"};
     int cut = 0;
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
@@ -259,7 +262,7 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
         const ImportOutcome& outcome = run.value();
         if (outcome.status == ImportOutcome::Status::Completed) {
             // The drop fell where the link is tried before use: a new one took its place.
-            EXPECT_EQ(stored, 200);
+            EXPECT_EQ(stored, 5000);
             continue;
         }
         ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
