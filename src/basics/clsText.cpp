@@ -43,5 +43,11 @@ Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK) 
     if (!file.open(QIODevice::ReadOnly)) return F_FileFailure(file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return F_FileFailure(file);
+    return F_GetTextBytes(bytes, blnOverOK);
+}
+
+Outcome<QString> clsText::F_GetTextBytes(const QByteArray& bytes, bool blnOverOK) {
+    if (!blnOverOK && bytes.size() > kMaxLimitedSize)
+        return Failure{0, QStringLiteral("ファイルサイズが大きすぎます\r\n")};
     return fromCp932(bytes);
 }

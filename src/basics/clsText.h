@@ -7,6 +7,7 @@
 // refusals made here (read-only, missing, too big) have number 0.
 #include "basics/modFailure.h"
 
+#include <QByteArray>
 #include <QString>
 
 class clsText {
@@ -19,6 +20,8 @@ public:
     // file is missing; "ファイルサイズが大きすぎます" CR LF (number 0) for 65537
     // bytes or more unless blnOverOK; the file error on a read failure.
     Outcome<QString> F_GetTextB(const QString& strTxtPath, bool blnOverOK) const;
+    // The same for bytes already read: the size refusal, then the text.
+    static Outcome<QString> F_GetTextBytes(const QByteArray& bytes, bool blnOverOK);
     // The text a screen shows for a failure of this class: the description
     // alone for a refusal (number 0), else number CR LF description.
     static QString F_FailureText(const Failure& failure);

@@ -51,12 +51,6 @@ QString toCrLf(const QString& strBox) {
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-QString toBox(const QString& strText) {
-    QString text = strText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.remove(u'\r');
-}
-
 }  // namespace
 
 frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(owner), m_run(new SqlRun(this)) {
@@ -156,7 +150,7 @@ void frmExeSQL::S_InsertTemplate(int intIndex) {
     if (strTemplate.isEmpty()) return;
     QTextCursor cursor = txtSQL->textCursor();
     const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-    cursor.insertText(toBox(strTemplate) + selected);
+    cursor.insertText(F_EditorText(strTemplate) + selected);
     txtSQL->setTextCursor(cursor);
 }
 
@@ -172,7 +166,7 @@ void frmExeSQL::S_ConvertSelection(int intIndex) {
     txtSQL->setTextCursor(cursor);
 }
 
-void frmExeSQL::S_ShowResult(const QString& strText) { txtResult->setPlainText(toBox(strText)); }
+void frmExeSQL::S_ShowResult(const QString& strText) { txtResult->setPlainText(F_EditorText(strText)); }
 
 void frmExeSQL::S_Run() {
     if (m_run->F_IsRunning()) return;
@@ -257,7 +251,7 @@ void frmExeSQL::S_OpenFile() {
     if (path.isEmpty()) return;
     const Outcome<QString> read = clsText().F_GetTextB(path, true);
     if (read && !read.value().isEmpty()) {
-        txtSQL->setPlainText(toBox(read.value()));
+        txtSQL->setPlainText(F_EditorText(read.value()));
         return;
     }
     if (!read)
@@ -270,7 +264,7 @@ void frmExeSQL::S_ShowHistory() {
     QString answer = F_StatementText();
     const HistoryRequest request{
         .parent = this, .statement = answer, .answer = [&answer](const QString& s) { answer = s; }};
-    if (F_OpenScreen(kScreenHistory, request)) txtSQL->setPlainText(toBox(answer));
+    if (F_OpenScreen(kScreenHistory, request)) txtSQL->setPlainText(F_EditorText(answer));
 }
 
 void frmExeSQL::S_ShowAssist() { F_OpenScreen(kScreenTextCopy, {.parent = this, .target = txtSQL}); }
