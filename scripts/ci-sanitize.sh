@@ -23,7 +23,7 @@ for layer in $(awk '/^[a-z]/ && $1 != "screens" && $1 != "program" { print $1 }'
 done
 programs=()
 for layer in "${labels[@]}"; do programs+=("test_$layer"); done
-cmake --build "$build" -j "$(nproc)" --target "${programs[@]}" velvane-standin velvane-fuzz
+cmake --build "$build" -j "$(nproc)" --target "${programs[@]}" velvane-standin velvane-export velvane-fuzz
 
 reports="$PWD/$build/sanitizer-reports"
 rm -rf "$reports"
