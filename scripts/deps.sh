@@ -9,6 +9,7 @@ VELVANE_PACKAGES=(
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
   libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev libssl-dev
   libgtest-dev libgmock-dev unzip
+  clang-14 libclang-rt-14-dev llvm-14
   fonts-noto-cjk
   xvfb xauth libsecret-tools
   dpkg-dev file lintian desktop-file-utils appstream
@@ -46,4 +47,15 @@ velvane_build() {
   else
     cmake --build build -j "$(nproc)"
   fi
+}
+
+# The clang build (build-fuzz) of the fuzz targets and of the sanitizer tests:
+# everything with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# fuzzer's coverage. The compiler is chosen only when the folder is new.
+# Optimised lightly and with line tables only, which is what the sanitizers'
+# stack traces need and builds in far less time; assertions stay on.
+velvane_configure_fuzz() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "${VELVANE_FUZZ_BUILD:-build-fuzz}" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DVELVANE_FUZZ=ON -DVELVANE_WERROR=ON >/dev/null
 }

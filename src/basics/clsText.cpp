@@ -63,3 +63,9 @@ Outcome<QString> clsText::F_GetTextB(const QString& strTxtPath, bool blnOverOK, 
     if (!read) return read.failure();
     return encoding.F_Decode(read.value(), strConsequence);
 }
+
+Outcome<QString> clsText::F_GetTextBytes(const QByteArray& bytes, bool blnOverOK) {
+    if (!blnOverOK && bytes.size() > kMaxLimitedSize)
+        return Failure{0, QStringLiteral("ファイルサイズが大きすぎます\r\n")};
+    return fromCp932(bytes);
+}

@@ -9,6 +9,7 @@
 #include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
 
+#include <QByteArray>
 #include <QString>
 
 class clsText {
@@ -29,6 +30,8 @@ public:
     // TextEncoding::F_Decode: refused with the line when it is not valid.
     Outcome<QString> F_GetTextB(const QString& strTxtPath, bool blnOverOK, TextEncoding encoding,
                                 const QString& strConsequence) const;
+    // The same for bytes already read: the size refusal, then the text.
+    static Outcome<QString> F_GetTextBytes(const QByteArray& bytes, bool blnOverOK);
     // The text a screen shows for a failure of this class: the description
     // alone for a refusal (number 0), else number CR LF description.
     static QString F_FailureText(const Failure& failure);

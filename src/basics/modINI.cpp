@@ -40,6 +40,11 @@ QString F_ProfileSection(int intIndex) { return QStringLiteral("DataBase_") + QS
 QString F_ReadIni(const QString& strSection, const QString& strKey, const QString& strDefault, const QString& strFile) {
     QByteArray content;
     if (strFile.isEmpty() || !readWholeFile(strFile, content)) return strDefault;
+    return F_ReadIniContent(content, strSection, strKey, strDefault);
+}
+
+QString F_ReadIniContent(const QByteArray& content, const QString& strSection, const QString& strKey,
+                         const QString& strDefault) {
     const std::optional<QByteArray> stored = F_IniTextValue(content, strSection, strKey);
     if (!stored) return strDefault;
     QByteArray value = cutWholeCharacters(*stored, kMaxValueBytes);
@@ -52,7 +57,7 @@ bool F_WriteIni(const QString& strSection, const QString& strKey, const QString&
     if (strFile.isEmpty()) return false;
     QByteArray content;
     if (QFile::exists(strFile) && !readWholeFile(strFile, content)) return false;
-    const std::optional<QByteArray> updated = F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
+    const std::optional<QByteArray> updated = F_WriteIniContent(content, strSection, strKey, strValue);
     if (!updated) return false;
     QSaveFile file(strFile);
     // Unbuffered, so that a short write is seen here rather than lost in the
@@ -63,4 +68,9 @@ bool F_WriteIni(const QString& strSection, const QString& strKey, const QString&
         return false;
     }
     return file.commit();
+}
+
+std::optional<QByteArray> F_WriteIniContent(const QByteArray& content, const QString& strSection, const QString& strKey,
+                                            const QString& strValue) {
+    return F_IniTextAssign(content, strSection, strKey, toCp932(strValue));
 }

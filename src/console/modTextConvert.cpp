@@ -102,3 +102,9 @@ QString F_ConvertText(const QString& strText, TextConvert mode) {
     }
     return strText;
 }
+
+QString F_EditorText(const QString& strText) {
+    QString text = strText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.remove(u'\r');
+}

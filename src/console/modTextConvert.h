@@ -8,3 +8,6 @@ enum class TextConvert { Wide = 1, Narrow, Katakana, Hiragana, Upper, Lower };
 // Narrow: full-width ASCII, katakana and their marks to half width;
 // hiragana and kanji stay. Katakana / Hiragana swap the two kana sets.
 QString F_ConvertText(const QString& strText, TextConvert mode);
+
+// A text as the edit boxes hold it: CR LF becomes LF, a lone CR is dropped.
+QString F_EditorText(const QString& strText);

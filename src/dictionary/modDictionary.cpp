@@ -32,6 +32,24 @@ QString lineBreakBefore(const QString& strPath) {
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return QString();
     return file.read(1) == "\n" ? QString() : kCrLf;
 }
+
+QStringList namesOf(const QString& text) {
+    QStringList names;
+    for (const QString& line : fileLines(text)) {
+        const QString name = firstField(line);
+        if (!name.isEmpty()) names << name;
+    }
+    return names;
+}
+
+std::vector<typDicRow> rowsOf(const QString& text) {
+    std::vector<typDicRow> rows;
+    for (const QString& line : fileLines(text)) {
+        typDicRow row;
+        if (F_ParseDicLine(line, row)) rows.push_back(row);
+    }
+    return rows;
+}
 }  // namespace
 
 bool F_ParseDicLine(const QString& strLine, typDicRow& row) {
@@ -47,39 +65,37 @@ bool F_ParseDicLine(const QString& strLine, typDicRow& row) {
 QString F_DicRowLine(const typDicRow& row) { return QStringList(row.begin(), row.end()).join(QLatin1Char('\t')); }
 
 Outcome<std::vector<typDicRow>> F_ReadDictionary(const QString& strPath) {
-    std::vector<typDicRow> rows;
-    if (!fileExists(strPath)) return rows;
+    if (!fileExists(strPath)) return std::vector<typDicRow>();
     const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
     if (!read) return read.failure();
-    for (const QString& line : fileLines(read.value())) {
-        typDicRow row;
-        if (F_ParseDicLine(line, row)) rows.push_back(row);
-    }
-    return rows;
+    return rowsOf(read.value());
 }
 
-MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows) {
+std::vector<typDicRow> F_DictionaryRows(const QByteArray& bytes) { return rowsOf(fromCp932(bytes)); }
+
+QByteArray F_DictionaryBytes(const std::vector<typDicRow>& rows) {
     QString text;
     for (const typDicRow& row : rows) text += F_DicRowLine(row) + kCrLf;
     text += kCrLf;
+    return toCp932(text);
+}
+
+MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows) {
     QSaveFile file(strPath);
-    const QByteArray bytes = toCp932(text);
+    const QByteArray bytes = F_DictionaryBytes(rows);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return F_FileFailure(file);
     return std::nullopt;
 }
 
 QStringList F_DicKnownNames(const QString& strPath) {
-    QStringList names;
-    if (!fileExists(strPath)) return names;
+    if (!fileExists(strPath)) return {};
     const Outcome<QString> read = clsText().F_GetTextB(strPath, true);
-    if (!read) return names;
-    for (const QString& line : fileLines(read.value())) {
-        const QString name = firstField(line);
-        if (!name.isEmpty()) names << name;
-    }
-    return names;
+    if (!read) return {};
+    return namesOf(read.value());
 }
+
+QStringList F_DicNamesOf(const QByteArray& bytes) { return namesOf(fromCp932(bytes)); }
 
 bool F_DicContainsName(const QStringList& knownNames, const QString& strName) {
     return knownNames.contains(strName, Qt::CaseInsensitive);

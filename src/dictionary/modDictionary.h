@@ -3,6 +3,7 @@
 // separated by TAB (the sixth may be missing), code page 932, CR LF.
 #include "basics/modFailure.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ QString F_DicRowLine(const typDicRow& row);
 // The rows of the file; a missing file gives no rows and no failure. The
 // reader's failure (shown with clsText::F_FailureText) when it cannot be read.
 Outcome<std::vector<typDicRow>> F_ReadDictionary(const QString& strPath);
+// The rows of the file's bytes, and the bytes the writer puts in the file.
+std::vector<typDicRow> F_DictionaryRows(const QByteArray& bytes);
+QByteArray F_DictionaryBytes(const std::vector<typDicRow>& rows);
 // Rewrites the whole file: every row, CR LF after each, one more CR LF at
 // the end. The old file stays whole when writing fails; the failure is the
 // file error number and its description (the screens show the description).
@@ -27,6 +31,7 @@ MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicR
 // The non-empty first fields of every line; empty when the file is missing
 // or unreadable.
 QStringList F_DicKnownNames(const QString& strPath);
+QStringList F_DicNamesOf(const QByteArray& bytes);
 bool F_DicContainsName(const QStringList& knownNames, const QString& strName);
 
 enum class DicAppend { Added, Known, NoFile };

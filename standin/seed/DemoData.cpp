@@ -20,7 +20,7 @@ struct Sequence {
 
 class RowWriter {
 public:
-    RowWriter(Database& db, const std::string& owner, const std::string& table) : db_(db) {
+    RowWriter(Database& db, const std::string& owner, const std::string& table) {
         info_ = db.table(owner, table, owner);
         if (!info_) throw std::runtime_error("demo table missing: " + table);
         std::string cols, marks;
@@ -48,7 +48,6 @@ public:
     int32_t id() const { return info_->obj.id; }
 
 private:
-    Database& db_;
     std::optional<TableInfo> info_;
     std::unique_ptr<SqliteStatement> insert_;
 };

@@ -43,6 +43,16 @@ void Parser::expectOp(std::string_view op) {
     if (!acceptOp(op)) fail();
 }
 
+Parser::Nesting::Nesting(Parser& parser) : parser_(parser) {
+    if (++parser_.depth_ > kMaxNesting) {
+        --parser_.depth_;
+        throw SqlError(makeMessage(
+            191, 15, 1,
+            "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller "
+            "queries."));
+    }
+}
+
 void Parser::fail() const {
     const Token& t = peek();
     if (t.kind == Tok::End) {
@@ -187,6 +197,7 @@ StmtPtr Parser::statement(bool first) {
 void Parser::selectQuery(Statement& st) { st.select = selectStatement(); }
 
 std::shared_ptr<SelectStmt> Parser::selectStatement() {
+    const Nesting nesting(*this);
     auto s = std::make_shared<SelectStmt>();
     auto one = [&]() {
         if (acceptOp("(")) {
@@ -355,6 +366,7 @@ void Parser::tableHints() {
 }
 
 TableRef Parser::tablePrimary() {
+    const Nesting nesting(*this);
     TableRef r;
     if (peek().isOp("(")) {
         if (peek(1).is("SELECT") || peek(1).isOp("(")) {

@@ -27,9 +27,25 @@ public:
     [[noreturn]] void fail() const;
 
 private:
+    // Each nested expression or derived table takes stack; a batch nested
+    // past this is refused as SQL Server refuses it (191) rather than
+    // overflowing the connection's stack.
+    static constexpr int kMaxNesting = 256;
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser);
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
     std::string_view sql_;
     std::vector<Token> toks_;
     size_t p_ = 0;
+    int depth_ = 0;
 
     const Token& peek(size_t ahead = 0) const;
     const Token& next();

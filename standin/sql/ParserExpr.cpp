@@ -126,6 +126,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
 ExprPtr Parser::expression() { return orExpr(); }
 
 ExprPtr Parser::orExpr() {
+    const Nesting nesting(*this);
     auto e = andExpr();
     while (accept("OR")) e = binary("OR", e, andExpr());
     return e;
@@ -139,6 +140,7 @@ ExprPtr Parser::andExpr() {
 
 ExprPtr Parser::notExpr() {
     if (accept("NOT")) {
+        const Nesting nesting(*this);
         auto e = make(Expr::Unary, "NOT");
         e->args = {notExpr()};
         return e;
@@ -246,6 +248,7 @@ ExprPtr Parser::mulExpr() {
 
 ExprPtr Parser::unaryExpr() {
     if (peek().isOp("-") || peek().isOp("+") || peek().isOp("~")) {
+        const Nesting nesting(*this);
         std::string op = next().text;
         auto inner = unaryExpr();
         if (op == "+") return inner;

@@ -72,6 +72,11 @@ void readTimeAndDate(BufferReader& r, const TdsTypeDescriptor& d, ColumnType& ty
     const size_t expected = tb + (timeOnly ? 0 : 3) + (offset ? 2 : 0);
     if (n != expected) throw ProtocolError("time length out of range");
     const uint64_t time = readUnsigned(r, tb);
+    // The bytes can hold more than a day, which no client sends and which
+    // would overflow the ticks.
+    uint64_t unitsPerDay = 86400;
+    for (int i = 0; i < scale; ++i) unitsPerDay *= 10;
+    if (time >= unitsPerDay) throw ProtocolError("time of day out of range");
     const int64_t days = timeOnly ? kDaysTo1900 : int64_t(readUnsigned(r, 3));
     if (offset) r.skip(2);
     value = Value{fromDateAndTime(days, time, scale)};

@@ -90,6 +90,33 @@ TEST(SqlParser, reports_syntax_errors_with_the_numbers_and_texts_sql_server_give
     }
 }
 
+TEST(SqlParser, refuses_a_batch_nested_too_deeply_instead_of_running_out_of_stack) {
+    const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    // Deep enough for any statement a person or the program writes.
+    EXPECT_EQ(errorOf("SELECT " + nested("(", "1", ")", 100)), 0);
+    EXPECT_EQ(errorOf("SELECT * FROM " + nested("(SELECT * FROM ", "t", ") x", 50)), 0);
+    const std::string deep[] = {
+        "SELECT " + nested("(", "1", ")", 100000),
+        "SELECT " + nested("- ", "1", "", 100000),
+        "SELECT 1 WHERE " + nested("NOT ", "1 = 1", "", 100000),
+        nested("(", "SELECT 1", ")", 100000),
+        "SELECT * FROM " + nested("(SELECT * FROM ", "t", ") x", 100000),
+        "SELECT " + nested("ABS(", "1", ")", 100000),
+    };
+    for (const std::string& text : deep) {
+        EXPECT_EQ(errorOf(text), 191) << text.substr(0, 40);
+        EXPECT_EQ(messageOf(text),
+                  "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into "
+                  "smaller queries.");
+    }
+}
+
 TEST(SqlParser, keeps_defaults_and_checks_in_the_form_sql_server_stores) {
     auto stmts = parseBatch(
         "CREATE TABLE t (a int DEFAULT 0, b datetime DEFAULT GETDATE(), c varchar(5) DEFAULT 'x', "

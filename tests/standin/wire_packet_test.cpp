@@ -308,6 +308,31 @@ TEST(WireRequests, refuses_rpc_parameters_that_overrun_the_message) {
     EXPECT_THROW(parseRpc(rpc, kTds74), ProtocolError);
 }
 
+TEST(WireRequests, refuses_a_time_parameter_past_the_end_of_the_day) {
+    const auto callWithTime = [](uint64_t units) {
+        BufferWriter w;
+        w.u32(22);  // ALL_HEADERS: the transaction descriptor
+        w.u32(18);
+        w.u16(2);
+        w.u64(0);
+        w.u32(1);
+        w.u16(0xFFFF);
+        w.u16(10);
+        w.u16(0);
+        w.u8(0);  // positional input parameter
+        w.u8(0);
+        w.u8(0x29);  // time(7) in five bytes of 100 ns units
+        w.u8(7);
+        w.u8(5);
+        for (int i = 0; i < 5; ++i) w.u8(uint8_t(units >> (8 * i)));
+        return w.data();
+    };
+    const uint64_t day = 864'000'000'000;
+    EXPECT_EQ(parseRpc(callWithTime(day - 1), kTds74).size(), 1u);
+    EXPECT_THROW(parseRpc(callWithTime(day), kTds74), ProtocolError);
+    EXPECT_THROW(parseRpc(callWithTime(0xFF'FFFF'FFFF), kTds74), ProtocolError);
+}
+
 TEST(WireRequests, names_positional_parameters_from_the_declaration) {
     EXPECT_EQ(declaredParamNames("@P1 int,@P2 decimal(10, 2) OUTPUT, @名前 nvarchar(20)"),
               (std::vector<std::string>{"@P1", "@P2", "@名前"}));

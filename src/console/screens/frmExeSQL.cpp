@@ -52,12 +52,6 @@ QString toCrLf(const QString& strBox) {
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-QString toBox(const QString& strText) {
-    QString text = strText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.remove(u'\r');
-}
-
 }  // namespace
 
 frmExeSQL::frmExeSQL(QWidget* owner) : QWidget(nullptr, Qt::Window), m_owner(owner), m_run(new SqlRun(this)) {
@@ -157,7 +151,7 @@ void frmExeSQL::S_InsertTemplate(int intIndex) {
     if (strTemplate.isEmpty()) return;
     QTextCursor cursor = txtSQL->textCursor();
     const QString selected = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-    cursor.insertText(toBox(strTemplate) + selected);
+    cursor.insertText(F_EditorText(strTemplate) + selected);
     txtSQL->setTextCursor(cursor);
 }
 
@@ -173,7 +167,7 @@ void frmExeSQL::S_ConvertSelection(int intIndex) {
     txtSQL->setTextCursor(cursor);
 }
 
-void frmExeSQL::S_ShowResult(const QString& strText) { txtResult->setPlainText(toBox(strText)); }
+void frmExeSQL::S_ShowResult(const QString& strText) { txtResult->setPlainText(F_EditorText(strText)); }
 
 void frmExeSQL::S_Run() {
     if (m_run->F_IsRunning()) return;
@@ -259,7 +253,7 @@ void frmExeSQL::S_OpenFile() {
     const Outcome<QString> read =
         clsText().F_GetTextB(path, true, gFileEncoding, QStringLiteral("ファイルは開きません。"));
     if (read && !read.value().isEmpty()) {
-        txtSQL->setPlainText(toBox(read.value()));
+        txtSQL->setPlainText(F_EditorText(read.value()));
         return;
     }
     if (!read)
@@ -272,7 +266,7 @@ void frmExeSQL::S_ShowHistory() {
     QString answer = F_StatementText();
     const HistoryRequest request{
         .parent = this, .statement = answer, .answer = [&answer](const QString& s) { answer = s; }};
-    if (F_OpenScreen(kScreenHistory, request)) txtSQL->setPlainText(toBox(answer));
+    if (F_OpenScreen(kScreenHistory, request)) txtSQL->setPlainText(F_EditorText(answer));
 }
 
 void frmExeSQL::S_ShowAssist() { F_OpenScreen(kScreenTextCopy, {.parent = this, .target = txtSQL}); }

@@ -1,6 +1,7 @@
 #include "console/screens/frmHistory.h"
 
 #include "console/modHistory.h"
+#include "console/modTextConvert.h"
 #include "services/modPlacement.h"
 
 #include <QListWidget>
@@ -8,16 +9,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
-
-namespace {
-
-QString toBox(const QString& strText) {
-    QString text = strText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.remove(u'\r');
-}
-
-}  // namespace
 
 frmHistory::frmHistory(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
@@ -34,7 +25,7 @@ frmHistory::frmHistory(QWidget* owner)
     cmdExe = {cmdExe0, cmdExe1, cmdExe2};
 
     connect(lstData, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row <= gintHistoryMax) txtSQL->setPlainText(toBox(gstrHistory[size_t(row)]));
+        if (row >= 0 && row <= gintHistoryMax) txtSQL->setPlainText(F_EditorText(gstrHistory[size_t(row)]));
     });
     connect(lstData, &QListWidget::itemDoubleClicked, this, [this] { S_Select(); });
     connect(cmdExe[0], &QPushButton::clicked, this, [this] { S_Select(); });
