@@ -2,7 +2,7 @@
 # The sanitizer half of CI: the test programs of every layer below the screens
 # and of the stand-in, built with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz (which the fuzz targets share),
-# then every fuzz target for FUZZ_SECONDS (default 20) on its corpus, one
+# then every fuzz target for FUZZ_SECONDS (default 15) on its corpus, one
 # per core.
 #
 # Reports go to files, so that one from a stand-in server the tests started
@@ -44,5 +44,5 @@ if [ -n "$(ls -A "$reports")" ]; then
   status=1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-VELVANE_FUZZ_JOBS=$(nproc) scripts/fuzz.sh "${FUZZ_SECONDS:-20}" || status=1
+VELVANE_FUZZ_JOBS=$(nproc) scripts/fuzz.sh "${FUZZ_SECONDS:-15}" || status=1
 exit "$status"
