@@ -19,7 +19,14 @@ velvane_build velvane velvane-standin velvane-profile
 
 BIN="$PWD/build/bin"
 DATA="$PWD/build/standin-data"
-INI="$BIN/VLVN_S.ini"
+# The settings file is where the program will look for it: VELVANE_HOME when
+# set, else beside the program in this build folder.
+if [ -n "${VELVANE_HOME:-}" ]; then
+  mkdir -p "$VELVANE_HOME"
+  INI="$VELVANE_HOME/VLVN_S.ini"
+else
+  INI="$BIN/VLVN_S.ini"
+fi
 mkdir -p "$DATA"
 
 # A fresh password for sa on every start; it never touches the disk.
