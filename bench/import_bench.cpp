@@ -2,6 +2,7 @@
 // stand-in, against a minimal ODBC program that inserts the same rows with one
 // prepared statement. Prints times and memory; the last line is the ratio.
 #include "BenchSupport.h"
+#include "ImportBenchFile.h"
 
 #include "basics/Cp932.h"
 #include "connection/AdoConnection.h"
@@ -11,22 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-
-namespace {
-
-const char* kCopy =
-    "CREATE TABLE dbo.%1 (受注番号 int NOT NULL, 行番号 smallint NOT NULL, 商品コード varchar(10) NOT NULL,"
-    " 数量 int NOT NULL, 単価 decimal(10,2) NOT NULL, 値引率 real NOT NULL DEFAULT (0),"
-    " PRIMARY KEY (受注番号, 行番号))";
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -38,8 +23,8 @@ int main(int argc, char** argv) {
     const QString connect = QString::fromStdString(standin.odbcString());
     AdoConnection session;
     session.Open(connect);
-    session.Execute(QString::fromUtf8(kCopy).arg(QStringLiteral("明細A")));
-    session.Execute(QString::fromUtf8(kCopy).arg(QStringLiteral("明細B")));
+    session.Execute(QString::fromUtf8(bench::kOrderLinesCopy).arg(QStringLiteral("明細A")));
+    session.Execute(QString::fromUtf8(bench::kOrderLinesCopy).arg(QStringLiteral("明細B")));
 
     // The file, as the data writer lays it out.
     const QString path = QString::fromStdString((standin.dataDir() / "lines.csv").string());
@@ -50,7 +35,7 @@ int main(int argc, char** argv) {
         QString text;
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++rows) {
             QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i) fields << csvField(rs.Value(i).toString());
+            for (int i = 0; i < rs.FieldCount(); ++i) fields << bench::csvField(rs.Value(i).toString());
             text += fields.join(u',') + QStringLiteral("\r\n");
         }
         QFile file(path);

@@ -2,6 +2,7 @@
 // 1 ms a round trip, against FreeTDS's freebcp loading the same file into the
 // same table by bulk copy. Prints times; the last line is the ratio.
 #include "BenchSupport.h"
+#include "ImportBenchFile.h"
 
 #include "basics/Cp932.h"
 #include "connection/AdoConnection.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-const char* kCopy =
-    "CREATE TABLE dbo.明細A (受注番号 int NOT NULL, 行番号 smallint NOT NULL, 商品コード varchar(10) NOT NULL,"
-    " 数量 int NOT NULL, 単価 decimal(10,2) NOT NULL, 値引率 real NOT NULL DEFAULT (0),"
-    " PRIMARY KEY (受注番号, 行番号))";
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 // The file, as the data writer lays it out; the number of rows.
 int writeFile(const QString& connect, const QString& path) {
     AdoRecordset rs;
@@ -37,7 +26,7 @@ int writeFile(const QString& connect, const QString& path) {
     int rows = 0;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++rows) {
         QStringList fields;
-        for (int i = 0; i < rs.FieldCount(); ++i) fields << csvField(rs.Value(i).toString());
+        for (int i = 0; i < rs.FieldCount(); ++i) fields << bench::csvField(rs.Value(i).toString());
         text += fields.join(u',') + QStringLiteral("\r\n");
     }
     QFile file(path);
@@ -97,7 +86,7 @@ int main(int argc, char** argv) {
     const QString connect = QString::fromStdString(server.odbcString());
     AdoConnection session;
     session.Open(connect);
-    session.Execute(QString::fromUtf8(kCopy));
+    session.Execute(QString::fromUtf8(bench::kOrderLinesCopy).arg(QStringLiteral("明細A")));
     const std::string path = (server.dataDir() / "lines.csv").string();
     const int rows = writeFile(connect, QString::fromStdString(path));
     std::printf("rows in file: %d, latency 1 ms\n", rows);
