@@ -7,7 +7,7 @@ VELVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev libgl-dev qt6-translations-l10n
   unixodbc unixodbc-dev tdsodbc freetds-bin libsqliteodbc
-  libsqlite3-dev libxlsxwriter-dev qtkeychain-qt6-dev libssl-dev
+  libsqlite3-dev libxlsxwriter-dev zlib1g-dev qtkeychain-qt6-dev libssl-dev
   libgtest-dev libgmock-dev unzip
   clang-14 libclang-rt-14-dev llvm-14
   fonts-noto-cjk

@@ -40,12 +40,42 @@ std::string typeText(const Expr& e) {
 
 std::string render(const Expr& e, bool stored);
 
-std::string renderChild(const Expr& e, bool stored, const std::string& parentOp) {
+// How tightly an expression binds as rendered, loosest first, so that a child
+// is put in parentheses exactly where leaving them out would change what the
+// stored text means (the parse tree no longer holds the user's parentheses).
+enum Binding { OrLevel = 1, AndLevel, NotLevel, PredicateLevel, AddLevel, MulLevel, UnaryLevel, Primary };
+
+int bindingOf(const Expr& e, bool stored) {
+    switch (e.kind) {
+        case Expr::Binary:
+            if (e.op == "OR") return OrLevel;
+            if (e.op == "AND") return AndLevel;
+            if (e.op == "*" || e.op == "/" || e.op == "%") return MulLevel;
+            if (e.op == "+" || e.op == "-" || e.op == "&" || e.op == "|" || e.op == "^") return AddLevel;
+            return PredicateLevel;
+        case Expr::Unary:
+            return e.op == "NOT" ? NotLevel : UnaryLevel;
+        case Expr::In:
+            // Stored, a list becomes a parenthesised chain of comparisons.
+            if (stored && !e.sub && e.args.size() > 2) return Primary;
+            return PredicateLevel;
+        case Expr::Between:
+            // Stored, it becomes two comparisons joined by AND (or, negated,
+            // a parenthesised OR).
+            if (stored) return e.negate ? Primary : AndLevel;
+            return PredicateLevel;
+        case Expr::Like:
+        case Expr::IsNull:
+        case Expr::Exists:
+            return PredicateLevel;
+        default:
+            return Primary;
+    }
+}
+
+std::string renderAtLeast(const Expr& e, bool stored, int level) {
     std::string s = render(e, stored);
-    if (e.kind == Expr::Binary && e.op == "OR" && parentOp == "AND") return "(" + s + ")";
-    if (!stored && e.kind == Expr::Binary && (e.op == "+" || e.op == "-") && (parentOp == "*" || parentOp == "/"))
-        return "(" + s + ")";
-    return s;
+    return bindingOf(e, stored) < level ? "(" + s + ")" : s;
 }
 
 std::string render(const Expr& e, bool stored) {
@@ -75,12 +105,17 @@ std::string render(const Expr& e, bool stored) {
         case Expr::Star:
             return "*";
         case Expr::Unary:
-            if (e.op == "NOT") return "NOT " + render(*e.args[0], stored);
-            return e.op + render(*e.args[0], stored);
+            if (e.op == "NOT") return "NOT " + renderAtLeast(*e.args[0], stored, NotLevel);
+            return e.op + renderAtLeast(*e.args[0], stored, UnaryLevel);
         case Expr::Binary: {
             const bool word = e.op == "AND" || e.op == "OR";
             const std::string sep = word || !stored ? " " + e.op + " " : e.op;
-            return renderChild(*e.args[0], stored, e.op) + sep + renderChild(*e.args[1], stored, e.op);
+            // AND and OR chain either way; every other operator keeps a
+            // right-hand operand of its own level in parentheses (a-(b-c)).
+            const int level = bindingOf(e, stored);
+            const int left = level == PredicateLevel ? AddLevel : level;
+            const int right = word ? level : left + 1;
+            return renderAtLeast(*e.args[0], stored, left) + sep + renderAtLeast(*e.args[1], stored, right);
         }
         case Expr::Func: {
             std::string s = stored ? lower(e.op) : e.op;
@@ -107,27 +142,30 @@ std::string render(const Expr& e, bool stored) {
         }
         case Expr::In: {
             if (e.sub || !stored) {
-                std::string s = render(*e.args[0], stored) + (e.negate ? " NOT IN (" : " IN (");
+                std::string s = renderAtLeast(*e.args[0], stored, AddLevel) + (e.negate ? " NOT IN (" : " IN (");
                 for (size_t i = 1; i < e.args.size(); ++i) s += (i > 1 ? "," : "") + render(*e.args[i], stored);
                 return s + ")";
             }
             std::string s;
-            const std::string lhs = render(*e.args[0], stored);
+            const std::string lhs = renderAtLeast(*e.args[0], stored, AddLevel);
             for (size_t i = 1; i < e.args.size(); ++i)
                 s += (i > 1 ? (e.negate ? " AND " : " OR ") : "") + lhs + (e.negate ? "<>" : "=") +
-                     render(*e.args[i], stored);
+                     renderAtLeast(*e.args[i], stored, AddLevel);
             return e.args.size() > 2 ? "(" + s + ")" : s;
         }
         case Expr::Between: {
-            const std::string v = render(*e.args[0], stored);
-            if (e.negate)
-                return "(" + v + "<" + render(*e.args[1], stored) + " OR " + v + ">" + render(*e.args[2], stored) + ")";
-            return v + ">=" + render(*e.args[1], stored) + " AND " + v + "<=" + render(*e.args[2], stored);
+            const std::string v = renderAtLeast(*e.args[0], stored, AddLevel);
+            const std::string low = renderAtLeast(*e.args[1], stored, AddLevel);
+            const std::string high = renderAtLeast(*e.args[2], stored, AddLevel);
+            if (!stored) return v + (e.negate ? " NOT BETWEEN " : " BETWEEN ") + low + " AND " + high;
+            if (e.negate) return "(" + v + "<" + low + " OR " + v + ">" + high + ")";
+            return v + ">=" + low + " AND " + v + "<=" + high;
         }
         case Expr::Like:
-            return render(*e.args[0], stored) + (e.negate ? " not like " : " like ") + render(*e.args[1], stored);
+            return renderAtLeast(*e.args[0], stored, AddLevel) + (e.negate ? " not like " : " like ") +
+                   renderAtLeast(*e.args[1], stored, AddLevel);
         case Expr::IsNull:
-            return render(*e.args[0], stored) + (e.negate ? " IS NOT NULL" : " IS NULL");
+            return renderAtLeast(*e.args[0], stored, AddLevel) + (e.negate ? " IS NOT NULL" : " IS NULL");
         case Expr::Exists:
             return "exists (...)";
         case Expr::Subquery:

@@ -66,6 +66,14 @@ TEST_F(SqlDml, reports_each_dml_fault_with_sql_server_numbers_and_texts) {
     EXPECT_EQ(count.set().at(0, 0), "2");
 }
 
+TEST_F(SqlDml, enforces_a_check_as_written_with_its_parentheses) {
+    ok("CREATE TABLE p (a int NOT NULL, b int NOT NULL, CONSTRAINT CK_p CHECK (NOT (a = 1 OR b = 2)))");
+    ok("INSERT INTO p VALUES (0, 0)");
+    for (const char* refused : {"INSERT INTO p VALUES (1, 0)", "INSERT INTO p VALUES (0, 2)"})
+        EXPECT_EQ(run(refused).firstError(), 547) << refused;
+    EXPECT_EQ(ok("SELECT COUNT(*) FROM p").set().at(0, 0), "1");
+}
+
 TEST_F(SqlDml, applies_defaults_identity_and_identity_insert) {
     ok("INSERT INTO d (code) VALUES ('A01')");
     Answer second =

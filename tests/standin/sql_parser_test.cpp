@@ -131,6 +131,28 @@ TEST(SqlParser, keeps_defaults_and_checks_in_the_form_sql_server_stores) {
     EXPECT_EQ(t.constraints[0].onColumn, "d");
 }
 
+TEST(SqlParser, a_stored_check_keeps_the_parentheses_its_meaning_needs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"NOT (a = 1 OR b = 2)", "(NOT ([a]=(1) OR [b]=(2)))"},
+        {"NOT a BETWEEN 1 AND 5", "(NOT ([a]>=(1) AND [a]<=(5)))"},
+        {"(a = 1 OR b = 2) AND c = 3", "(([a]=(1) OR [b]=(2)) AND [c]=(3))"},
+        {"a = 1 OR b = 2 AND c = 3", "([a]=(1) OR [b]=(2) AND [c]=(3))"},
+        {"a IN (1, 2) AND b = 1", "(([a]=(1) OR [a]=(2)) AND [b]=(1))"},
+        {"(a + b) * 2 > 10", "(([a]+[b])*(2)>(10))"},
+        {"a * 2 + b > 10", "([a]*(2)+[b]>(10))"},
+        {"a - (b - c) > 0", "([a]-([b]-[c])>(0))"},
+        {"a / (b * c) > 0", "([a]/([b]*[c])>(0))"},
+        {"-(a + b) < 0", "(-([a]+[b])<(0))"},
+        {"(a + 1) BETWEEN 0 AND 9", "([a]+(1)>=(0) AND [a]+(1)<=(9))"},
+    };
+    for (const auto& [check, stored] : cases) {
+        auto stmts = parseBatch("CREATE TABLE t (a int, b int, c int, CHECK (" + check + "))");
+        ASSERT_EQ(stmts.size(), 1u) << check;
+        ASSERT_EQ(stmts[0]->table.constraints.size(), 1u) << check;
+        EXPECT_EQ(stmts[0]->table.constraints[0].checkText, stored) << check;
+    }
+}
+
 TEST(SqlParser, splits_a_batch_into_statements_with_their_lines) {
     auto stmts = parseBatch("SELECT 1\r\nSELECT 2;\r\n\r\nINSERT INTO t VALUES (1)");
     ASSERT_EQ(stmts.size(), 3u);
