@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString value = fromCp932(fuzz::bytes(in, 600));
     const QByteArray content = fuzz::rest(in);
 
-    const QString missing = QStringLiteral("\x01");
+    // No value read from one line can hold a line end, so this default is
+    // never a value the writer stored (a byte like "\x01" can be one).
+    const QString missing = QStringLiteral("\r\nmissing");
     F_ReadIniContent(content, section, key, missing);
     const std::optional<QByteArray> written = F_WriteIniContent(content, section, key, value);
     if (!written) return 0;
