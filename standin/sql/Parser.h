@@ -58,6 +58,7 @@ private:
     ObjectName objectName();
     std::optional<std::string> optionalAlias();
     ColumnType dataType(bool forCast, bool* hasLength = nullptr);
+    int32_t typeSize();
 
     StmtPtr statement(bool first);
     void selectQuery(Statement& st);

@@ -2,6 +2,8 @@
 #include "sql/Parser.h"
 #include "types/TypeTraits.h"
 
+#include <charconv>
+
 namespace standin::sql {
 
 namespace {
@@ -57,6 +59,19 @@ const TypeWord kTypes[] = {
 };
 }  // namespace
 
+// A length or precision as written: a whole number from 1 up that an int
+// holds, or SQL Server's 1001 (never a wrapped or thrown conversion).
+int32_t Parser::typeSize() {
+    if (peek().kind != Tok::Integer) fail();
+    const Token& t = next();
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
+    if (ec != std::errc() || end != t.text.data() + t.text.size() || value < 1)
+        raise(1001, 15, 1,
+              "Line " + std::to_string(t.line) + ": Length or precision specification " + t.text + " is invalid.");
+    return value;
+}
+
 ColumnType Parser::dataType(bool forCast, bool* hasLength) {
     const Token& t = peek();
     if (t.kind != Tok::Ident && t.kind != Tok::QuotedIdent) fail();
@@ -82,8 +97,7 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
     if (ct.type == SqlType::Float) {
         // float(n) up to 24 bits of mantissa is real
         if (acceptOp("(")) {
-            if (peek().kind != Tok::Integer) fail();
-            if (std::stoi(next().text) <= 24) ct.type = SqlType::Real;
+            if (typeSize() <= 24) ct.type = SqlType::Real;
             expectOp(")");
         }
     }
@@ -94,10 +108,8 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
             if (acceptOp("(")) {
                 if (accept("MAX"))
                     ct.length = -1;
-                else if (peek().kind == Tok::Integer)
-                    ct.length = std::stoi(next().text);
                 else
-                    fail();
+                    ct.length = typeSize();
                 expectOp(")");
                 len = true;
             }
@@ -106,11 +118,22 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
             ct.precision = 18;
             ct.scale = 0;
             if (acceptOp("(")) {
-                if (peek().kind != Tok::Integer) fail();
-                ct.precision = static_cast<uint8_t>(std::stoi(next().text));
+                const int32_t precision = typeSize();
+                if (precision > 38)
+                    raise(2750, 16, 1,
+                          "Column or parameter #1: Specified column precision " + std::to_string(precision) +
+                              " is greater than the maximum precision of 38.");
+                ct.precision = static_cast<uint8_t>(precision);
                 if (acceptOp(",")) {
                     if (peek().kind != Tok::Integer) fail();
-                    ct.scale = static_cast<uint8_t>(std::stoi(next().text));
+                    const std::string& text = next().text;
+                    int32_t scale = -1;
+                    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+                    if (ec != std::errc() || end != text.data() + text.size() || scale > precision)
+                        raise(183, 15, 1,
+                              "The scale (" + text + ") for column '' must be within the range 0 to " +
+                                  std::to_string(precision) + ".");
+                    ct.scale = static_cast<uint8_t>(scale);
                 }
                 expectOp(")");
                 len = true;

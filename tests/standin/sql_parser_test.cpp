@@ -131,6 +131,28 @@ TEST(SqlParser, keeps_defaults_and_checks_in_the_form_sql_server_stores) {
     EXPECT_EQ(t.constraints[0].onColumn, "d");
 }
 
+TEST(SqlParser, refuses_a_length_precision_or_scale_out_of_range_as_sql_server_does) {
+    const struct {
+        const char* sql;
+        int number;
+        const char* text;
+    } cases[] = {
+        {"CREATE TABLE t (a nvarchar(40999999999999999999))", 1001,
+         "Line 1: Length or precision specification 40999999999999999999 is invalid."},
+        {"CREATE TABLE t (a int,\r\nb varchar(0))", 1001, "Line 2: Length or precision specification 0 is invalid."},
+        {"SELECT CAST(1 AS float(99999999999))", 1001,
+         "Line 1: Length or precision specification 99999999999 is invalid."},
+        {"CREATE TABLE t (a decimal(300, 2))", 2750,
+         "Column or parameter #1: Specified column precision 300 is greater than the maximum precision of 38."},
+        {"CREATE TABLE t (a decimal(10, 20))", 183, "The scale (20) for column '' must be within the range 0 to 10."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.sql), c.number) << c.sql;
+        EXPECT_EQ(messageOf(c.sql), c.text) << c.sql;
+    }
+    EXPECT_EQ(errorOf("CREATE TABLE t (a decimal(38, 38), b varchar(8000), c float(53))"), 0);
+}
+
 TEST(SqlParser, a_stored_check_keeps_the_parentheses_its_meaning_needs) {
     const std::pair<std::string, std::string> cases[] = {
         {"NOT (a = 1 OR b = 2)", "(NOT ([a]=(1) OR [b]=(2)))"},
