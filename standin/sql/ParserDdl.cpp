@@ -2,7 +2,22 @@
 #include "sql/Errors.h"
 #include "sql/Parser.h"
 
+#include <charconv>
+
 namespace standin::sql {
+
+namespace {
+// IDENTITY's seed or step: a whole number as written (a decimal point ends
+// it); one that bigint cannot hold is refused as an overflowing constant.
+int64_t identityNumber(const Expr& e) {
+    int64_t value = 0;
+    const char* first = e.text.data();
+    const auto [end, ec] = std::from_chars(first, first + e.text.size(), value);
+    if (ec == std::errc::result_out_of_range) overflow("bigint");
+    if (ec != std::errc() || end == first) syntaxErrorNear(e.text);
+    return value;
+}
+}  // namespace
 
 void Parser::createStmt(Statement& st, size_t startPos) {
     expect("CREATE");
@@ -215,8 +230,8 @@ ColumnDef Parser::columnDef(std::vector<ConstraintDef>& constraints) {
                 auto inc = expression();
                 expectOp(")");
                 if (seed->kind != Expr::Literal || inc->kind != Expr::Literal) fail();
-                col.identitySeed = std::stoll(seed->text);
-                col.identityIncrement = std::stoll(inc->text);
+                col.identitySeed = identityNumber(*seed);
+                col.identityIncrement = identityNumber(*inc);
             }
             continue;
         }

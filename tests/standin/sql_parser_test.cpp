@@ -145,6 +145,8 @@ TEST(SqlParser, refuses_a_length_precision_or_scale_out_of_range_as_sql_server_d
         {"CREATE TABLE t (a decimal(300, 2))", 2750,
          "Column or parameter #1: Specified column precision 300 is greater than the maximum precision of 38."},
         {"CREATE TABLE t (a decimal(10, 20))", 183, "The scale (20) for column '' must be within the range 0 to 10."},
+        {"CREATE TABLE t (a bigint IDENTITY(1, 99999999999999999999) NOT NULL)", 8115,
+         "Arithmetic overflow error converting expression to data type bigint."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.sql), c.number) << c.sql;
