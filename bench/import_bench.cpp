@@ -28,19 +28,9 @@ int main(int argc, char** argv) {
 
     // The file, as the data writer lays it out.
     const QString path = QString::fromStdString((standin.dataDir() / "lines.csv").string());
-    int rows = 0;
-    {
-        AdoRecordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM dbo.受注明細"), connect);
-        QString text;
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++rows) {
-            QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i) fields << bench::csvField(rs.Value(i).toString());
-            text += fields.join(u',') + QStringLiteral("\r\n");
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(toCp932(text)) < 0) return 1;
-    }
+    const std::optional<int> written = bench::writeOrderLines(connect, path);
+    if (!written) return 1;
+    const int rows = *written;
     std::printf("rows in file: %d\n", rows);
 
     const double memoryBefore = bench::memoryMb();

@@ -18,22 +18,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-// The file, as the data writer lays it out; the number of rows.
-int writeFile(const QString& connect, const QString& path) {
-    AdoRecordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM dbo.受注明細"), connect);
-    QString text;
-    int rows = 0;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++rows) {
-        QStringList fields;
-        for (int i = 0; i < rs.FieldCount(); ++i) fields << bench::csvField(rs.Value(i).toString());
-        text += fields.join(u',') + QStringLiteral("\r\n");
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toCp932(text)) < 0) return 0;
-    return rows;
-}
-
 // The program's import of the file, as the import screen runs it; its time
 // in seconds, or a negative number when it did not complete.
 double runProgram(AdoConnection& session, const QString& connect, const QString& path) {
@@ -88,7 +72,7 @@ int main(int argc, char** argv) {
     session.Open(connect);
     session.Execute(QString::fromUtf8(bench::kOrderLinesCopy).arg(QStringLiteral("明細A")));
     const std::string path = (server.dataDir() / "lines.csv").string();
-    const int rows = writeFile(connect, QString::fromStdString(path));
+    const int rows = bench::writeOrderLines(connect, QString::fromStdString(path)).value_or(0);
     std::printf("rows in file: %d, latency 1 ms\n", rows);
 
     // Best of several runs each, as the machine's other work comes and goes.

@@ -3,6 +3,7 @@
 #include "types/TypeTraits.h"
 
 #include <charconv>
+#include <optional>
 
 namespace standin::sql {
 
@@ -57,6 +58,13 @@ const TypeWord kTypes[] = {
     {"ROWVERSION", SqlType::Timestamp},
     {"SYSNAME", SqlType::NVarChar},
 };
+// The digits of an integer token as an int, or nothing when they do not fit.
+std::optional<int32_t> wholeInt(const std::string& digits) {
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
 }  // namespace
 
 // A length or precision as written: a whole number from 1 up that an int
@@ -64,12 +72,11 @@ const TypeWord kTypes[] = {
 int32_t Parser::typeSize() {
     if (peek().kind != Tok::Integer) fail();
     const Token& t = next();
-    int32_t value = 0;
-    const auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
-    if (ec != std::errc() || end != t.text.data() + t.text.size() || value < 1)
+    const std::optional<int32_t> value = wholeInt(t.text);
+    if (!value || *value < 1)
         raise(1001, 15, 1,
               "Line " + std::to_string(t.line) + ": Length or precision specification " + t.text + " is invalid.");
-    return value;
+    return *value;
 }
 
 ColumnType Parser::dataType(bool forCast, bool* hasLength) {
@@ -127,13 +134,12 @@ ColumnType Parser::dataType(bool forCast, bool* hasLength) {
                 if (acceptOp(",")) {
                     if (peek().kind != Tok::Integer) fail();
                     const std::string& text = next().text;
-                    int32_t scale = -1;
-                    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
-                    if (ec != std::errc() || end != text.data() + text.size() || scale > precision)
+                    const std::optional<int32_t> scale = wholeInt(text);
+                    if (!scale || *scale > precision)
                         raise(183, 15, 1,
                               "The scale (" + text + ") for column '' must be within the range 0 to " +
                                   std::to_string(precision) + ".");
-                    ct.scale = static_cast<uint8_t>(scale);
+                    ct.scale = static_cast<uint8_t>(*scale);
                 }
                 expectOp(")");
                 len = true;

@@ -205,9 +205,9 @@ TEST(WireRequests, reads_the_documented_sql_batch_with_its_headers) {
 
 namespace {
 
-// sp_executesql by id with the parameter types a driver sends.
-Bytes8 executeSqlRpc() {
-    wiretest::BufferWriter w;
+// ALL_HEADERS (the transaction descriptor), then a call of sp_executesql
+// (procedure id 10) with no option flags.
+void beginExecuteSql(wiretest::BufferWriter& w) {
     w.u32(22);
     w.u32(18);
     w.u16(2);
@@ -216,6 +216,12 @@ Bytes8 executeSqlRpc() {
     w.u16(0xFFFF);
     w.u16(10);
     w.u16(0);
+}
+
+// sp_executesql by id with the parameter types a driver sends.
+Bytes8 executeSqlRpc() {
+    wiretest::BufferWriter w;
+    beginExecuteSql(w);
     auto nvarchar = [&](const std::string& name, const std::string& text) {
         w.u8(uint8_t(name.size()));
         w.ucs2(name);
@@ -311,14 +317,7 @@ TEST(WireRequests, refuses_rpc_parameters_that_overrun_the_message) {
 TEST(WireRequests, refuses_a_time_parameter_past_the_end_of_the_day) {
     const auto callWithTime = [](uint64_t units) {
         BufferWriter w;
-        w.u32(22);  // ALL_HEADERS: the transaction descriptor
-        w.u32(18);
-        w.u16(2);
-        w.u64(0);
-        w.u32(1);
-        w.u16(0xFFFF);
-        w.u16(10);
-        w.u16(0);
+        beginExecuteSql(w);
         w.u8(0);  // positional input parameter
         w.u8(0);
         w.u8(0x29);  // time(7) in five bytes of 100 ns units
