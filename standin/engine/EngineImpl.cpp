@@ -11,7 +11,9 @@
 #include "sql/Parser.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace standin {
 
@@ -33,6 +35,23 @@ public:
     void returnStatus(int32_t) override {}
 };
 
+// Waits for the server's turn while listening to the client: a request queued
+// behind another session's long statement is still cancelled at once. False
+// when the client asked to stop first; the request then does nothing.
+bool takeTurn(std::mutex& lock, ReplySink& sink, std::unique_lock<std::mutex>& turn) {
+    turn = std::unique_lock<std::mutex>(lock, std::try_to_lock);
+    auto nextLook = std::chrono::steady_clock::now();
+    while (!turn.owns_lock()) {
+        if (std::chrono::steady_clock::now() >= nextLook) {
+            if (sink.stopRequested()) return false;
+            nextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        turn = std::unique_lock<std::mutex>(lock, std::try_to_lock);
+    }
+    return true;
+}
+
 class SessionImpl : public Session {
 public:
     SessionImpl(Server& server, sql::SessionState state) : server_(server), state_(std::move(state)) {}
@@ -50,14 +69,16 @@ public:
     }
 
     void executeBatch(std::string_view sql, ReplySink& sink) override {
-        std::lock_guard<std::mutex> g(server_.lock());
+        std::unique_lock<std::mutex> turn;
+        if (!takeTurn(server_.lock(), sink, turn)) return;
         InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runBatch(sql);
     }
 
     void executeWithParams(std::string_view sql, std::vector<Param> params, ReplySink& sink) override {
-        std::lock_guard<std::mutex> g(server_.lock());
+        std::unique_lock<std::mutex> turn;
+        if (!takeTurn(server_.lock(), sink, turn)) return;
         InterruptScope interrupt(sink);
         state_.variables.clear();
         for (auto& p : params) {
@@ -82,14 +103,16 @@ public:
     }
 
     void executeProcedure(std::string_view name, const std::vector<Param>& params, ReplySink& sink) override {
-        std::lock_guard<std::mutex> g(server_.lock());
+        std::unique_lock<std::mutex> turn;
+        if (!takeTurn(server_.lock(), sink, turn)) return;
         InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runProcedure(std::string(name), params);
     }
 
     void executeBulkLoad(const BulkRows& rows, ReplySink& sink) override {
-        std::lock_guard<std::mutex> g(server_.lock());
+        std::unique_lock<std::mutex> turn;
+        if (!takeTurn(server_.lock(), sink, turn)) return;
         InterruptScope interrupt(sink);
         state_.variables.clear();
         sql::Executor(state_, sink).runBulkLoad(rows);

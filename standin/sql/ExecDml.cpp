@@ -2,6 +2,7 @@
 #include "catalog/AsciiCase.h"
 #include "sql/Errors.h"
 #include "sql/Executor.h"
+#include "sql/Interrupt.h"
 #include "sql/SqliteErrors.h"
 #include "sql/TableWriter.h"
 #include "sql/Values.h"
@@ -157,6 +158,7 @@ void Executor::insert(const Statement& s) {
     TableWriter w(d, env(), t, [this](const Expr& e) { return evaluate(e); });
     std::optional<int64_t> identity;
     for (const auto& src : rows) {
+        stopIfCancelled();
         std::vector<std::optional<Value>> full(t.columns.size());
         for (size_t k = 0; k < src.size(); ++k) {
             const size_t col = targets[k];
@@ -243,6 +245,7 @@ void Executor::update(const Statement& s) {
     std::vector<size_t> changed;
     for (const auto& [i, e] : sets) changed.push_back(i);
     for (const auto& [rowid, vals] : rows) {
+        stopIfCancelled();
         std::vector<std::pair<size_t, Value>> conv;
         for (size_t k = 0; k < sets.size(); ++k) {
             const size_t col = sets[k].first;
@@ -330,6 +333,7 @@ void Executor::selectInto(const CompiledQuery& q) {
             ins.step();
             ins.reset();
             ++rows;
+            stopIfCancelled();
         }
         if (anyIdentity) d.noteIdentityValue(t->obj.id, maxIdentity);
     }

@@ -2,6 +2,7 @@
 
 #include "sql/Errors.h"
 #include "sql/Functions.h"
+#include "sql/Interrupt.h"
 #include "sql/Lexer.h"
 #include "sql/Parser.h"
 #include "sql/SqliteErrors.h"
@@ -165,6 +166,8 @@ void Executor::runStatements(const std::vector<StmtPtr>& stmts) {
     for (const auto& s : stmts) {
         refreshGlobals();
         try {
+            // A batch of many short statements never gives SQLite a long one to stop.
+            stopIfCancelled();
             runStatement(*s);
             st_.variables["@@ERROR"] = var(SqlType::Int, intValue(0));
         } catch (const SqlError& e) {

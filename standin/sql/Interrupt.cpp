@@ -1,5 +1,6 @@
 #include "sql/Interrupt.h"
 
+#include "sql/Errors.h"
 #include "types/Reply.h"
 
 #include <sqlite3.h>
@@ -36,5 +37,9 @@ bool InterruptScope::stopNow() {
 }
 
 void watchInterrupts(sqlite3* db) { sqlite3_progress_handler(db, kStepsPerLook, onProgress, nullptr); }
+
+void stopIfCancelled() {
+    if (current && current->stopNow()) sql::raise(3617, 25, 1, "");
+}
 
 }  // namespace standin

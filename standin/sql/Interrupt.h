@@ -31,4 +31,10 @@ private:
 // Lets the statements of db ask the scope of the thread that steps them.
 void watchInterrupts(sqlite3* db);
 
+// For work done between SQLite statements (a loop of short statements, a
+// WHILE of the batch, rows written one by one): SQLite's own question comes
+// only from inside one long statement. Throws the cancel's error (3617) once
+// the client of this thread's request asked to stop.
+void stopIfCancelled();
+
 }  // namespace standin

@@ -105,6 +105,79 @@ TEST_F(StandinStopping, a_client_that_goes_away_ends_its_statement) {
     EXPECT_EQ(next.get(), 10);
 }
 
+// The demo's largest table joined with itself: an aggregate that runs for
+// minutes, cancelled where a user would cancel it.
+class StandinStoppingDemo : public StandinSuite {
+protected:
+    static void SetUpTestSuite() {
+        StandinOptions options;
+        options.seedDemo = true;
+        startWith({}, options, QStringLiteral("demo"));
+    }
+    static void TearDownTestSuite() { stop(); }
+
+    // Runs sql on the session in the background; true when it failed (the cancel).
+    static std::future<bool> runAway(AdoConnection& session, const QString& sql, AdoCancel& cancel) {
+        return std::async(std::launch::async, [&session, sql, &cancel] {
+            try {
+                session.Execute(sql, nullptr, &cancel);
+                return false;
+            } catch (const AdoError&) { return true; }
+        });
+    }
+    static bool endsWithin(std::future<bool>& work, std::chrono::seconds bound) {
+        if (work.wait_for(bound) == std::future_status::ready) return true;
+        server_->stop();
+        work.wait();
+        return false;
+    }
+};
+
+const QString kCrossCount = QStringLiteral("SELECT COUNT(*) FROM 受注明細 a, 受注明細 b");
+
+TEST_F(StandinStoppingDemo, a_cancelled_aggregate_over_a_large_cross_join_is_acknowledged_and_the_link_answers_next) {
+    const std::vector<QString> statements = {
+        kCrossCount,
+        QStringLiteral("SELECT a.商品コード, SUM(b.数量) FROM 受注明細 a, 受注明細 b GROUP BY a.商品コード"),
+        QStringLiteral("SELECT TOP 3 a.単価 * b.数量 FROM 受注明細 a, 受注明細 b ORDER BY 1 DESC"),
+    };
+    auto session = openSession();
+    for (const QString& sql : statements) {
+        AdoCancel cancel;
+        auto running = runAway(*session, sql, cancel);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(running.wait_for(0s), std::future_status::timeout) << "ended on its own: " << sql.toStdString();
+        cancel.Cancel();
+        // A bound on waiting, not a measurement: the driver gives up well after it.
+        ASSERT_TRUE(endsWithin(running, 5s)) << "no acknowledgement of the cancel: " << sql.toStdString();
+        EXPECT_TRUE(running.get()) << sql.toStdString();
+        AdoRecordset rs;
+        rs.Open(QStringLiteral("SELECT 1"), *session);
+        EXPECT_EQ(rs.Value(0).toInt(), 1) << sql.toStdString();
+    }
+}
+
+TEST_F(StandinStoppingDemo, a_cancel_is_acknowledged_while_the_request_waits_behind_another_session) {
+    auto busy = openSession();
+    auto waiting = openSession();
+    AdoCancel busyCancel, waitingCancel;
+    auto first = runAway(*busy, kCrossCount, busyCancel);
+    std::this_thread::sleep_for(300ms);
+    auto second = runAway(*waiting, QStringLiteral("SELECT COUNT(*) FROM 受注"), waitingCancel);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(second.wait_for(0s), std::future_status::timeout) << "the second request did not wait its turn";
+    waitingCancel.Cancel();
+    ASSERT_TRUE(endsWithin(second, 5s)) << "a queued request's cancel waited for the other session";
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "the other session's statement was stopped too";
+    busyCancel.Cancel();
+    ASSERT_TRUE(endsWithin(first, 5s));
+    EXPECT_TRUE(first.get());
+    AdoRecordset rs;
+    rs.Open(QStringLiteral("SELECT 1"), *waiting);
+    EXPECT_EQ(rs.Value(0).toInt(), 1);
+}
+
 TEST(StandinStop, sigterm_stops_the_server_while_a_statement_runs) {
     ensureStandinApplication();
     StandinProcess server;
