@@ -56,6 +56,7 @@ struct Expr {
 struct SelectItem {
     ExprPtr expr;
     std::string alias;
+    std::string assignTo;  // SELECT @v = expr: the variable, as written
     bool star = false;
     std::vector<std::string> starQualifier;  // t.* : qualifier parts
 };
@@ -117,6 +118,17 @@ struct Statement {
         Rollback,
         Print,
         Declare,
+        // Control of flow: If (expr; body = then [, else]), While (expr; body
+        // = [loop]), Block (body), Goto and Label (label), Raiserror.
+        If,
+        While,
+        Block,
+        Break,
+        Continue,
+        Return,
+        Goto,
+        Label,
+        Raiserror,
         Empty,
     } kind = Empty;
     std::string text;  // the statement's source text
@@ -156,6 +168,13 @@ struct Statement {
     std::vector<std::string> setWords;  // the option's value words
     ExprPtr expr;
     std::vector<std::pair<std::string, ColumnType>> declarations;
+    std::vector<ExprPtr> initialValues;  // DECLARE @v int = 1: one per declaration, null when none
+
+    // Control of flow
+    std::vector<std::shared_ptr<Statement>> body;
+    std::string label;
+    // RAISERROR: expr is the message (text or number), args the severity, the
+    // state and the substitution values; setWords the WITH options.
 
     // INSERT BULK: the type of each of `columns`, and the WITH options
     std::vector<ColumnType> bulkTypes;

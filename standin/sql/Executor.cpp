@@ -1,5 +1,6 @@
 #include "sql/Executor.h"
 
+#include "sql/ControlFlow.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 #include "sql/Interrupt.h"
@@ -119,6 +120,7 @@ bool Executor::compileError(int32_t number) {
         case 208:
         case 209:
         case 4104:
+        case 4145:
         case 4147:
         case 8180:
         case 911:
@@ -163,24 +165,52 @@ void Executor::runBatch(std::string_view sql) {
 }
 
 void Executor::runStatements(const std::vector<StmtPtr>& stmts) {
-    for (const auto& s : stmts) {
-        refreshGlobals();
+    std::vector<FlowStep> flow;
+    try {
+        flow = layOutFlow(stmts);
+    } catch (const SqlError& e) {
+        reportError(e, nullptr);
+        sink_.done(false, 0, true);
+        return;
+    }
+    size_t at = 0;
+    while (at < flow.size()) {
+        const FlowStep& step = flow[at];
+        const Statement& s = *step.stmt;
+        size_t next = at + 1;
         try {
-            // A batch of many short statements never gives SQLite a long one to stop.
+            // A loop of short statements never gives SQLite a long one to stop.
             stopIfCancelled();
-            runStatement(*s);
+            if (step.kind == FlowStep::Stop) return;
+            if (step.kind == FlowStep::Jump) {
+                at = step.target;
+                continue;
+            }
+            refreshGlobals();
+            if (step.kind == FlowStep::Test) {
+                if (!condition(s)) next = step.target;
+            } else {
+                runStatement(s);
+            }
             st_.variables["@@ERROR"] = var(SqlType::Int, intValue(0));
         } catch (const SqlError& e) {
-            reportError(e, s.get());
+            reportError(e, &s);
             sink_.done(false, 0, true);
+            // RAISERROR's own errors never end the batch or the transaction
+            // below severity 20.
+            const bool raised = step.kind == FlowStep::Run && s.kind == Statement::Raiserror;
+            if (raised && e.msg.severity >= 20) return;
             // With XACT_ABORT ON a run-time error (a cancel included) ends
             // the batch and rolls back the whole open transaction.
-            if (st_.xactAbort && e.msg.severity >= 11 && !compileError(e.msg.number)) {
+            if (!raised && st_.xactAbort && e.msg.severity >= 11 && !compileError(e.msg.number)) {
                 rollbackOpenTransaction();
                 return;
             }
             if (abortsBatch(e.msg.number)) return;
+            // A condition that fails skips what it governs.
+            if (step.kind == FlowStep::Test) next = step.after;
         }
+        at = next;
     }
 }
 
@@ -254,14 +284,12 @@ void Executor::runStatement(const Statement& s) {
             return;
         }
         case Statement::Declare:
-            for (const auto& [name, type] : s.declarations) {
-                Variable v;
-                v.type = type;
-                st_.variables[upperAscii(name)] = v;
-            }
-            done(false, 0);
+            declare(s);
             return;
-        case Statement::Empty:
+        case Statement::Raiserror:
+            raiserror(s);
+            return;
+        default:
             return;
     }
 }
@@ -281,6 +309,11 @@ std::pair<Value, ColumnType> Executor::evaluate(const Expr& e) {
 std::string Executor::ownerFor(const ObjectName& n) { return n.owner.empty() ? st_.user : n.owner; }
 
 void Executor::select(const Statement& s) {
+    for (const auto& item : s.select->parts[0].items)
+        if (!item.assignTo.empty()) {
+            selectAssign(s);
+            return;
+        }
     Binder b(env());
     CompiledQuery q = b.compileSelect(*s.select);
     if (!q.intoRaw.empty())

@@ -73,6 +73,12 @@ private:
     const Variable* declared(const Expr& e) const;
     std::string ownerFor(const ObjectName& n);
 
+    // Control of flow: an IF or WHILE condition, RAISERROR, DECLARE, SELECT @v = ...
+    bool condition(const Statement& s);
+    void raiserror(const Statement& s);
+    void declare(const Statement& s);
+    void selectAssign(const Statement& s);
+
     void select(const Statement& s);
     void selectInto(const CompiledQuery& q);
     void insert(const Statement& s);

@@ -13,7 +13,8 @@ bool isReservedWord(const std::string& upper) {
         "ALTER",        "AND",
         "ANY",          "AS",
         "ASC",          "BEGIN",
-        "BETWEEN",      "BY",
+        "BETWEEN",      "BREAK",
+        "BY",           "CONTINUE",
         "CASCADE",      "CASE",
         "CHECK",        "CLUSTERED",
         "COLLATE",      "COLUMN",
@@ -43,20 +44,21 @@ bool isReservedWord(const std::string& upper) {
         "OR",           "ORDER",
         "OUTER",        "PRIMARY",
         "PRINT",        "PROC",
-        "PROCEDURE",    "REFERENCES",
-        "RETURN",       "RIGHT",
-        "ROLLBACK",     "SELECT",
-        "SESSION_USER", "SET",
-        "SOME",         "SYSTEM_USER",
-        "TABLE",        "THEN",
-        "TOP",          "TRAN",
-        "TRANSACTION",  "TRIGGER",
-        "TRUNCATE",     "UNION",
-        "UNIQUE",       "UPDATE",
-        "USE",          "USER",
-        "VALUES",       "VIEW",
-        "WHEN",         "WHERE",
-        "WHILE",        "WITH",
+        "PROCEDURE",    "RAISERROR",
+        "REFERENCES",   "RETURN",
+        "RIGHT",        "ROLLBACK",
+        "SELECT",       "SESSION_USER",
+        "SET",          "SOME",
+        "SYSTEM_USER",  "TABLE",
+        "THEN",         "TOP",
+        "TRAN",         "TRANSACTION",
+        "TRIGGER",      "TRUNCATE",
+        "UNION",        "UNIQUE",
+        "UPDATE",       "USE",
+        "USER",         "VALUES",
+        "VIEW",         "WHEN",
+        "WHERE",        "WHILE",
+        "WITH",
     };
     return words.count(upper) > 0;
 }
@@ -222,7 +224,7 @@ std::vector<Token> tokenize(std::string_view sql) {
             i += 2;
             continue;
         }
-        if (std::string_view("(),.;+-*/%=<>&|^~").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (std::string_view("(),.;:+-*/%=<>&|^~").find(static_cast<char>(c)) != std::string_view::npos) {
             push(Tok::Op, std::string(1, static_cast<char>(c)), start);
             ++i;
             continue;

@@ -147,6 +147,11 @@ StmtPtr Parser::statement(bool first) {
     } else if (t.is("EXEC") || t.is("EXECUTE")) {
         next();
         execStmt(*st);
+    } else if (isNameToken(t) && peek(1).isOp(":")) {
+        // A label of GOTO.
+        st->kind = Statement::Label;
+        st->label = next().text;
+        next();
     } else if (first && isNameToken(t)) {
         // A batch may start with a bare procedure name.
         execStmt(*st);
@@ -157,11 +162,13 @@ StmtPtr Parser::statement(bool first) {
     } else if (t.is("SET")) {
         next();
         setStmt(*st);
-    } else if (t.is("BEGIN")) {
+    } else if (t.is("BEGIN") && (peek(1).is("TRAN") || peek(1).is("TRANSACTION") || peek(1).is("DISTRIBUTED"))) {
         next();
+        accept("DISTRIBUTED");
         if (!accept("TRAN") && !accept("TRANSACTION")) fail();
         if (isNameToken(peek()) && !peek().is("GO")) next();
         st->kind = Statement::Begin;
+    } else if (controlStmt(*st)) {
     } else if (t.is("COMMIT") || t.is("ROLLBACK")) {
         st->kind = t.is("COMMIT") ? Statement::Commit : Statement::Rollback;
         next();
@@ -176,13 +183,7 @@ StmtPtr Parser::statement(bool first) {
         st->expr = expression();
     } else if (t.is("DECLARE")) {
         next();
-        st->kind = Statement::Declare;
-        do {
-            if (peek().kind != Tok::Variable) fail();
-            std::string var = next().text;
-            accept("AS");
-            st->declarations.emplace_back(var, dataType(false));
-        } while (acceptOp(","));
+        declareStmt(*st);
     } else {
         fail();
     }
@@ -192,6 +193,94 @@ StmtPtr Parser::statement(bool first) {
            (st->text.back() == ' ' || st->text.back() == '\n' || st->text.back() == '\r' || st->text.back() == '\t'))
         st->text.pop_back();
     return st;
+}
+
+void Parser::declareStmt(Statement& st) {
+    st.kind = Statement::Declare;
+    do {
+        if (peek().kind != Tok::Variable) fail();
+        std::string var = next().text;
+        accept("AS");
+        if (peek().is("TABLE") || peek().is("CURSOR")) fail();
+        st.declarations.emplace_back(var, dataType(false));
+        st.initialValues.push_back(acceptOp("=") ? expression() : nullptr);
+    } while (acceptOp(","));
+}
+
+bool Parser::controlStmt(Statement& st) {
+    const Token& t = peek();
+    if (t.is("IF") || t.is("WHILE")) {
+        const Nesting nesting(*this);
+        st.kind = t.is("IF") ? Statement::If : Statement::While;
+        next();
+        st.expr = expression();
+        if (atEnd()) fail();
+        st.body.push_back(statement(false));
+        if (st.kind == Statement::If && accept("ELSE")) {
+            if (atEnd()) fail();
+            st.body.push_back(statement(false));
+        }
+    } else if (t.is("BEGIN")) {
+        const Nesting nesting(*this);
+        next();
+        if (peek().is("TRY") || peek().is("CATCH") || peek().is("CONVERSATION") || peek().is("DIALOG")) fail();
+        st.kind = Statement::Block;
+        for (;;) {
+            while (acceptOp(";")) {}
+            if (peek().is("END")) break;
+            if (atEnd()) fail();
+            st.body.push_back(statement(false));
+        }
+        // An empty block is refused at its END.
+        if (st.body.empty()) fail();
+        next();
+    } else if (t.is("BREAK") || t.is("CONTINUE")) {
+        st.kind = t.is("BREAK") ? Statement::Break : Statement::Continue;
+        next();
+    } else if (t.is("RETURN")) {
+        st.kind = Statement::Return;
+        next();
+        const Token& v = peek();
+        if (v.kind == Tok::Integer || v.kind == Tok::Decimal || v.kind == Tok::Float || v.kind == Tok::Money ||
+            v.kind == Tok::Variable || v.kind == Tok::String || v.isOp("(") || v.isOp("-") || v.isOp("+"))
+            st.expr = expression();
+    } else if (t.is("GOTO")) {
+        st.kind = Statement::Goto;
+        next();
+        st.label = name();
+    } else if (t.is("RAISERROR")) {
+        next();
+        raiserrorStmt(st);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// RAISERROR (msg, severity, state [, argument ...]) [WITH LOG | NOWAIT | SETERROR, ...],
+// or the old form RAISERROR number 'text'.
+void Parser::raiserrorStmt(Statement& st) {
+    st.kind = Statement::Raiserror;
+    if (peek().kind == Tok::Integer && peek(1).kind == Tok::String) {
+        st.expr = primary();
+        st.args.emplace_back("", primary());
+        return;
+    }
+    expectOp("(");
+    st.expr = expression();
+    expectOp(",");
+    st.args.emplace_back("", expression());
+    expectOp(",");
+    st.args.emplace_back("", expression());
+    while (acceptOp(",")) st.args.emplace_back("", expression());
+    expectOp(")");
+    if (accept("WITH")) {
+        do {
+            const Token& o = peek();
+            if (!o.is("LOG") && !o.is("NOWAIT") && !o.is("SETERROR")) fail();
+            st.setWords.push_back(next().upper);
+        } while (acceptOp(","));
+    }
 }
 
 void Parser::selectQuery(Statement& st) { st.select = selectStatement(); }
@@ -271,7 +360,11 @@ QuerySpec Parser::querySpec() {
             }
         }
         if (!item.star) {
-            if ((isNameToken(t) || t.kind == Tok::String) && peek(1).isOp("=")) {
+            if (t.kind == Tok::Variable && peek(1).isOp("=")) {
+                item.assignTo = next().text;
+                next();
+                item.expr = expression();
+            } else if ((isNameToken(t) || t.kind == Tok::String) && peek(1).isOp("=")) {
                 item.alias = next().text;
                 next();
                 item.expr = expression();
@@ -553,8 +646,29 @@ void Parser::setStmt(Statement& st) {
     st.kind = Statement::Set;
     if (peek().kind == Tok::Variable) {
         st.setOption = next().text;
-        expectOp("=");
+        // SET @v += x and the other compound forms stand for SET @v = @v + x.
+        std::string op;
+        if (peek().isOp("*=")) {
+            next();
+            op = "*";
+        } else if (peek(1).isOp("=") && peek().kind == Tok::Op &&
+                   std::string_view("+-/%&|^").find(peek().text) != std::string_view::npos && peek().text.size() == 1) {
+            op = next().text;
+            next();
+        } else {
+            expectOp("=");
+        }
         st.expr = expression();
+        if (!op.empty()) {
+            auto self = std::make_shared<Expr>();
+            self->kind = Expr::Variable;
+            self->text = st.setOption;
+            auto whole = std::make_shared<Expr>();
+            whole->kind = Expr::Binary;
+            whole->op = op;
+            whole->args = {self, st.expr};
+            st.expr = whole;
+        }
         return;
     }
     if (peek().kind != Tok::Ident) fail();

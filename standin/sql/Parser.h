@@ -83,6 +83,11 @@ private:
     void dropStmt(Statement& st);
     void execStmt(Statement& st);
     void setStmt(Statement& st);
+    void declareStmt(Statement& st);
+    // IF, WHILE, BEGIN ... END, BREAK, CONTINUE, RETURN, GOTO, labels and
+    // RAISERROR; false when the statement is none of them.
+    bool controlStmt(Statement& st);
+    void raiserrorStmt(Statement& st);
 
     ExprPtr orExpr();
     ExprPtr andExpr();

@@ -33,6 +33,9 @@ public:
     // Asked now and then while a statement runs: true stops it (the client
     // cancelled or went away).
     virtual bool stopRequested() { return false; }
+    // Sends what is written so far without waiting for the rest (RAISERROR
+    // ... WITH NOWAIT).
+    virtual void flush() {}
 };
 
 struct Param {

@@ -159,6 +159,12 @@ void Channel::abandon() {
     broken_ = true;
 }
 
+void Channel::sendPartial() {
+    if (out_.empty()) return;
+    sendPacket(out_.data(), out_.size(), false);
+    out_.clear();
+}
+
 void Channel::endMessage() {
     sendPacket(out_.data(), out_.size(), true);
     out_.clear();

@@ -31,6 +31,8 @@ public:
     // the rest with EOM. Both do nothing once the client has gone.
     void append(const std::vector<uint8_t>& tokens);
     void endMessage();
+    // Sends every byte buffered in a packet that is not the last of the reply.
+    void sendPartial();
     bool broken() const { return broken_; }
     // Sends what is buffered (no EOM) and closes the socket under the client,
     // as a server that goes away half-way through a reply.

@@ -24,6 +24,16 @@ bool TdsReplySink::stopRequested() {
     return !active();
 }
 
+void TdsReplySink::flush() {
+    if (!active()) return;
+    // The statement's DONE goes out too, marked as one more follows; the
+    // batch's final DONE then comes on its own.
+    flushPending();
+    channel_.append(w_.data());
+    w_.clear();
+    channel_.sendPartial();
+}
+
 void TdsReplySink::pushIfFull() {
     if (w_.size() < channel_.packetSize()) return;
     channel_.append(w_.data());

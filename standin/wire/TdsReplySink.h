@@ -27,6 +27,7 @@ public:
     void databaseChanged(const std::string& from, const std::string& to) override;
     void returnStatus(int32_t status) override;
     bool stopRequested() override;
+    void flush() override;
 
     // Procedure mode: an output parameter to send back before DONEPROC.
     void returnValue(uint16_t ordinal, const std::string& name, const ColumnType& type, const Value& value);

@@ -61,6 +61,22 @@ TEST_F(EngineInterrupt, another_session_waits_only_until_the_stop) {
     EXPECT_EQ(sink.answer.set().at(0, 0), "10");
 }
 
+TEST_F(EngineInterrupt, a_batch_of_endless_short_statements_stops_too) {
+    // Each step is a statement far too short for SQLite to ask about.
+    const char* const endless[] = {
+        "DECLARE @i int = 0 WHILE 1 = 1 SET @i = @i + 1",
+        "DECLARE @i int = 0 again: SET @i = @i + 1 GOTO again",
+    };
+    for (const char* batch : endless) {
+        StoppingSink sink(std::chrono::milliseconds(200));
+        const auto start = Clock::now();
+        session->executeBatch(batch, sink);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << batch;
+        Answer a = ok("SELECT 1");
+        EXPECT_EQ(a.set().at(0, 0), "1") << batch;
+    }
+}
+
 TEST_F(EngineInterrupt, a_sink_that_never_asks_lets_the_statement_finish) {
     Answer a = ok("SELECT COUNT(*) FROM n a, n b, n c, n d");
     EXPECT_EQ(a.set().at(0, 0), "10000");
