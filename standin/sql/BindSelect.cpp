@@ -64,7 +64,7 @@ std::string Binder::tableRef(const TableRef& r, Scope& scope, int item, bool nul
         const bool rightNull = nullableSide || r.joinType == "LEFT" || r.joinType == "FULL";
         std::string sql = tableRef(*r.left, scope, item, leftNull);
         const std::string rsql = tableRef(*r.right, scope, item, rightNull);
-        if (r.joinType == "CROSS") return sql + " CROSS JOIN " + rsql;
+        if (r.joinType == "CROSS") return "(" + sql + " CROSS JOIN " + rsql + ")";
         BExpr on = bind(*r.on, scope);
         const std::string kw = r.joinType == "INNER" ? " JOIN " : " " + r.joinType + " JOIN ";
         return "(" + sql + kw + rsql + " ON " + on.sql + ")";

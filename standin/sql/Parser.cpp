@@ -409,8 +409,16 @@ std::vector<TableRef> Parser::fromList() {
     return out;
 }
 
-TableRef Parser::tableSource() {
-    TableRef left = tablePrimary();
+TableRef Parser::tableSource() { return joinsAfter(tablePrimary()); }
+
+bool Parser::atJoin() const {
+    const Token& t = peek();
+    return t.is("JOIN") || ((t.is("INNER") || t.is("CROSS")) && peek(1).is("JOIN")) || t.is("LEFT") || t.is("RIGHT") ||
+           t.is("FULL");
+}
+
+TableRef Parser::joinsAfter(TableRef left) {
+    const Nesting nesting(*this);
     while (true) {
         std::string type;
         if (accept("JOIN"))
@@ -434,7 +442,10 @@ TableRef Parser::tableSource() {
         j.kind = TableRef::Join;
         j.joinType = type;
         j.left = std::make_shared<TableRef>(std::move(left));
-        j.right = std::make_shared<TableRef>(tablePrimary());
+        TableRef right = tablePrimary();
+        // a JOIN b JOIN c ON ... ON ...: the right side is itself a join.
+        if (type != "CROSS" && atJoin()) right = joinsAfter(std::move(right));
+        j.right = std::make_shared<TableRef>(std::move(right));
         if (type != "CROSS") {
             expect("ON");
             j.on = expression();
@@ -463,14 +474,23 @@ TableRef Parser::tablePrimary() {
     TableRef r;
     if (peek().isOp("(")) {
         if (peek(1).is("SELECT") || peek(1).isOp("(")) {
-            next();
-            r.kind = TableRef::Derived;
-            r.sub = selectStatement();
-            expectOp(")");
-            auto a = optionalAlias();
-            if (!a) fail();
-            r.alias = *a;
-            return r;
+            // "((" opens either a query in parentheses or joins nested in
+            // them, as query designers write FROM ((a JOIN b ON ...) JOIN c ON ...).
+            const size_t start = p_;
+            try {
+                next();
+                r.kind = TableRef::Derived;
+                r.sub = selectStatement();
+                expectOp(")");
+                auto a = optionalAlias();
+                if (!a) fail();
+                r.alias = *a;
+                return r;
+            } catch (const SqlError&) {
+                if (toks_[start + 1].is("SELECT")) throw;
+                p_ = start;
+                r = TableRef{};
+            }
         }
         next();
         r = tableSource();

@@ -66,6 +66,8 @@ private:
     void orderBy(SelectStmt& s);
     std::vector<TableRef> fromList();
     TableRef tableSource();
+    TableRef joinsAfter(TableRef left);
+    bool atJoin() const;
     TableRef tablePrimary();
     void tableHints();
     void insertStmt(Statement& st);
