@@ -1,6 +1,6 @@
-// Messages of control-of-flow batches as FreeTDS's bsqldb shows them: PRINT
-// and low severities as plain lines, errors with their number, level, state
-// and line, in the order the batch sent them.
+// Messages of control-of-flow batches as FreeTDS's bsqldb shows them: each
+// with its number, level, state and line, in the order the batch sent them
+// (bsqldb stops at the first error, so that comes last).
 #include "standin_fixture.h"
 #include "wire/Server.h"
 
@@ -68,11 +68,11 @@ TEST_F(BsqldbMessages, shows_print_and_raiserror_in_order_with_their_lines) {
         "  PRINT 'pass ' + CONVERT(varchar, @i)\n"
         "END\n"
         "RAISERROR('informed %s', 0, 1, 'you') WITH NOWAIT\n"
+        "PRINT 'then'\n"
         "IF @i = 2 RAISERROR('failed at %d', 16, 3, @i)\n"
-        "PRINT 'done'\n"
         "go\n");
-    const std::vector<std::string> expected = {"pass 1", "pass 2",      "informed you", "Msg 50000, Level 16, State 3",
-                                               "Line 7", "failed at 2", "done"};
+    const std::vector<std::string> expected = {
+        "pass 1", "pass 2", "informed you", "then", "Msg 50000, Level 16, State 3", "Line 8", "failed at 2"};
     size_t at = 0;
     for (const std::string& piece : expected) {
         const size_t found = out.find(piece, at);
