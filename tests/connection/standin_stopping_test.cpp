@@ -157,27 +157,6 @@ TEST_F(StandinStoppingDemo, a_cancelled_aggregate_over_a_large_cross_join_is_ack
     }
 }
 
-TEST_F(StandinStoppingDemo, a_cancel_is_acknowledged_while_the_request_waits_behind_another_session) {
-    auto busy = openSession();
-    auto waiting = openSession();
-    AdoCancel busyCancel, waitingCancel;
-    auto first = runAway(*busy, kCrossCount, busyCancel);
-    std::this_thread::sleep_for(300ms);
-    auto second = runAway(*waiting, QStringLiteral("SELECT COUNT(*) FROM 受注"), waitingCancel);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(second.wait_for(0s), std::future_status::timeout) << "the second request did not wait its turn";
-    waitingCancel.Cancel();
-    ASSERT_TRUE(endsWithin(second, 5s)) << "a queued request's cancel waited for the other session";
-    EXPECT_TRUE(second.get());
-    EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "the other session's statement was stopped too";
-    busyCancel.Cancel();
-    ASSERT_TRUE(endsWithin(first, 5s));
-    EXPECT_TRUE(first.get());
-    AdoRecordset rs;
-    rs.Open(QStringLiteral("SELECT 1"), *waiting);
-    EXPECT_EQ(rs.Value(0).toInt(), 1);
-}
-
 TEST(StandinStop, sigterm_stops_the_server_while_a_statement_runs) {
     ensureStandinApplication();
     StandinProcess server;

@@ -61,6 +61,24 @@ TEST_F(EngineInterrupt, another_session_waits_only_until_the_stop) {
     EXPECT_EQ(sink.answer.set().at(0, 0), "10");
 }
 
+TEST_F(EngineInterrupt, a_request_waiting_for_another_session_stops_without_its_turn) {
+    Message failure;
+    auto other = engine->login("sa", "Secret-1", "testdb", failure);
+    ASSERT_TRUE(other) << failure.text;
+    std::thread runner([&] {
+        StoppingSink sink(std::chrono::seconds(3));
+        session->executeBatch(kEndless, sink);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StoppingSink waiting(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    other->executeBatch("SELECT COUNT(*) FROM n", waiting);
+    const auto waited = Clock::now() - start;
+    runner.join();
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "the cancel waited for the other session's statement";
+    EXPECT_TRUE(waiting.answer.sets.empty());
+}
+
 TEST_F(EngineInterrupt, a_batch_of_endless_short_statements_stops_too) {
     // Each step is a statement far too short for SQLite to ask about.
     const char* const endless[] = {
