@@ -1,6 +1,7 @@
 #include "connection/AdoConnectString.h"
 
 #include "connection/OdbcDiag.h"
+#include "connection/OdbcDriverManagerView.h"
 #include "connection/OdbcHandle.h"
 
 #include <QRegularExpression>
@@ -51,6 +52,15 @@ ServerParts splitServer(QString source, bool freeTds) {
     return parts;
 }
 
+// FreeTDS reads freetds.conf in pieces of 255 bytes, ends a value at ";" or
+// "#" and folds blanks: a value it would read otherwise, or a piece that
+// would start a line of its own, is not written at all.
+bool heldByFreeTdsConf(const QString& value, const QString& line) {
+    for (const QChar c : value)
+        if (c == u';' || c == u'#' || c.isSpace() || c.unicode() < 0x20 || c == QChar(0x7f)) return false;
+    return line.toUtf8().size() <= 255;
+}
+
 bool isFreeTds(const QString& driverName) {
     return driverName.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0;
 }
@@ -99,12 +109,15 @@ QString freeTdsConfFor(const QString& connectString, const QString& driverName) 
     const auto pairs = parseOleDbString(connectString);
     if (!pairs) return {};
     const ServerParts parts = splitServer(valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}), true);
-    // A line break would add settings of its own.
-    for (const QString& value : {parts.host, parts.port, parts.instance})
-        if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0))) return {};
-    QString conf = QStringLiteral("[%1]\n\thost = %2\n").arg(kFreeTdsSection, parts.host);
-    if (!parts.port.isEmpty()) conf += QStringLiteral("\tport = %1\n").arg(parts.port);
-    if (!parts.instance.isEmpty()) conf += QStringLiteral("\tinstance = %1\n").arg(parts.instance);
+    QString conf = QStringLiteral("[%1]\n").arg(kFreeTdsSection);
+    for (const auto& [key, value] :
+         {std::pair(QStringLiteral("host"), parts.host), std::pair(QStringLiteral("port"), parts.port),
+          std::pair(QStringLiteral("instance"), parts.instance)}) {
+        if (value.isEmpty() && key != QLatin1String("host")) continue;
+        const QString line = QStringLiteral("\t%1 = %2\n").arg(key, value);
+        if (!heldByFreeTdsConf(value, line)) return {};
+        conf += line;
+    }
     conf += QStringLiteral(
         "\ttds version = 7.4\n\tencryption = require\n\tca file = system\n\tcheck certificate hostname = yes\n");
     return conf;
@@ -223,13 +236,20 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     const auto pairs = parseOleDbString(connectString);
     if (!pairs) return std::nullopt;
     const bool freeTds = isFreeTds(driverName);
+    bool representable = true;
+    // The driver manager reads braces by other rules than FreeTDS, and
+    // characters outside ASCII as braces or ";": a string in which it would
+    // find a key of its own is refused.
+    const auto checked = [&](const QString& out) -> std::optional<QString> {
+        if (!representable || !driverManagerReadsOnlyDriver(out, driverName)) return std::nullopt;
+        return out;
+    };
     const ServerParts parts = splitServer(valueOf(*pairs, {"DATA SOURCE", "SERVER", "ADDRESS"}), freeTds);
     const ConnectEncryption encryption = encryptionOf(connectString);
 
     // FreeTDS 1.3 ends a braced value only at "};" and keeps every other brace
     // as written, so "}" is not doubled for it and a value holding "};" cannot
     // be passed without changing the keys.
-    bool representable = true;
     const auto quote = [&](const QString& value) -> QString {
         if (!freeTds) return quoteOdbcValue(value);
         if (value.contains(QLatin1String("};"))) representable = false;
@@ -269,12 +289,11 @@ std::optional<QString> toOdbcConnectString(const QString& connectString, const Q
     if (hasKey(*pairs, "INTEGRATED SECURITY") || hasKey(*pairs, "TRUSTED_CONNECTION")) {
         if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 || isTrue(integrated)) {
             out += QStringLiteral(";Trusted_Connection=yes;");
-            return representable ? std::optional(out) : std::nullopt;
+            return checked(out);
         }
     }
     out += QStringLiteral(";UID=") + quote(valueOf(*pairs, {"USER ID", "UID"}));
     out += QStringLiteral(";PWD=") + quote(valueOf(*pairs, {"PASSWORD", "PWD"}));
     // FreeTDS keeps the closing brace of a braced value that ends the string.
-    if (!representable) return std::nullopt;
-    return out + u';';
+    return checked(out + u';');
 }

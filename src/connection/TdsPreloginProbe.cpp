@@ -2,9 +2,12 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kPrelogin = 0x12;
+constexpr char kReply = 0x04;
 constexpr int kHeaderSize = 8;
 constexpr int kNotSupported = 2;
 
@@ -29,16 +32,29 @@ QByteArray preloginRequest() {
 
 }  // namespace
 
-std::optional<int> F_PreloginEncryption(const QByteArray& payload) {
+std::optional<int> F_PreloginEncryption(QByteArrayView payload) {
     for (int at = 0; at + 5 <= payload.size();) {
         const auto token = quint8(payload[at]);
         if (token == 0xff) break;
         const int offset = (quint8(payload[at + 1]) << 8) | quint8(payload[at + 2]);
         const int length = (quint8(payload[at + 3]) << 8) | quint8(payload[at + 4]);
-        if (token == 1 && length >= 1 && offset < payload.size()) return quint8(payload[offset]);
+        if (token == 1 && length >= 1 && offset + length <= payload.size()) return quint8(payload[offset]);
         at += 5;
     }
     return std::nullopt;
+}
+
+qsizetype F_PreloginReplySize(QByteArrayView received) {
+    if (received.size() < kHeaderSize) return kHeaderSize;
+    return std::max<qsizetype>(kHeaderSize, (quint8(received[2]) << 8) | quint8(received[3]));
+}
+
+std::optional<int> F_PreloginReplyEncryption(QByteArrayView packet) {
+    if (packet.size() < kHeaderSize || packet[0] != kReply) return std::nullopt;
+    const qsizetype length = F_PreloginReplySize(packet);
+    // Bytes past the length belong to no reply of ours.
+    if (length > packet.size()) return std::nullopt;
+    return F_PreloginEncryption(packet.sliced(kHeaderSize, length - kHeaderSize));
 }
 
 std::optional<ServerEncryption> F_ProbeServerEncryption(const QString& strHost, int intPort, int intTimeoutMs) {
@@ -48,11 +64,11 @@ std::optional<ServerEncryption> F_ProbeServerEncryption(const QString& strHost, 
     socket.write(preloginRequest());
     if (!socket.waitForBytesWritten(intTimeoutMs)) return std::nullopt;
     QByteArray answer;
-    while (answer.size() < kHeaderSize || answer.size() < ((quint8(answer[2]) << 8) | quint8(answer[3]))) {
+    while (answer.size() < F_PreloginReplySize(answer)) {
         if (!socket.waitForReadyRead(intTimeoutMs)) return std::nullopt;
         answer += socket.readAll();
     }
-    const auto encryption = F_PreloginEncryption(answer.mid(kHeaderSize));
+    const auto encryption = F_PreloginReplyEncryption(answer);
     if (!encryption) return std::nullopt;
     return *encryption == kNotSupported ? ServerEncryption::NotOffered : ServerEncryption::Offered;
 }

@@ -57,7 +57,7 @@ void BufferWriter::patch16(size_t pos, uint16_t v) {
 }
 
 const uint8_t* BufferReader::take(size_t n) {
-    if (n > n_ - pos_) throw ProtocolError("message shorter than its fields");
+    if (n > n_ - pos_) throw ShortMessage("message shorter than its fields");
     const uint8_t* at = p_ + pos_;
     pos_ += n;
     return at;

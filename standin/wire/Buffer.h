@@ -14,6 +14,11 @@ struct ProtocolError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A length or field that runs past the end of the message.
+struct ShortMessage : ProtocolError {
+    using ProtocolError::ProtocolError;
+};
+
 class BufferWriter {
 public:
     void u8(uint8_t v) { buf_.push_back(v); }

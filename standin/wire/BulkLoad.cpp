@@ -152,7 +152,9 @@ BulkRows parseBulkLoad(const std::vector<uint8_t>& payload, uint32_t version) {
             std::vector<Value> row(infos.size());
             for (size_t i = 0; i < infos.size(); ++i) {
                 scratch.assign(infos[i].typeInfo.begin(), infos[i].typeInfo.end());
-                copyValue(r, infos[i], scratch);
+                try {
+                    copyValue(r, infos[i], scratch);
+                } catch (const ShortMessage&) { throw BulkRowCutShort("bulk row past the end of the message"); }
                 BufferReader value(scratch);
                 infos[i].type->read(value, *infos[i].type, out.columns[i].type, row[i]);
             }

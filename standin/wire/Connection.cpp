@@ -20,6 +20,18 @@ Message protocolErrorMessage() {
     return Message{4002, 1, 16, "The incoming tabular data stream (TDS) protocol stream is incorrect.", "", 1};
 }
 
+// A bulk-load row whose declared lengths run past the end of the message.
+Message bulkRowCutShortMessage() {
+    return Message{4804,
+                   1,
+                   17,
+                   "While reading current row from host, a premature end-of-message was encountered--an incoming data "
+                   "stream was interrupted when the server expected to see more data. The host program may have "
+                   "terminated. Ensure that you are using a supported client application programming interface (API).",
+                   "",
+                   1};
+}
+
 Message internalErrorMessage(const char* what) {
     return Message{50000, 1, 16, std::string("Internal error: ") + what, "", 1};
 }
@@ -345,6 +357,9 @@ void Connection::serveBulkLoad(const ClientMessage& msg) {
     BulkRows rows;
     try {
         rows = parseBulkLoad(msg.payload, version_);
+    } catch (const BulkRowCutShort&) {
+        answerError(bulkRowCutShortMessage());
+        return;
     } catch (const ProtocolError&) {
         answerError(protocolErrorMessage());
         return;

@@ -54,6 +54,36 @@ TEST(ConnectString, a_typed_password_cannot_add_a_key) {
     EXPECT_TRUE(microsoft->endsWith(QStringLiteral(";PWD={a}};Server=elsewhere};")));
 }
 
+TEST(ConnectString, a_value_cannot_name_a_library_for_the_driver_manager_to_load) {
+    // unixODBC reads the string before the driver: braces by its own rules,
+    // and each character by its low byte only ("ぽ" is U+307D, "Ž" U+017D).
+    const QString ms = QStringLiteral("ODBC Driver 18 for SQL Server");
+    const QString tds = QStringLiteral("FreeTDS");
+    struct Case {
+        const char* name;
+        QString db, pass, driver;
+    };
+    const std::vector<Case> refused = {
+        {"freetds_single_brace", "d", "a}DRIVER={/tmp/x.so", tds},
+        {"freetds_dsn", "d}FILEDSN={/tmp/x.dsn", "p", tds},
+        {"low_byte_brace", "d", QStringLiteral("aぽDRIVER={/tmp/x.so"), ms},
+        {"low_byte_brace_and_semicolon", "d", QStringLiteral("aŽĻDMConnAttr={x}"), ms},
+        {"low_byte_brace_freetds", QStringLiteral("dぽDSN=x"), "p", tds},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(toOdbcConnectString(F_MakeConnectString(1, "SV", c.db, "u", c.pass), c.driver)) << c.name;
+
+    // The same characters where the driver manager finds no key of its own.
+    const auto kept = toOdbcConnectString(
+        F_MakeConnectString(1, "SV", QStringLiteral("ぽ"), "u", QStringLiteral("aぽb}c;DRIVER=x")), ms);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};Server={SV};Encrypt=Optional;"
+                                    "Database={ぽ};UID={u};PWD={aぽb}}c;DRIVER=x};"));
+    const auto freeTds = toOdbcConnectString(F_MakeConnectString(1, "SV", "d", "u", "a}b{c"), tds);
+    ASSERT_TRUE(freeTds);
+    EXPECT_TRUE(freeTds->endsWith(QStringLiteral(";PWD={a}b{c};")));
+}
+
 struct TranslateCase {
     const char* name;
     QString connect;
@@ -161,9 +191,18 @@ TEST(ConnectString, a_validating_freetds_connection_gets_its_own_server_section)
     EXPECT_EQ(freeTdsConfFor(F_MakeConnectString(1, "h,1500", "d", "u", "p", true, true), QStringLiteral("FreeTDS")),
               QString());
     // A server name cannot add settings of its own, nor lose the validation.
-    const QString breaking = F_MakeConnectString(1, "h\nca file = /tmp/x", "d", "u", "p", true, false);
-    EXPECT_EQ(freeTdsConfFor(breaking, QStringLiteral("FreeTDS")), QString());
-    EXPECT_FALSE(toOdbcConnectString(breaking, QStringLiteral("FreeTDS")));
+    // FreeTDS ends a value at ";" or "#", folds blanks and reads 255 bytes
+    // of a line at a time, the rest as a line of its own.
+    const QString padded = QString(247, u'h');
+    for (const QString& server : {QStringLiteral("h\nca file = /tmp/x"), QStringLiteral("h;x"), QStringLiteral("h#x,1"),
+                                  QStringLiteral("h\\a b"), QStringLiteral("h,1\t2"), padded}) {
+        const QString breaking = F_MakeConnectString(1, server, "d", "u", "p", true, false);
+        EXPECT_EQ(freeTdsConfFor(breaking, QStringLiteral("FreeTDS")), QString()) << server.toStdString();
+        EXPECT_FALSE(toOdbcConnectString(breaking, QStringLiteral("FreeTDS"))) << server.toStdString();
+    }
+    const QString longest = QString(246, u'h');
+    EXPECT_TRUE(freeTdsConfFor(F_MakeConnectString(1, longest, "d", "u", "p", true, false), QStringLiteral("FreeTDS"))
+                    .contains(QStringLiteral("\thost = ") + longest + u'\n'));
 }
 
 TEST(ConnectString, names_the_server_as_typed) {

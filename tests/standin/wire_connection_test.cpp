@@ -299,6 +299,24 @@ TEST(WireConnection, malformed_input_drops_or_answers_without_harm) {
     }
 }
 
+TEST(WireConnection, a_bulk_row_longer_than_its_message_is_refused_as_sql_server_does) {
+    // One nvarchar(10) column, then a row declaring 16 bytes of which 2 came.
+    const Bytes8 metadata = {0x81, 0x01, 0x00, 0,    0,    0,    0,    0x01, 0x00, 0xE7,
+                             0x14, 0x00, 0x11, 0x04, 0xD0, 0x00, 0x00, 0x01, 0x61, 0x00};
+    for (const Bytes8& row : {Bytes8{0xD1, 0x10, 0x00, 0x41, 0x00}, Bytes8{0xD1, 0x10}}) {
+        Bytes8 payload = metadata;
+        payload.insert(payload.end(), row.begin(), row.end());
+        Served s;
+        s.login();
+        ASSERT_TRUE(sendMessage(s.client, PacketType::BulkLoad, payload));
+        const Bytes8 reply = readReply(s.client);
+        // Msg 4804, state 1, level 17.
+        EXPECT_TRUE(contains(reply, {0xAA})) << row.size();
+        EXPECT_TRUE(contains(reply, {0xC4, 0x12, 0x00, 0x00, 0x01, 0x11})) << row.size();
+        EXPECT_FALSE(s.batch("two").empty());
+    }
+}
+
 TEST(WireConnection, a_truncated_login_or_garbage_before_it_ends_the_connection) {
     for (const Bytes8& first : {Bytes8{0x10, 0x01, 0x00, 0x10, 0, 0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8},
                                 Bytes8{0x12, 0x01, 0x00, 0x0A, 0, 0, 1, 0, 0x00, 0x00},
