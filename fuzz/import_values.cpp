@@ -58,9 +58,11 @@ void checkValue(const ImportColumn& column, const ImportField& field, const Impo
             break;
         case ValueForm::Bit: {
             const QString word = trimmed.toLower();
-            fuzz::check(word == QLatin1String("0") || word == QLatin1String("1") || word == QLatin1String("true") || word == QLatin1String("false"),
+            fuzz::check(word == QLatin1String("0") || word == QLatin1String("1") || word == QLatin1String("true") ||
+                            word == QLatin1String("false"),
                         "a bit is 0, 1, true or false");
-            fuzz::check(value.value.toBool() == (word == QLatin1String("1") || word == QLatin1String("true")), "a bit reads right");
+            fuzz::check(value.value.toBool() == (word == QLatin1String("1") || word == QLatin1String("true")),
+                        "a bit reads right");
             break;
         }
         case ValueForm::Guid:

@@ -72,7 +72,8 @@ int firstBadLine(bool blnUtf8, QByteArrayView bytes) {
 
 QString refusalText(bool blnUtf8, int intLine) {
     const QString name = blnUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS(コードページ932)");
-    return QString::number(intLine) + QStringLiteral("行目に") + name + QStringLiteral("として読めない文字があります。");
+    return QString::number(intLine) + QStringLiteral("行目に") + name +
+           QStringLiteral("として読めない文字があります。");
 }
 
 // A file saved in the other encoding is the usual cause; say how to read it.

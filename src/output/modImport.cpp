@@ -14,8 +14,7 @@ QString shownValue(const QString& text) {
 }
 
 ImportOutcome::Fault outcomeFault(ImportValueFault fault) {
-    return fault == ImportValueFault::OutOfRange ? ImportOutcome::Fault::OutOfRange
-                                                 : ImportOutcome::Fault::Unreadable;
+    return fault == ImportValueFault::OutOfRange ? ImportOutcome::Fault::OutOfRange : ImportOutcome::Fault::Unreadable;
 }
 
 }  // namespace
@@ -117,8 +116,9 @@ QString F_ImportOutcomeText(const ImportOutcome& outcome) {
     if (outcome.fault == Fault::File && outcome.fileFault) {
         // The fault names its own line; the records before it are whole and stored.
         QString text = outcome.fileFault->strText + outcome.fileFault->strHint + QStringLiteral("\r\n\r\n");
-        text += outcome.intStored > 0 ? QStringLiteral("ファイルの先頭から%1件はインポートされています。"
-                                                       "それより後はインポートされていません。")
+        text += outcome.intStored > 0 ? QStringLiteral(
+                                            "ファイルの先頭から%1件はインポートされています。"
+                                            "それより後はインポートされていません。")
                                             .arg(outcome.intStored)
                                       : QStringLiteral("インポートされたデータはありません。");
         return text;

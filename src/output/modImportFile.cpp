@@ -4,7 +4,8 @@
 
 Outcome<std::unique_ptr<QFile>> F_OpenImportFile(const QString& strPath) {
     const QFileInfo info(strPath);
-    if (strPath.isEmpty() || !info.exists() || info.isDir()) return Failure{0, strPath + QStringLiteral("が見つかりません")};
+    if (strPath.isEmpty() || !info.exists() || info.isDir())
+        return Failure{0, strPath + QStringLiteral("が見つかりません")};
     auto file = std::make_unique<QFile>(strPath);
     if (!file->open(QIODevice::ReadOnly)) return F_FileFailure(*file);
     return file;

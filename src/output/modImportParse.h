@@ -11,8 +11,8 @@
 struct ImportParseResult {
     enum class Status { Parsed, FieldCount, Refused, Stopped };
     Status status = Status::Parsed;
-    int badLine = 0;                   // FieldCount, Refused: the file line named
-    std::optional<ImportFault> fault;  // FieldCount, Refused
+    int badLine = 0;                    // FieldCount, Refused: the file line named
+    std::optional<ImportFault> fault;   // FieldCount, Refused
     std::vector<ImportRecord> records;  // Parsed only
 };
 

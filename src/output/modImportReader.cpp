@@ -190,9 +190,9 @@ bool ImportReader::F_Next(ImportRecord& record) {
         if (record.lineNumber == 1 && m_format.blnSkipHeader) continue;
         if (isEmptyRecord(record.fields)) continue;
         if (m_format.intColumns != ImportFormat::kAnyFieldCount && int(record.fields.size()) != m_format.intColumns)
-            return fail(ImportFault::Kind::FieldCount, record.lineNumber,
-                        QString::number(record.lineNumber) +
-                            QStringLiteral("行目のデータがカラム数と異なっています！"));
+            return fail(
+                ImportFault::Kind::FieldCount, record.lineNumber,
+                QString::number(record.lineNumber) + QStringLiteral("行目のデータがカラム数と異なっています！"));
         return true;
     }
 }

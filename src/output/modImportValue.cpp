@@ -17,9 +17,7 @@ qsizetype skipDigits(QStringView t, qsizetype i) {
     return i;
 }
 
-qsizetype skipSign(QStringView t, qsizetype i) {
-    return i < t.size() && (t[i] == u'+' || t[i] == u'-') ? i + 1 : i;
-}
+qsizetype skipSign(QStringView t, qsizetype i) { return i < t.size() && (t[i] == u'+' || t[i] == u'-') ? i + 1 : i; }
 
 // [+-]?\d+ with blnPoint false, [+-]?(\d+\.?\d*|\.\d+) with it: the position
 // after it, or -1.

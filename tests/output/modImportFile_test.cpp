@@ -41,7 +41,8 @@ TEST(ImportFile, reads_utf8_with_a_byte_order_mark_and_code_page_932_without_one
         QByteArray bytes;
         QList<QStringList> records;
     } const cases[] = {
-        {"utf8_with_mark", kMark + QStringLiteral("番号,名前\r\n1,한국어 ①\r\n").toUtf8(),
+        {"utf8_with_mark",
+         kMark + QStringLiteral("番号,名前\r\n1,한국어 ①\r\n").toUtf8(),
          {{"番号", "名前"}, {"1", "한국어 ①"}}},
         {"cp932", toCp932(QStringLiteral("番号,名前\r\n1,東京ｶﾅ①\r\n")), {{"番号", "名前"}, {"1", "東京ｶﾅ①"}}},
         {"ascii", QByteArray("1,a\n"), {{"1", "a"}}},
@@ -88,8 +89,9 @@ TEST(ImportFile, the_utf8_options_read_a_file_without_the_mark_as_utf8) {
         EXPECT_EQ(read.records, (QList<QStringList>{{"番号", "名前"}, {"1", "한국어 ①"}}));
         const Read refused = readAll(toCp932(QStringLiteral("番号\r\n東京\r\n")), TextEncoding(kind));
         ASSERT_TRUE(refused.fault);
-        EXPECT_TRUE(F_ImportRefusalText(*refused.fault)
-                        .startsWith(QStringLiteral("1行目にUTF-8として読めない文字があります。インポートは行いません。")))
+        EXPECT_TRUE(
+            F_ImportRefusalText(*refused.fault)
+                .startsWith(QStringLiteral("1行目にUTF-8として読めない文字があります。インポートは行いません。")))
             << F_ImportRefusalText(*refused.fault).toStdString();
     }
 }

@@ -47,9 +47,7 @@ ImportFormat utf8Format() {
 // what it holds of any line too long or with too many fields.
 class EndlessFile : public QIODevice {
 public:
-    EndlessFile(char fill, QByteArray start) : m_fill(fill), m_start(std::move(start)) {
-        open(QIODevice::ReadOnly);
-    }
+    EndlessFile(char fill, QByteArray start) : m_fill(fill), m_start(std::move(start)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
     qint64 handed() const { return m_handed; }
 
@@ -69,11 +67,11 @@ private:
 struct FaultCase {
     const char* name;
     const char* bytes;
-    int columns;          // ImportFormat::kAnyFieldCount for any
-    int recordsBefore;    // the whole records given before the refusal
+    int columns;        // ImportFormat::kAnyFieldCount for any
+    int recordsBefore;  // the whole records given before the refusal
     ImportFault::Kind kind;
     int line;
-    const char* text;     // "" when the line and kind say enough
+    const char* text;  // "" when the line and kind say enough
 };
 
 class RefusesABrokenFile : public ::testing::TestWithParam<FaultCase> {};
@@ -132,12 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportReader, reads_the_same_records_whatever_the_block_size) {
     const QByteArray bytes(
         "id,name\r\n\r\n1,\"a,\"\"b\"\"\r\nc\"\r\n2,\xE6\x9D\xB1\xE4\xBA\xAC\r\n3,x\ry\n4,\"\"\r\n5,\r\n6,\"z\"");
-    const QList<QStringList> expected{{"1", "a,\"b\"\r\nc"},
-                                      {"2", QStringLiteral("東京")},
-                                      {"3", "x\ry"},
-                                      {"4", ""},
-                                      {"5", ""},
-                                      {"6", "z"}};
+    const QList<QStringList> expected{
+        {"1", "a,\"b\"\r\nc"}, {"2", QStringLiteral("東京")}, {"3", "x\ry"}, {"4", ""}, {"5", ""}, {"6", "z"}};
     ImportFormat format = utf8Format();
     format.intColumns = 2;
     format.blnSkipHeader = true;

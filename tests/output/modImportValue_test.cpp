@@ -33,8 +33,7 @@ TEST_P(ReadsAField, as_its_column_type_takes_it) {
     column.field.name = QStringLiteral("C");
     column.field.type.type = c.type;
     column.blnNullable = c.nullable;
-    const ImportValue value =
-        F_ImportValue(column, ImportField{QString::fromUtf8(c.text), c.quoted}, F_ReadImportDate);
+    const ImportValue value = F_ImportValue(column, ImportField{QString::fromUtf8(c.text), c.quoted}, F_ReadImportDate);
     switch (c.expect) {
         case Expect::Value:
             EXPECT_EQ(value.fault, ImportValueFault::None) << caseName(c);
@@ -86,10 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FloatingPoint, ReadsAField,
     ::testing::Values(ValueCase{T::Double, "1.5E+300", E::Value, "1.5E+300"},
-                      ValueCase{T::Double, " -.5e-3 ", E::Value, "-.5e-3"}, ValueCase{T::Double, "1e-400", E::Value, "1e-400"},
-                      ValueCase{T::Double, "1E", E::Unreadable}, ValueCase{T::Double, "1D3", E::Unreadable},
-                      ValueCase{T::Double, "1,5", E::Unreadable}, ValueCase{T::Double, "inf", E::Unreadable},
-                      ValueCase{T::Double, "1.8E308", E::OutOfRange}, ValueCase{T::Single, "3.5E38", E::OutOfRange},
+                      ValueCase{T::Double, " -.5e-3 ", E::Value, "-.5e-3"},
+                      ValueCase{T::Double, "1e-400", E::Value, "1e-400"}, ValueCase{T::Double, "1E", E::Unreadable},
+                      ValueCase{T::Double, "1D3", E::Unreadable}, ValueCase{T::Double, "1,5", E::Unreadable},
+                      ValueCase{T::Double, "inf", E::Unreadable}, ValueCase{T::Double, "1.8E308", E::OutOfRange},
+                      ValueCase{T::Single, "3.5E38", E::OutOfRange},
                       ValueCase{T::Single, "3.4E38", E::Value, "3.4E38"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{T::Boolean, "yes", E::Unreadable}, ValueCase{T::Boolean, "はい", E::Unreadable},
                       ValueCase{T::Boolean, "abc", E::Unreadable}, ValueCase{T::Boolean, "2", E::Unreadable},
                       ValueCase{T::Boolean, "-1", E::Unreadable}, ValueCase{T::Boolean, "01", E::Unreadable},
-                      ValueCase{T::Boolean, "TRUE", E::Value, "true"}, ValueCase{T::Boolean, "False", E::Value, "false"},
-                      ValueCase{T::Boolean, "0", E::Value, "false"}, ValueCase{T::Boolean, " 1 ", E::Value, "true"}));
+                      ValueCase{T::Boolean, "TRUE", E::Value, "true"},
+                      ValueCase{T::Boolean, "False", E::Value, "false"}, ValueCase{T::Boolean, "0", E::Value, "false"},
+                      ValueCase{T::Boolean, " 1 ", E::Value, "true"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EmptyFields, ReadsAField,
@@ -109,17 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{T::VarChar, "", E::Null}, ValueCase{T::VarChar, "", E::Value, "", true, true},
                       ValueCase{T::VarWChar, "", E::Value, "", false}, ValueCase{T::Date, " ", E::Unreadable}));
 
-INSTANTIATE_TEST_SUITE_P(
-    OtherTypes, ReadsAField,
-    ::testing::Values(ValueCase{T::Guid, " 6F9619FF-8B86-D011-B42D-00C04FC964FF ", E::Value,
-                                "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-                      ValueCase{T::Guid, "{6f9619ff-8b86-d011-b42d-00c04fc964ff}", E::Value,
-                                "6f9619ff-8b86-d011-b42d-00c04fc964ff"},
-                      ValueCase{T::Guid, "6F9619FF-8B86-D011-B42D-00C04FC964FFxyz", E::Unreadable},
-                      ValueCase{T::Guid, "{6F9619FF-8B86-D011-B42D-00C04FC964FF", E::Unreadable},
-                      ValueCase{T::VarChar, " 1,5 ", E::Value, " 1,5 "},
-                      ValueCase{T::LongVarWChar, "本文", E::Value, "本文"},
-                      ValueCase{T::Date, "2024/1/32", E::Unreadable}, ValueCase{T::Binary, "00", E::Unreadable}));
+INSTANTIATE_TEST_SUITE_P(OtherTypes, ReadsAField,
+                         ::testing::Values(ValueCase{T::Guid, " 6F9619FF-8B86-D011-B42D-00C04FC964FF ", E::Value,
+                                                     "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                                           ValueCase{T::Guid, "{6f9619ff-8b86-d011-b42d-00c04fc964ff}", E::Value,
+                                                     "6f9619ff-8b86-d011-b42d-00c04fc964ff"},
+                                           ValueCase{T::Guid, "6F9619FF-8B86-D011-B42D-00C04FC964FFxyz", E::Unreadable},
+                                           ValueCase{T::Guid, "{6F9619FF-8B86-D011-B42D-00C04FC964FF", E::Unreadable},
+                                           ValueCase{T::VarChar, " 1,5 ", E::Value, " 1,5 "},
+                                           ValueCase{T::LongVarWChar, "本文", E::Value, "本文"},
+                                           ValueCase{T::Date, "2024/1/32", E::Unreadable},
+                                           ValueCase{T::Binary, "00", E::Unreadable}));
 
 TEST(ImportValue, the_types_left_to_the_table_are_not_filled) {
     for (const int type : {AdoType::Binary, AdoType::VarBinary, AdoType::LongVarBinary, AdoType::Variant}) {

@@ -216,9 +216,10 @@ TEST_F(ImportRun, a_file_cut_in_an_open_quote_stores_the_whole_records_before_it
     EXPECT_EQ(outcome.fault, ImportOutcome::Fault::File);
     EXPECT_EQ(outcome.intStored, 1500);
     EXPECT_EQ(outcome.intFailedLine, 1501);
-    EXPECT_EQ(F_ImportOutcomeText(outcome),
-              QStringLiteral("1501行目で始まる項目の引用符(\")が閉じていません。\r\n\r\n"
-                             "ファイルの先頭から1500件はインポートされています。それより後はインポートされていません。"));
+    EXPECT_EQ(
+        F_ImportOutcomeText(outcome),
+        QStringLiteral("1501行目で始まる項目の引用符(\")が閉じていません。\r\n\r\n"
+                       "ファイルの先頭から1500件はインポートされています。それより後はインポートされていません。"));
     auto rs = query(QStringLiteral("SELECT COUNT(*), MAX(id), MAX(LEN(name)) FROM dbo.T"));
     rs->MoveFirst();
     EXPECT_EQ(rs->Value(0).toInt(), 1500);
@@ -231,8 +232,8 @@ TEST_F(ImportRun, an_empty_field_of_a_not_null_number_date_or_bit_column_is_refu
         const char* line;
         const char* column;
     } const cases[] = {
-        {",2024/1/5,1,0,0", "id"},          {"2,,1,0,0", "at"}, {"2,2024/1/5,,0,0", "flag"},
-        {"2,2024/1/5,1,,0", "cash"},        {"2,2024/1/5,1,0,", "ratio"},
+        {",2024/1/5,1,0,0", "id"},   {"2,,1,0,0", "at"},           {"2,2024/1/5,,0,0", "flag"},
+        {"2,2024/1/5,1,,0", "cash"}, {"2,2024/1/5,1,0,", "ratio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -253,7 +254,8 @@ TEST_F(ImportRun, an_empty_field_of_a_not_null_number_date_or_bit_column_is_refu
 }
 
 TEST_F(ImportRun, a_number_with_a_thousands_separator_is_refused_never_stored_without_it) {
-    const auto outcome = runOn(QStringLiteral("[dbo].[N]"), QStringLiteral("1,2024/1/5,0,0,0\r\n\"1,5\",2024/1/5,0,0,0\r\n"), false);
+    const auto outcome =
+        runOn(QStringLiteral("[dbo].[N]"), QStringLiteral("1,2024/1/5,0,0,0\r\n\"1,5\",2024/1/5,0,0,0\r\n"), false);
     ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
     EXPECT_EQ(F_ImportOutcomeText(outcome),
               QStringLiteral("2行目でエラー\r\n\r\n1列目[id]の値「1,5」をint型の値として読み取れません。"
