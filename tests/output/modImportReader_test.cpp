@@ -90,7 +90,7 @@ TEST_P(RefusesABrokenFile, naming_its_line_after_the_whole_records_before_it) {
         ASSERT_TRUE(read.fault);
         EXPECT_EQ(read.fault->kind, c.kind);
         EXPECT_EQ(read.fault->intLine, c.line);
-        if (*c.text) EXPECT_EQ(read.fault->strText, QString::fromUtf8(c.text));
+        if (*c.text) { EXPECT_EQ(read.fault->strText, QString::fromUtf8(c.text)); }
     }
 }
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1行目から始まるデータが32バイトを超えています。引用符(\")が閉じていない可能性があります。"},
         FaultCase{"more_fields_than_the_limit", "a,b\r\n,,,,,,\r\n", kAny, 1, Kind::ManyFields, 2,
                   "2行目のデータの項目数が6を超えています。"},
-        FaultCase{"a_wrong_field_count", "h\r\na,b\r\na,b,c\r\n", 2, 1, Kind::FieldCount, 3,
+        FaultCase{"a_wrong_field_count", "a,b\r\na,b\r\na,b,c\r\n", 2, 2, Kind::FieldCount, 3,
                   "3行目のデータがカラム数と異なっています！"},
         FaultCase{"a_wrong_field_count_after_a_quoted_line_break", "\"a\r\nb\",c\r\nd\r\n", 2, 1, Kind::FieldCount, 3,
                   ""}),
