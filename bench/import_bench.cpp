@@ -39,13 +39,14 @@ int main(int argc, char** argv) {
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return 1;
-        const auto parsed = F_ParseDelimited(fromCp932(file.readAll()), u',', 6, false);
+        ImportFormat format;
+        format.intColumns = 6;
+        ImportReader reader(file, format);
         AdoRecordset probe;
         probe.Open(QStringLiteral("SELECT * FROM [dbo].[明細A] WHERE 1 = 0"), connect);
         std::vector<ImportColumn> columns;
-        for (int i = 0; i < probe.FieldCount(); ++i) columns.push_back({probe.FieldInfo(i), 3, false});
-        columns[2].intInputClass = 1;
-        outcome = F_ImportRecords(session.link(), QStringLiteral("[dbo].[明細A]"), columns, parsed.records, {}, {});
+        for (int i = 0; i < probe.FieldCount(); ++i) columns.push_back({probe.FieldInfo(i), false});
+        outcome = F_ImportRecords(session.link(), QStringLiteral("[dbo].[明細A]"), columns, reader, {}, {});
     }
     const double mine = bench::secondsSince(t0);
     const double growth = bench::peakMemoryMb() - memoryBefore;

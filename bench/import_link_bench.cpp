@@ -4,7 +4,6 @@
 #include "BenchSupport.h"
 #include "ImportBenchFile.h"
 
-#include "basics/Cp932.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoRecordset.h"
 #include "output/modImport.h"
@@ -25,14 +24,15 @@ double runProgram(AdoConnection& session, const QString& connect, const QString&
     const auto t0 = bench::Clock::now();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
-    const auto parsed = F_ParseDelimited(fromCp932(file.readAll()), u',', 6, false);
+    ImportFormat format;
+    format.intColumns = 6;
+    ImportReader reader(file, format);
     AdoRecordset probe;
     probe.Open(QStringLiteral("SELECT * FROM [dbo].[明細A] WHERE 1 = 0"), connect);
     std::vector<ImportColumn> columns;
-    for (int i = 0; i < probe.FieldCount(); ++i) columns.push_back({probe.FieldInfo(i), 3, false});
-    columns[2].intInputClass = 1;
+    for (int i = 0; i < probe.FieldCount(); ++i) columns.push_back({probe.FieldInfo(i), false});
     const ImportOutcome outcome =
-        F_ImportRecords(session.link(), QStringLiteral("[dbo].[明細A]"), columns, parsed.records, {}, {});
+        F_ImportRecords(session.link(), QStringLiteral("[dbo].[明細A]"), columns, reader, {}, {});
     const double s = bench::secondsSince(t0);
     if (outcome.status != ImportOutcome::Status::Completed) {
         std::fprintf(stderr, "%s\n", F_ImportOutcomeText(outcome).toUtf8().constData());

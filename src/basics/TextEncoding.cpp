@@ -1,4 +1,5 @@
 #include "basics/TextEncoding.h"
+#include "basics/TextPieceDecoder.h"
 
 #include "basics/Cp932.h"
 
@@ -15,7 +16,7 @@ bool isTrailByte(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <
 // Offset of the first byte that cannot start or end a code page 932
 // character, -1 when the byte structure is sound. The converter alone lets a
 // lone lead byte at the end pass.
-qsizetype firstBadCp932Structure(const QByteArray& bytes) {
+qsizetype firstBadCp932Structure(QByteArrayView bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
         if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
@@ -25,24 +26,35 @@ qsizetype firstBadCp932Structure(const QByteArray& bytes) {
     return -1;
 }
 
-// Neither encoding has a line feed inside a character, so lines can be cut on the bytes.
-int lineOf(const QByteArray& bytes, qsizetype offset) { return int(bytes.left(offset).count('\n')) + 1; }
+bool isAscii(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (uchar(b) >= 0x80) return false;
+    return true;
+}
 
-bool decodes(bool blnUtf8, const QByteArray& bytes, QString& text) {
-    if (blnUtf8) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = decoder.decode(bytes);
-        return !decoder.hasError();
-    }
-    if (firstBadCp932Structure(bytes) >= 0) return false;
-    QStringDecoder decoder(kCp932Codec, QStringConverter::Flag::Stateless);
+// Neither encoding has a line feed inside a character, so lines can be cut on the bytes.
+int lineOf(QByteArrayView bytes, qsizetype offset) { return int(bytes.first(offset).count('\n')) + 1; }
+
+bool decodesWith(QStringDecoder& decoder, bool blnUtf8, QByteArrayView bytes, QString& text) {
+    if (!blnUtf8 && firstBadCp932Structure(bytes) >= 0) return false;
+    decoder.resetState();
     text = decoder.decode(bytes);
     // The code page converter marks an unassigned pair with U+FFFD without an error.
-    return !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+    return !decoder.hasError() && (blnUtf8 || !text.contains(QChar::ReplacementCharacter));
+}
+
+QStringDecoder decoderFor(bool blnUtf8) {
+    return blnUtf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+                   : QStringDecoder(kCp932Codec, QStringConverter::Flag::Stateless);
+}
+
+bool decodes(bool blnUtf8, QByteArrayView bytes, QString& text) {
+    QStringDecoder decoder = decoderFor(blnUtf8);
+    return decodesWith(decoder, blnUtf8, bytes, text);
 }
 
 // The first line that does not read whole, counted from 1.
-int firstBadLine(bool blnUtf8, const QByteArray& bytes) {
+int firstBadLine(bool blnUtf8, QByteArrayView bytes) {
     if (!blnUtf8) {
         const qsizetype bad = firstBadCp932Structure(bytes);
         if (bad >= 0) return lineOf(bytes, bad);
@@ -52,10 +64,26 @@ int firstBadLine(bool blnUtf8, const QByteArray& bytes) {
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) end = bytes.size();
         QString ignored;
-        if (!decodes(blnUtf8, bytes.mid(start, end - start), ignored)) return line;
+        if (!decodes(blnUtf8, bytes.sliced(start, end - start), ignored)) return line;
         start = end + 1;
     }
     return 1;
+}
+
+QString refusalText(bool blnUtf8, int intLine) {
+    const QString name = blnUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS(コードページ932)");
+    return QString::number(intLine) + QStringLiteral("行目に") + name +
+           QStringLiteral("として読めない文字があります。");
+}
+
+// A file saved in the other encoding is the usual cause; say how to read it.
+QString refusalHint(bool blnUtf8, bool blnMarked, QByteArrayView bytes) {
+    QString ignored;
+    if (!blnUtf8 && decodes(true, bytes, ignored))
+        return QStringLiteral("\r\nUTF-8のファイルはBOM付きで保存するか、オプションの文字コードをUTF-8にして下さい。");
+    if (blnUtf8 && !blnMarked && decodes(false, bytes, ignored))
+        return QStringLiteral("\r\nShift_JISのファイルはオプションの文字コードをCP932にして下さい。");
+    return QString();
 }
 
 }  // namespace
@@ -106,18 +134,29 @@ qsizetype TextEncoding::F_ByteLength(QStringView strText) const {
 Outcome<QString> TextEncoding::F_Decode(const QByteArray& bytes, const QString& strConsequence) const {
     const bool marked = bytes.startsWith(kUtf8Mark);
     const bool utf8 = marked || m_kind != Kind::Cp932;
-    const QByteArray body = marked ? bytes.mid(kUtf8Mark.size()) : bytes;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? kUtf8Mark.size() : 0);
     QString text;
     if (decodes(utf8, body, text)) return text;
-
-    // A file saved in the other encoding is the usual cause; say how to read it.
-    QString hint;
-    QString ignored;
-    if (!utf8 && decodes(true, body, ignored))
-        hint = QStringLiteral("\r\nUTF-8のファイルはBOM付きで保存するか、オプションの文字コードをUTF-8にして下さい。");
-    else if (utf8 && !marked && decodes(false, body, ignored))
-        hint = QStringLiteral("\r\nShift_JISのファイルはオプションの文字コードをCP932にして下さい。");
-    const QString name = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS(コードページ932)");
-    return Failure{0, QString::number(firstBadLine(utf8, body)) + QStringLiteral("行目に") + name +
-                          QStringLiteral("として読めない文字があります。") + strConsequence + hint};
+    return Failure{0, refusalText(utf8, firstBadLine(utf8, body)) + strConsequence + refusalHint(utf8, marked, body)};
 }
+
+TextPieceDecoder::TextPieceDecoder(TextEncoding encoding, bool blnMarked)
+    : m_utf8(blnMarked || encoding.kind() != TextEncoding::Kind::Cp932),
+      m_marked(blnMarked),
+      m_decoder(decoderFor(m_utf8)) {}
+
+std::optional<QString> TextPieceDecoder::F_Decode(QByteArrayView bytes) {
+    // Most fields are digits and ASCII words, which read the same in both encodings.
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    QString text;
+    if (!decodesWith(m_decoder, m_utf8, bytes, text)) return std::nullopt;
+    return text;
+}
+
+int TextPieceDecoder::F_BadLine(QByteArrayView bytes, int intFirstLine) const {
+    return intFirstLine + firstBadLine(m_utf8, bytes) - 1;
+}
+
+QString TextPieceDecoder::F_RefusalText(int intLine) const { return refusalText(m_utf8, intLine); }
+
+QString TextPieceDecoder::F_RefusalHint(QByteArrayView bytes) const { return refusalHint(m_utf8, m_marked, bytes); }

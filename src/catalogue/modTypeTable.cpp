@@ -1,8 +1,11 @@
 #include "catalogue/modTypeTable.h"
+#include "catalogue/modValueRule.h"
 
 #include "connection/AdoTypeMap.h"
 
 #include <QtGlobal>
+#include <cfloat>
+#include <cstdint>
 
 namespace {
 
@@ -19,39 +22,51 @@ struct TypeEntry {
     SizeFrom sizeFrom;
     long fixedSize;
     ScaleFrom scaleFrom;
+    ValueRule rule;
 };
 
+constexpr ValueRule form(ValueForm f) { return ValueRule{f, 0, 0, 0}; }
+constexpr ValueRule whole(qint64 min, qint64 max) { return ValueRule{ValueForm::WholeNumber, min, max, 0}; }
+constexpr ValueRule floating(double max) { return ValueRule{ValueForm::FloatNumber, 0, 0, max}; }
+
+constexpr ValueRule kText = form(ValueForm::Text);
+constexpr ValueRule kDateTime = form(ValueForm::DateTime);
+constexpr ValueRule kExact = form(ValueForm::ExactNumber);
+constexpr ValueRule kUnsupported = form(ValueForm::Unsupported);
+
+// text and ntext cannot be typed into the record editor (class 0) but are read
+// from a file whole, as texts.
 // clang-format off
 const TypeEntry kTypes[] = {
-    {AdoType::SmallInt, "smallint", "整数型-smallint-(-32,768～32,767)", 3, 7, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::Integer, "int", "長整数型-int-(-2,147,483,648～2,147,483,647)", 3, 14, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::Single, "real", "単精度浮動小数点型-real-(-3.40E+38～3.40E+38)", 3, 20, SizeFrom::Fixed, 24, ScaleFrom::Zero},
-    {AdoType::Double, "float", "倍精度浮動小数点型-float-(-1.79E+308～1.79E+308)", 3, 20, SizeFrom::Fixed, 53, ScaleFrom::Zero},
-    {AdoType::Currency, "money", "通貨型-money-(-922,337,203,685,477.5808～+922,337,203,685,477.5807)", 3, 20, SizeFrom::Precision, 0, ScaleFrom::Four},
-    {AdoType::Date, "datetime", "日付型　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::Boolean, "bit", "ビット型-bit-(0 or 1)", 3, 1, SizeFrom::Fixed, 1, ScaleFrom::Zero},
-    {AdoType::Variant, "sql_variant", "Variant型-sql_variant-(未サポート)", 0, 10, SizeFrom::Fixed, 0, ScaleFrom::Zero},
-    {AdoType::TinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::UnsignedTinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::BigInt, "bigint", "符号付き整数 -bigint-(-9,223,372,036,854,775,808～+9,223,372,036,854,775,807)", 3, 25, SizeFrom::Precision, 0, ScaleFrom::Zero},
-    {AdoType::Guid, "uniqueidentifier", "uniqueidentifier型-uniqueidentifier-(16Byte)", 3, 40, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::Binary, "binary", "バイナリ型-binary-(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::Char, "char", "文字列型-char-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::WChar, "nchar", "文字列型-nchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::Numeric, "decimal", "十進型-decimal-(-10^28-1～10^28-1)", 3, 39, SizeFrom::Precision, 0, ScaleFrom::NumericScale},
-    {AdoType::DBDate, "datetime", "日付型(yyyymmdd)　　F6キーで日時入力補助画面表示", 2, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::DBTime, "datetime", "時刻型(hhmmss)　　F6キーで日時入力補助画面表示", 2, 12, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::DBTimeStamp, "datetime", "日付時刻型(yyyymmddhhmmss)　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::Fixed, 8, ScaleFrom::Zero},
-    {AdoType::VarChar, "varchar", "文字列型-varchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::LongVarChar, "text", "メモ型-text-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero},
-    {AdoType::VarWChar, "nvarchar", "文字列型-nvarchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::LongVarWChar, "ntext", "メモ型-ntext-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero},
-    {AdoType::VarBinary, "varbinary", "バイナリ型-varbinary-(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero},
-    {AdoType::LongVarBinary, "image", "イメージ型-image-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero},
+    {AdoType::SmallInt, "smallint", "整数型-smallint-(-32,768～32,767)", 3, 7, SizeFrom::Precision, 0, ScaleFrom::Zero, whole(-32768, 32767)},
+    {AdoType::Integer, "int", "長整数型-int-(-2,147,483,648～2,147,483,647)", 3, 14, SizeFrom::Precision, 0, ScaleFrom::Zero, whole(INT32_MIN, INT32_MAX)},
+    {AdoType::Single, "real", "単精度浮動小数点型-real-(-3.40E+38～3.40E+38)", 3, 20, SizeFrom::Fixed, 24, ScaleFrom::Zero, floating(FLT_MAX)},
+    {AdoType::Double, "float", "倍精度浮動小数点型-float-(-1.79E+308～1.79E+308)", 3, 20, SizeFrom::Fixed, 53, ScaleFrom::Zero, floating(DBL_MAX)},
+    {AdoType::Currency, "money", "通貨型-money-(-922,337,203,685,477.5808～+922,337,203,685,477.5807)", 3, 20, SizeFrom::Precision, 0, ScaleFrom::Four, kExact},
+    {AdoType::Date, "datetime", "日付型　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kDateTime},
+    {AdoType::Boolean, "bit", "ビット型-bit-(0 or 1)", 3, 1, SizeFrom::Fixed, 1, ScaleFrom::Zero, form(ValueForm::Bit)},
+    {AdoType::Variant, "sql_variant", "Variant型-sql_variant-(未サポート)", 0, 10, SizeFrom::Fixed, 0, ScaleFrom::Zero, kUnsupported},
+    {AdoType::TinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero, whole(0, 255)},
+    {AdoType::UnsignedTinyInt, "tinyint", "バイト型-tinyint-(0～255)", 3, 3, SizeFrom::Precision, 0, ScaleFrom::Zero, whole(0, 255)},
+    {AdoType::BigInt, "bigint", "符号付き整数 -bigint-(-9,223,372,036,854,775,808～+9,223,372,036,854,775,807)", 3, 25, SizeFrom::Precision, 0, ScaleFrom::Zero, whole(INT64_MIN, INT64_MAX)},
+    {AdoType::Guid, "uniqueidentifier", "uniqueidentifier型-uniqueidentifier-(16Byte)", 3, 40, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, form(ValueForm::Guid)},
+    {AdoType::Binary, "binary", "バイナリ型-binary-(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kUnsupported},
+    {AdoType::Char, "char", "文字列型-char-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kText},
+    {AdoType::WChar, "nchar", "文字列型-nchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kText},
+    {AdoType::Numeric, "decimal", "十進型-decimal-(-10^28-1～10^28-1)", 3, 39, SizeFrom::Precision, 0, ScaleFrom::NumericScale, kExact},
+    {AdoType::DBDate, "datetime", "日付型(yyyymmdd)　　F6キーで日時入力補助画面表示", 2, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kDateTime},
+    {AdoType::DBTime, "datetime", "時刻型(hhmmss)　　F6キーで日時入力補助画面表示", 2, 12, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kDateTime},
+    {AdoType::DBTimeStamp, "datetime", "日付時刻型(yyyymmddhhmmss)　　F6キーで日時入力補助画面表示", 2, 23, SizeFrom::Fixed, 8, ScaleFrom::Zero, kDateTime},
+    {AdoType::VarChar, "varchar", "文字列型-varchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kText},
+    {AdoType::LongVarChar, "text", "メモ型-text-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero, kText},
+    {AdoType::VarWChar, "nvarchar", "文字列型-nvarchar-", 1, -1, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kText},
+    {AdoType::LongVarWChar, "ntext", "メモ型-ntext-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero, kText},
+    {AdoType::VarBinary, "varbinary", "バイナリ型-varbinary-(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kUnsupported},
+    {AdoType::LongVarBinary, "image", "イメージ型-image-(未サポート)", 0, 10, SizeFrom::Fixed, 16, ScaleFrom::Zero, kUnsupported},
 };
 // clang-format on
 
-const TypeEntry kOther{0, "?????", "(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero};
+const TypeEntry kOther{0, "?????", "(未サポート)", 0, 10, SizeFrom::DefinedSize, 0, ScaleFrom::Zero, kUnsupported};
 
 const TypeEntry& entryOf(int intAdoType) {
     for (const TypeEntry& entry : kTypes)
@@ -111,3 +126,5 @@ void S_SetColumnType(typColumn& column, int intAdoType, long lngDefinedSize, int
     }
     column.strTypeNote = column.strName + QStringLiteral("　　") + F_GetTypeDescription(intAdoType, lngDefinedSize);
 }
+
+ValueRule F_GetValueRule(int intAdoType) { return entryOf(intAdoType).rule; }

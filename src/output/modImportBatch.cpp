@@ -8,6 +8,15 @@ namespace {
 // a VALUES list.
 constexpr int kMaxParameters = 2000;
 constexpr int kMaxRows = 1000;
+// The texts a batch may hold before it is sent, in UTF-16 characters.
+constexpr qint64 kMaxQueuedChars = 4 * 1024 * 1024;
+
+qint64 charsOf(const std::vector<QVariant>& values) {
+    qint64 chars = 0;
+    for (const QVariant& value : values)
+        if (value.typeId() == QMetaType::QString) chars += value.toString().size();
+    return chars;
+}
 
 int rowsPerBatch(int requested, size_t columns) {
     if (requested > 0) return requested;
@@ -32,9 +41,11 @@ AdoPreparedInsert& ImportBatchWriter::statementFor(int intRows) {
     return *statement;
 }
 
-void ImportBatchWriter::Add(std::vector<QVariant> values) {
+void ImportBatchWriter::Add(std::vector<QVariant> values, int intLine) {
+    m_queuedChars += charsOf(values);
     m_queued.push_back(std::move(values));
-    if (int(m_queued.size()) >= m_rowsPerBatch) Flush();
+    m_lines.push_back(intLine);
+    if (int(m_queued.size()) >= m_rowsPerBatch || m_queuedChars >= kMaxQueuedChars) Flush();
 }
 
 void ImportBatchWriter::Flush() {
@@ -52,7 +63,13 @@ void ImportBatchWriter::Flush() {
         return;
     }
     m_stored += rows;
+    clearQueue();
+}
+
+void ImportBatchWriter::clearQueue() {
     m_queued.clear();
+    m_lines.clear();
+    m_queuedChars = 0;
 }
 
 void ImportBatchWriter::sendRowByRow() {
@@ -65,7 +82,8 @@ void ImportBatchWriter::sendRowByRow() {
         }
     } catch (const AdoError&) {
         m_queued.erase(m_queued.begin(), m_queued.begin() + qsizetype(sent));
+        m_lines.erase(m_lines.begin(), m_lines.begin() + qsizetype(sent));
         throw;
     }
-    m_queued.clear();
+    clearQueue();
 }

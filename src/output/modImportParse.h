@@ -1,26 +1,19 @@
 #pragma once
-// Reading a comma- or tab-separated file into rows of fields, as RFC 4180 reads
-// them: a field that starts with a double quote runs to its closing quote and
-// may hold separators, line breaks and doubled quotes. No screen involved.
+// The records of a comma- or tab-separated text already in memory, all at
+// once, read as ImportReader reads a file. For texts a program builds itself
+// (tests, benchmarks); files are read record by record (modImportReader.h).
+#include "output/modImportReader.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
 
-struct ImportField {
-    QString text;
-    bool quoted = false;  // "" is an empty text; an unquoted empty field is missing
-};
-
-struct ImportRecord {
-    int lineNumber = 0;  // file line on which the record starts, counting every line from 1
-    std::vector<ImportField> fields;
-};
-
 struct ImportParseResult {
-    enum class Status { Parsed, FieldCount, Stopped };
+    enum class Status { Parsed, FieldCount, Refused, Stopped };
     Status status = Status::Parsed;
-    int badLine = 0;  // FieldCount: the file line of the refused record
-    std::vector<ImportRecord> records;
+    int badLine = 0;                    // FieldCount, Refused: the file line named
+    std::optional<ImportFault> fault;   // FieldCount, Refused
+    std::vector<ImportRecord> records;  // Parsed only
 };
 
 // Empty lines are skipped, and the first record when blnSkipHeader. Every other

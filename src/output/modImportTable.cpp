@@ -4,6 +4,7 @@
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "connection/AdoRecordset.h"
+#include "output/modImportFile.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::vector<ImportColumn> importColumns(const AdoConnection& connection, const Q
     probe.Open(QStringLiteral("SELECT * FROM ") + strTable + QStringLiteral(" WHERE 1 = 0"), connection);
     std::vector<ImportColumn> columns;
     for (int i = 0; size_t(i) < model.size() && i < probe.FieldCount(); ++i)
-        columns.push_back({probe.FieldInfo(i), model[size_t(i)].intInputClass, model[size_t(i)].blnNullable});
+        columns.push_back({probe.FieldInfo(i), model[size_t(i)].blnNullable});
     return columns;
 }
 
@@ -32,12 +33,29 @@ bool hasTriggers(const AdoConnection& connection, const QString& strTable) {
 }  // namespace
 
 Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const QString& strTable,
-                                         std::span<const typColumn> model, const std::vector<ImportRecord>& records,
+                                         std::span<const typColumn> model, ImportRecordSource& source,
                                          const DateReader& readDate, const std::function<bool()>& blnContinue) {
     try {
         if (!connection) throw noConnection();
         const std::vector<ImportColumn> columns = importColumns(*connection, strTable, model);
         const int rowsPerBatch = hasTriggers(*connection, strTable) ? 1 : 0;
-        return F_ImportRecords(connection->link(), strTable, columns, records, readDate, blnContinue, rowsPerBatch);
+        return F_ImportRecords(connection->link(), strTable, columns, source, readDate, blnContinue, rowsPerBatch);
     } catch (const AdoError& error) { return error.failure(); }
+}
+
+Outcome<ImportOutcome> F_ImportIntoTable(const AdoConnection* connection, const QString& strTable,
+                                         std::span<const typColumn> model, const std::vector<ImportRecord>& records,
+                                         const DateReader& readDate, const std::function<bool()>& blnContinue) {
+    ImportRecordList source(records);
+    return F_ImportIntoTable(connection, strTable, model, source, readDate, blnContinue);
+}
+
+Outcome<ImportOutcome> F_ImportFileIntoTable(const AdoConnection* connection, const QString& strTable,
+                                             std::span<const typColumn> model, const QString& strPath,
+                                             const ImportFormat& format, const DateReader& readDate,
+                                             const std::function<bool()>& blnContinue) {
+    Outcome<std::unique_ptr<QFile>> file = F_OpenImportFile(strPath);
+    if (!file) return file.failure();
+    ImportReader reader(*file.value(), format);
+    return F_ImportIntoTable(connection, strTable, model, reader, readDate, blnContinue);
 }

@@ -23,8 +23,8 @@ QString goodLines() {
         QStringLiteral(",,,,,,,,"),
         QStringLiteral("\"a,\"\"b\"\"\",x,1753/01/01,-9999999999999999999999999999.9999999999,"
                        "-922337203685477.5808,-214748.3648,0,-2.25,"),
-        QStringLiteral("﨑髙,\"\",9999/12/31 23:59:59.997,\"-1,234.5\",0.0001,\"1,000\",1,0,\"\""),
-        QStringLiteral("x,y,2024/02/29 12:00,0.0000000001,-0.0001,0,-1,1E-300,z"),
+        QStringLiteral("﨑髙,\"\",9999/12/31 23:59:59.997,-1234.5,0.0001,1000,1,0,\"\""),
+        QStringLiteral("x,y,2024/02/29 12:00,0.0000000001,-0.0001,0,TRUE,1E-300,z"),
     };
     QString text;
     for (int id = 1; id <= 20; ++id)
@@ -56,7 +56,7 @@ protected:
         std::vector<ImportColumn> columns;
         for (int i = 0; i < rs->FieldCount(); ++i) {
             const typColumn model = F_FieldColumn(rs->FieldInfo(i));
-            columns.push_back({rs->FieldInfo(i), model.intInputClass, model.blnNullable});
+            columns.push_back({rs->FieldInfo(i), model.blnNullable});
         }
         const auto parsed = F_ParseDelimited(text, u',', int(columns.size()), false);
         EXPECT_EQ(parsed.status, ImportParseResult::Status::Parsed);

@@ -82,10 +82,13 @@ TEST(ImportParse, stops_when_asked_and_keeps_nothing) {
     EXPECT_TRUE(result.records.empty());
 }
 
-TEST(ImportParse, an_unclosed_quote_runs_to_the_end_of_the_text) {
-    const auto result = F_ParseDelimited(QStringLiteral("\"a,b\r\nc"), u',', 1, false);
-    ASSERT_EQ(result.records.size(), 1u);
-    EXPECT_EQ(result.records[0].fields[0].text, QStringLiteral("a,b\r\nc"));
+TEST(ImportParse, an_unclosed_quote_is_refused_naming_its_line_and_keeps_nothing) {
+    const auto result = F_ParseDelimited(QStringLiteral("x\r\n\"a,b\r\nc"), u',', 1, false);
+    EXPECT_EQ(result.status, ImportParseResult::Status::Refused);
+    EXPECT_EQ(result.badLine, 2);
+    ASSERT_TRUE(result.fault);
+    EXPECT_EQ(result.fault->kind, ImportFault::Kind::UnclosedQuote);
+    EXPECT_TRUE(result.records.empty());
 }
 
 TEST(ImportParse, survives_random_input) {

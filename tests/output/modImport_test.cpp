@@ -5,6 +5,8 @@
 #include "output/modOthers_S_Values.h"
 #include "support/StandinFixture.h"
 
+#include <QBuffer>
+
 namespace {
 
 class ImportRun : public StandinSuite {
@@ -15,7 +17,9 @@ protected:
              " note varchar(10) NOT NULL, at datetime NULL, flag bit NULL, amount decimal(38,10) NULL,"
              " big bigint NULL, stamp timestamp)",
              "CREATE TABLE dbo.R (id int NOT NULL, f float NULL, r real NULL, t tinyint NULL, s smallint NULL,"
-             " memo text NULL, note ntext NULL, img image NULL)"});
+             " memo text NULL, note ntext NULL, img image NULL)",
+             "CREATE TABLE dbo.N (id int NOT NULL, at datetime NOT NULL, flag bit NOT NULL, cash money NOT NULL,"
+             " ratio float NOT NULL)"});
     }
     static void TearDownTestSuite() { stop(); }
 
@@ -23,19 +27,14 @@ protected:
         StandinSuite::SetUp();
         openSession()->Execute(QStringLiteral("DELETE FROM dbo.T"));
         openSession()->Execute(QStringLiteral("DELETE FROM dbo.R"));
+        openSession()->Execute(QStringLiteral("DELETE FROM dbo.N"));
     }
 
     static std::vector<ImportColumn> columns() {
         auto rs = query(QStringLiteral("SELECT * FROM [dbo].[T] WHERE 1 = 0"));
-        const int classes[] = {3, 1, 1, 2, 3, 3, 3, 0};
         std::vector<ImportColumn> out;
-        for (int i = 0; i < rs->FieldCount(); ++i) {
-            ImportColumn c;
-            c.field = rs->FieldInfo(i);
-            c.intInputClass = classes[i];
-            c.blnNullable = (c.field.attributes & AdoAttr::IsNullable) != 0;
-            out.push_back(c);
-        }
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            out.push_back({rs->FieldInfo(i), (rs->FieldInfo(i).attributes & AdoAttr::IsNullable) != 0});
         return out;
     }
 
@@ -45,13 +44,13 @@ protected:
         return dt;
     }
 
-    // The columns as the import screen makes them: the classes the table model gives.
+    // The columns as the import screen makes them: nullability as the table model gives it.
     static std::vector<ImportColumn> modelColumns(const QString& table) {
         auto rs = query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
         std::vector<ImportColumn> out;
         for (int i = 0; i < rs->FieldCount(); ++i) {
             const typColumn model = F_FieldColumn(rs->FieldInfo(i));
-            out.push_back({rs->FieldInfo(i), model.intInputClass, model.blnNullable});
+            out.push_back({rs->FieldInfo(i), model.blnNullable});
         }
         return out;
     }
@@ -76,7 +75,7 @@ TEST_F(ImportRun, stores_every_input_class_exactly) {
     const auto outcome =
         run(QStringLiteral("1,\"a,\"\"b\"\"\",x,2009/11/04 09:05:00.123,True,1234567890123456789012345678.0123456789,"
                            "9223372036854775807,\r\n"
-                           "2,,\"\",,0,\"-1,234.5\",,\r\n"));
+                           "2,,\"\",,0,-1234.5,,\r\n"));
     ASSERT_EQ(outcome.status, ImportOutcome::Status::Completed)
         << (outcome.failure ? outcome.failure->description : QString()).toStdString();
     EXPECT_EQ(outcome.intStored, 2);
@@ -201,17 +200,70 @@ TEST_F(ImportRun, text_and_ntext_are_imported_whole) {
     EXPECT_TRUE(rs->Value(2).isNull()) << "image stays left to the table";
 }
 
-TEST(ImportNumbers, keep_every_digit_of_plain_decimals_and_read_other_forms) {
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral(" -1,234.50 ")), QStringLiteral("-1234.50"));
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("+12345678901234567890")), QStringLiteral("12345678901234567890"));
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("&H10")), QStringLiteral("16"));
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("1E3")), QStringLiteral("1000"));
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("")), std::nullopt);
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("12abc")), std::nullopt) << "never read as 12 or 0";
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("12.")), QStringLiteral("12."));
-    EXPECT_EQ(F_ImportNumberText(QStringLiteral("-.5")), QStringLiteral("-.5"));
-    for (const char* none : {".", "-", "+", "1.2.3", "--1", "1-", "１２", "1E", "E3", "1E+"})
-        EXPECT_EQ(F_ImportNumberText(QString::fromUtf8(none)), std::nullopt) << none;
+TEST_F(ImportRun, a_file_cut_in_an_open_quote_stores_the_whole_records_before_it_and_counts_them) {
+    // Enough records for more than one statement, as the import sends them in batches.
+    QByteArray bytes;
+    for (int id = 1; id <= 1500; ++id) bytes += QStringLiteral("%1,a,x,,,,,\r\n").arg(id).toUtf8();
+    bytes += "1501,\"b,x,,,,,\r\n1502,c,x,,,,,\r\n";
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    ImportFormat format;
+    format.intColumns = 8;
+    ImportReader reader(file, format);
+    auto session = openSession();
+    const auto outcome = F_ImportRecords(session->link(), QStringLiteral("[dbo].[T]"), columns(), reader, isoDate, {});
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
+    EXPECT_EQ(outcome.fault, ImportOutcome::Fault::File);
+    EXPECT_EQ(outcome.intStored, 1500);
+    EXPECT_EQ(outcome.intFailedLine, 1501);
+    EXPECT_EQ(
+        F_ImportOutcomeText(outcome),
+        QStringLiteral("1501行目で始まる項目の引用符(\")が閉じていません。\r\n\r\n"
+                       "ファイルの先頭から1500件はインポートされています。それより後はインポートされていません。"));
+    auto rs = query(QStringLiteral("SELECT COUNT(*), MAX(id), MAX(LEN(name)) FROM dbo.T"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toInt(), 1500);
+    EXPECT_EQ(rs->Value(1).toInt(), 1500);
+    EXPECT_EQ(rs->Value(2).toInt(), 1) << "no field ran on into the lines after it";
+}
+
+TEST_F(ImportRun, an_empty_field_of_a_not_null_number_date_or_bit_column_is_refused_by_the_server_naming_the_line) {
+    struct Case {
+        const char* line;
+        const char* column;
+    } const cases[] = {
+        {",2024/1/5,1,0,0", "id"},   {"2,,1,0,0", "at"},           {"2,2024/1/5,,0,0", "flag"},
+        {"2,2024/1/5,1,,0", "cash"}, {"2,2024/1/5,1,0,", "ratio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        openSession()->Execute(QStringLiteral("DELETE FROM dbo.N"));
+        const auto outcome = runOn(QStringLiteral("[dbo].[N]"),
+                                   QStringLiteral("h\r\n1,2024/1/5,0,0,0\r\n") + QString::fromLatin1(c.line), true);
+        ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
+        EXPECT_EQ(outcome.fault, ImportOutcome::Fault::Refused);
+        const QString text = F_ImportOutcomeText(outcome);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("3行目でエラー\r\n\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Cannot insert the value NULL into column '%1'").arg(c.column)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("この行より前の1件はインポートされています。"))) << text.toStdString();
+        auto rs = query(QStringLiteral("SELECT COUNT(*) FROM dbo.N"));
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Value(0).toInt(), 1);
+    }
+}
+
+TEST_F(ImportRun, a_number_with_a_thousands_separator_is_refused_never_stored_without_it) {
+    const auto outcome =
+        runOn(QStringLiteral("[dbo].[N]"), QStringLiteral("1,2024/1/5,0,0,0\r\n\"1,5\",2024/1/5,0,0,0\r\n"), false);
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Failed);
+    EXPECT_EQ(F_ImportOutcomeText(outcome),
+              QStringLiteral("2行目でエラー\r\n\r\n1列目[id]の値「1,5」をint型の値として読み取れません。"
+                             "\r\n\r\nこの行より前の1件はインポートされています。"));
+    auto rs = query(QStringLiteral("SELECT COUNT(*), MAX(id) FROM dbo.N"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toInt(), 1);
+    EXPECT_EQ(rs->Value(1).toInt(), 1);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(TableDatabase, records_are_stored_by_the_models_classes_and_a_stop_keeps_what_was_stored) {
     const auto run = import(gcnDB.get(), QStringLiteral("[dbo].[取込先]"),
-                            QStringLiteral("1,一,2024/1/5 9:30,\"1,234.50\"\r\n2,,,\r\n"));
+                            QStringLiteral("1,一,2024/1/5 9:30,\"1234.50\"\r\n2,,,\r\n"));
     ASSERT_TRUE(run) << run.failure().text().toStdString();
     EXPECT_EQ(run.value().status, ImportOutcome::Status::Completed);
     EXPECT_EQ(run.value().intStored, 2);

@@ -8,7 +8,6 @@
 #include "controls/DialogSeam.h"
 #include "controls/WaitCursor.h"
 #include "controls/clsFile.h"
-#include "output/modImport.h"
 #include "output/modImportDate.h"
 #include "output/modImportFile.h"
 #include "output/modImportTable.h"
@@ -91,44 +90,40 @@ void frmImport::cmdImport_Click() {
 }
 
 void frmImport::importFile(const QString& strPath) {
-    const Outcome<QString> file = F_ReadImportFile(strPath, gFileEncoding);
-    if (!file) {
-        F_MsgBox(this, clsText::F_FailureText(file.failure()), MsgIcon::Exclamation);
-        return;
-    }
-    if (file.value().isEmpty()) {
-        F_MsgBox(this, kNoContent, MsgIcon::Information);
-        return;
-    }
+    ImportFormat format;
+    format.chSeparator = optSep[0]->isChecked() ? ',' : '\t';
+    format.intColumns = gintColumnMax + 1;
+    format.blnSkipHeader = chkNoOneRead->isChecked();
+    format.encoding = gFileEncoding;
 
     setImporting(true);
     gblnRunning = true;
-    const int intColumns = gintColumnMax + 1;
     try {
         std::unique_ptr<WaitCursor> wait = std::make_unique<WaitCursor>();
-        int parsedLines = 0;
-        const auto parsed = F_ParseDelimited(
-            file.value(), optSep[0]->isChecked() ? u',' : u'\t', intColumns, chkNoOneRead->isChecked(), [&] {
-                if (++parsedLines % 500 == 0) lblProgress->setText(QStringLiteral("読込中 %1 行").arg(parsedLines));
-                return keepGoing();
-            });
+        int checked = 0;
+        // The whole file is read through first: a file refused stores nothing.
+        const Outcome<ImportCheck> check = F_CheckImportFile(strPath, format, [&] {
+            if (++checked % 500 == 0) lblProgress->setText(QStringLiteral("読込中 %1 行").arg(checked));
+            return keepGoing();
+        });
         wait.reset();
-        if (parsed.status == ImportParseResult::Status::FieldCount) {
-            F_MsgBox(this,
-                     QString::number(parsed.badLine) + QStringLiteral("行目のデータがカラム数と異なっています！"));
-        } else if (parsed.status == ImportParseResult::Status::Stopped) {
+        if (!check) {
+            F_MsgBox(this, clsText::F_FailureText(check.failure()), MsgIcon::Exclamation);
+        } else if (check.value().status == ImportCheck::Status::Refused) {
+            F_MsgBox(this, F_ImportRefusalText(*check.value().fault));
+        } else if (check.value().status == ImportCheck::Status::Stopped) {
             F_MsgBox(this, QStringLiteral("インポート処理を中断しました(インポート件数ゼロ)"), MsgIcon::Information);
-        } else if (parsed.records.empty()) {
+        } else if (check.value().intRecords == 0) {
             // Only a heading, or only empty lines: nothing to import is not a completed import.
             F_MsgBox(this, kNoContent, MsgIcon::Information);
         } else {
             wait = std::make_unique<WaitCursor>();
-            const int total = int(parsed.records.size());
+            const int total = check.value().intRecords;
             int done = 0;
             const std::span<const typColumn> model(gColumns.data(),
-                                                   std::min(gColumns.size(), size_t(std::max(intColumns, 0))));
-            const Outcome<ImportOutcome> run = F_ImportIntoTable(
-                gcnDB.get(), F_AddOwnerBracket(m_strTable), model, parsed.records, F_ReadImportDate, [&] {
+                                                   std::min(gColumns.size(), size_t(std::max(format.intColumns, 0))));
+            const Outcome<ImportOutcome> run = F_ImportFileIntoTable(
+                gcnDB.get(), F_AddOwnerBracket(m_strTable), model, strPath, format, F_ReadImportDate, [&] {
                     if (done++ % 100 == 0) showProgress(done - 1, total, QStringLiteral("インポート中"));
                     return keepGoing();
                 });

@@ -110,3 +110,22 @@ TEST_F(ImportScreen, a_stop_at_a_failing_row_names_line_column_value_and_the_row
                                          "読み取れません。\r\n\r\nこの行より前の1件はインポートされています。")});
     EXPECT_EQ(stored(), QStringList{QStringLiteral("a|2024-01-05 00:00:00.000")});
 }
+
+TEST_F(ImportScreen, a_file_with_an_unclosed_quote_is_refused_by_its_line_and_nothing_is_stored) {
+    find<QCheckBox>(form_.get(), "chkNoOneRead")->setChecked(true);
+    const QStringList messages =
+        importBytes(toCp932(QStringLiteral("番号,名前,日時\r\n1,a,\r\n2,\"b,\r\n3,c,\r\n4,d,\r\n")));
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("3行目で始まる項目の引用符(\")が閉じていません。インポートは行いません。")});
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(ImportScreen, an_empty_key_is_refused_by_the_server_with_its_line_never_stored_as_zero) {
+    const QStringList messages = importBytes(toCp932(QStringLiteral("1,a,\r\n,b,\r\n")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("2行目でエラー\r\n\r\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Cannot insert the value NULL into column '番号'")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("この行より前の1件はインポートされています。")));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("a|")});
+}
