@@ -1,3 +1,4 @@
+#include "modPasswordInput.h"
 #include "modProfileCommand.h"
 
 #include <QCoreApplication>
@@ -7,5 +8,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return F_ProfileCommand(QCoreApplication::arguments().mid(1), out, err);
+    return F_ProfileCommand(QCoreApplication::arguments().mid(1), out, err,
+                            [] { return F_ReadPassword(QStringLiteral("Password: ")); });
 }

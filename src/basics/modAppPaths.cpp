@@ -1,6 +1,7 @@
 #include "basics/modAppPaths.h"
 
 #include "basics/modCommon.h"
+#include "basics/modPrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,8 +88,9 @@ void S_SetAppPaths(const AppFolders& folders) {
     gstrStatePath = folders.strState;
     gstrOutputPath = folders.strOutput;
     // Missing on a first start; the writers expect their folder to be there.
-    for (const QString& folder : {folders.strConfig, folders.strState, folders.strOutput})
-        if (!folder.isEmpty()) QDir().mkpath(folder);
+    // Settings, history and traces are the user's alone; output is not.
+    for (const QString& folder : {folders.strConfig, folders.strState}) F_MakePrivatePath(folder);
+    if (!folders.strOutput.isEmpty()) QDir().mkpath(folders.strOutput);
 }
 
 void S_SetAppPaths(const QString& strProgramFolder) {

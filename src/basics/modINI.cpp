@@ -3,9 +3,9 @@
 #include "basics/Cp932.h"
 #include "basics/clsString.h"
 #include "basics/modIniText.h"
+#include "basics/modPrivateFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -59,15 +59,7 @@ bool F_WriteIni(const QString& strSection, const QString& strKey, const QString&
     if (QFile::exists(strFile) && !readWholeFile(strFile, content)) return false;
     const std::optional<QByteArray> updated = F_WriteIniContent(content, strSection, strKey, strValue);
     if (!updated) return false;
-    QSaveFile file(strFile);
-    // Unbuffered, so that a short write is seen here rather than lost in the
-    // flush on commit (which would put a cut file in place of the old one).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(*updated) != updated->size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !F_SaveFileAtomically(strFile, *updated);
 }
 
 std::optional<QByteArray> F_WriteIniContent(const QByteArray& content, const QString& strSection, const QString& strKey,

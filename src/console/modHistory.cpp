@@ -1,8 +1,11 @@
 #include "console/modHistory.h"
 
+#include "basics/TextEncoding.h"
 #include "basics/clsString.h"
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modPrivateFiles.h"
+#include "basics/modSqlSecrets.h"
 
 #include <QFileInfo>
 
@@ -31,7 +34,9 @@ int F_FindHistory(const QString& strSQL) {
     return -1;
 }
 
-void S_AddHistory(const QString& strSQL) {
+void S_AddHistory(const QString& strRunSQL) {
+    // The history is kept on disk and shown again: never a password in it.
+    const QString strSQL = F_MaskSecrets(strRunSQL);
     int from = F_FindHistory(strSQL);
     if (from < 0) {
         if (gintHistoryMax < kHistorySlots - 1) ++gintHistoryMax;
@@ -80,7 +85,16 @@ void S_LoadHistory() {
     // A missing or unreadable file is an empty history.
     const Outcome<QString> read = clsText().F_GetTextB(gstrHistoryPath, true);
     gintHistoryMax = F_ParseHistory(read ? read.value() : QString(), gstrHistory);
+    // A file written before passwords were masked is written again, masked,
+    // at the next close of the SQL screen.
     gblnHistoryChanged = false;
+    for (int i = 0; i <= gintHistoryMax; ++i) {
+        QString& slot = gstrHistory[size_t(i)];
+        const QString masked = F_MaskSecrets(slot);
+        if (masked == slot) continue;
+        slot = masked;
+        gblnHistoryChanged = true;
+    }
 }
 
 void S_SaveHistory() {
@@ -89,9 +103,10 @@ void S_SaveHistory() {
     MaybeFailure failure;
     if (text.isEmpty()) {
         // Every entry deleted: an empty file, so that they do not come back.
-        if (QFileInfo::exists(gstrHistoryPath)) failure = clsText().F_WriteText(gstrHistoryPath, QString(), 0, false);
+        if (QFileInfo::exists(gstrHistoryPath)) failure = F_SaveFileAtomically(gstrHistoryPath, QByteArray());
     } else {
-        failure = clsText().F_WriteText(gstrHistoryPath, text, 0, true);
+        // Replaced in one step: a failed write keeps the old history whole.
+        failure = F_SaveFileAtomically(gstrHistoryPath, TextEncoding().F_Encode(text + kCrLf));
     }
     // A failed write is tried again at the next close.
     if (!failure) gblnHistoryChanged = false;

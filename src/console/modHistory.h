@@ -20,17 +20,19 @@ extern bool gblnHistoryChanged;
 QString F_HistoryKey(const QString& strSQL);
 // The first slot holding the same key, -1 when none does.
 int F_FindHistory(const QString& strSQL);
-// Puts the text in slot 0; an entry with the same key moves up instead of
-// doubling, and the oldest falls out when all 20 entries are used.
-void S_AddHistory(const QString& strSQL);
+// Puts the text, its passwords masked (modSqlSecrets.h), in slot 0; an entry
+// with the same key moves up instead of doubling, and the oldest falls out
+// when all 20 entries are used.
+void S_AddHistory(const QString& strRunSQL);
 // Removes one slot; the later ones move up.
 void S_DeleteHistory(int intIndex);
 
-// Replaces the history by the file's entries; a missing or unreadable file
-// gives an empty history without a word.
+// Replaces the history by the file's entries, their passwords masked; a
+// missing or unreadable file gives an empty history without a word.
 void S_LoadHistory();
 // Writes the history to the file when it changed since it was loaded (an
-// emptied history empties the file); write errors are not reported.
+// emptied history empties the file), replacing the file in one step, 0600;
+// write errors are not reported and leave the old file whole.
 void S_SaveHistory();
 
 // The file's text split into the entries; returns the last used slot.

@@ -4,10 +4,10 @@
 #include "basics/clsString.h"
 #include "basics/clsText.h"
 #include "basics/modIdentifiers.h"
+#include "basics/modPrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -81,11 +81,7 @@ QByteArray F_DictionaryBytes(const std::vector<typDicRow>& rows) {
 }
 
 MaybeFailure F_WriteDictionary(const QString& strPath, const std::vector<typDicRow>& rows) {
-    QSaveFile file(strPath);
-    const QByteArray bytes = F_DictionaryBytes(rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return F_FileFailure(file);
-    return std::nullopt;
+    return F_SaveFileAtomically(strPath, F_DictionaryBytes(rows));
 }
 
 QStringList F_DicKnownNames(const QString& strPath) {
@@ -104,6 +100,7 @@ bool F_DicContainsName(const QStringList& knownNames, const QString& strName) {
 Outcome<DicAppend> F_AppendDicLine(const QString& strPath, const QString& strName, const QString& strLine) {
     if (!fileExists(strPath)) return DicAppend::NoFile;
     if (F_DicContainsName(F_DicKnownNames(strPath), strName)) return DicAppend::Known;
+    S_PreparePrivateFile(strPath);
     if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + strLine, 1, true))
         return std::move(*failure);
     return DicAppend::Added;
@@ -115,6 +112,7 @@ Outcome<DicAppend> F_AppendDicBlock(const QString& strPath, const QStringList& n
     for (qsizetype i = 0; i < names.size(); ++i)
         if (!F_DicContainsName(known, names[i])) block += lines.value(i) + kCrLf;
     if (block.isEmpty()) return DicAppend::Known;
+    S_PreparePrivateFile(strPath);
     if (MaybeFailure failure = clsText().F_WriteText(strPath, lineBreakBefore(strPath) + block, 1, true))
         return std::move(*failure);
     return DicAppend::Added;

@@ -1,6 +1,7 @@
 #include "schema/modCreateUSR.h"
 
 #include "basics/modCommon.h"
+#include "basics/modSqlSecrets.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "services/modExeSQL_S.h"
@@ -9,7 +10,6 @@
 namespace {
 
 const QString kPlace = QStringLiteral("ユーザ作成画面");
-const QString kMask = QStringLiteral("N'********'");
 
 // The failure with the password kept out of its description.
 MaybeFailure run(const QString& strSQL, const QString& strTrace, const QString& strPassword = {}) {
@@ -20,7 +20,7 @@ MaybeFailure run(const QString& strSQL, const QString& strTrace, const QString& 
         return std::nullopt;
     } catch (const AdoError& e) {
         Failure failure = e.failure();
-        if (!strPassword.isEmpty()) failure.description.replace(F_UnicodeLiteral(strPassword), kMask);
+        if (!strPassword.isEmpty()) failure.description.replace(F_UnicodeLiteral(strPassword), kSecretMask);
         return failure;
     }
 }
@@ -38,11 +38,6 @@ QString F_AddLoginSQL(const QString& strLogin, const QString& strPassword, const
            u',' + F_UnicodeLiteral(strDatabase);
 }
 
-QString F_AddLoginTraceSQL(const QString& strLogin, const QString& strDatabase) {
-    return QStringLiteral("EXEC sp_addlogin ") + F_UnicodeLiteral(strLogin) + u',' + kMask + u',' +
-           F_UnicodeLiteral(strDatabase);
-}
-
 QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser) {
     return QStringLiteral("EXEC sp_grantdbaccess ") + F_UnicodeLiteral(strLogin) + QStringLiteral(", ") +
            F_UnicodeLiteral(strUser);
@@ -51,8 +46,9 @@ QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser) {
 MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
     const QString use = QStringLiteral("USE master");
     if (MaybeFailure failure = run(use, use)) return failure;
-    return run(F_AddLoginSQL(strLogin, strPassword, strDatabase), F_AddLoginTraceSQL(strLogin, strDatabase),
-               strPassword);
+    // The trace masks the password as it does for every statement.
+    const QString sql = F_AddLoginSQL(strLogin, strPassword, strDatabase);
+    return run(sql, sql, strPassword);
 }
 
 MaybeFailure F_RunGrantDBAccess(const QString& strLogin, const QString& strUser) {

@@ -20,12 +20,13 @@ void S_WriteErrorLog(const QString& strErrNumber, const QString& strErrDescripti
 // install one that shows it); nothing until set.
 void S_SetTraceFailureHandler(std::function<void(const Failure&)> handler);
 
-// The record texts exactly as written (without the CR LF that follows each).
+// The record texts exactly as written (without the CR LF that follows each);
+// a statement's passwords are masked (modSqlSecrets.h).
 QString F_TraceRecord(const QString& strSQL, const QString& strPlace, const QDateTime& when);
 QString F_ErrorRecord(const QString& strErrNumber, const QString& strErrDescription, const QDateTime& when);
 // The day's file under the given base folder (ending in "/").
 QString F_TraceFilePath(const QString& strBase, const QDate& day);
 // Appends a record by the folder rules; `when` picks the day's file. A
 // missing folder is a failure (number 0, the text to show); a read-only or
-// locked file is skipped without one.
+// locked file is skipped without one. Folder 0700 and file 0600 when made.
 MaybeFailure S_AppendTraceRecord(const QString& strRecord, const QDateTime& when);

@@ -4,9 +4,9 @@
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
 #include "basics/modPathExists.h"
+#include "basics/modPrivateFiles.h"
+#include "basics/modSqlSecrets.h"
 #include "services/modSession.h"
-
-#include <QDir>
 
 namespace {
 
@@ -44,8 +44,8 @@ void appendNow(const QString& strRecord, const QDateTime& now) {
 
 QString F_TraceRecord(const QString& strSQL, const QString& strPlace, const QDateTime& when) {
     const QString record = kStars + kCrLf + QStringLiteral("実行日時　") + stamp(when) + kCrLf +
-                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf + withCrLf(strSQL) +
-                           kCrLf + kStars + kCrLf;
+                           QStringLiteral("実行場所　") + strPlace + kCrLf + kDashes + kCrLf +
+                           withCrLf(F_MaskSecrets(strSQL)) + kCrLf + kStars + kCrLf;
     return collapseEmptyLines(record, 2);
 }
 
@@ -72,9 +72,11 @@ MaybeFailure S_AppendTraceRecord(const QString& strRecord, const QDateTime& when
                               QStringLiteral("]が見つかりません。") + kCrLf +
                               QStringLiteral("オプション画面で設定を見直して下さい！")};
     const QString folder = base + F_ServerDBPath() + u'/';
-    if (!folderExists(folder) && !QDir().mkdir(folder)) return std::nullopt;
+    if (!F_MakePrivateFolder(folder)) return std::nullopt;
+    const QString file = F_TraceFilePath(base, when.date());
+    S_PreparePrivateFile(file);
     // A read-only or locked file is skipped without a word.
-    clsText().F_WriteText(F_TraceFilePath(base, when.date()), strRecord, 1, true);
+    clsText().F_WriteText(file, strRecord, 1, true);
     return std::nullopt;
 }
 

@@ -1,10 +1,8 @@
 #include "services/modSession.h"
 
 #include "basics/modCommon.h"
+#include "basics/modPrivateFiles.h"
 #include "connection/AdoConnection.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 std::shared_ptr<AdoConnection> gcnDB;
 
@@ -16,8 +14,7 @@ QString F_ServerDBPath() {
 
 bool F_MakeServerFolder() {
     const QString folder = gstrAppPath + F_ServerDBPath() + QLatin1Char('/');
-    if (QFileInfo(folder).isDir()) return true;
-    return QDir().mkdir(folder);
+    return F_MakePrivateFolder(folder);
 }
 
 void S_CompleteLogin(std::shared_ptr<AdoConnection> cnDB, const QString& strDefaultOwner, const QString& strServer,

@@ -3,9 +3,16 @@
 #include "basics/Cp932.h"
 #include "basics/modCommon.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -174,5 +181,57 @@ TEST_F(History, an_empty_history_creates_no_file) {
     S_SaveHistory();
     EXPECT_FALSE(QFile::exists(gstrHistoryPath));
 }
+
+TEST_F(History, keeps_statements_with_their_passwords_masked_in_memory_and_on_disk) {
+    S_AddHistory(QStringLiteral("CREATE LOGIN u WITH PASSWORD = N'鍵pw'"));
+    S_AddHistory(QStringLiteral("SELECT password FROM t WHERE password = 'x'"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("SELECT password FROM t WHERE password = 'x'"),
+                                      QStringLiteral("CREATE LOGIN u WITH PASSWORD = ********")}));
+    S_SaveHistory();
+    EXPECT_FALSE(readBytes(gstrHistoryPath).contains(toCp932(QStringLiteral("鍵pw"))));
+}
+
+TEST_F(History, a_file_holding_a_password_loads_masked_and_is_written_again_masked) {
+    writeBytes(gstrHistoryPath,
+               "EXEC sp_password 'old', 'new'\r\n" + toCp932(kSep) + "select 1\r\n" + toCp932(kSep) + "\r\n");
+    S_LoadHistory();
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("EXEC sp_password ********, ********\r\n"), QStringLiteral("select 1\r\n")}));
+    S_SaveHistory();  // the console closed without a run
+    EXPECT_EQ(readBytes(gstrHistoryPath),
+              "EXEC sp_password ********, ********\r\n" + toCp932(kSep) + "select 1\r\n" + toCp932(kSep) + "\r\n");
+}
+
+#ifndef _WIN32
+TEST_F(History, the_file_is_the_owners_alone_and_a_failed_write_leaves_the_old_one_whole) {
+    const mode_t oldMask = ::umask(022);
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    S_AddHistory(QStringLiteral("select 1"));
+    S_SaveHistory();
+    EXPECT_EQ(modeOf(gstrHistoryPath), 0600);
+
+    // An older copy's file, open to everyone: tightened when written.
+    ASSERT_EQ(::chmod(QFile::encodeName(gstrHistoryPath).constData(), 0644), 0);
+    S_AddHistory(QStringLiteral("select 2"));
+    S_SaveHistory();
+    EXPECT_EQ(modeOf(gstrHistoryPath), 0600);
+
+    const QByteArray old = readBytes(gstrHistoryPath);
+    S_AddHistory(QString(4000, u'x'));
+    {
+        const FileSizeLimit full(old.size() + 16);
+        ASSERT_TRUE(full.active());
+        S_SaveHistory();
+    }
+    EXPECT_EQ(readBytes(gstrHistoryPath), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.dat")});
+    // Still to be written: the next close tries again.
+    EXPECT_TRUE(gblnHistoryChanged);
+    ::umask(oldMask);
+}
+#endif
 
 }  // namespace

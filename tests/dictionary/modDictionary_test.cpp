@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 // The kind of append, or nothing when it failed.
 std::optional<DicAppend> appended(const Outcome<DicAppend>& outcome) {
@@ -98,6 +102,26 @@ TEST_F(DictionaryFile, appending_a_block_skips_known_names_and_creates_the_file)
     EXPECT_EQ(appended(F_AppendDicBlock(path(), names, lines)), DicAppend::Added);
     EXPECT_EQ(read(), QStringLiteral("CODE\tchar\t6\t\t\t\r\nNAME\tvarchar\t20\t\t\t\r\n\r\n"));
 }
+
+#ifndef _WIN32
+TEST_F(DictionaryFile, saving_and_appending_leave_the_file_to_its_owner_alone) {
+    const mode_t oldMask = ::umask(022);
+    const auto mode = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path()).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(appended(F_AppendDicBlock(path(), {"NAME"}, {"NAME\tvarchar\t20\t\t\t"})), DicAppend::Added);
+    EXPECT_EQ(mode(), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    EXPECT_EQ(appended(F_AppendDicLine(path(), "CODE", "CODE\tchar\t6\t\t\t")), DicAppend::Added);
+    EXPECT_EQ(mode(), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    ASSERT_FALSE(F_WriteDictionary(path(), rows()).has_value());
+    EXPECT_EQ(mode(), 0600);
+    EXPECT_EQ(read(), QStringLiteral("NAME\tvarchar\t20\t\t\t\r\nCODE\tchar\t6\t\t\t\r\n\r\n"));
+    ::umask(oldMask);
+}
+#endif
 
 TEST_F(DictionaryFile, appending_to_a_read_only_file_gives_back_its_failure_and_leaves_it) {
     write(QStringLiteral("CODE\tchar\t6\t\t\t\r\n"));

@@ -74,11 +74,21 @@ expect "messages while deleting" "$("$probe" "$work/program" delete 3)" ""
 expect "Pass after deleting" "$(get 3 Pass)" ""
 expect "the secret after deleting" "$(lookup "$second")" ""
 
+# velvane-profile takes a password on standard input, never as an argument.
+printf '%s\n' "$password" | "$profile_tool" --settings "$ini" password 6
+piped=$(get 6 Pass)
+expect "the piped password in the Secret Service" "$(lookup "${piped#keychain:}")" "$password"
+"$profile_tool" --settings "$ini" set 6 "Pass=$password" 2>/dev/null && fail "a password in the arguments was taken"
+expect "Pass after a refused argument" "$(get 6 Pass)" "$piped"
+holds_password && fail "the settings file holds the password or its old encoded form"
+
 # With no Secret Service reachable: an old encoded password is still read,
 # nothing of a new one is written, and the login screen says so once.
 (
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
-  "$profile_tool" --settings "$ini" set 5 "Name=old" "Server=127.0.0.1,1" "User=sa" "Pass=97/98/99" "LoginMode=1"
+  # The tool takes no password in its arguments, so the old form is planted by hand.
+  "$profile_tool" --settings "$ini" set 5 "Name=old" "Server=127.0.0.1,1" "User=sa" "LoginMode=1"
+  printf 'Pass=97/98/99\r\n' >>"$ini"
   expect "an old encoded password" "$("$probe" "$work/program" show 5)" "password: abc"
   said=$("$probe" "$work/program" save 4 "$password")
   expect "messages while saving without a store" "$said" \

@@ -1,4 +1,5 @@
 // Statement texts of the index, view and user creation screens.
+#include "basics/modSqlSecrets.h"
 #include "schema/modCreateIDX.h"
 #include "schema/modCreateUSR.h"
 #include "schema/modCreateVW.h"
@@ -72,8 +73,9 @@ TEST(CreateUserText, every_value_is_a_unicode_literal_with_apostrophes_doubled) 
     for (const auto& c : cases)
         EXPECT_EQ(F_AddLoginSQL(QString::fromUtf8(c.login), QString::fromUtf8(c.password), QStringLiteral("demo")),
                   QString::fromUtf8(c.expected));
-    EXPECT_EQ(F_AddLoginTraceSQL(QStringLiteral("u1"), QStringLiteral("demo")),
-              QStringLiteral("EXEC sp_addlogin N'u1',N'********',N'demo'"));
+    // What the trace keeps of it.
+    EXPECT_EQ(F_MaskSecrets(F_AddLoginSQL(QStringLiteral("o'b"), QStringLiteral("p,w'd"), QStringLiteral("demo"))),
+              QStringLiteral("EXEC sp_addlogin N'o''b',********,N'demo'"));
     EXPECT_EQ(F_GrantDBAccessSQL(QStringLiteral("o'brien"), QStringLiteral("ユーザ")),
               QStringLiteral("EXEC sp_grantdbaccess N'o''brien', N'ユーザ'"));
 }

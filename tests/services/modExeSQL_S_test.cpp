@@ -13,6 +13,10 @@
 
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QDateTime kWhen(QDate(2009, 11, 4), QTime(14, 5, 9));
@@ -150,6 +154,36 @@ TEST_F(TraceFile, read_only_file_is_skipped_without_a_message) {
     EXPECT_TRUE(noticed.empty());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+TEST_F(TraceFile, a_statement_is_traced_with_its_passwords_masked) {
+    S_WriteTrace(QStringLiteral("ALTER LOGIN [sa] WITH PASSWORD = N'鍵 new' OLD_PASSWORD = 'o''ld' -- PASSWORD = 'x'"),
+                 QStringLiteral("SQL文実行画面"));
+    const QString text = fromCp932(readAll(dayFile(gstrAppPath)));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("ALTER LOGIN [sa] WITH PASSWORD = ******** OLD_PASSWORD = ******** -- PASSWORD = 'x'\r\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("鍵")));
+}
+
+#ifndef _WIN32
+TEST_F(TraceFile, the_folder_and_file_are_the_owners_alone_and_an_old_file_is_tightened) {
+    const mode_t oldMask = ::umask(022);
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    S_WriteTrace(QStringLiteral("SELECT 1"), QStringLiteral("SQL文実行画面"));
+    EXPECT_EQ(modeOf(gstrAppPath + QStringLiteral("SV01.SALES")), 0700);
+    const QString path = dayFile(gstrAppPath);
+    EXPECT_EQ(modeOf(path), 0600);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    S_WriteErrorLog(QStringLiteral("-1"), QStringLiteral("x"));
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_TRUE(readAll(path).contains("SELECT 1"));
+    ::umask(oldMask);
+}
+#endif
 
 class Executor : public TraceFile {
 protected:

@@ -1,11 +1,14 @@
 #include "modProfileCommand.h"
 
 #include "basics/Cp932.h"
+#include "basics/modINI.h"
+#include "connection/modPassword.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -27,14 +30,14 @@ protected:
         QFile file(ini);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    int run(QStringList args) {
+    int run(QStringList args, const PasswordReader& readPassword = {}) {
         out.clear();
         err.clear();
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         args.prepend(ini);
         args.prepend(QStringLiteral("--settings"));
-        return F_ProfileCommand(args, outStream, errStream);
+        return F_ProfileCommand(args, outStream, errStream, readPassword);
     }
 };
 
@@ -87,6 +90,68 @@ TEST_F(ProfileCommand, refuses_what_it_does_not_understand_without_writing) {
         EXPECT_EQ(run(args), 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(err.isEmpty());
     }
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+// The secret store of these tests, in memory.
+class ProfilePassword : public ProfileCommand {
+protected:
+    void SetUp() override {
+        auto owned = std::make_unique<MemorySecretStore>();
+        store = owned.get();
+        setSecretStore(std::move(owned));
+    }
+    void TearDown() override { setSecretStore(nullptr); }
+    static PasswordReader typed(const QString& password) {
+        return [password] { return std::optional<QString>(password); };
+    }
+    MemorySecretStore* store = nullptr;
+};
+
+TEST_F(ProfilePassword, refuses_a_password_in_the_arguments_and_says_how_to_give_it) {
+    const QStringList refused[] = {{u("set"), u("2"), u("Name=demo"), u("Pass=secret")},
+                                   {u("set"), u("2"), u("pass=secret")},
+                                   {u("set"), u("2"), u("Pass=97/98/99")},  // the old reversible form
+                                   {u("password"), u("2"), u("secret")}};
+    for (const QStringList& args : refused) {
+        EXPECT_EQ(run(args, typed(u("typed"))), 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(err.contains(u("standard input"))) << err.toStdString();
+        EXPECT_TRUE(err.contains(u(" password 2"))) << err.toStdString();
+        EXPECT_FALSE(err.contains(u("secret")) || err.contains(u("97/98/99"))) << err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ini)) << "nothing of a refused command is written";
+    EXPECT_TRUE(store->secrets().isEmpty());
+    // An empty Pass or a reference into the secret store is no password.
+    EXPECT_EQ(run({u("set"), u("2"), u("Pass=keychain:abc"), u("LoginMode=1")}), 0) << err.toStdString();
+    EXPECT_EQ(run({u("set"), u("3"), u("Pass=")}), 0) << err.toStdString();
+}
+
+TEST_F(ProfilePassword, a_password_read_from_input_goes_to_the_secret_store_and_replaces_the_old_one) {
+    put("[DataBase_1]\r\nName=a\r\n");
+    const QString password = u(" 鍵 p;w'd ");
+    ASSERT_EQ(run({u("password"), u("1")}, typed(password)), 0) << err.toStdString();
+    const QString first = F_ReadIni(F_ProfileSection(1), u("Pass"), QString(), ini);
+    ASSERT_TRUE(F_IsPassReference(first)) << first.toStdString();
+    EXPECT_EQ(F_LoadPass(first), password);
+    EXPECT_FALSE(bytes().contains(toCp932(u("鍵"))));
+
+    ASSERT_EQ(run({u("password"), u("1")}, typed(u("second"))), 0) << err.toStdString();
+    const QString second = F_ReadIni(F_ProfileSection(1), u("Pass"), QString(), ini);
+    EXPECT_EQ(F_LoadPass(second), u("second"));
+    EXPECT_EQ(store->secrets().size(), 1) << "the first secret is released";
+
+    // An empty password clears the profile's.
+    ASSERT_EQ(run({u("password"), u("1")}, typed(QString())), 0) << err.toStdString();
+    EXPECT_EQ(F_ReadIni(F_ProfileSection(1), u("Pass"), u("unset"), ini), QString());
+    EXPECT_TRUE(store->secrets().isEmpty());
+}
+
+TEST_F(ProfilePassword, without_input_or_a_secret_store_nothing_is_written) {
+    EXPECT_EQ(run({u("password"), u("1")}, [] { return std::optional<QString>(); }), 1);
+    EXPECT_FALSE(err.isEmpty());
+    setSecretStore(std::make_unique<MemorySecretStore>(false));
+    EXPECT_EQ(run({u("password"), u("1")}, typed(u("pw"))), 1);
+    EXPECT_TRUE(err.contains(u("secret store"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(ini));
 }
 

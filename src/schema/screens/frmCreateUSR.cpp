@@ -44,7 +44,8 @@ void frmCreateUSR::S_FillLogins(const QString& strLogin) {
 }
 
 void frmCreateUSR::S_Create() {
-    for (QLineEdit* box : {txtLoginName, txtPassword, txtUserName}) box->setText(trimSpaces(box->text()));
+    // A password is taken as typed: its spaces belong to it.
+    for (QLineEdit* box : {txtLoginName, txtUserName}) box->setText(trimSpaces(box->text()));
     const auto refuse = [this](const QString& message, QWidget* field) {
         F_MsgBox(this, message);
         field->setFocus();

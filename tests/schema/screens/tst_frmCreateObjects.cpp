@@ -156,15 +156,16 @@ private slots:
                  QStringLiteral("SELECT ORDER_ID FROM ORDERS"));
     }
 
-    void creates_a_login_with_an_awkward_password_and_keeps_it_out_of_the_trace() {
+    void creates_a_login_with_an_awkward_password_spaces_included_and_keeps_it_out_of_the_trace() {
         ScriptedDialogsGuard dialogs;
         frmCreateUSR screen;
         screen.S_Load();
         QVERIFY(find<QComboBox>(&screen, "cboLogin")->findText(QStringLiteral("sa")) >= 0);
         find<QRadioButton>(&screen, "oprUseLogin1")->setChecked(true);
-        const QString password = QStringLiteral("p,w'd x");
+        // Spaces at both ends belong to the password as typed.
+        const QString password = QStringLiteral(" p,w'd x ");
         find<QLineEdit>(&screen, "txtLoginName")->setText(QStringLiteral(" o'brien "));
-        find<QLineEdit>(&screen, "txtPassword")->setText(QStringLiteral(" ") + password + QStringLiteral(" "));
+        find<QLineEdit>(&screen, "txtPassword")->setText(password);
         find<QComboBox>(&screen, "cboDatabase")
             ->setCurrentIndex(find<QComboBox>(&screen, "cboDatabase")->findText(QStringLiteral("msdb")));
         find<QLineEdit>(&screen, "txtUserName")->setText(QStringLiteral("obrien"));
@@ -177,14 +178,21 @@ private slots:
         AdoConnection asNewLogin;
         asNewLogin.Open(session.server().connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"), password));
         QVERIFY(asNewLogin.IsOpen());
-        QVERIFY(!trace().contains(password));
-        QVERIFY(trace().contains(QStringLiteral("EXEC sp_addlogin N'o''brien',N'********',N'msdb'")));
+        QCOMPARE(find<QLineEdit>(&screen, "txtPassword")->text(), password);
+        AdoConnection trimmed;
+        try {
+            trimmed.Open(session.server().connectionString(QStringLiteral("msdb"), QStringLiteral("o'brien"),
+                                                           password.trimmed()));
+        } catch (const AdoError&) {}
+        QVERIFY(!trimmed.IsOpen());
+        QVERIFY(!trace().contains(QStringLiteral("p,w'd")));
+        QVERIFY(trace().contains(QStringLiteral("EXEC sp_addlogin N'o''brien',********,N'msdb'")));
         QVERIFY(trace().contains(QStringLiteral("EXEC sp_grantdbaccess N'o''brien', N'obrien'")));
 
         // A second grant of the same user fails with the server's message and no password.
         find<QRadioButton>(&screen, "oprUseLogin0")->setChecked(true);
         screen.S_Create();
-        QVERIFY(!dialogs->messageTexts().join(QString()).contains(password));
+        QVERIFY(!dialogs->messageTexts().join(QString()).contains(QStringLiteral("p,w'd")));
     }
 
     void refuses_missing_fields_with_the_focus_on_them() {
