@@ -5,8 +5,6 @@
 
 #include <QString>
 
-// N'text' with every apostrophe doubled.
-QString F_UnicodeLiteral(const QString& strText);
 QString F_AddLoginSQL(const QString& strLogin, const QString& strPassword, const QString& strDatabase);
 // The same statement with the password masked, for the trace log.
 QString F_AddLoginTraceSQL(const QString& strLogin, const QString& strDatabase);
