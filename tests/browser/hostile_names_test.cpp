@@ -63,7 +63,7 @@ QStringList schema() {
     }
     sql << QStringLiteral("CREATE TABLE dbo.victim (A int NULL)")
         << QStringLiteral(
-               "CREATE TABLE dbo.keyed ([id];DROP/**/TABLE/**/dbo.victim;--] int NOT NULL PRIMARY KEY,"
+               "CREATE TABLE dbo.keyed ([id]];DROP/**/TABLE/**/dbo.victim;--] int NOT NULL PRIMARY KEY,"
                " V int NULL)")
         << QStringLiteral("INSERT INTO dbo.keyed VALUES (2, 20) INSERT INTO dbo.keyed VALUES (1, 10)");
     return sql;
@@ -117,20 +117,20 @@ TEST_F(HostileNames, the_search_and_the_record_editor_reach_their_own_table) {
         EXPECT_EQ(scalar(search.strList + QStringLiteral("\r\n")), QStringLiteral("1"));
 
         const std::vector<FieldValue> added{{QStringLiteral("5")}, {QStringLiteral("added")}};
-        ASSERT_TRUE(F_RunRecordStatement(gcnDB.get(), F_RecordStatement({0, dbo(h.name), model(), added})));
+        ASSERT_TRUE(F_RunRecordStatement(gcnDB.get(), F_RecordStatement({0, dbo(h.name), model(), added, {}, {}, {}})));
         EXPECT_EQ(rows(h.name), 2);
         const std::vector<FieldValue> changed{{QStringLiteral("5")}, {QStringLiteral("changed")}};
         const Outcome<long> updated = F_RunRecordStatement(
             gcnDB.get(),
             F_RecordStatement(
-                {2, dbo(h.name), model(), changed, {false, true}, F_RowConditionOfFields(model(), added)}));
+                {2, dbo(h.name), model(), changed, {false, true}, F_RowConditionOfFields(model(), added), {}}));
         ASSERT_TRUE(updated);
-        EXPECT_EQ(*updated, 1);
+        EXPECT_EQ(updated.value(), 1);
         const std::vector<QVariant> loaded{5, QStringLiteral("changed")};
         const Outcome<long> deleted =
             F_RunRecordStatement(gcnDB.get(), F_RecordStatement({3, dbo(h.name), model(), {}, {}, {}, loaded}));
         ASSERT_TRUE(deleted);
-        EXPECT_EQ(*deleted, 1);
+        EXPECT_EQ(deleted.value(), 1);
         EXPECT_EQ(rows(h.name), 1);
         expectDecoyUntouched(h);
     }

@@ -27,7 +27,7 @@ protected:
                            // A key column whose name, bracketed without care, ends the ORDER BY and
                            // drops the victim; a table beside the one its stripped name would reach.
                            QStringLiteral("CREATE TABLE dbo.victim (A int NULL)"),
-                           QStringLiteral("CREATE TABLE dbo.keyed ([id];DROP/**/TABLE/**/dbo.victim;--] int NOT NULL "
+                           QStringLiteral("CREATE TABLE dbo.keyed ([id]];DROP/**/TABLE/**/dbo.victim;--] int NOT NULL "
                                           "PRIMARY KEY, V int NULL)"),
                            QStringLiteral("INSERT INTO dbo.keyed VALUES (2, 20) INSERT INTO dbo.keyed VALUES (1, 10)"),
                            QStringLiteral("CREATE TABLE dbo.[x]]y z] (N nvarchar(10) NULL)"),
