@@ -18,8 +18,8 @@ constexpr int kTables = 500;
 
 // The 500 tables, sent a hundred statements a batch so that the slow link
 // does not make the set-up long.
-QStringList createTables(const bench::Standin& server) {
-    QStringList tables;
+QList<ListObject> createTables(const bench::Standin& server) {
+    QList<ListObject> tables;
     bench::Odbc odbc(server.odbcString());
     std::string batch;
     for (int i = 0; i < kTables; ++i) {
@@ -27,7 +27,7 @@ QStringList createTables(const bench::Standin& server) {
         batch += "CREATE TABLE dbo." + name +
                  " (番号 int NOT NULL PRIMARY KEY, 名前 nvarchar(40) NULL, 金額 decimal(12,2) NOT NULL DEFAULT (0),"
                  " 日付 datetime NULL, 備考 varchar(200) NULL)\n";
-        tables << QStringLiteral("dbo.") + QString::fromStdString(name);
+        tables << ListObject{{QStringLiteral("dbo"), QString::fromStdString(name)}, {}, {}};
         if ((i + 1) % 100 == 0) {
             bench::Stmt stmt(odbc);
             if (!stmt.run(batch)) std::puts("could not create the tables");
@@ -38,7 +38,7 @@ QStringList createTables(const bench::Standin& server) {
 }
 
 // One run of the batch output on the server; its time in seconds.
-double runDesign(const bench::Standin& server, const QStringList& tables, const char* label) {
+double runDesign(const bench::Standin& server, const QList<ListObject>& tables, const char* label) {
     gstrConnect = QString::fromStdString(server.odbcString());
     gcnDB = std::make_shared<AdoConnection>();
     gcnDB->Open(gstrConnect);
@@ -49,7 +49,7 @@ double runDesign(const bench::Standin& server, const QStringList& tables, const 
     r.intContent = DesignExcel;
     r.blnSepFile = false;
     r.strPath = QString::fromStdString(server.dataDir().string() + "/design.xlsx");
-    r.lstItems = tables;
+    r.lstObjects = tables;
     const auto t0 = bench::Clock::now();
     const BatchResult result = F_RunBatch(r);
     const double s = bench::secondsSince(t0);
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
         std::puts("stand-in did not start");
         return 1;
     }
-    const QStringList tables = createTables(near);
+    const QList<ListObject> tables = createTables(near);
     createTables(far);
     // Best of two each, as the machine's other work comes and goes.
     double nearSeconds = 1e9;

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
         std::puts("stand-in did not start");
         return 1;
     }
-    QStringList tables;
+    QList<ListObject> tables;
     {
         bench::Odbc odbc(server.odbcString());
         for (int i = 0; i < 500; ++i) {
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
                 "CREATE TABLE dbo." + name +
                 " (番号 int NOT NULL PRIMARY KEY, 名前 nvarchar(40) NULL, 金額 decimal(12,2) NOT NULL DEFAULT (0), "
                 "日付 datetime NULL, 備考 varchar(200) NULL)");
-            tables << QStringLiteral("dbo.") + QString::fromStdString(name);
+            tables << ListObject{{QStringLiteral("dbo"), QString::fromStdString(name)}, {}, {}};
         }
     }
     gstrConnect = QString::fromStdString(server.odbcString());
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         r.intContent = content;
         r.blnSepFile = false;
         r.strPath = QString::fromStdString(dir + file);
-        r.lstItems = tables;
+        r.lstObjects = tables;
         const auto t0 = bench::Clock::now();
         const BatchResult result = F_RunBatch(r);
         const double s = bench::secondsSince(t0);

@@ -2,55 +2,72 @@
 
 #include "basics/clsString.h"
 
-namespace {
-QString withoutQuotes(const QString& text) {
-    QString result = text;
-    result.remove(QLatin1Char('"'));
-    return result;
-}
+QString ObjectName::F_Display() const { return owner.isEmpty() ? name : owner + u'.' + name; }
 
-QString withoutQuotesAndBrackets(const QString& text) {
-    QString result = withoutQuotes(text);
-    result.remove(QLatin1Char('['));
-    result.remove(QLatin1Char(']'));
-    return result;
-}
-}  // namespace
-
+// The only place that puts brackets around an identifier.
 QString F_AddBracket(const QString& strName) {
-    return QLatin1Char('[') + withoutQuotesAndBrackets(strName) + QLatin1Char(']');
+    QString inner = strName;
+    inner.replace(u']', QStringLiteral("]]"));
+    return u'[' + inner + u']';
 }
 
-QString F_AddOwnerBracket(const QString& strName) {
-    const QString rest = withoutQuotesAndBrackets(strName);
-    if (!rest.contains(QLatin1Char('.'))) return QLatin1Char('[') + rest + QLatin1Char(']');
-    QString owner;
-    QString name;
-    S_SplitOwnerName(rest, owner, name);
-    return QStringLiteral("[") + owner + QStringLiteral("].[") + name + QStringLiteral("]");
+QString F_AddOwnerBracket(const ObjectName& object) {
+    if (object.owner.isEmpty()) return F_AddBracket(object.name);
+    return F_AddBracket(object.owner) + u'.' + F_AddBracket(object.name);
 }
 
-void S_SplitOwnerName(const QString& strName, QString& strOwner, QString& strObject) {
-    const QString rest = withoutQuotes(strName);
-    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
-    if (dot < 0) {
-        strOwner.clear();
-        strObject = strName;
-        return;
+QString F_AddBracketList(const QStringList& columns) {
+    QStringList quoted;
+    quoted.reserve(columns.size());
+    for (const QString& column : columns) quoted << F_AddBracket(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The only place that puts apostrophes around a text.
+QString F_QuoteText(const QString& strText, TextLiteral kind) {
+    QString inner = strText;
+    inner.replace(u'\'', QStringLiteral("''"));
+    return (kind == TextLiteral::Unicode ? QStringLiteral("N'") : QStringLiteral("'")) + inner + u'\'';
+}
+
+QString F_CommentText(const QString& strText) {
+    QString text = strText;
+    // Repeated, since breaking one pair can leave another ("*/*/").
+    while (text.contains(QStringLiteral("*/")) || text.contains(QStringLiteral("/*"))) {
+        text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
+        text.replace(QStringLiteral("/*"), QStringLiteral("/ *"));
     }
-    strOwner = rest.left(dot);
-    strObject = rest.mid(dot + 1);
+    return text;
 }
 
-QString F_AddBracketList(const QString& strList) {
-    QString inner = strList;
-    inner.replace(QStringLiteral(", "), QStringLiteral("], ["));
-    return QLatin1Char('[') + inner + QLatin1Char(']');
-}
-
-QString F_GetObjectName(const QString& strName) {
-    const qsizetype dot = strName.indexOf(QLatin1Char('.'));
-    return dot < 0 ? strName : strName.mid(dot + 1);
+ObjectName F_ParseTypedName(const QString& strTyped) {
+    QStringList parts{QString()};
+    QChar closer;  // the delimiter being read, null outside one
+    for (qsizetype i = 0; i < strTyped.size(); ++i) {
+        const QChar ch = strTyped.at(i);
+        if (!closer.isNull()) {
+            if (ch == closer) {
+                if (i + 1 < strTyped.size() && strTyped.at(i + 1) == closer) {
+                    parts.last() += ch;
+                    ++i;
+                } else {
+                    closer = QChar();
+                }
+            } else {
+                parts.last() += ch;
+            }
+        } else if (ch == u'[') {
+            closer = u']';
+        } else if (ch == u'"') {
+            closer = u'"';
+        } else if (ch == u'.' && parts.size() == 1) {
+            parts << QString();
+        } else {
+            parts.last() += ch;
+        }
+    }
+    if (parts.size() == 1) return {QString(), parts[0]};
+    return {parts[0], parts[1]};
 }
 
 QString F_NormalizeMark(const QString& strText, int intMode) {

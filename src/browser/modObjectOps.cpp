@@ -8,31 +8,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString ownerOf(const QString& strName) {
-    const qsizetype dot = strName.indexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : strName.left(dot);
-}
-
-bool isOtherOwner(const QString& strOwner, const QString& strDefaultOwner) {
-    return !strOwner.isEmpty() && strOwner.toUpper() != strDefaultOwner.toUpper();
-}
-
-// [name] with "]" doubled, so that the name arrives whole, whatever it holds.
-QString escapedBracket(const QString& strName) {
-    QString inner = strName;
-    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + inner + QLatin1Char(']');
-}
-
 }  // namespace
 
 QString F_ItemName(int intKind, const QString& strColumn0, const QString& strColumn1) {
     return trimSpaces(intKind == ObjectKind::Constraint ? strColumn1 : strColumn0);
 }
 
-QString F_TruncateSQL(const QString& strName) { return QStringLiteral("TRUNCATE TABLE ") + F_AddOwnerBracket(strName); }
+QString F_TruncateSQL(const ObjectName& table) { return QStringLiteral("TRUNCATE TABLE ") + F_AddOwnerBracket(table); }
 
-QString F_DropSQL(const QString& strSchemaObject, const QString& strType) {
+QString F_DropSQL(const ObjectName& object, const QString& strType) {
     QString keyword;
     if (strType == QLatin1String("TABLE"))
         keyword = QStringLiteral("DROP TABLE ");
@@ -46,36 +30,27 @@ QString F_DropSQL(const QString& strSchemaObject, const QString& strType) {
         keyword = QStringLiteral("DROP TRIGGER ");
     else
         return QString();
-    return keyword + F_AddOwnerBracket(strSchemaObject);
+    return keyword + F_AddOwnerBracket(object);
 }
 
-QString F_DropIndexSQL(const QString& strIndex, const QString& strTable) {
-    return QStringLiteral("DROP INDEX ") + F_AddOwnerBracket(strTable) + QLatin1Char('.') +
-           F_AddBracket(F_GetObjectName(strIndex));
+QString F_DropIndexSQL(const ObjectName& index, const ObjectName& table) {
+    return QStringLiteral("DROP INDEX ") + F_AddOwnerBracket(table) + u'.' + F_AddBracket(index.name);
 }
 
-QString F_DropConstraintSQL(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner) {
-    return QStringLiteral("ALTER TABLE ") +
-           F_AddOwnerBracket(F_ConstraintTable(strConstraint, strTable, strDefaultOwner)) +
-           QStringLiteral(" DROP CONSTRAINT ") + F_AddBracket(F_GetObjectName(strConstraint));
+QString F_DropConstraintSQL(const ObjectName& constraint, const ObjectName& table) {
+    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(table) + QStringLiteral(" DROP CONSTRAINT ") +
+           F_AddBracket(constraint.name);
 }
 
-QString F_ConstraintTable(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner) {
-    const QString owner = ownerOf(strConstraint);
-    return isOtherOwner(owner, strDefaultOwner) ? owner + QLatin1Char('.') + strTable : strTable;
-}
-
-QString F_RenameSQL(const QString& strOldName, const QString& strNewName) {
-    return QStringLiteral("EXEC sp_rename @objname = ") + escapedBracket(F_GetObjectName(strOldName)) +
-           QStringLiteral(", @newname = ") + escapedBracket(strNewName);
+QString F_RenameSQL(const ObjectName& object, const QString& strNewName) {
+    return QStringLiteral("EXEC sp_rename @objname = ") + F_QuoteText(F_AddOwnerBracket(object), TextLiteral::Unicode) +
+           QStringLiteral(", @newname = ") + F_QuoteText(strNewName, TextLiteral::Unicode);
 }
 
 QString F_RenamedName(const QString& strNewName) { return strNewName; }
 
-bool F_MayRename(const QString& strName, const QString& strDefaultOwner) {
-    const qsizetype dot = strName.indexOf(QLatin1Char('.'));
-    const QString owner = dot < 0 ? strName : strName.left(dot);
-    return owner.toUpper() == strDefaultOwner.toUpper();
+bool F_MayRename(const ObjectName& object, const QString& strDefaultOwner) {
+    return object.owner.toUpper() == strDefaultOwner.toUpper();
 }
 
 QString F_ConstraintKindText(const QString& strKindLabel) {
@@ -101,9 +76,9 @@ QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strCons
            QStringLiteral("カラム　　　") + strColumns;
 }
 
-QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
+QString F_IndexCreateSQL(const ObjectName& index, const QString& strKeyLabel, const ObjectName& table,
                          const typIndexKeys& keys) {
-    const QString text = F_CreateIndexText(strIndex, strKeyLabel.endsWith(QLatin1String("UQ")), strTable, keys);
+    const QString text = F_CreateIndexText(index, strKeyLabel.endsWith(QLatin1String("UQ")), table, keys);
     return text.isEmpty() ? text : text + QLatin1Char(';');
 }
 

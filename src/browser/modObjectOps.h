@@ -1,8 +1,8 @@
 #pragma once
 // The texts of the main screen's object operations: statements, information
-// texts, the object search and the saved list. Names are owner.name texts as
-// the lists show them; every statement brackets them through the identifier
-// helpers (an apostrophe inside brackets needs no doubling).
+// texts, the object search and the saved list. Objects come as name values
+// (the list rows carry them); statements quote them through the identifier
+// helpers, texts show them as owner.name.
 #include "catalogue/modDBInfo_S_Table.h"
 #include "services/modObjectKind.h"
 
@@ -13,27 +13,23 @@
 // without surrounding spaces.
 QString F_ItemName(int intKind, const QString& strColumn0, const QString& strColumn1);
 
-QString F_TruncateSQL(const QString& strName);
+QString F_TruncateSQL(const ObjectName& table);
 // strType is the drop keyword "TABLE", "VIEW", "PROCE", "FUNCT" or "TRRIG";
 // "" for any other.
-QString F_DropSQL(const QString& strSchemaObject, const QString& strType);
-// strIndex the index owner.index, strTable the table owner.table.
-QString F_DropIndexSQL(const QString& strIndex, const QString& strTable);
-// strConstraint owner.constraint; strTable the table name without owner. A
-// table of another owner than strDefaultOwner is named with that owner, so
-// that the statement cannot reach a same-named table of the login's owner.
-QString F_DropConstraintSQL(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner);
-// The table argument of the constraint column look-up: the bare table name
-// for the login's owner (the look-up's default), owner.table otherwise.
-QString F_ConstraintTable(const QString& strConstraint, const QString& strTable, const QString& strDefaultOwner);
-// Both names bracketed with "]" doubled: a name may hold any character.
-QString F_RenameSQL(const QString& strOldName, const QString& strNewName);
+QString F_DropSQL(const ObjectName& object, const QString& strType);
+// DROP INDEX [owner].[table].[index]: the index takes its table's owner.
+QString F_DropIndexSQL(const ObjectName& index, const ObjectName& table);
+// The table is always named with its owner, so that the statement cannot
+// reach a same-named table of the login's owner.
+QString F_DropConstraintSQL(const ObjectName& constraint, const ObjectName& table);
+// sp_rename with both arguments as Unicode literals: the old one the quoted
+// two-part name (sp_rename parses it), the new one the name exactly as typed.
+QString F_RenameSQL(const ObjectName& object, const QString& strNewName);
 // The new name as the object now has it: exactly as typed.
 QString F_RenamedName(const QString& strNewName);
 
-// Only objects of the login's owner may be renamed (case ignored). The owner
-// part is the text before the first "." (the whole text without one).
-bool F_MayRename(const QString& strName, const QString& strDefaultOwner);
+// Only objects of the login's owner may be renamed (case ignored).
+bool F_MayRename(const ObjectName& object, const QString& strDefaultOwner);
 
 // The kind word of the constraint information text for a list kind label.
 QString F_ConstraintKindText(const QString& strKindLabel);
@@ -46,7 +42,7 @@ QString F_ConstraintInfoText(const QString& strKindLabel, const QString& strCons
 // The statement and ";"; "" for a heap (no key to create), which the main
 // screen names with kHeapMessage instead.
 inline const QString kHeapMessage = QStringLiteral("はキーを持たない(ヒープ)ため、CREATE INDEX 文はありません。");
-QString F_IndexCreateSQL(const QString& strIndex, const QString& strKeyLabel, const QString& strTable,
+QString F_IndexCreateSQL(const ObjectName& index, const QString& strKeyLabel, const ObjectName& table,
                          const typIndexKeys& keys);
 
 // The next item whose name holds strFind (case ignored): after intSelected to

@@ -1,10 +1,21 @@
 #pragma once
 // Queries against the server's catalogue: the SQL texts and row rules of the
 // object lists (the screens' fillers are in catalogue/screens/modDBInfo_S_Fill.h).
+#include "basics/modIdentifiers.h"
+
 #include <QString>
 #include <QVariant>
 
 class AdoConnection;
+
+// What a line of an object list stands for: the object, and for an index or
+// a constraint the table it belongs to and its key label ("PK/UQ", "FK"...).
+struct ListObject {
+    ObjectName object;
+    ObjectName table;
+    QString label;
+};
+Q_DECLARE_METATYPE(ListObject)
 
 // The session's database user name; "" when it cannot be read. Asked on the
 // given open connection (a login just made saves logging in again), else on
@@ -25,9 +36,8 @@ QString F_IndexListSQL(const QString& strOwner, bool blnSystem);
 QString F_ConstraintListSQL(const QString& strOwner, bool blnSystem);
 QString F_ModuleListSQL(ModuleKind kind, const QString& strOwner, bool blnSystem);
 QString F_UserListSQL();
-// "SELECT * FROM [owner].[name] WHERE 1 = 0" and "SELECT * FROM [owner.name] WHERE 1 = 0".
-QString F_ColumnProbeSQL(const QString& strName);
-QString F_ViewColumnProbeSQL(const QString& strTable);
+// "SELECT * FROM [owner].[name] WHERE 1 = 0".
+QString F_ColumnProbeSQL(const ObjectName& object);
 
 // Row rules and labels shared by both filler families.
 bool F_OwnerPasses(const QString& strOwnerFilter, const QString& strOwner);

@@ -53,17 +53,14 @@ QString F_SourceTextsSQL(const QStringList& lstOwners, const QStringList& lstNam
     });
 }
 
-std::vector<std::optional<QString>> F_GetSourceTexts(const QStringList& lstNames, const QStringList& lstKinds) {
+std::vector<std::optional<QString>> F_GetSourceTexts(const ObjectNames& lstNames, const QStringList& lstKinds) {
     std::vector<std::optional<QString>> result(size_t(lstNames.size()));
     if (lstNames.isEmpty()) return result;
     QStringList owners;
     QStringList names;
-    for (const QString& item : lstNames) {
-        QString owner;
-        QString name;
-        S_SplitOwnerName(item, owner, name);
-        owners << owner;
-        names << name;
+    for (const ObjectName& item : lstNames) {
+        owners << F_OwnerOrDefault(item);
+        names << item.name;
     }
     // Names are unique per owner across sysobjects: one object per key.
     QHash<QString, Chunks> byKey;
@@ -86,13 +83,13 @@ std::vector<std::optional<QString>> F_GetSourceTexts(const QStringList& lstNames
     return result;
 }
 
-SourceReadAhead::SourceReadAhead(QStringList lstNames, QStringList lstKinds, int intSlice)
+SourceReadAhead::SourceReadAhead(ObjectNames lstNames, QStringList lstKinds, int intSlice)
     : m_names(std::move(lstNames)), m_kinds(std::move(lstKinds)), m_slice(qMax(1, intSlice)) {}
 
 QString SourceReadAhead::F_Text(int intIndex) {
     if (m_first < 0 || intIndex < m_first || intIndex >= m_first + int(m_read.size())) {
         m_first = intIndex;
-        QStringList names;
+        ObjectNames names;
         QStringList kinds;
         QList<int> at;
         for (int i = intIndex; i < qMin(int(m_names.size()), intIndex + m_slice); ++i) {

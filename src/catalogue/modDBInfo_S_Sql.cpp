@@ -123,12 +123,8 @@ QString F_UserListSQL() {
         "SELECT CONVERT(NVARCHAR(128), name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
 }
 
-QString F_ColumnProbeSQL(const QString& strName) {
-    return QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(strName) + QStringLiteral(" WHERE 1 = 0");
-}
-
-QString F_ViewColumnProbeSQL(const QString& strTable) {
-    return QStringLiteral("SELECT * FROM ") + F_AddBracket(strTable) + QStringLiteral(" WHERE 1 = 0");
+QString F_ColumnProbeSQL(const ObjectName& object) {
+    return QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(object) + QStringLiteral(" WHERE 1 = 0");
 }
 
 bool F_OwnerPasses(const QString& strOwnerFilter, const QString& strOwner) {
@@ -166,6 +162,4 @@ QString F_FormatCreated(const QVariant& value) {
     return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-QString F_ObjectNumLabel(int intCount) {
-    return QLatin1Char('[') + QStringLiteral("%1").arg(intCount, 5, 10, QLatin1Char('0')) + QStringLiteral("件]");
-}
+QString F_ObjectNumLabel(int intCount) { return QStringLiteral("[%1件]").arg(intCount, 5, 10, QLatin1Char('0')); }

@@ -1,12 +1,8 @@
 #include "catalogue/modDBInfo_S_SqlText.h"
 
-QString F_NameLiteral(const QString& strName) {
-    QString text = strName;
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral("N'") + text + QLatin1Char('\'');
-}
+#include "basics/modIdentifiers.h"
 
-QString F_UpperNameLiteral(const QString& strName) { return F_NameLiteral(strName.toUpper()); }
+QString F_UpperNameLiteral(const QString& strName) { return F_QuoteText(strName.toUpper(), TextLiteral::Unicode); }
 
 QString F_NameColumn(const QString& strColumn) {
     return QStringLiteral("CONVERT(NVARCHAR(128), ") + strColumn + QLatin1Char(')');

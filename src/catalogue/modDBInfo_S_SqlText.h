@@ -7,8 +7,6 @@
 
 // N'TEXT': upper-cased, every apostrophe doubled.
 QString F_UpperNameLiteral(const QString& strName);
-// N'text': unchanged but for doubled apostrophes.
-QString F_NameLiteral(const QString& strName);
 // CONVERT(NVARCHAR(128), column)
 QString F_NameColumn(const QString& strColumn);
 // "   AND UPPER(CONVERT(NVARCHAR(128), column)) = N'NAME'"

@@ -1,62 +1,62 @@
 #pragma once
 // The reader that fills the table model from the server's catalogue, and the
-// look-ups other screens need on their own. Object names come as owner.name;
-// a bare name belongs to gstrDefaultOwner. Failures are shown where each step
+// look-ups other screens need on their own. Objects come as ObjectName; one
+// without owner belongs to gstrDefaultOwner. Failures are shown where each step
 // says and leave the model as it was read so far; callers test
 // gintColumnMax = -1 to know that the column read failed.
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 #include "catalogue/modTypeTable.h"
 
 #include <QString>
 #include <QStringList>
 
-// owner.name split at the first "."; a bare name gets gstrDefaultOwner.
-void S_SplitTableName(const QString& strName, QString& strOwner, QString& strTable);
+// The object's owner, or gstrDefaultOwner when it has none.
+QString F_OwnerOrDefault(const ObjectName& object);
 
 // Steps 1 to 9 in order.
-void S_ReadTableInfo(const QString& strName);
+void S_ReadTableInfo(const ObjectName& object);
 // Step 2: gConstraints from sysobjects, with their columns.
-void S_GetConstraints(const QString& strName);
+void S_GetConstraints(const ObjectName& object);
 // Step 3: target and delete rule of every foreign key (silent on failure).
-void S_GetReferences(const QString& strName);
+void S_GetReferences(const ObjectName& object);
 // Step 5: gColumns from the description of an empty query. blnUnsupported is
 // set when a column of input class 0 is met and left alone otherwise.
-void S_GetColumns(const QString& strName, bool& blnUnsupported);
+void S_GetColumns(const ObjectName& object, bool& blnUnsupported);
 // Step 8: strDefault of the columns (silent on failure).
-void S_GetDefaults(const QString& strName);
+void S_GetDefaults(const ObjectName& object);
 // Step 9: blnIdentity from sp_columns.
-void S_GetIdentity(const QString& strName);
+void S_GetIdentity(const ObjectName& object);
 // After step 5: strServerType of the columns (silent on failure).
-void S_GetServerTypes(const QString& strName);
+void S_GetServerTypes(const ObjectName& object);
 // The stored condition of the CHECK constraint lngID; "" when it cannot be read.
 QString F_GetCheckText(qint32 lngID);
 // gstrViewSource = F_GetSourceText(name, "V").
-void S_GetViewSource(const QString& strName);
+void S_GetViewSource(const ObjectName& object);
 
 // Stored definition of a view, procedure, function or trigger: every stored
-// chunk followed by CR LF. strKind's first letter: V, P, F or T. The name
-// must carry its owner. "" after the error box on failure.
-QString F_GetSourceText(const QString& strName, const QString& strKind);
+// chunk followed by CR LF. strKind's first letter: V, P, F or T. "" after
+// the error box on failure.
+QString F_GetSourceText(const ObjectName& object, const QString& strKind);
 // sysobjects id; 0 when not found. Throws AdoError when the query fails.
 qint32 F_GetObjectID(const QString& strOwner, const QString& strName);
 // Columns of an index of the table (or of its PRIMARY KEY / UNIQUE
-// constraint) in key order, joined by ", "; "" after the error box on failure.
-QString F_GetIndexColumns(const QString& strOwner, const QString& strTable, const QString& strIndex);
-// Columns of a foreign key in key order, joined by ", "; "" after the error box.
-QString F_GetFKColumns(const QString& strOwner, const QString& strTable, const QString& strConstraint);
-// strKind "FK": F_GetFKColumns, otherwise F_GetIndexColumns. The owner comes
-// from strTable (owner.name) or is gstrDefaultOwner.
-QString F_GetConstColumns(const QString& strTable, const QString& strConstraint, const QString& strKind);
-// Columns of the index owner.index, each bracketed when asked. strTable
-// (owner.table) tells apart indexes of the same name on different tables.
-QString F_GetIndexColumnList(const QString& strIndex, bool blnBracket, const QString& strTable = QString());
-// The key of the index owner.index of the table owner.table, each column as
-// "[A] ASC" or "[B] DESC" in key order; none for a heap or a statistics row.
+// constraint) in key order; none after the error box on failure.
+QStringList F_GetIndexColumns(const QString& strOwner, const QString& strTable, const QString& strIndex);
+// Columns of a foreign key in key order; none after the error box.
+QStringList F_GetFKColumns(const QString& strOwner, const QString& strTable, const QString& strConstraint);
+// strKind "FK": F_GetFKColumns, otherwise F_GetIndexColumns, on the table.
+QString F_GetConstColumns(const ObjectName& table, const QString& strConstraint, const QString& strKind);
+// Columns of the index, each bracketed when asked. The table (empty: any)
+// tells apart indexes of the same name on different tables.
+QString F_GetIndexColumnList(const ObjectName& index, bool blnBracket, const ObjectName& table = {});
+// The key of the index of the table, each column as "[A] ASC" or "[B] DESC"
+// in key order; none for a heap or a statistics row.
 struct typIndexKeys {
     QStringList keys;
     bool blnClustered = false;
 };
-typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable);
+typIndexKeys F_GetIndexKeys(const ObjectName& index, const ObjectName& table);
 
 // The catalogue texts, built line by line, every line followed by CR LF.
 // Names are upper-cased, written as N'...' with apostrophes doubled.

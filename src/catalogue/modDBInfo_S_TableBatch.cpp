@@ -132,8 +132,6 @@ QList<qint32> readIds(const QStringList& owners, const QStringList& tables) {
     return ids;
 }
 
-QString joined(const QStringList& names) { return names.join(QStringLiteral(", ")); }
-
 // Steps 2 to 9 of the table reader, from the shared rows, into the globals.
 void buildModel(qint32 id, const std::vector<AdoFieldInfo>& fields, const SharedRows& rows) {
     S_ClearTableInfo();
@@ -142,9 +140,9 @@ void buildModel(qint32 id, const std::vector<AdoFieldInfo>& fields, const Shared
         if (constraint.strKind == QStringLiteral("C")) {
             constraint.strCheckText = rows.checkTexts.value(row.id);
         } else if (constraint.strKind == QStringLiteral("R")) {
-            constraint.strColumns = joined(rows.fkColumns.value(row.id));
+            S_SetConstraintColumns(constraint, rows.fkColumns.value(row.id));
             if (const auto ref = rows.refs.find(row.id); ref != rows.refs.end()) {
-                constraint.strRefTarget = ref->second.strRefTarget;
+                S_SetReferenceTarget(constraint, ref->second.strRefTable, ref->second.refColumns);
                 constraint.strDeleteRule = ref->second.strDeleteRule;
                 constraint.strUpdateRule = ref->second.strUpdateRule;
             }
@@ -153,7 +151,7 @@ void buildModel(qint32 id, const std::vector<AdoFieldInfo>& fields, const Shared
             const QString key = constraint.strName.toUpper();
             for (const KeyColumn& keyColumn : rows.keyColumns.value(id))
                 if (keyColumn.indexKey == key) columns << keyColumn.column;
-            constraint.strColumns = joined(columns);
+            S_SetConstraintColumns(constraint, columns);
         }
         S_AddConstraint(constraint);
     }
@@ -175,21 +173,18 @@ void buildModel(qint32 id, const std::vector<AdoFieldInfo>& fields, const Shared
 
 }  // namespace
 
-std::vector<std::optional<typTableInfo>> F_ReadTablesInfo(const QStringList& lstNames) {
+std::vector<std::optional<typTableInfo>> F_ReadTablesInfo(const ObjectNames& lstNames) {
     std::vector<std::optional<typTableInfo>> result(size_t(lstNames.size()));
     if (lstNames.isEmpty()) return result;
     const AdoLinkReuseScope reuse;
     QStringList owners;
     QStringList tables;
-    for (const QString& name : lstNames) {
-        QString owner;
-        QString table;
-        S_SplitTableName(name, owner, table);
-        owners << owner;
-        tables << table;
+    for (const ObjectName& name : lstNames) {
+        owners << F_OwnerOrDefault(name);
+        tables << name.name;
     }
     QList<qint32> ids;
-    QStringList found;  // the names with an id, to describe their columns
+    ObjectNames found;  // the names with an id, to describe their columns
     QList<qint32> foundIds;
     SharedRows rows;
     std::vector<std::vector<AdoFieldInfo>> columns;
@@ -221,15 +216,15 @@ std::vector<std::optional<typTableInfo>> F_ReadTablesInfo(const QStringList& lst
     return result;
 }
 
-TableReadAhead::TableReadAhead(QStringList lstNames, int intSlice)
+TableReadAhead::TableReadAhead(ObjectNames lstNames, int intSlice)
     : m_names(std::move(lstNames)), m_slice(qMax(1, intSlice)) {}
 
 bool TableReadAhead::F_Load(int intIndex) {
     if (m_first < 0 || intIndex < m_first || intIndex >= m_first + int(m_read.size())) {
         m_first = intIndex;
-        const QStringList slice = m_names.mid(intIndex, m_slice);
-        QStringList tables;
-        for (const QString& name : slice)
+        const ObjectNames slice = m_names.mid(intIndex, m_slice);
+        ObjectNames tables;
+        for (const ObjectName& name : slice)
             if (!name.isEmpty()) tables << name;
         const std::vector<std::optional<typTableInfo>> read = F_ReadTablesInfo(tables);
         m_read.assign(size_t(slice.size()), std::nullopt);

@@ -121,8 +121,8 @@ QString F_ColumnFactsSQL(const QList<qint32>& ids) {
     });
 }
 
-QString F_ColumnProbesSQL(const QStringList& lstNames) {
+QString F_ColumnProbesSQL(const ObjectNames& lstNames) {
     QStringList lines;
-    for (const QString& name : lstNames) lines << F_ColumnProbeSQL(name);
+    for (const ObjectName& name : lstNames) lines << F_ColumnProbeSQL(name);
     return F_SqlLines(lines);
 }

@@ -1,7 +1,6 @@
 #include "catalogue/modDBInfo_S_Table.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 
-#include "basics/clsString.h"
 #include "basics/modCommon.h"
 #include "basics/modIdentifiers.h"
 #include "connection/AdoRecordset.h"
@@ -13,32 +12,21 @@ namespace {
 
 const QString kSeparator = QStringLiteral(", ");
 
-// Joins one field of every row; "" after the error box when the query fails.
-QString joinedColumn(const QString& strSQL, const QString& strField, bool blnBracket) {
+// One field of every row; none after the error box when the query fails.
+QStringList columnNames(const QString& strSQL, const QString& strField) {
     QStringList names;
-    const auto failure = F_TryCatalogue([&] {
-        S_WalkQuery(strSQL, [&](AdoRecordset& rs) {
-            const QString name = rs.Field(strField).Value().toString();
-            names << (blnBracket ? F_AddBracket(name) : name);
-        });
-    });
+    const auto failure = F_TryCatalogue(
+        [&] { S_WalkQuery(strSQL, [&](AdoRecordset& rs) { names << rs.Field(strField).Value().toString(); }); });
     if (failure) {
         S_Notice(NoticeBox::Error, *failure);
         return {};
     }
-    return names.join(kSeparator);
+    return names;
 }
 
 }  // namespace
 
-void S_SplitTableName(const QString& strName, QString& strOwner, QString& strTable) {
-    if (!strName.contains(QLatin1Char('.'))) {
-        strOwner = gstrDefaultOwner;
-        strTable = strName;
-        return;
-    }
-    clsString().S_GetLRData2(strName, QStringLiteral("."), strOwner, strTable);
-}
+QString F_OwnerOrDefault(const ObjectName& object) { return object.owner.isEmpty() ? gstrDefaultOwner : object.owner; }
 
 qint32 F_GetObjectID(const QString& strOwner, const QString& strName) {
     qint32 lngID = 0;
@@ -51,37 +39,30 @@ qint32 F_GetObjectID(const QString& strOwner, const QString& strName) {
     return lngID;
 }
 
-QString F_GetIndexColumns(const QString& strOwner, const QString& strTable, const QString& strIndex) {
-    return joinedColumn(F_IndexColumnsSQL(strOwner, strTable, strIndex), QStringLiteral("COLUMN_NAME"), false);
+QStringList F_GetIndexColumns(const QString& strOwner, const QString& strTable, const QString& strIndex) {
+    return columnNames(F_IndexColumnsSQL(strOwner, strTable, strIndex), QStringLiteral("COLUMN_NAME"));
 }
 
-QString F_GetFKColumns(const QString& strOwner, const QString& strTable, const QString& strConstraint) {
-    return joinedColumn(F_FKColumnsSQL(strOwner, strTable, strConstraint), QStringLiteral("COLUMN_NAME"), false);
+QStringList F_GetFKColumns(const QString& strOwner, const QString& strTable, const QString& strConstraint) {
+    return columnNames(F_FKColumnsSQL(strOwner, strTable, strConstraint), QStringLiteral("COLUMN_NAME"));
 }
 
-QString F_GetConstColumns(const QString& strTable, const QString& strConstraint, const QString& strKind) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strTable, owner, table);
-    if (strKind == QStringLiteral("FK")) return F_GetFKColumns(owner, table, strConstraint);
-    return F_GetIndexColumns(owner, table, strConstraint);
+QString F_GetConstColumns(const ObjectName& table, const QString& strConstraint, const QString& strKind) {
+    const QString owner = F_OwnerOrDefault(table);
+    if (strKind == QStringLiteral("FK")) return F_GetFKColumns(owner, table.name, strConstraint).join(kSeparator);
+    return F_GetIndexColumns(owner, table.name, strConstraint).join(kSeparator);
 }
 
-QString F_GetIndexColumnList(const QString& strIndex, bool blnBracket, const QString& strTable) {
-    const clsString text;
-    const QString owner = text.F_GetLRData(strIndex, QStringLiteral("."), 0);
-    const QString index = text.F_GetLRData(strIndex, QStringLiteral("."), 1);
-    const QString table = strTable.isEmpty() ? QString() : F_GetObjectName(strTable);
-    return joinedColumn(F_IndexColumnListSQL(owner, table, index), QStringLiteral("COLUMN_NAME"), blnBracket);
+QString F_GetIndexColumnList(const ObjectName& index, bool blnBracket, const ObjectName& table) {
+    const QStringList names = columnNames(F_IndexColumnListSQL(F_OwnerOrDefault(index), table.name, index.name),
+                                          QStringLiteral("COLUMN_NAME"));
+    return blnBracket ? F_AddBracketList(names) : names.join(kSeparator);
 }
 
-typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable) {
-    const clsString text;
-    const QString owner = text.F_GetLRData(strIndex, QStringLiteral("."), 0);
-    const QString index = text.F_GetLRData(strIndex, QStringLiteral("."), 1);
+typIndexKeys F_GetIndexKeys(const ObjectName& index, const ObjectName& table) {
     typIndexKeys result;
     const auto failure = F_TryCatalogue([&] {
-        S_WalkQuery(F_IndexKeysSQL(owner, F_GetObjectName(strTable), index), [&](AdoRecordset& rs) {
+        S_WalkQuery(F_IndexKeysSQL(F_OwnerOrDefault(index), table.name, index.name), [&](AdoRecordset& rs) {
             const bool descending = rs.Field(QStringLiteral("IS_DESCENDING")).Value().toInt() == 1;
             result.keys << F_AddBracket(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString()) +
                                (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
@@ -95,13 +76,10 @@ typIndexKeys F_GetIndexKeys(const QString& strIndex, const QString& strTable) {
     return result;
 }
 
-QString F_GetSourceText(const QString& strName, const QString& strKind) {
-    QString owner;
-    QString name;
-    S_SplitOwnerName(strName, owner, name);
+QString F_GetSourceText(const ObjectName& object, const QString& strKind) {
     QString text;
     const auto failure = F_TryCatalogue([&] {
-        S_WalkQuery(F_SourceTextSQL(owner, name, strKind), [&](AdoRecordset& rs) {
+        S_WalkQuery(F_SourceTextSQL(F_OwnerOrDefault(object), object.name, strKind), [&](AdoRecordset& rs) {
             text += rs.Field(QStringLiteral("TEXT")).Value().toString() + QStringLiteral("\r\n");
         });
     });
@@ -112,4 +90,4 @@ QString F_GetSourceText(const QString& strName, const QString& strKind) {
     return text;
 }
 
-void S_GetViewSource(const QString& strName) { gstrViewSource = F_GetSourceText(strName, QStringLiteral("V")); }
+void S_GetViewSource(const ObjectName& object) { gstrViewSource = F_GetSourceText(object, QStringLiteral("V")); }

@@ -44,25 +44,24 @@ void S_SetColumnFromField(typColumn& column, const AdoFieldInfo& field, const QS
                     field.type.numericScale);
 }
 
-void S_ReadTableInfo(const QString& strName) {
+void S_ReadTableInfo(const ObjectName& object) {
     const AdoLinkReuseScope reuse;  // a dozen small queries, one login
     bool blnUnsupported = false;
     S_ClearTableInfo();
-    S_GetConstraints(strName);
-    S_GetReferences(strName);
+    S_GetConstraints(object);
+    S_GetReferences(object);
     S_MakePKList();
-    S_GetColumns(strName, blnUnsupported);
-    S_GetServerTypes(strName);
+    S_GetColumns(object, blnUnsupported);
+    S_GetServerTypes(object);
     S_MakePKColumns();
     S_ApplyConstraints();
-    S_GetDefaults(strName);
-    S_GetIdentity(strName);
+    S_GetDefaults(object);
+    S_GetIdentity(object);
 }
 
-void S_GetConstraints(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
+void S_GetConstraints(const ObjectName& object) {
+    const QString owner = F_OwnerOrDefault(object);
+    const QString& table = object.name;
     gintConstraintMax = -1;
     const auto failure = F_TryCatalogue([&] {
         const qint32 lngID = F_GetObjectID(owner, table);
@@ -74,19 +73,19 @@ void S_GetConstraints(const QString& strName) {
             if (constraint.strKind == QStringLiteral("C"))
                 constraint.strCheckText = F_GetCheckText(rs.Field(QStringLiteral("CONST_ID")).Value().toInt());
             else if (constraint.strKind == QStringLiteral("R"))
-                constraint.strColumns = F_GetFKColumns(owner, table, constraint.strName);
+                S_SetConstraintColumns(constraint, F_GetFKColumns(owner, table, constraint.strName));
             else if (constraint.strKind == QStringLiteral("P") || constraint.strKind == QStringLiteral("U"))
-                constraint.strColumns = F_GetIndexColumns(owner, table, constraint.strName);
+                S_SetConstraintColumns(constraint, F_GetIndexColumns(owner, table, constraint.strName));
             S_AddConstraint(constraint);
         });
     });
     if (failure) S_Notice(NoticeBox::Error, *failure);
 }
 
-void S_GetColumns(const QString& strName, bool& blnUnsupported) {
+void S_GetColumns(const ObjectName& object, bool& blnUnsupported) {
     const auto failure = F_TryCatalogue([&] {
         AdoRecordset rs;
-        rs.Open(F_ColumnProbeSQL(strName), gstrConnect);
+        rs.Open(F_ColumnProbeSQL(object), gstrConnect);
         const int count = rs.FieldCount();
         if (count == 0) {
             rs.Close();
@@ -110,10 +109,9 @@ void S_GetColumns(const QString& strName, bool& blnUnsupported) {
     }
 }
 
-void S_GetIdentity(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
+void S_GetIdentity(const ObjectName& object) {
+    const QString owner = F_OwnerOrDefault(object);
+    const QString& table = object.name;
     const auto failure = F_TryCatalogue([&] {
         if (!gcnDB || !gcnDB->IsOpen())
             throw AdoError(AdoErrorNumber::NotAllowed, QStringLiteral("接続が開かれていません。"));

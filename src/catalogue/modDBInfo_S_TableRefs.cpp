@@ -35,10 +35,9 @@ void readReference(qint32 lngID, typConstraint& constraint) {
 }
 
 // Every row of a query about the table's own id; silent when it fails.
-void walkTableRows(const QString& strName, QString (*sql)(qint32), const std::function<void(AdoRecordset&)>& row) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
+void walkTableRows(const ObjectName& object, QString (*sql)(qint32), const std::function<void(AdoRecordset&)>& row) {
+    const QString owner = F_OwnerOrDefault(object);
+    const QString& table = object.name;
     F_TryCatalogue([&] {
         const qint32 lngID = F_GetObjectID(owner, table);
         if (lngID != 0) S_WalkQuery(sql(lngID), row);
@@ -64,8 +63,7 @@ void S_ReadReferenceRow(AdoRecordset& rs, typConstraint& constraint) {
             rs.Field(QStringLiteral("COLUMN_NAME%1").arg(n, 2, 10, QLatin1Char('0'))).Value().toString();
         if (!name.isEmpty()) names << name;
     }
-    constraint.strRefTarget = rs.Field(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char('(') +
-                              names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    S_SetReferenceTarget(constraint, rs.Field(QStringLiteral("TABLE_NAME")).Value().toString(), names);
     if (rs.Field(QStringLiteral("DELETE_CASCADE")).Value().toInt() == 1)
         constraint.strDeleteRule = QStringLiteral("CASCADE");
     if (rs.Field(QStringLiteral("UPDATE_CASCADE")).Value().toInt() == 1)
@@ -102,10 +100,8 @@ void S_ApplyIdentity(const QString& strColumn) {
     if (i >= 0) gColumns[size_t(i)].blnIdentity = true;
 }
 
-void S_GetReferences(const QString& strName) {
-    QString owner;
-    QString table;
-    S_SplitTableName(strName, owner, table);
+void S_GetReferences(const ObjectName& object) {
+    const QString owner = F_OwnerOrDefault(object);
     for (int i = 0; i <= gintConstraintMax; ++i) {
         typConstraint& constraint = gConstraints[size_t(i)];
         if (constraint.strKind != QStringLiteral("R")) continue;
@@ -114,9 +110,9 @@ void S_GetReferences(const QString& strName) {
     }
 }
 
-void S_GetDefaults(const QString& strName) {
+void S_GetDefaults(const ObjectName& object) {
     int lastColumn = -1;
-    walkTableRows(strName, F_DefaultsSQL, [&](AdoRecordset& rs) {
+    walkTableRows(object, F_DefaultsSQL, [&](AdoRecordset& rs) {
         S_ApplyDefaultChunk(rs.Field(QStringLiteral("DEFAULT_VALUE")).Value(),
                             rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString(), lastColumn);
     });
@@ -132,8 +128,8 @@ QString F_GetCheckText(qint32 lngID) {
     return text;
 }
 
-void S_GetServerTypes(const QString& strName) {
-    walkTableRows(strName, F_ServerTypesSQL, [](AdoRecordset& rs) {
+void S_GetServerTypes(const ObjectName& object) {
+    walkTableRows(object, F_ServerTypesSQL, [](AdoRecordset& rs) {
         S_ApplyServerType(rs.Field(QStringLiteral("COLUMN_NAME")).Value().toString(),
                           rs.Field(QStringLiteral("TYPE_NAME")).Value().toString());
     });

@@ -201,8 +201,8 @@ QString F_ServerTypesSQL(qint32 lngID) {
 }
 
 QString F_IdentitySQL(const QString& strOwner, const QString& strTable) {
-    return QStringLiteral("EXEC sp_columns @table_name = ") + F_NameLiteral(strTable) +
-           QStringLiteral(", @table_owner = ") + F_NameLiteral(strOwner);
+    return QStringLiteral("EXEC sp_columns @table_name = ") + F_QuoteText(strTable, TextLiteral::Unicode) +
+           QStringLiteral(", @table_owner = ") + F_QuoteText(strOwner, TextLiteral::Unicode);
 }
 
 QString F_SourceTextSQL(const QString& strOwner, const QString& strName, const QString& strKind) {

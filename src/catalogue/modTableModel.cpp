@@ -1,5 +1,7 @@
 #include "catalogue/modTableModel.h"
 
+#include "basics/modIdentifiers.h"
+
 #include <QStringList>
 
 std::vector<typColumn> gColumns(1);
@@ -16,13 +18,18 @@ namespace {
 
 const QString kPKMark = QStringLiteral("...");
 
-QStringList columnParts(const QString& strColumns) {
-    QStringList parts = strColumns.split(QLatin1Char(','));
-    for (QString& part : parts) part = part.trimmed();
-    return parts;
+}  // namespace
+
+void S_SetConstraintColumns(typConstraint& constraint, const QStringList& columns) {
+    constraint.columns = columns;
+    constraint.strColumns = columns.join(QStringLiteral(", "));
 }
 
-}  // namespace
+void S_SetReferenceTarget(typConstraint& constraint, const QString& strTable, const QStringList& columns) {
+    constraint.strRefTable = strTable;
+    constraint.refColumns = columns;
+    constraint.strRefTarget = strTable + u'(' + columns.join(QStringLiteral(", ")) + u')';
+}
 
 void S_ClearTableInfo() {
     gintColumnMax = -1;
@@ -36,23 +43,21 @@ void S_ClearTableInfo() {
 }
 
 void S_MakePKList() {
-    QString columns;
+    // From the names as held, so that a key column with a space or a comma is still found.
+    QStringList columns;
     for (int i = 0; i <= gintConstraintMax; ++i) {
         if (gConstraints[size_t(i)].strKind == QStringLiteral("P")) {
-            columns = gConstraints[size_t(i)].strColumns;
+            columns = gConstraints[size_t(i)].columns;
             break;
         }
     }
-    columns.remove(QLatin1Char(' '));
-    columns.replace(QLatin1Char(','), kPKMark);
-    gstrPKList = kPKMark + columns + kPKMark;
+    gstrPKList = kPKMark + columns.join(kPKMark) + kPKMark;
 }
 
 void S_MakePKColumns() {
     QStringList keys;
     for (int i = 0; i <= gintColumnMax; ++i) {
-        if (gColumns[size_t(i)].blnPrimaryKey)
-            keys << QLatin1Char('[') + gColumns[size_t(i)].strName + QLatin1Char(']');
+        if (gColumns[size_t(i)].blnPrimaryKey) keys << F_AddBracket(gColumns[size_t(i)].strName);
     }
     gstrPKColumns = keys.join(QStringLiteral(", "));
 }
@@ -61,11 +66,10 @@ void S_ApplyConstraints() {
     int intUnique = 1;
     for (int i = 0; i <= gintConstraintMax; ++i) {
         const typConstraint& constraint = gConstraints[size_t(i)];
-        if (constraint.strColumns.isEmpty()) continue;
+        if (constraint.columns.isEmpty()) continue;
         if (constraint.strKind == QStringLiteral("R")) {
-            const qsizetype paren = constraint.strRefTarget.indexOf(QLatin1Char('('));
-            const QString table = paren < 0 ? QString() : constraint.strRefTarget.left(paren);
-            for (const QString& part : columnParts(constraint.strColumns)) {
+            const QString& table = constraint.strRefTable;
+            for (const QString& part : constraint.columns) {
                 for (int c = 0; c <= gintColumnMax; ++c) {
                     if (gColumns[size_t(c)].strName == part) {
                         gColumns[size_t(c)].strReference = table;
@@ -75,7 +79,7 @@ void S_ApplyConstraints() {
             }
         } else if (constraint.strKind == QStringLiteral("U")) {
             bool blnMatched = false;
-            const QStringList parts = columnParts(constraint.strColumns);
+            const QStringList& parts = constraint.columns;
             for (int c = 0; c <= gintColumnMax; ++c) {
                 if (parts.contains(gColumns[size_t(c)].strName)) {
                     gColumns[size_t(c)].strUniqueNo = QString::number(intUnique);

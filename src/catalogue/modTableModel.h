@@ -3,6 +3,7 @@
 // key lists. Only one object is described at a time; every read empties it
 // first. Users iterate from 0 to gintColumnMax / gintConstraintMax only.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct typColumn {
@@ -25,12 +26,15 @@ struct typColumn {
 
 struct typConstraint {
     QString strName;
-    QString strKind;        // "P", "R", "C", "U"; "" for a trigger or anything else
-    QString strColumns;     // names joined by ", " in key order
-    QString strRefTarget;   // "R": TABLE(COL1, COL2)
-    QString strDeleteRule;  // "R": "CASCADE" or ""
-    QString strUpdateRule;  // "R": "CASCADE" or ""
-    QString strCheckText;   // "C": the condition as the server stores it, "([A] > 0)"
+    QString strKind;         // "P", "R", "C", "U"; "" for a trigger or anything else
+    QString strColumns;      // names joined by ", " in key order, to show
+    QString strRefTarget;    // "R": TABLE(COL1, COL2), to show
+    QStringList columns;     // the key's names as the server holds them; statements use these
+    QString strRefTable;     // "R": the referenced table's name
+    QStringList refColumns;  // "R": its columns in key order
+    QString strDeleteRule;   // "R": "CASCADE" or ""
+    QString strUpdateRule;   // "R": "CASCADE" or ""
+    QString strCheckText;    // "C": the condition as the server stores it, "([A] > 0)"
 };
 
 extern std::vector<typColumn> gColumns;
@@ -38,10 +42,15 @@ extern short gintColumnMax;  // -1 when empty or the column read failed
 extern std::vector<typConstraint> gConstraints;
 extern short gintConstraintMax;  // -1 when none
 extern QString gstrPKList;       // ...A...B..., "......" without a key
-extern QString gstrPKColumns;    // [A], [B] in column order
+extern QString gstrPKColumns;    // [A], [B] in column order, each through F_AddBracket
 extern QString gstrTableComment;
 extern QString gstrViewSource;
 extern bool gblnIsTable;  // set by the caller before it reads
+
+// The key's columns, both as the list statements use and as the text shown.
+void S_SetConstraintColumns(typConstraint& constraint, const QStringList& columns);
+// The referenced table and columns of a foreign key, as list and as text.
+void S_SetReferenceTarget(typConstraint& constraint, const QString& strTable, const QStringList& columns);
 
 // Step 1: empties the model (both arrays keep one empty element).
 void S_ClearTableInfo();

@@ -1,5 +1,7 @@
 #include "connection/AdoPreparedInsert.h"
 
+#include "basics/modIdentifiers.h"
+
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
 
@@ -8,12 +10,6 @@
 #include <cstring>
 
 namespace {
-
-QString bracket(const QString& name) {
-    QString inner = name;
-    inner.replace(QStringLiteral("]"), QStringLiteral("]]"));
-    return u'[' + inner + u']';
-}
 
 constexpr SQLULEN kLongSize = 0x3fffffff;
 
@@ -38,7 +34,7 @@ AdoPreparedInsert::AdoPreparedInsert(std::shared_ptr<OdbcLink> link, const QStri
     QStringList names;
     QStringList marks;
     for (const auto& field : m_fields) {
-        names << bracket(field.name);
+        names << F_AddBracket(field.name);
         marks << QStringLiteral("?");
     }
     const QString row = u'(' + marks.join(QStringLiteral(", ")) + u')';

@@ -2,6 +2,8 @@
 // inside the statement.
 #include "connection/AdoRecordset.h"
 
+#include "basics/modIdentifiers.h"
+
 #include "connection/AdoCellCodec.h"
 #include "connection/OdbcDiag.h"
 #include "connection/OdbcLink.h"
@@ -103,12 +105,6 @@ Parameter parameterFor(const QVariant& value, const AdoFieldInfo& field) {
     }
 }
 
-QString bracket(const QString& name) {
-    QString inner = name;
-    inner.replace(QStringLiteral("]"), QStringLiteral("]]"));
-    return u'[' + inner + u']';
-}
-
 }  // namespace
 
 void AdoRecordset::AddNew() {
@@ -154,7 +150,7 @@ void AdoRecordset::insertPending() {
     std::vector<int> columns;
     for (size_t i = 0; i < m_pending.size(); ++i) {
         if (!m_pending[i]) continue;
-        names << bracket(m_fields[i].name);
+        names << F_AddBracket(m_fields[i].name);
         marks << QStringLiteral("?");
         parameters.push_back(parameterFor(*m_pending[i], m_fields[i]));
         columns.push_back(int(i));

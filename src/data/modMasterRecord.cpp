@@ -26,11 +26,11 @@ QString F_RecordStatement(const RecordChange& change) {
     switch (change.intMode) {
         case 0:
         case 1:
-            return F_InsertSQL(change.strTable, change.cols, change.fields);
+            return F_InsertSQL(change.table, change.cols, change.fields);
         case 2:
-            return F_UpdateSQL(change.strTable, change.cols, change.fields, change.edited, change.strUpdateCondition);
+            return F_UpdateSQL(change.table, change.cols, change.fields, change.edited, change.strUpdateCondition);
         case 3:
-            return F_DeleteSQL(change.strTable, F_RowConditionOfValues(change.cols, change.loaded));
+            return F_DeleteSQL(change.table, F_RowConditionOfValues(change.cols, change.loaded));
         default:
             return {};
     }

@@ -2,6 +2,7 @@
 // The record editor's work on the database: reading the one record a list
 // row stands for, and running the statement of an insert, update or delete.
 #include "basics/modFailure.h"
+#include "basics/modIdentifiers.h"
 #include "data/modMaster_S.h"
 
 #include <QVariant>
@@ -25,7 +26,7 @@ Outcome<RecordRead> F_ReadRecord(const QString& strRecordSQL, const QString& str
 // The edits the editor runs in a mode: 0 and 1 insert, 2 update, 3 delete.
 struct RecordChange {
     int intMode = 0;
-    QString strTable;
+    ObjectName table;
     std::span<const typColumn> cols;
     std::span<const FieldValue> fields;
     std::vector<bool> edited;          // update: the fields changed since the read

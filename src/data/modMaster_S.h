@@ -2,6 +2,7 @@
 // Typed value rules of the record editor: what a field accepts, when a value
 // is refused, how a stored value is shown and how a field becomes a literal.
 // Input classes: 0 unsupported, 1 text, 2 date-time, 3 numeric.
+#include "basics/modIdentifiers.h"
 #include "catalogue/modTableModel.h"
 
 #include <QDate>
@@ -81,8 +82,6 @@ FieldValue F_DisplayForm(const typColumn& col, const QVariant& value, bool blnCo
 // Cell text of the search list.
 QString F_ListCellText(const typColumn& col, const QVariant& value);
 
-// 'text' with every apostrophe doubled.
-QString F_QuoteText(const QString& strText);
 // True for nchar, nvarchar and ntext: their literals are N'...' and their
 // lengths count characters.
 bool F_IsUnicodeType(int intAdoType);

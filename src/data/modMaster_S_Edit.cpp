@@ -12,9 +12,9 @@ QString condition(const QStringList& comparisons) {
     return QStringLiteral(" WHERE ") + comparisons.join(kAnd);
 }
 
-QString recordQuery(const QString& strTable, const QStringList& comparisons) {
+QString recordQuery(const ObjectName& table, const QStringList& comparisons) {
     if (comparisons.isEmpty()) return {};
-    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable) + kCrLf +
+    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(table) + kCrLf +
            condition(comparisons);
 }
 
@@ -47,12 +47,12 @@ std::vector<int> F_KeyColumns(std::span<const typColumn> cols) {
     return keys;
 }
 
-QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn> cols,
+QString F_RecordQueryOfValues(const ObjectName& table, std::span<const typColumn> cols,
                               std::span<const QVariant> values) {
-    return recordQuery(strTable, valueComparisons(cols, values, QStringLiteral(" Is Null")));
+    return recordQuery(table, valueComparisons(cols, values, QStringLiteral(" Is Null")));
 }
 
-QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells) {
+QString F_RecordQuery(const ObjectName& table, std::span<const typColumn> cols, const QStringList& cells) {
     QStringList comparisons;
     for (const int i : F_KeyColumns(cols)) {
         const QString cell = cells.value(i);
@@ -62,7 +62,7 @@ QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, 
         else
             comparisons << name + QStringLiteral(" = ") + F_SqlLiteral(cols[size_t(i)], cell);
     }
-    return recordQuery(strTable, comparisons);
+    return recordQuery(table, comparisons);
 }
 
 QString F_RowConditionOfValues(std::span<const typColumn> cols, std::span<const QVariant> values) {
@@ -82,17 +82,17 @@ QString F_RowConditionOfFields(std::span<const typColumn> cols, std::span<const 
     return condition(comparisons);
 }
 
-QString F_InsertSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields) {
+QString F_InsertSQL(const ObjectName& table, std::span<const typColumn> cols, std::span<const FieldValue> fields) {
     QStringList values;
     for (size_t i = 0; i < cols.size() && i < fields.size(); ++i) {
         if (cols[i].blnIdentity) continue;
         values << F_FieldLiteral(cols[i], fields[i]);
     }
-    return QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(strTable) + QStringLiteral(" VALUES(") +
+    return QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(table) + QStringLiteral(" VALUES(") +
            values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString F_UpdateSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields,
+QString F_UpdateSQL(const ObjectName& table, std::span<const typColumn> cols, std::span<const FieldValue> fields,
                     const std::vector<bool>& edited, const QString& strCondition) {
     QStringList sets;
     for (size_t i = 0; i < cols.size() && i < fields.size() && i < edited.size(); ++i) {
@@ -100,12 +100,12 @@ QString F_UpdateSQL(const QString& strTable, std::span<const typColumn> cols, st
         sets << F_AddBracket(cols[i].strName) + QStringLiteral(" = ") + F_FieldLiteral(cols[i], fields[i]);
     }
     if (sets.isEmpty()) return {};
-    return QStringLiteral("UPDATE ") + F_AddOwnerBracket(strTable) + kCrLf + QStringLiteral("   SET ") +
+    return QStringLiteral("UPDATE ") + F_AddOwnerBracket(table) + kCrLf + QStringLiteral("   SET ") +
            sets.join(QStringLiteral(",\r\n       ")) + kCrLf + strCondition;
 }
 
-QString F_DeleteSQL(const QString& strTable, const QString& strCondition) {
-    return QStringLiteral("DELETE FROM ") + F_AddOwnerBracket(strTable) + kCrLf + strCondition;
+QString F_DeleteSQL(const ObjectName& table, const QString& strCondition) {
+    return QStringLiteral("DELETE FROM ") + F_AddOwnerBracket(table) + kCrLf + strCondition;
 }
 
 QString F_RowText(std::span<const FieldValue> fields) {

@@ -1,5 +1,6 @@
 #pragma once
 // Statements of the record editor, built from the table model and the fields.
+#include "basics/modIdentifiers.h"
 #include "data/modMaster_S.h"
 
 #include <QStringList>
@@ -14,11 +15,11 @@ std::vector<int> F_KeyColumns(std::span<const typColumn> cols);
 
 // The single-record read from the list row's cell texts; "" when no column
 // can identify the row.
-QString F_RecordQuery(const QString& strTable, std::span<const typColumn> cols, const QStringList& cells);
+QString F_RecordQuery(const ObjectName& table, std::span<const typColumn> cols, const QStringList& cells);
 // The same from the row's values as they were read (a NULL compares with
 // " Is Null"): exact for floats, fractions and milliseconds that cell texts
 // may not give back.
-QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn> cols,
+QString F_RecordQueryOfValues(const ObjectName& table, std::span<const typColumn> cols,
                               std::span<const QVariant> values);
 
 // " WHERE " and one comparison per key column, from the values as they were
@@ -26,11 +27,11 @@ QString F_RecordQueryOfValues(const QString& strTable, std::span<const typColumn
 QString F_RowConditionOfValues(std::span<const typColumn> cols, std::span<const QVariant> values);
 QString F_RowConditionOfFields(std::span<const typColumn> cols, std::span<const FieldValue> fields);
 
-QString F_InsertSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields);
+QString F_InsertSQL(const ObjectName& table, std::span<const typColumn> cols, std::span<const FieldValue> fields);
 // "" when no column is to be set.
-QString F_UpdateSQL(const QString& strTable, std::span<const typColumn> cols, std::span<const FieldValue> fields,
+QString F_UpdateSQL(const ObjectName& table, std::span<const typColumn> cols, std::span<const FieldValue> fields,
                     const std::vector<bool>& edited, const QString& strCondition);
-QString F_DeleteSQL(const QString& strTable, const QString& strCondition);
+QString F_DeleteSQL(const ObjectName& table, const QString& strCondition);
 
 // The list row handed back: fields joined by TAB, a NULL field as "NULL".
 QString F_RowText(std::span<const FieldValue> fields);

@@ -27,7 +27,7 @@ QString guidLiteral(const QString& text) {
 QString doubleText(double value) { return F_DoubleText(value); }
 
 QString textLiteral(const typColumn& col, const QString& text) {
-    return F_IsUnicodeType(col.intAdoType) ? QLatin1Char('N') + F_QuoteText(text) : F_QuoteText(text);
+    return F_QuoteText(text, F_IsUnicodeType(col.intAdoType) ? TextLiteral::Unicode : TextLiteral::Ansi);
 }
 
 // Every digit survives: exact texts keep what a double would round away.
@@ -45,12 +45,6 @@ QString dateTimeLiteral(const QDateTime& value) { return F_QuoteText(F_GeneralDa
 
 bool F_IsUnicodeType(int intAdoType) {
     return intAdoType == AdoType::WChar || intAdoType == AdoType::VarWChar || intAdoType == AdoType::LongVarWChar;
-}
-
-QString F_QuoteText(const QString& strText) {
-    QString doubled = strText;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
 FieldValue F_DisplayForm(const typColumn& col, const QVariant& value, bool blnComma) {

@@ -100,17 +100,17 @@ QString F_TidyWherePart(const QString& strPart) {
     return text;
 }
 
-QString F_BaseQuery(const QString& strTable) {
-    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable);
+QString F_BaseQuery(const ObjectName& table) {
+    return QStringLiteral("SELECT *") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(table);
 }
 
-QString F_BaseCountQuery(const QString& strTable) {
-    return QStringLiteral("SELECT COUNT(*)") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(strTable);
+QString F_BaseCountQuery(const ObjectName& table) {
+    return QStringLiteral("SELECT COUNT(*)") + kCrLf + QStringLiteral("  FROM ") + F_AddOwnerBracket(table);
 }
 
-SearchSQL F_BuildSearchSQL(const QString& strTable, const QString& strWhere, bool blnOrderBy,
+SearchSQL F_BuildSearchSQL(const ObjectName& table, const QString& strWhere, bool blnOrderBy,
                            const QString& strPKColumns) {
-    SearchSQL out{F_BaseQuery(strTable), F_BaseCountQuery(strTable)};
+    SearchSQL out{F_BaseQuery(table), F_BaseCountQuery(table)};
     QString tail;
     if (!trimSpaces(strWhere).isEmpty()) {
         const qsizetype p = F_FindSqlKeyword(strWhere, QStringLiteral("ORDER BY"));

@@ -2,6 +2,7 @@
 // The WHERE text of the data search: finding its ORDER BY, tidying its parts
 // and building the count and list queries from it.
 #include <QString>
+#include "basics/modIdentifiers.h"
 
 // Position of the keyword (words separated by single blanks in strKeyword,
 // matched across any run of white space) in SQL text, ignoring case, outside
@@ -19,13 +20,13 @@ struct SearchSQL {
 };
 
 // "SELECT *" / "SELECT COUNT(*)" CR LF "  FROM " [owner].[name].
-QString F_BaseQuery(const QString& strTable);
-QString F_BaseCountQuery(const QString& strTable);
+QString F_BaseQuery(const ObjectName& table);
+QString F_BaseCountQuery(const ObjectName& table);
 
 // The count and list queries for the WHERE text. The key order is added only
 // when blnOrderBy is set, strPKColumns is not empty and the text has no
 // ORDER BY of its own.
-SearchSQL F_BuildSearchSQL(const QString& strTable, const QString& strWhere, bool blnOrderBy,
+SearchSQL F_BuildSearchSQL(const ObjectName& table, const QString& strWhere, bool blnOrderBy,
                            const QString& strPKColumns);
 
 // The question asked before listing intCount rows; "" when none is asked.

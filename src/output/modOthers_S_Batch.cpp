@@ -21,27 +21,23 @@ QString F_BatchExtension(int intContent) {
     return QString::fromLatin1(ext[qBound(0, intContent, 4)]);
 }
 
-QString F_BatchItemName(const QString& strItem, int intKind, bool blnNoSchema) {
-    QString name = intKind == 2 ? strItem.section(u'\t', 0, 0).trimmed() : strItem;
-    return blnNoSchema ? F_GetObjectName(name) : name;
+QString F_BatchItemName(const ListObject& item, bool blnNoSchema) {
+    return blnNoSchema ? item.object.name : item.object.F_Display();
 }
 
-QString F_CreateIndexText(const QString& strItem) {
-    const QStringList parts = strItem.split(u'\t');
-    const QString index = parts.value(0).trimmed();
-    const QString flags = parts.value(1).trimmed();
-    const QString table = parts.value(2).trimmed();
-    return F_CreateIndexText(index, flags.endsWith(QStringLiteral("UQ")), table, F_GetIndexKeys(index, table));
+QString F_CreateIndexText(const ListObject& index) {
+    return F_CreateIndexText(index.object, index.label.endsWith(QStringLiteral("UQ")), index.table,
+                             F_GetIndexKeys(index.object, index.table));
 }
 
 int F_BatchItemKind(const BatchRequest& r, int intIndex) {
     return intIndex < r.lstKinds.size() ? r.lstKinds[intIndex] : r.intKind;
 }
 
-QString F_RepeatedName(const QStringList& lstItems, int intKind) {
+QString F_RepeatedName(const QList<ListObject>& lstObjects) {
     QStringList seen;
-    for (const QString& item : lstItems) {
-        const QString name = F_BatchItemName(item, intKind, true);
+    for (const ListObject& item : lstObjects) {
+        const QString name = F_BatchItemName(item, true);
         if (seen.contains(name, Qt::CaseInsensitive)) return name;
         seen << name;
     }
@@ -63,7 +59,7 @@ const char* const kSourceWords[] = {"", "V", "", "P", "FUNCT", "FUNCT", "FUNCT",
 
 // The text of one object for a text file; blnUnread set when its definition
 // or source could not be read.
-QString objectText(const BatchRequest& r, int intKind, const QString& item, const QString& name, bool blnOneFile,
+QString objectText(const BatchRequest& r, int intKind, const ListObject& item, const QString& name, bool blnOneFile,
                    const ObjectReaders& read, bool& blnUnread) {
     const QString tail = blnOneFile ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
     switch (intKind) {
@@ -79,9 +75,9 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
                 const QString doc = F_DesignDocument(true, r.intContent == DesignCsv ? u',' : u'\t');
                 return blnOneFile ? name + QStringLiteral("\r\n") + doc + QStringLiteral("\r\n") : doc;
             }
-            if (intKind == 0) return F_CreateTableSQL(item, !readWhole) + tail;
+            if (intKind == 0) return F_CreateTableSQL(item.object, !readWhole) + tail;
             gstrViewSource = read.source();
-            return F_CreateViewSQL(item) + tail;
+            return F_CreateViewSQL(item.object) + tail;
         }
         case 2: {
             // A heap has no index to create: it is left out.
@@ -101,9 +97,8 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
 QStringList F_BatchTargetFiles(const BatchRequest& r) {
     if (!r.blnSepFile) return {r.strPath};
     QStringList files;
-    for (int i = 0; i < int(r.lstItems.size()); ++i)
-        files << QDir(r.strPath).filePath(F_BatchItemName(r.lstItems[i], F_BatchItemKind(r, i), r.blnNoSchema) +
-                                          F_BatchExtension(r.intContent));
+    for (const ListObject& item : r.lstObjects)
+        files << QDir(r.strPath).filePath(F_BatchItemName(item, r.blnNoSchema) + F_BatchExtension(r.intContent));
     return files;
 }
 
@@ -132,7 +127,7 @@ public:
 
     BatchResult run() {
         if (!begin()) return m_result;
-        const int total = int(m_r.lstItems.size());
+        const int total = int(m_r.lstObjects.size());
         for (int index = 0; index < total; ++index) {
             if (m_r.F_Continue && !m_r.F_Continue()) {
                 m_result.blnStopped = true;
@@ -147,11 +142,11 @@ public:
     }
 
 private:
-    // The names of the tables and views of the run, "" for other objects.
-    static QStringList tableNames(const BatchRequest& r) {
-        QStringList names;
-        for (int i = 0; i < int(r.lstItems.size()); ++i)
-            names << (F_BatchItemKind(r, i) <= 1 ? r.lstItems[i] : QString());
+    // The tables and views of the run, an empty name for other objects.
+    static ObjectNames tableNames(const BatchRequest& r) {
+        ObjectNames names;
+        for (int i = 0; i < int(r.lstObjects.size()); ++i)
+            names << (F_BatchItemKind(r, i) <= 1 ? r.lstObjects[i].object : ObjectName{});
         return names;
     }
 
@@ -160,14 +155,15 @@ private:
         const int kind = F_BatchItemKind(r, index);
         return kind >= 3 || (kind == 1 && r.intContent == CreateSql);
     }
-    static QStringList sourceNames(const BatchRequest& r) {
-        QStringList names;
-        for (int i = 0; i < int(r.lstItems.size()); ++i) names << (readsSource(r, i) ? r.lstItems[i] : QString());
+    static ObjectNames sourceNames(const BatchRequest& r) {
+        ObjectNames names;
+        for (int i = 0; i < int(r.lstObjects.size()); ++i)
+            names << (readsSource(r, i) ? r.lstObjects[i].object : ObjectName{});
         return names;
     }
     static QStringList sourceKinds(const BatchRequest& r) {
         QStringList kinds;
-        for (int i = 0; i < int(r.lstItems.size()); ++i)
+        for (int i = 0; i < int(r.lstObjects.size()); ++i)
             kinds << QString::fromLatin1(kSourceWords[qBound(0, F_BatchItemKind(r, i), 7)]);
         return kinds;
     }
@@ -197,9 +193,9 @@ private:
 
     // Writes item index; false when the run ends there (stopped or failed).
     bool writeObject(int index) {
-        const QString& item = m_r.lstItems[index];
+        const ListObject& item = m_r.lstObjects[index];
         const int kind = F_BatchItemKind(m_r, index);
-        const QString name = F_BatchItemName(item, kind, m_r.blnNoSchema);
+        const QString name = F_BatchItemName(item, m_r.blnNoSchema);
         const QString file = QDir(m_r.strPath).filePath(name + F_BatchExtension(m_r.intContent));
         MaybeFailure failure;
         bool unread = false;
@@ -229,8 +225,8 @@ private:
     }
 
     // All the rows of one table or view on a sheet; false when stopped.
-    bool writeDataSheet(const QString& item, const QString& name, const QString& file, MaybeFailure& failure) {
-        const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item);
+    bool writeDataSheet(const ListObject& item, const QString& name, const QString& file, MaybeFailure& failure) {
+        const QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(item.object);
         // An empty table still gets its sheet, with the heading only.
         OutputResult out = m_r.blnSepFile ? F_WriteExcelFast(sql, file, name, m_rows, true)
                                           : m_book.F_AddDataSheet(sql, name, true, false, m_rows, true, true);
@@ -249,7 +245,7 @@ private:
 
     // The text of one object, to its own file or kept for the one file; the
     // writer's failure, or blnUnread set when its text could not be read.
-    MaybeFailure writeText(int index, int kind, const QString& item, const QString& name, const QString& file,
+    MaybeFailure writeText(int index, int kind, const ListObject& item, const QString& name, const QString& file,
                            bool& blnUnread) {
         const QString piece =
             objectText(m_r, kind, item, name, !m_r.blnSepFile,
@@ -305,7 +301,7 @@ QString reasonText(const BatchResult& result) {
 
 QString closingHead(const BatchRequest& r, const BatchResult& result, bool blnQuiet) {
     if (!result.strFailed.isEmpty())
-        return QStringLiteral("[") + result.strFailed + QStringLiteral("]の出力で処理を中止しました。") +
+        return QStringLiteral("[%1]の出力で処理を中止しました。").arg(result.strFailed) +
                (result.intDone > 0 && r.blnSepFile
                     ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
                     : QStringLiteral("(ファイルは出力されていません)")) +

@@ -3,6 +3,7 @@
 // objects of one kind, one file per object in a folder or one file for all.
 #include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
+#include "catalogue/modDBInfo_S.h"
 #include "output/modOthers_S_Run.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ struct BatchRequest {
     bool blnSepFile = true;
     bool blnNoSchema = false;
     QString strPath;                      // the folder (one file per object) or the file
-    QStringList lstItems;                 // list texts of the chosen objects, in list order
+    QList<ListObject> lstObjects;         // the chosen objects, in list order
     QList<int> lstKinds;                  // the kind of each item where they differ; empty: intKind
     std::function<bool()> F_Continue;     // asked before every object
     std::function<void(int)> S_Progress;  // whole percent of objects done
@@ -37,15 +38,15 @@ struct BatchResult {
 };
 
 QString F_BatchExtension(int intContent);  // ".csv", ".txt", ".xlsx", ".xlsx", ".sql"
-// File, sheet and heading name of a list text: the index name for indexes,
-// without its owner when asked.
-QString F_BatchItemName(const QString& strItem, int intKind, bool blnNoSchema);
-// The CREATE INDEX text of an index list text ("" for a heap), from the server's key.
-QString F_CreateIndexText(const QString& strItem);
+// File, sheet and heading name of an object: owner.name, or the name alone
+// when asked.
+QString F_BatchItemName(const ListObject& item, bool blnNoSchema);
+// The CREATE INDEX text of an index ("" for a heap), from the server's key.
+QString F_CreateIndexText(const ListObject& index);
 // The kind of item intIndex of the request.
 int F_BatchItemKind(const BatchRequest& request, int intIndex);
 // The first name repeated once owners are left out, "" when none.
-QString F_RepeatedName(const QStringList& lstItems, int intKind);
+QString F_RepeatedName(const QList<ListObject>& lstObjects);
 // The files a run writes: one per object in the folder, or the one file.
 QStringList F_BatchTargetFiles(const BatchRequest& request);
 // Shows nothing: the first failure ends the run and comes back as reason.

@@ -4,10 +4,10 @@
 #include "connection/AdoRecordset.h"
 #include "output/modOthers_S_Design.h"
 
-Outcome<qint64> F_CountOutputRows(const QString& strConnect, const QString& strTable, const QString& strWhere) {
+Outcome<qint64> F_CountOutputRows(const QString& strConnect, const ObjectName& table, const QString& strWhere) {
     try {
         AdoRecordset count;
-        count.Open(F_OutputCountQuery(strTable, strWhere), strConnect);
+        count.Open(F_OutputCountQuery(table, strWhere), strConnect);
         return qint64(count.IsEOF() ? 0 : count.Value(0).toLongLong());
     } catch (const AdoError& error) { return error.failure(); }
 }

@@ -80,9 +80,9 @@ OutputWhere F_SplitOutputWhere(const QString& strWhere) {
     return where;
 }
 
-QString F_OutputQuery(const QString& strTable, const QString& strWhere, const QString& strPKColumns) {
+QString F_OutputQuery(const ObjectName& table, const QString& strWhere, const QString& strPKColumns) {
     const OutputWhere where = F_SplitOutputWhere(strWhere);
-    QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(strTable);
+    QString sql = QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(table);
     if (!where.strCondition.isEmpty()) sql += QStringLiteral(" WHERE ") + where.strCondition;
     if (!where.strOrder.isEmpty())
         sql += QLatin1Char(' ') + where.strOrder;
@@ -91,9 +91,9 @@ QString F_OutputQuery(const QString& strTable, const QString& strWhere, const QS
     return sql;
 }
 
-QString F_OutputCountQuery(const QString& strTable, const QString& strWhere) {
+QString F_OutputCountQuery(const ObjectName& table, const QString& strWhere) {
     const OutputWhere where = F_SplitOutputWhere(strWhere);
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + F_AddOwnerBracket(strTable);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + F_AddOwnerBracket(table);
     if (!where.strCondition.isEmpty()) sql += QStringLiteral(" WHERE ") + where.strCondition;
     return sql;
 }

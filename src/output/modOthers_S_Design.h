@@ -4,6 +4,7 @@
 // output run for a table and the WHERE text of the output screen.
 #include "basics/TextEncoding.h"
 #include "basics/modFailure.h"
+#include "basics/modIdentifiers.h"
 
 #include <QChar>
 #include <QString>
@@ -32,6 +33,6 @@ struct OutputWhere {
 OutputWhere F_SplitOutputWhere(const QString& strWhere);
 // "SELECT * FROM [owner].[name]" with the condition, and the WHERE text's
 // own ordering or else the key order.
-QString F_OutputQuery(const QString& strTable, const QString& strWhere, const QString& strPKColumns);
+QString F_OutputQuery(const ObjectName& table, const QString& strWhere, const QString& strPKColumns);
 // The rows that query gives, for the progress bar.
-QString F_OutputCountQuery(const QString& strTable, const QString& strWhere);
+QString F_OutputCountQuery(const ObjectName& table, const QString& strWhere);

@@ -113,9 +113,9 @@ OutputResult F_WriteDataFile(const QString& strSQL, const QString& strPath, bool
     return writeRows(strSQL, strPath, run, header, line);
 }
 
-OutputResult F_WriteInsertFile(const QString& strSQL, const QString& strPath, const QString& strTable,
+OutputResult F_WriteInsertFile(const QString& strSQL, const QString& strPath, const ObjectName& table,
                                const OutputRun& run) {
-    const QString head = QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(strTable) + QStringLiteral(" VALUES(");
+    const QString head = QStringLiteral("INSERT INTO ") + F_AddOwnerBracket(table) + QStringLiteral(" VALUES(");
     auto line = [&](const AdoRowReader& rs, const std::vector<typColumn>& cols, QString& out) {
         out += head;
         for (int i = 0; i < int(cols.size()); ++i) {

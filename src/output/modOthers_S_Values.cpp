@@ -104,9 +104,9 @@ QString F_InsertLiteral(const typColumn& col, const QVariant& value) {
         return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper());
     if (value.typeId() == QMetaType::QString && col.intAdoType != AdoType::Guid && col.intAdoType != AdoType::Numeric &&
         col.intAdoType != AdoType::Currency) {
-        if (isUnicodeOrLong(col.intAdoType)) return QLatin1Char('N') + F_QuoteText(value.toString());
+        if (isUnicodeOrLong(col.intAdoType)) return F_QuoteText(value.toString(), TextLiteral::Unicode);
         if (col.intInputClass != InputClass::DateTime) return F_QuoteText(value.toString());
     }
     const QString literal = F_ValueLiteral(col, value);
-    return literal.isEmpty() ? QLatin1Char('N') + F_QuoteText(F_ValueText(value)) : literal;
+    return literal.isEmpty() ? F_QuoteText(F_ValueText(value), TextLiteral::Unicode) : literal;
 }

@@ -53,21 +53,21 @@ std::vector<QString> F_ConstraintLines() {
     return lines;
 }
 
-QString F_DropColumnSQL(const QString& strTable, const QString& strColumn) {
-    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QStringLiteral(" DROP COLUMN ") +
+QString F_DropColumnSQL(const ObjectName& table, const QString& strColumn) {
+    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(table) + QStringLiteral(" DROP COLUMN ") +
            F_AddBracket(strColumn);
 }
 
-QString F_AddColumnSQL(const QString& strTable, const typAlterRow& row) {
+QString F_AddColumnSQL(const ObjectName& table, const typAlterRow& row) {
     QString column = F_AddBracket(row[1]) + QLatin1Char(' ') + row[2] + F_SizeSuffix(row[2], row[3]);
     if (!row[6].isEmpty()) column += QStringLiteral(" DEFAULT ") + F_DefaultText(row[2], row[6]);
     if (row[5] == kMarkNotNull) column += QStringLiteral(" NOT NULL");
     if (row[7] == kMarkUnique) column += QStringLiteral(" UNIQUE");
-    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QStringLiteral(" ADD ") + column;
+    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(table) + QStringLiteral(" ADD ") + column;
 }
 
-QString F_DropConstraintSQL(const QString& strTable, const QString& strConstraint, bool blnCascade) {
-    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QStringLiteral(" DROP CONSTRAINT ") +
+QString F_DropConstraintSQL(const ObjectName& table, const QString& strConstraint, bool blnCascade) {
+    return QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(table) + QStringLiteral(" DROP CONSTRAINT ") +
            F_AddBracket(strConstraint) + (blnCascade ? QStringLiteral(" CASCADE") : QString());
 }
 
@@ -88,12 +88,12 @@ MaybeFailure F_CheckAlterMarks(const std::vector<typAlterRow>& rows) {
     return std::nullopt;
 }
 
-bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,
+bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const ObjectName& table,
                        const std::function<bool(const QString&)>& run) {
     bool blnAll = true;
     for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
         if (rows[i][0] != kMarkDrop) continue;
-        if (!run(F_DropColumnSQL(strTable, rows[i][1]))) {
+        if (!run(F_DropColumnSQL(table, rows[i][1]))) {
             blnAll = false;
             break;
         }
@@ -101,7 +101,7 @@ bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,
     }
     for (typAlterRow& row : rows) {
         if (row[0] != kMarkAdd) continue;
-        if (!run(F_AddColumnSQL(strTable, row))) {
+        if (!run(F_AddColumnSQL(table, row))) {
             blnAll = false;
             break;
         }

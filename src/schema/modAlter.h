@@ -2,6 +2,7 @@
 // The table alteration screen's logic: its nine-column rows, the ALTER TABLE
 // texts, the constraint list lines and the order in which marked changes run.
 #include "basics/modFailure.h"
+#include "basics/modIdentifiers.h"
 
 #include <QString>
 #include <array>
@@ -26,9 +27,9 @@ QString F_AlterRowLine(const typAlterRow& row);
 // bytes, TAB, the columns.
 std::vector<QString> F_ConstraintLines();
 
-QString F_DropColumnSQL(const QString& strTable, const QString& strColumn);
-QString F_AddColumnSQL(const QString& strTable, const typAlterRow& row);
-QString F_DropConstraintSQL(const QString& strTable, const QString& strConstraint, bool blnCascade);
+QString F_DropColumnSQL(const ObjectName& table, const QString& strColumn);
+QString F_AddColumnSQL(const ObjectName& table, const typAlterRow& row);
+QString F_DropConstraintSQL(const ObjectName& table, const QString& strConstraint, bool blnCascade);
 
 // Nothing when the marks may be applied, else the refusal (number 0).
 MaybeFailure F_CheckAlterMarks(const std::vector<typAlterRow>& rows);
@@ -37,7 +38,7 @@ MaybeFailure F_CheckAlterMarks(const std::vector<typAlterRow>& rows);
 // the additions from the first row down, stopping at theirs. A dropped row
 // is removed, an added row loses its mark. True only when every statement
 // run succeeded, so that a failed drop is never followed by a completion notice.
-bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const QString& strTable,
+bool F_ApplyAlterMarks(std::vector<typAlterRow>& rows, const ObjectName& table,
                        const std::function<bool(const QString&)>& run);
 
 inline const QString kAlterPlace = QStringLiteral("テーブル定義変更画面");

@@ -18,12 +18,12 @@ QString F_ToggleIndexDirection(const QString& strLine) {
     return line;
 }
 
-QString F_CreateIndexSQL(const QString& strIndexName, const QString& strObject, const QStringList& tickedLines,
+QString F_CreateIndexSQL(const QString& strIndexName, const ObjectName& object, const QStringList& tickedLines,
                          bool blnUnique) {
     QStringList keys;
     for (const QString& line : tickedLines)
         keys << F_AddBracket(line.mid(3)) + (line.startsWith(u'昇') ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     return (blnUnique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
-           F_AddBracket(strIndexName) + QStringLiteral("\r\nON ") + F_AddOwnerBracket(strObject) + u'(' +
+           F_AddBracket(strIndexName) + QStringLiteral("\r\nON ") + F_AddOwnerBracket(object) + u'(' +
            keys.join(QStringLiteral(", ")) + u')';
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The index creation screen's column lines and statement.
+#include "basics/modIdentifiers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,5 +11,5 @@ QString F_IndexColumnLine(const QString& strColumn, bool blnDescending = false);
 QString F_ToggleIndexDirection(const QString& strLine);
 // CREATE [UNIQUE] INDEX [name] CR LF ON [OWNER].[NAME]([col] ASC, ...), the
 // key in the order of the ticked lines.
-QString F_CreateIndexSQL(const QString& strIndexName, const QString& strObject, const QStringList& tickedLines,
+QString F_CreateIndexSQL(const QString& strIndexName, const ObjectName& object, const QStringList& tickedLines,
                          bool blnUnique);

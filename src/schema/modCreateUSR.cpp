@@ -1,5 +1,7 @@
 #include "schema/modCreateUSR.h"
 
+#include "basics/modIdentifiers.h"
+
 #include "basics/modCommon.h"
 #include "basics/modSqlSecrets.h"
 #include "connection/AdoConnection.h"
@@ -20,27 +22,22 @@ MaybeFailure run(const QString& strSQL, const QString& strTrace, const QString& 
         return std::nullopt;
     } catch (const AdoError& e) {
         Failure failure = e.failure();
-        if (!strPassword.isEmpty()) failure.description.replace(F_UnicodeLiteral(strPassword), kSecretMask);
+        if (!strPassword.isEmpty())
+            failure.description.replace(F_QuoteText(strPassword, TextLiteral::Unicode), kSecretMask);
         return failure;
     }
 }
 
 }  // namespace
 
-QString F_UnicodeLiteral(const QString& strText) {
-    QString inner = strText;
-    inner.replace(u'\'', QStringLiteral("''"));
-    return QStringLiteral("N'") + inner + u'\'';
-}
-
 QString F_AddLoginSQL(const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
-    return QStringLiteral("EXEC sp_addlogin ") + F_UnicodeLiteral(strLogin) + u',' + F_UnicodeLiteral(strPassword) +
-           u',' + F_UnicodeLiteral(strDatabase);
+    return QStringLiteral("EXEC sp_addlogin ") + F_QuoteText(strLogin, TextLiteral::Unicode) + u',' +
+           F_QuoteText(strPassword, TextLiteral::Unicode) + u',' + F_QuoteText(strDatabase, TextLiteral::Unicode);
 }
 
 QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser) {
-    return QStringLiteral("EXEC sp_grantdbaccess ") + F_UnicodeLiteral(strLogin) + QStringLiteral(", ") +
-           F_UnicodeLiteral(strUser);
+    return QStringLiteral("EXEC sp_grantdbaccess ") + F_QuoteText(strLogin, TextLiteral::Unicode) +
+           QStringLiteral(", ") + F_QuoteText(strUser, TextLiteral::Unicode);
 }
 
 MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, const QString& strDatabase) {

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-// N'text' with every apostrophe doubled.
-QString F_UnicodeLiteral(const QString& strText);
 QString F_AddLoginSQL(const QString& strLogin, const QString& strPassword, const QString& strDatabase);
 QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser);
 

@@ -2,14 +2,8 @@
 
 #include "basics/modIdentifiers.h"
 
-QString F_ViewObjectLine(const QString& strName, const QString& strAlias) {
-    return strAlias.isEmpty() ? strName : strName + u'\t' + strAlias;
-}
-
-void S_SplitViewObjectLine(const QString& strLine, QString& strName, QString& strAlias) {
-    const qsizetype tab = strLine.indexOf(u'\t');
-    strName = tab < 0 ? strLine : strLine.left(tab);
-    strAlias = tab < 0 ? QString() : strLine.mid(tab + 1);
+QString F_ViewObjectLine(const ViewSource& source) {
+    return source.alias.isEmpty() ? source.name : source.name + u'\t' + source.alias;
 }
 
 namespace {
@@ -44,14 +38,11 @@ QStringList selectList(const QStringList& columnLines) {
 
 }  // namespace
 
-QString F_ProposeViewSelect(const QStringList& checkedLines, const QStringList& columnLines) {
+QString F_ProposeViewSelect(const QList<ViewSource>& sources, const QStringList& columnLines) {
     QStringList objects;
-    for (const QString& line : checkedLines) {
-        QString name;
-        QString alias;
-        S_SplitViewObjectLine(line, name, alias);
-        objects << (alias.isEmpty() ? F_AddBracket(name) : F_AddBracket(name) + u' ' + alias);
-    }
+    for (const ViewSource& source : sources)
+        objects << (source.alias.isEmpty() ? F_AddBracket(source.name)
+                                           : F_AddBracket(source.name) + u' ' + F_AddBracket(source.alias));
     const QString indent = QStringLiteral(",\r\n       ");
     QStringList items = selectList(columnLines);
     if (items.isEmpty()) items << QStringLiteral("*");

@@ -3,13 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-// NAME, or NAME TAB ALIAS.
-QString F_ViewObjectLine(const QString& strName, const QString& strAlias);
-void S_SplitViewObjectLine(const QString& strLine, QString& strName, QString& strAlias);
-// The SELECT text proposed for the checked object lines: every column line
+// A table or view of the login's owner that the view reads, with the alias
+// the user gave it ("" for none).
+struct ViewSource {
+    QString name;
+    QString alias;
+};
+// The line shown for it: NAME, or NAME TAB ALIAS.
+QString F_ViewObjectLine(const ViewSource& source);
+// The SELECT text proposed for the checked objects: every column line
 // ([QUALIFIER].[COLUMN]) listed, a repeated name given an alias, and a WHERE
 // only when column lines of equal column parts give join conditions.
-QString F_ProposeViewSelect(const QStringList& checkedLines, const QStringList& columnLines);
+QString F_ProposeViewSelect(const QList<ViewSource>& sources, const QStringList& columnLines);
 // "CREATE VIEW [name] AS"
 QString F_CreateViewHead(const QString& strViewName);
 // Fragments offered for pasting; the first inserts nothing.

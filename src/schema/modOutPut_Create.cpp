@@ -67,12 +67,13 @@ QString parenthesised(const QString& strCondition) {
 QString constraintLine(const typConstraint& constraint) {
     const QString head = QStringLiteral("CONSTRAINT ") + F_AddBracket(constraint.strName) + QLatin1Char(' ');
     if (constraint.strKind == QStringLiteral("P"))
-        return head + QStringLiteral("PRIMARY KEY (") + F_AddBracketList(constraint.strColumns) + QLatin1Char(')');
+        return head + QStringLiteral("PRIMARY KEY (") + F_AddBracketList(constraint.columns) + QLatin1Char(')');
     if (constraint.strKind == QStringLiteral("U"))
-        return head + QStringLiteral("UNIQUE (") + F_AddBracketList(constraint.strColumns) + QLatin1Char(')');
-    if (constraint.strKind == QStringLiteral("R")) {
-        QString line = head + QStringLiteral("FOREIGN KEY (") + F_AddBracketList(constraint.strColumns) +
-                       QStringLiteral(") REFERENCES ") + F_BracketRefTarget(constraint.strRefTarget);
+        return head + QStringLiteral("UNIQUE (") + F_AddBracketList(constraint.columns) + QLatin1Char(')');
+    // A foreign key whose target could not be read has no line either.
+    if (constraint.strKind == QStringLiteral("R") && !constraint.strRefTable.isEmpty()) {
+        QString line = head + QStringLiteral("FOREIGN KEY (") + F_AddBracketList(constraint.columns) +
+                       QStringLiteral(") REFERENCES ") + F_BracketRefTarget(constraint);
         if (constraint.strDeleteRule == QStringLiteral("CASCADE")) line += QStringLiteral(" ON DELETE CASCADE");
         if (constraint.strUpdateRule == QStringLiteral("CASCADE")) line += QStringLiteral(" ON UPDATE CASCADE");
         return line;
@@ -91,32 +92,30 @@ void chopTrailingSpaces(QString& text) {
 
 }  // namespace
 
-QString F_BracketRefTarget(const QString& strTarget) {
-    const qsizetype open = strTarget.indexOf(QLatin1Char('('));
-    if (open < 0 || !strTarget.contains(QLatin1Char(')'))) return strTarget;
-    QString columns = strTarget.mid(open + 1);
-    columns.chop(1);
-    columns.replace(QStringLiteral(", "), QStringLiteral("], ["));
-    return QLatin1Char('[') + strTarget.left(open) + QStringLiteral("]([") + columns + QStringLiteral("])");
+QString F_BracketRefTarget(const typConstraint& constraint) {
+    if (constraint.strRefTable.isEmpty()) return {};
+    return F_AddBracket(constraint.strRefTable) + u'(' + F_AddBracketList(constraint.refColumns) + u')';
 }
 
-QString F_CreateIndexText(const QString& strIndex, bool blnUnique, const QString& strTable, const typIndexKeys& keys) {
+QString F_CreateIndexText(const ObjectName& index, bool blnUnique, const ObjectName& table, const typIndexKeys& keys) {
     if (keys.keys.isEmpty()) return {};
     return QStringLiteral("CREATE ") + (blnUnique ? QStringLiteral("UNIQUE ") : QString()) +
            (keys.blnClustered ? QStringLiteral("CLUSTERED ") : QString()) + QStringLiteral("INDEX ") +
-           F_AddBracket(F_GetObjectName(strIndex)) + kCrLf + QStringLiteral("ON ") + F_AddOwnerBracket(strTable) +
-           QLatin1Char('(') + keys.keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+           F_AddBracket(index.name) + kCrLf + QStringLiteral("ON ") + F_AddOwnerBracket(table) + QLatin1Char('(') +
+           keys.keys.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString F_CreateTableFailure(const QString& strName) {
-    return QStringLiteral("/* ") + strName + QStringLiteral("の CREATE TABLE SQL 文の取得に失敗 */") + kCrLf;
+QString F_CreateTableFailure(const ObjectName& object) {
+    return QStringLiteral("/* ") + F_CommentText(object.F_Display()) +
+           QStringLiteral("の CREATE TABLE SQL 文の取得に失敗 */") + kCrLf;
 }
 
-QString F_CreateViewFailure(const QString& strName) {
-    return QStringLiteral("/* ") + strName + QStringLiteral("の CREATE VIEW SQL 文の取得に失敗 */") + kCrLf;
+QString F_CreateViewFailure(const ObjectName& object) {
+    return QStringLiteral("/* ") + F_CommentText(object.F_Display()) +
+           QStringLiteral("の CREATE VIEW SQL 文の取得に失敗 */") + kCrLf;
 }
 
-QString F_CreateTableText(const QString& strName) {
+QString F_CreateTableText(const ObjectName& object) {
     if (gintColumnMax < 0) return {};
     std::vector<ColumnText> columns;
     int nameWidth = 0;
@@ -130,7 +129,7 @@ QString F_CreateTableText(const QString& strName) {
     ++typeWidth;
 
     const clsString text;
-    QString sql = QStringLiteral("CREATE TABLE ") + F_AddOwnerBracket(strName) + kCrLf + QLatin1Char('(');
+    QString sql = QStringLiteral("CREATE TABLE ") + F_AddOwnerBracket(object) + kCrLf + QLatin1Char('(');
     for (size_t i = 0; i < columns.size(); ++i) {
         if (i != 0) sql += QLatin1Char(' ');
         sql += text.F_AddSpace(columns[i].name, nameWidth, false) + text.F_AddSpace(columns[i].type, typeWidth, false) +
@@ -145,17 +144,17 @@ QString F_CreateTableText(const QString& strName) {
     return sql + QStringLiteral(");") + kCrLf + kCrLf;
 }
 
-QString F_CreateTableSQL(const QString& strName, bool blnReadDefaults) {
-    if (blnReadDefaults) S_GetDefaults(strName);
-    const QString sql = F_CreateTableText(strName);
+QString F_CreateTableSQL(const ObjectName& object, bool blnReadDefaults) {
+    if (blnReadDefaults) S_GetDefaults(object);
+    const QString sql = F_CreateTableText(object);
     if (sql.isEmpty()) {
         S_Notice(NoticeBox::ErrorAlways, {9, QStringLiteral("テーブルのカラム情報がありません。")});
-        return F_CreateTableFailure(strName);
+        return F_CreateTableFailure(object);
     }
     return sql;
 }
 
-QString F_CreateViewSQL(const QString& strName) {
-    if (gstrViewSource.trimmed().isEmpty()) return F_CreateViewFailure(strName);
+QString F_CreateViewSQL(const ObjectName& object) {
+    if (gstrViewSource.trimmed().isEmpty()) return F_CreateViewFailure(object);
     return gstrViewSource + QLatin1Char(';');
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The session says when an object is created, dropped or renamed, so that a
 // list of objects follows without the screen that changed it knowing the list.
-// `kind` is an ObjectKind (services/modObjectKind.h); names are owner.name
-// texts as the lists show them.
+// `kind` is an ObjectKind (services/modObjectKind.h); created and renamed
+// names are owner.name texts as the lists show them (they only refresh a
+// list), a dropped object is the name value of the row it removes.
+#include "basics/modIdentifiers.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +16,7 @@ public:
 
 signals:
     void objectCreated(int kind, const QString& name);
-    void objectDropped(int kind, const QString& name);
+    void objectDropped(int kind, const ObjectName& object);
     void objectRenamed(int kind, const QString& oldName, const QString& newName);
 };
 

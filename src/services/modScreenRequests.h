@@ -6,6 +6,8 @@
 // `object` (gblnIsTable set, S_ReadTableInfo, and for a view S_GetViewSource);
 // "hides parent" means the caller has hidden the asking screen and the opened
 // one shows it again when it closes.
+#include "basics/modIdentifiers.h"
+
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -38,7 +40,7 @@ struct MainRequest {
 // its record editor) and loads `object`. Hides parent.
 struct SearchRequest {
     QWidget* parent = nullptr;
-    QString object{};  // owner.name
+    ObjectName object{};
     bool isTable = true;
 };
 
@@ -48,7 +50,7 @@ inline constexpr int kRecordEditorBuildOnly = -1;
 struct RecordEditRequest {
     QWidget* parent = nullptr;       // the search screen
     MasterListSink* sink = nullptr;  // where the edited row goes back
-    QString object{};
+    ObjectName object{};
     int mode = kRecordEditorBuildOnly;
     QString row{};  // the selected row's cells joined by tabs
     QVariantList values{};
@@ -65,7 +67,7 @@ struct DateTimeRequest {
 // Table alteration of `table`. Hides parent.
 struct AlterRequest {
     QWidget* parent = nullptr;
-    QString table{};
+    ObjectName table{};
 };
 
 // The "SQL文" window, modal: the statement and its caption ("" keeps "SQL文").
@@ -78,21 +80,21 @@ struct DisplayRequest {
 // Column information of a table or view, modal. Model read.
 struct DescRequest {
     QWidget* parent = nullptr;
-    QString object{};
+    ObjectName object{};
 };
 
 // Single-table output of a table or view with the WHERE text ("" from the
 // main screen). Model read.
 struct OutputRequest {
     QWidget* parent = nullptr;
-    QString object{};
+    ObjectName object{};
     QString where{};
 };
 
 // Import into `table`. Model read.
 struct ImportRequest {
     QWidget* parent = nullptr;
-    QString table{};
+    ObjectName table{};
 };
 
 // Table creation, modeless: a new table, or with `clone` the columns of the
@@ -118,11 +120,11 @@ struct DicListRequest {
     ScreenAnswer answer{};
 };
 
-// The rename dialog, modal, for owner.name `object`: `answer` gets the new
-// name ("" when cancelled).
+// The rename dialog, modal, for `object`: `answer` gets the new name (""
+// when cancelled).
 struct RenameRequest {
     QWidget* parent = nullptr;
-    QString object{};
+    ObjectName object{};
     ScreenAnswer answer{};
 };
 

@@ -18,9 +18,9 @@ const QStringList kSchema{
 };
 
 // The list texts of the batch screen's index list.
-const QString kUnique = QStringLiteral("dbo.IX_索引表_BA\t--/UQ\tdbo.索引表");
-const QString kClustered = QStringLiteral("dbo.IX_索引表_C\t--/--\tdbo.索引表");
-const QString kHeap = QStringLiteral("dbo.山積み\t--/--\tdbo.山積み");
+const ListObject kUnique{{"dbo", "IX_索引表_BA"}, {"dbo", "索引表"}, "--/UQ"};
+const ListObject kClustered{{"dbo", "IX_索引表_C"}, {"dbo", "索引表"}, "--/--"};
+const ListObject kHeap{{"dbo", "山積み"}, {"dbo", "山積み"}, "--/--"};
 
 class BatchCreateIndex : public OutputSuite {
 protected:
@@ -33,7 +33,7 @@ protected:
         r.intContent = CreateSql;
         r.blnSepFile = blnSepFile;
         r.strPath = strPath;
-        r.lstItems = {kUnique, kHeap, kClustered};
+        r.lstObjects = {kUnique, kHeap, kClustered};
         return F_RunBatch(r);
     }
 };
@@ -53,10 +53,10 @@ TEST_F(BatchCreateIndex, texts_run_on_the_server_and_give_back_each_direction) {
     gcnDB->Execute(QStringLiteral("DROP INDEX dbo.索引表.IX_索引表_BA"));
     gcnDB->Execute(QStringLiteral("DROP INDEX dbo.索引表.IX_索引表_C"));
     gcnDB->Execute(text);
-    const typIndexKeys unique = F_GetIndexKeys(QStringLiteral("dbo.IX_索引表_BA"), QStringLiteral("dbo.索引表"));
+    const typIndexKeys unique = F_GetIndexKeys(ObjectName{"dbo", "IX_索引表_BA"}, ObjectName{"dbo", "索引表"});
     EXPECT_EQ(unique.keys, (QStringList{QStringLiteral("[B] DESC"), QStringLiteral("[A] ASC")}));
     EXPECT_FALSE(unique.blnClustered);
-    EXPECT_TRUE(F_GetIndexKeys(QStringLiteral("dbo.IX_索引表_C"), QStringLiteral("dbo.索引表")).blnClustered);
+    EXPECT_TRUE(F_GetIndexKeys(ObjectName{"dbo", "IX_索引表_C"}, ObjectName{"dbo", "索引表"}).blnClustered);
     EXPECT_TRUE(boxes->messageTexts().isEmpty()) << boxes->messageTexts().join('\n').toStdString();
 }
 
@@ -66,13 +66,12 @@ TEST_F(BatchCreateIndex, a_heap_gets_no_file_and_no_text_on_the_main_screen) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dbo.IX_索引表_BA.sql"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.山積み.sql"))));
 
-    EXPECT_EQ(F_IndexCreateSQL(QStringLiteral("dbo.山積み"), QStringLiteral("--/--"), QStringLiteral("dbo.山積み"),
-                               F_GetIndexKeys(QStringLiteral("dbo.山積み"), QStringLiteral("dbo.山積み"))),
+    EXPECT_EQ(F_IndexCreateSQL(ObjectName{"dbo", "山積み"}, QStringLiteral("--/--"), ObjectName{"dbo", "山積み"},
+                               F_GetIndexKeys(ObjectName{"dbo", "山積み"}, ObjectName{"dbo", "山積み"})),
               QString());
-    EXPECT_EQ(
-        F_IndexCreateSQL(QStringLiteral("dbo.IX_索引表_BA"), QStringLiteral("--/UQ"), QStringLiteral("dbo.索引表"),
-                         F_GetIndexKeys(QStringLiteral("dbo.IX_索引表_BA"), QStringLiteral("dbo.索引表"))),
-        QStringLiteral("CREATE UNIQUE INDEX [IX_索引表_BA]\r\nON [dbo].[索引表]([B] DESC, [A] ASC);"));
+    EXPECT_EQ(F_IndexCreateSQL(ObjectName{"dbo", "IX_索引表_BA"}, QStringLiteral("--/UQ"), ObjectName{"dbo", "索引表"},
+                               F_GetIndexKeys(ObjectName{"dbo", "IX_索引表_BA"}, ObjectName{"dbo", "索引表"})),
+              QStringLiteral("CREATE UNIQUE INDEX [IX_索引表_BA]\r\nON [dbo].[索引表]([B] DESC, [A] ASC);"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 namespace {
 
 QString q(const char* text) { return QString::fromUtf8(text); }
+ObjectName n(const char* owner, const char* name) { return {q(owner), q(name)}; }
 
 }  // namespace
 
@@ -14,52 +15,48 @@ TEST(ObjectOps, item_name_is_column_one_for_constraints_and_column_zero_otherwis
     EXPECT_EQ(F_ItemName(ObjectKind::Index, q("dbo.IX_A"), q("--/--")), q("dbo.IX_A"));
 }
 
-TEST(ObjectOps, statements_bracket_every_name) {
+TEST(ObjectOps, statements_quote_owner_and_name_apart) {
     struct Case {
         QString got;
         const char* want;
     };
     const Case cases[] = {
-        {F_TruncateSQL(q("dbo.T1")), "TRUNCATE TABLE [dbo].[T1]"},
-        {F_TruncateSQL(q("dbo.O'K")), "TRUNCATE TABLE [dbo].[O'K]"},
-        {F_DropSQL(q("dbo.T1"), q("TABLE")), "DROP TABLE [dbo].[T1]"},
-        {F_DropSQL(q("dbo.V1"), q("VIEW")), "DROP VIEW [dbo].[V1]"},
-        {F_DropSQL(q("dbo.P1"), q("PROCE")), "DROP PROCEDURE [dbo].[P1]"},
-        {F_DropSQL(q("dbo.F1"), q("FUNCT")), "DROP FUNCTION [dbo].[F1]"},
-        {F_DropSQL(q("dbo.TR1"), q("TRRIG")), "DROP TRIGGER [dbo].[TR1]"},
-        {F_DropSQL(q("dbo.X"), q("PKGHD")), ""},
-        {F_DropSQL(q("dbo.[x]"), q("TABLE")), "DROP TABLE [dbo].[x]"},
-        {F_DropIndexSQL(q("dbo.IX_A"), q("dbo.T1")), "DROP INDEX [dbo].[T1].[IX_A]"},
-        {F_DropIndexSQL(q("dbo.IX.B"), q("dbo.受注")), "DROP INDEX [dbo].[受注].[IX.B]"},
-        {F_DropConstraintSQL(q("dbo.CK_T1"), q("T1"), q("dbo")), "ALTER TABLE [T1] DROP CONSTRAINT [CK_T1]"},
-        {F_DropConstraintSQL(q("DBO.CK_T1"), q("T1"), q("dbo")), "ALTER TABLE [T1] DROP CONSTRAINT [CK_T1]"},
-        {F_DropConstraintSQL(q("kanri.CK_T1"), q("T1"), q("dbo")), "ALTER TABLE [kanri].[T1] DROP CONSTRAINT [CK_T1]"},
-        {F_RenameSQL(q("dbo.T1"), q("T2")), "EXEC sp_rename @objname = [T1], @newname = [T2]"},
-        {F_RenameSQL(q("dbo.O'K"), q("表2")), "EXEC sp_rename @objname = [O'K], @newname = [表2]"},
-        {F_RenameSQL(q("dbo.T1"), q("T2], @newname = [x")),
-         "EXEC sp_rename @objname = [T1], @newname = [T2]], @newname = [x]"},
-        {F_RenameSQL(q("dbo.A]\"B"), q("テスト値]改\"")),
-         "EXEC sp_rename @objname = [A]]\"B], @newname = [テスト値]]改\"]"},
+        {F_TruncateSQL(n("dbo", "T1")), "TRUNCATE TABLE [dbo].[T1]"},
+        {F_TruncateSQL(n("dbo", "O'K")), "TRUNCATE TABLE [dbo].[O'K]"},
+        {F_TruncateSQL(n("dbo", "x]y z")), "TRUNCATE TABLE [dbo].[x]]y z]"},
+        {F_DropSQL(n("dbo", "T1"), q("TABLE")), "DROP TABLE [dbo].[T1]"},
+        {F_DropSQL(n("dbo", "V1"), q("VIEW")), "DROP VIEW [dbo].[V1]"},
+        {F_DropSQL(n("dbo", "P1"), q("PROCE")), "DROP PROCEDURE [dbo].[P1]"},
+        {F_DropSQL(n("dbo", "F1"), q("FUNCT")), "DROP FUNCTION [dbo].[F1]"},
+        {F_DropSQL(n("dbo", "TR1"), q("TRRIG")), "DROP TRIGGER [dbo].[TR1]"},
+        {F_DropSQL(n("dbo", "X"), q("PKGHD")), ""},
+        {F_DropSQL(n("dbo", "[x]"), q("TABLE")), "DROP TABLE [dbo].[[x]]]"},
+        {F_DropSQL(n("dbo", "a.b"), q("TABLE")), "DROP TABLE [dbo].[a.b]"},
+        {F_DropIndexSQL(n("dbo", "IX_A"), n("dbo", "T1")), "DROP INDEX [dbo].[T1].[IX_A]"},
+        {F_DropIndexSQL(n("dbo", "IX.B"), n("dbo", "受注")), "DROP INDEX [dbo].[受注].[IX.B]"},
+        {F_DropConstraintSQL(n("dbo", "CK_T1"), n("dbo", "T1")), "ALTER TABLE [dbo].[T1] DROP CONSTRAINT [CK_T1]"},
+        {F_DropConstraintSQL(n("kanri", "CK]T1"), n("kanri", "T1")),
+         "ALTER TABLE [kanri].[T1] DROP CONSTRAINT [CK]]T1]"},
+        {F_RenameSQL(n("dbo", "T1"), q("T2")), "EXEC sp_rename @objname = N'[dbo].[T1]', @newname = N'T2'"},
+        {F_RenameSQL(n("dbo", "O'K"), q("表2")), "EXEC sp_rename @objname = N'[dbo].[O''K]', @newname = N'表2'"},
+        {F_RenameSQL(n("dbo", "T1"), q("T2', @newname = N'x")),
+         "EXEC sp_rename @objname = N'[dbo].[T1]', @newname = N'T2'', @newname = N''x'"},
+        {F_RenameSQL(n("dbo", "A]\"B"), q("テスト値]改\"")),
+         "EXEC sp_rename @objname = N'[dbo].[A]]\"B]', @newname = N'テスト値]改\"'"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, q(c.want));
     EXPECT_EQ(F_RenamedName(q("A]B")), q("A]B"));
     EXPECT_EQ(F_RenamedName(q("T2")), q("T2"));
 }
 
-TEST(ObjectOps, constraint_look_up_names_the_table_with_its_owner_unless_it_is_the_logins) {
-    EXPECT_EQ(F_ConstraintTable(q("dbo.PK_T1"), q("T1"), q("dbo")), q("T1"));
-    EXPECT_EQ(F_ConstraintTable(q("Dbo.PK_T1"), q("T1"), q("dbo")), q("T1"));
-    EXPECT_EQ(F_ConstraintTable(q("kanri.PK_メモ"), q("メモ"), q("dbo")), q("kanri.メモ"));
-}
-
 TEST(ObjectOps, rename_is_allowed_for_the_logins_owner_in_any_case_only) {
-    EXPECT_TRUE(F_MayRename(q("dbo.T1"), q("dbo")));
-    EXPECT_TRUE(F_MayRename(q("DBO.T1"), q("dbo")));
-    EXPECT_TRUE(F_MayRename(q("dbo.a.b"), q("DBO")));
-    EXPECT_FALSE(F_MayRename(q("dbox.T1"), q("dbo")));
-    EXPECT_FALSE(F_MayRename(q("kanri.T1"), q("dbo")));
-    EXPECT_FALSE(F_MayRename(q(""), q("dbo")));
-    EXPECT_FALSE(F_MayRename(q("T1"), q("dbo")));
+    EXPECT_TRUE(F_MayRename(n("dbo", "T1"), q("dbo")));
+    EXPECT_TRUE(F_MayRename(n("DBO", "T1"), q("dbo")));
+    EXPECT_TRUE(F_MayRename(n("dbo", "a.b"), q("DBO")));
+    EXPECT_FALSE(F_MayRename(n("dbox", "T1"), q("dbo")));
+    EXPECT_FALSE(F_MayRename(n("kanri", "T1"), q("dbo")));
+    EXPECT_FALSE(F_MayRename(n("", ""), q("dbo")));
+    EXPECT_FALSE(F_MayRename(n("dbo.x", "T1"), q("dbo")));
 }
 
 TEST(ObjectOps, index_information_has_five_padded_lines) {
@@ -85,15 +82,15 @@ TEST(ObjectOps, constraint_information_has_four_lines_and_the_kind_text) {
 TEST(ObjectOps, index_create_text_is_unique_only_for_unique_keys) {
     const typIndexKeys ab{{q("[A] ASC"), q("[B] DESC")}, false};
     const typIndexKeys b{{q("[B] ASC")}, true};
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.UX"), q("--/UQ"), q("dbo.T1"), ab),
+    EXPECT_EQ(F_IndexCreateSQL(n("dbo", "UX"), q("--/UQ"), n("dbo", "T1"), ab),
               q("CREATE UNIQUE INDEX [UX]\r\nON [dbo].[T1]([A] ASC, [B] DESC);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK_T1"), q("PK/UQ"), q("dbo.T1"), b),
+    EXPECT_EQ(F_IndexCreateSQL(n("dbo", "PK_T1"), q("PK/UQ"), n("dbo", "T1"), b),
               q("CREATE UNIQUE CLUSTERED INDEX [PK_T1]\r\nON [dbo].[T1]([B] ASC);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.IX"), q("--/--"), q("dbo.T1"), ab),
+    EXPECT_EQ(F_IndexCreateSQL(n("dbo", "IX"), q("--/--"), n("dbo", "T1"), ab),
               q("CREATE INDEX [IX]\r\nON [dbo].[T1]([A] ASC, [B] DESC);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.PK"), q("PK/--"), q("dbo.T1"), b),
+    EXPECT_EQ(F_IndexCreateSQL(n("dbo", "PK"), q("PK/--"), n("dbo", "T1"), b),
               q("CREATE CLUSTERED INDEX [PK]\r\nON [dbo].[T1]([B] ASC);"));
-    EXPECT_EQ(F_IndexCreateSQL(q("dbo.T1"), q("--/--"), q("dbo.T1"), typIndexKeys{}), QString());  // a heap
+    EXPECT_EQ(F_IndexCreateSQL(n("dbo", "T1"), q("--/--"), n("dbo", "T1"), typIndexKeys{}), QString());  // a heap
 }
 
 TEST(ObjectOps, find_runs_after_the_selection_and_wraps_round_to_it) {

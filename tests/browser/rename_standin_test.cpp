@@ -18,9 +18,9 @@ protected:
 
 TEST_F(RenameOnServer, a_name_with_a_closing_bracket_or_a_quote_arrives_whole_and_back) {
     const auto session = openSession();
-    session->Execute(F_RenameSQL(QStringLiteral("dbo.テスト値"), QStringLiteral("テスト値]改\"")));
+    session->Execute(F_RenameSQL({QStringLiteral("dbo"), QStringLiteral("テスト値")}, QStringLiteral("テスト値]改\"")));
     EXPECT_TRUE(exists(QStringLiteral("テスト値]改\""))) << "renamed";
-    session->Execute(F_RenameSQL(QStringLiteral("dbo.テスト値]改\""), QStringLiteral("テスト値")));
+    session->Execute(F_RenameSQL({QStringLiteral("dbo"), QStringLiteral("テスト値]改\"")}, QStringLiteral("テスト値")));
     EXPECT_TRUE(exists(QStringLiteral("テスト値"))) << "renamed back";
 }
 

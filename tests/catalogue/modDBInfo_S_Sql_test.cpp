@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CatalogueTexts, owner_and_column_probes_are_single_lines) {
     EXPECT_EQ(F_UserListSQL(),
               "SELECT CONVERT(NVARCHAR(128), name) AS NAME FROM sysusers WHERE hasdbaccess = 1 ORDER BY NAME");
-    EXPECT_EQ(F_ColumnProbeSQL("dbo.T1"), "SELECT * FROM [dbo].[T1] WHERE 1 = 0");
-    EXPECT_EQ(F_ColumnProbeSQL("T1"), "SELECT * FROM [T1] WHERE 1 = 0");
-    EXPECT_EQ(F_ViewColumnProbeSQL("owner.T"), "SELECT * FROM [owner.T] WHERE 1 = 0");
+    EXPECT_EQ(F_ColumnProbeSQL({"dbo", "T1"}), "SELECT * FROM [dbo].[T1] WHERE 1 = 0");
+    EXPECT_EQ(F_ColumnProbeSQL({"", "T1"}), "SELECT * FROM [T1] WHERE 1 = 0");
+    EXPECT_EQ(F_ColumnProbeSQL({"dbo", "x]y.z"}), "SELECT * FROM [dbo].[x]]y.z] WHERE 1 = 0");
 }
 
 TEST(CatalogueRules, owner_filter_matches_any_case_and_star_matches_all) {

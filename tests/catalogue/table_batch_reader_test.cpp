@@ -55,11 +55,12 @@ const QStringList kSchema{
     "CREATE INDEX IX_1 ON dbo.T2 (B, A)",
 };
 
-// The tables and views in list text form, a missing one among them; "S" style bare names too.
-const QStringList kNames{
-    "dbo.M",       "dbo.得意先", "dbo.V_得意先", "T_NOKEY", "dbo." + kLongTable,
-    "dbo.O'Brien", "kanri.M",    "dbo.NOSUCH",   "DBO.t1",  "dbo.T2",
+// The tables and views, a missing one among them; names without owner too.
+const ObjectNames kNames{
+    {"dbo", "M"},       {"dbo", "得意先"}, {"dbo", "V_得意先"}, {"", "T_NOKEY"}, {"dbo", kLongTable},
+    {"dbo", "O'Brien"}, {"kanri", "M"},    {"dbo", "NOSUCH"},   {"DBO", "t1"},   {"dbo", "T2"},
 };
+const ObjectName kMissing{"dbo", "NOSUCH"};
 
 // Every field of the model as text, one line per column and constraint.
 QStringList modelText() {
@@ -105,9 +106,9 @@ protected:
     static void SetUpTestSuite() { StandinSessionSuite<Compat>::startAtLevel(kSchema); }
 
     // The model the one-table reader leaves for each name.
-    static std::vector<QStringList> readOneByOne(const QStringList& names) {
+    static std::vector<QStringList> readOneByOne(const ObjectNames& names) {
         std::vector<QStringList> models;
-        for (const QString& name : names) {
+        for (const ObjectName& name : names) {
             S_ReadTableInfo(name);
             models.push_back(modelText());
         }
@@ -125,8 +126,8 @@ TYPED_TEST(TableBatchReader, every_table_read_with_the_others_equals_the_table_r
     const std::vector<std::optional<typTableInfo>> together = F_ReadTablesInfo(kNames);
     ASSERT_EQ(together.size(), size_t(kNames.size()));
     for (int i = 0; i < kNames.size(); ++i) {
-        SCOPED_TRACE(kNames[i].toStdString());
-        if (kNames[i] == QStringLiteral("dbo.NOSUCH")) {
+        SCOPED_TRACE(kNames[i].F_Display().toStdString());
+        if (kNames[i] == kMissing) {
             EXPECT_FALSE(together[size_t(i)].has_value()) << "a missing table is left to the one-table reader";
             continue;
         }
@@ -155,14 +156,14 @@ TYPED_TEST(TableBatchReader, every_table_read_with_the_others_equals_the_table_r
 }
 
 TYPED_TEST(TableBatchReader, the_read_ahead_loads_each_object_as_the_one_table_reader_does) {
-    QStringList names = kNames;
-    names.insert(2, QString());  // an object that is not a table is never read
+    ObjectNames names = kNames;
+    names.insert(2, ObjectName{});  // an object that is not a table is never read
     const std::vector<QStringList> alone = this->readOneByOne(kNames);
     TableReadAhead ahead(names, 4);
     for (int i = 0, k = 0; i < names.size(); ++i) {
         if (names[i].isEmpty()) continue;
-        SCOPED_TRACE(names[i].toStdString());
-        EXPECT_EQ(ahead.F_Load(i), names[i] != QStringLiteral("dbo.NOSUCH"));
+        SCOPED_TRACE(names[i].F_Display().toStdString());
+        EXPECT_EQ(ahead.F_Load(i), names[i] != kMissing);
         EXPECT_EQ(modelText(), alone[size_t(k++)]);
     }
     // The missing table said why twice: once read alone above, once in the read ahead.
@@ -170,7 +171,7 @@ TYPED_TEST(TableBatchReader, the_read_ahead_loads_each_object_as_the_one_table_r
 }
 
 TYPED_TEST(TableBatchReader, round_trips_do_not_grow_with_the_tables) {
-    const QStringList few = kNames.mid(0, 2);
+    const ObjectNames few = kNames.mid(0, 2);
     const auto packets = [](const std::function<void()>& read) {
         const qint64 before = packetsReceived();
         read();

@@ -12,10 +12,22 @@ void setColumns(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) gColumns[size_t(i)].strName = names[i];
 }
 
+// columns: the key's names separated by commas; target: "TABLE(COL, ...)",
+// or a text without "(" for a target that was not read.
+QStringList names(const QString& strList) {
+    QStringList parts;
+    for (const QString& part : strList.split(u',', Qt::SkipEmptyParts)) parts << part.trimmed();
+    return parts;
+}
+
 void addConstraint(const QString& kind, const QString& columns, const QString& target = {}) {
     ++gintConstraintMax;
     gConstraints.resize(size_t(gintConstraintMax) + 1);
-    gConstraints[size_t(gintConstraintMax)] = typConstraint{QStringLiteral("K"), kind, columns, target, {}, {}, {}};
+    typConstraint constraint{QStringLiteral("K"), kind};
+    S_SetConstraintColumns(constraint, names(columns));
+    if (const qsizetype paren = target.indexOf(u'('); paren >= 0)
+        S_SetReferenceTarget(constraint, target.left(paren), names(target.mid(paren + 1).chopped(1)));
+    gConstraints[size_t(gintConstraintMax)] = constraint;
 }
 
 class TableModel : public testing::Test {
@@ -57,6 +69,18 @@ TEST_F(TableModel, key_columns_come_in_column_order_bracketed) {
     gColumns[0].blnPrimaryKey = gColumns[2].blnPrimaryKey = false;
     S_MakePKColumns();
     EXPECT_EQ(gstrPKColumns, QString());
+}
+
+// The key order goes into ORDER BY: a key column's name must stay one name.
+TEST_F(TableModel, key_columns_with_brackets_spaces_and_commas_stay_one_name_each) {
+    setColumns({"id];DROP/**/TABLE/**/dbo.victim;--", "a, b", "x y"});
+    addConstraint("P", "");
+    S_SetConstraintColumns(gConstraints[0], {"id];DROP/**/TABLE/**/dbo.victim;--", "a, b", "x y"});
+    S_MakePKList();
+    EXPECT_EQ(gstrPKList, "...id];DROP/**/TABLE/**/dbo.victim;--...a, b...x y...");
+    for (typColumn& column : gColumns) column.blnPrimaryKey = true;
+    S_MakePKColumns();
+    EXPECT_EQ(gstrPKColumns, "[id]];DROP/**/TABLE/**/dbo.victim;--], [a, b], [x y]");
 }
 
 TEST_F(TableModel, constraints_mark_referenced_tables_and_number_unique_constraints_that_matched) {

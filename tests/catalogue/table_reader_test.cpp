@@ -103,7 +103,7 @@ protected:
 TYPED_TEST_SUITE(TableReader, CompatLevels);
 
 TYPED_TEST(TableReader, reads_every_constraint_kind_in_object_order_with_columns_in_key_order) {
-    S_ReadTableInfo(QStringLiteral("dbo.S"));
+    S_ReadTableInfo(ObjectName{"dbo", "S"});
     EXPECT_EQ(this->constraints(), (QStringList{
                                        "PK_S|P|SUBNO, CODE||",
                                        "FK_S_M|R|B, A|M(X, Y)|",
@@ -118,7 +118,7 @@ TYPED_TEST(TableReader, reads_every_constraint_kind_in_object_order_with_columns
 }
 
 TYPED_TEST(TableReader, reads_columns_with_types_keys_defaults_identity_and_references) {
-    S_ReadTableInfo(QStringLiteral("S"));
+    S_ReadTableInfo(ObjectName{"", "S"});
     EXPECT_EQ(this->columnNames(), (QStringList{"CODE", "SUBNO", "CODE2", "SEQ", "A", "B", "C", "D", "E", "F", "NOTE",
                                                 "QTY", "登録日", "PRICE", "FEE", "MEMO"}));
     EXPECT_EQ(gstrPKList, QStringLiteral("...SUBNO...CODE..."));
@@ -162,15 +162,15 @@ TYPED_TEST(TableReader, reads_columns_with_types_keys_defaults_identity_and_refe
 TYPED_TEST(TableReader, step_five_sets_the_unsupported_flag_only_for_an_unsupported_column) {
     S_ClearTableInfo();
     bool blnUnsupported = false;
-    S_GetColumns(QStringLiteral("dbo.M"), blnUnsupported);
+    S_GetColumns(ObjectName{"dbo", "M"}, blnUnsupported);
     EXPECT_EQ(gintColumnMax, 1);
     EXPECT_FALSE(blnUnsupported);
-    S_GetColumns(QStringLiteral("dbo.S"), blnUnsupported);
+    S_GetColumns(ObjectName{"dbo", "S"}, blnUnsupported);
     EXPECT_TRUE(blnUnsupported);
 }
 
 TYPED_TEST(TableReader, reads_names_longer_than_thirty_characters_whole) {
-    S_ReadTableInfo(QStringLiteral("dbo.") + kLongTable);
+    S_ReadTableInfo(ObjectName{"dbo", kLongTable});
     EXPECT_EQ(this->columnNames(), (QStringList{kLongColumn, QStringLiteral("Café")}));
     EXPECT_EQ(this->constraints(), QStringList{"PK_ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789AB|P|" + kLongColumn + "||"});
     EXPECT_EQ(gstrPKColumns, "[" + kLongColumn + "]");
@@ -179,7 +179,7 @@ TYPED_TEST(TableReader, reads_names_longer_than_thirty_characters_whole) {
 }
 
 TYPED_TEST(TableReader, names_with_an_apostrophe_are_read_like_any_other) {
-    S_ReadTableInfo(QStringLiteral("dbo.O'Brien"));
+    S_ReadTableInfo(ObjectName{"dbo", "O'Brien"});
     EXPECT_EQ(this->constraints(), QStringList{"PK_O'Brien|P|Bob's||"});
     EXPECT_EQ(gstrPKColumns, QStringLiteral("[Bob's]"));
     EXPECT_EQ(this->column("NOTE").strDefault, QStringLiteral("('it''s')"));
@@ -187,34 +187,34 @@ TYPED_TEST(TableReader, names_with_an_apostrophe_are_read_like_any_other) {
 }
 
 TYPED_TEST(TableReader, same_named_indexes_of_two_tables_keep_their_own_columns) {
-    EXPECT_EQ(F_GetIndexColumnList(QStringLiteral("dbo.IX_1"), false, QStringLiteral("dbo.T1")), QStringLiteral("A"));
-    EXPECT_EQ(F_GetIndexColumnList(QStringLiteral("dbo.IX_1"), true, QStringLiteral("dbo.T2")),
+    EXPECT_EQ(F_GetIndexColumnList(ObjectName{"dbo", "IX_1"}, false, ObjectName{"dbo", "T1"}), QStringLiteral("A"));
+    EXPECT_EQ(F_GetIndexColumnList(ObjectName{"dbo", "IX_1"}, true, ObjectName{"dbo", "T2"}),
               QStringLiteral("[B], [A]"));
     EXPECT_EQ(F_GetIndexColumns(QStringLiteral("dbo"), QStringLiteral("t2"), QStringLiteral("ix_1")),
-              QStringLiteral("B, A"));
-    EXPECT_EQ(F_GetIndexColumnList(QStringLiteral("dbo.IX_S_BA"), false), QStringLiteral("B, A"));
+              (QStringList{"B", "A"}));
+    EXPECT_EQ(F_GetIndexColumnList(ObjectName{"dbo", "IX_S_BA"}, false), QStringLiteral("B, A"));
 }
 
 TYPED_TEST(TableReader, constraint_columns_by_kind_label_take_the_owner_from_the_table_or_the_login) {
-    EXPECT_EQ(F_GetConstColumns(QStringLiteral("S"), QStringLiteral("FK_S_M"), QStringLiteral("FK")),
+    EXPECT_EQ(F_GetConstColumns(ObjectName{"", "S"}, QStringLiteral("FK_S_M"), QStringLiteral("FK")),
               QStringLiteral("B, A"));
-    EXPECT_EQ(F_GetConstColumns(QStringLiteral("S"), QStringLiteral("PK_S"), QStringLiteral("PK")),
+    EXPECT_EQ(F_GetConstColumns(ObjectName{"", "S"}, QStringLiteral("PK_S"), QStringLiteral("PK")),
               QStringLiteral("SUBNO, CODE"));
-    EXPECT_EQ(F_GetConstColumns(QStringLiteral("kanri.MEMO"), QStringLiteral("PK_MEMO"), QStringLiteral("PK")),
+    EXPECT_EQ(F_GetConstColumns(ObjectName{"kanri", "MEMO"}, QStringLiteral("PK_MEMO"), QStringLiteral("PK")),
               QStringLiteral("ID"));
-    EXPECT_EQ(F_GetConstColumns(QStringLiteral("MEMO"), QStringLiteral("PK_MEMO"), QStringLiteral("PK")), QString());
+    EXPECT_EQ(F_GetConstColumns(ObjectName{"", "MEMO"}, QStringLiteral("PK_MEMO"), QStringLiteral("PK")), QString());
 }
 
 TYPED_TEST(TableReader, identity_is_taken_from_the_named_table_only) {
-    S_ReadTableInfo(QStringLiteral("dbo.S_1"));
+    S_ReadTableInfo(ObjectName{"dbo", "S_1"});
     ASSERT_EQ(gintColumnMax, 0);
     EXPECT_FALSE(gColumns[0].blnIdentity);
-    S_ReadTableInfo(QStringLiteral("dbo.SX1"));
+    S_ReadTableInfo(ObjectName{"dbo", "SX1"});
     EXPECT_TRUE(gColumns[0].blnIdentity);
 }
 
 TYPED_TEST(TableReader, a_table_without_a_key_or_constraints_has_empty_key_lists) {
-    S_ReadTableInfo(QStringLiteral("dbo.T1"));
+    S_ReadTableInfo(ObjectName{"dbo", "T1"});
     EXPECT_EQ(gintConstraintMax, -1);
     EXPECT_EQ(gstrPKList, QStringLiteral("......"));
     EXPECT_EQ(gstrPKColumns, QString());
@@ -222,8 +222,8 @@ TYPED_TEST(TableReader, a_table_without_a_key_or_constraints_has_empty_key_lists
 }
 
 TYPED_TEST(TableReader, a_missing_table_shows_the_server_error_once_and_leaves_the_model_empty) {
-    S_ReadTableInfo(QStringLiteral("dbo.S"));
-    S_ReadTableInfo(QStringLiteral("dbo.NOSUCH"));
+    S_ReadTableInfo(ObjectName{"dbo", "S"});
+    S_ReadTableInfo(ObjectName{"dbo", "NOSUCH"});
     EXPECT_EQ(gintColumnMax, -1);
     EXPECT_EQ(gintConstraintMax, -1);
     const QStringList texts = this->boxes->messageTexts();
@@ -233,13 +233,13 @@ TYPED_TEST(TableReader, a_missing_table_shows_the_server_error_once_and_leaves_t
 }
 
 TYPED_TEST(TableReader, defaults_and_references_fail_silently_and_identity_says_why) {
-    S_ReadTableInfo(QStringLiteral("dbo.S"));
+    S_ReadTableInfo(ObjectName{"dbo", "S"});
     const QString server = gstrConnect;
     gstrConnect.replace(QRegularExpression(QStringLiteral("(?i)PORT=\\d+")), QStringLiteral("PORT=1"));
     ASSERT_NE(gstrConnect, server);
     gConstraints[1].strRefTarget.clear();
-    S_GetReferences(QStringLiteral("dbo.S"));
-    S_GetDefaults(QStringLiteral("dbo.S"));
+    S_GetReferences(ObjectName{"dbo", "S"});
+    S_GetDefaults(ObjectName{"dbo", "S"});
     EXPECT_EQ(gConstraints[1].strRefTarget, QString());
     EXPECT_EQ(this->column("QTY").strDefault, QStringLiteral("((0))"));
     EXPECT_TRUE(this->boxes->messageTexts().isEmpty());
@@ -247,7 +247,7 @@ TYPED_TEST(TableReader, defaults_and_references_fail_silently_and_identity_says_
     gcnDB.reset();
     ASSERT_EQ(gColumns[3].strName, QStringLiteral("SEQ"));
     gColumns[3].blnIdentity = false;
-    S_GetIdentity(QStringLiteral("dbo.S"));
+    S_GetIdentity(ObjectName{"dbo", "S"});
     EXPECT_FALSE(gColumns[3].blnIdentity);
     EXPECT_EQ(this->boxes->messageTexts().size(), 1);
 }
@@ -260,21 +260,21 @@ TYPED_TEST(TableReader, object_id_matches_names_without_regard_to_case_and_is_ze
 }
 
 TYPED_TEST(TableReader, definition_texts_end_each_stored_chunk_with_a_line_break) {
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("dbo.v_s"), QStringLiteral("V")),
+    EXPECT_EQ(F_GetSourceText(ObjectName{"dbo", "v_s"}, QStringLiteral("V")),
               QStringLiteral("CREATE VIEW dbo.V_S AS SELECT CODE, SUBNO FROM dbo.S\r\n"));
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("dbo.P_S"), QStringLiteral("PROCE")), kProcedureText + "\r\n");
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("dbo.F_S"), QStringLiteral("F")),
+    EXPECT_EQ(F_GetSourceText(ObjectName{"dbo", "P_S"}, QStringLiteral("PROCE")), kProcedureText + "\r\n");
+    EXPECT_EQ(F_GetSourceText(ObjectName{"dbo", "F_S"}, QStringLiteral("F")),
               QStringLiteral("CREATE FUNCTION dbo.F_S (@v int) RETURNS int AS BEGIN RETURN @v + 1 END\r\n"));
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("dbo.TR_S"), QStringLiteral("T")),
+    EXPECT_EQ(F_GetSourceText(ObjectName{"dbo", "TR_S"}, QStringLiteral("T")),
               QStringLiteral("CREATE TRIGGER dbo.TR_S ON dbo.S FOR INSERT AS SELECT 1\r\n"));
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("dbo.V_S"), QStringLiteral("P")), QString());
-    EXPECT_EQ(F_GetSourceText(QStringLiteral("V_S"), QStringLiteral("V")), QString());
+    EXPECT_EQ(F_GetSourceText(ObjectName{"dbo", "V_S"}, QStringLiteral("P")), QString());
+    EXPECT_EQ(F_GetSourceText(ObjectName{"kanri", "V_S"}, QStringLiteral("V")), QString());
 
     const QString view = longViewText();
     ASSERT_GT(view.size(), 4000);
-    S_ReadTableInfo(QStringLiteral("dbo.V_LONG"));
+    S_ReadTableInfo(ObjectName{"dbo", "V_LONG"});
     EXPECT_EQ(gstrViewSource, QString());
-    S_GetViewSource(QStringLiteral("dbo.V_LONG"));
+    S_GetViewSource(ObjectName{"dbo", "V_LONG"});
     EXPECT_EQ(gstrViewSource, view.left(4000) + "\r\n" + view.mid(4000) + "\r\n");
 }
 

@@ -36,7 +36,7 @@ protected:
     void TearDown() override { gcnDB.reset(); }
 
     // The model the screens read before they list or edit.
-    static std::vector<typColumn> model(const QString& table) {
+    static std::vector<typColumn> model(const ObjectName& table) {
         gblnIsTable = true;
         S_ReadTableInfo(table);
         return gintColumnMax < 0 ? std::vector<typColumn>{}
@@ -52,10 +52,10 @@ protected:
 }  // namespace
 
 TEST_F(MasterDatabase, a_search_counts_then_lists_its_rows_with_cell_texts_and_exact_values) {
-    const std::vector<typColumn> cols = model(QStringLiteral("dbo.P"));
+    const std::vector<typColumn> cols = model(ObjectName{"dbo", "P"});
     ASSERT_EQ(cols.size(), 5u);
     const SearchSQL sql =
-        F_BuildSearchSQL(QStringLiteral("dbo.P"), QStringLiteral("ID <> 2\r\nORDER BY ID DESC"), true, gstrPKColumns);
+        F_BuildSearchSQL(ObjectName{"dbo", "P"}, QStringLiteral("ID <> 2\r\nORDER BY ID DESC"), true, gstrPKColumns);
 
     const Outcome<long> count = F_CountSearchRows(sql.strCount, gstrConnect);
     ASSERT_TRUE(count) << count.failure().text().toStdString();
@@ -78,20 +78,20 @@ TEST_F(MasterDatabase, a_search_counts_then_lists_its_rows_with_cell_texts_and_e
     EXPECT_EQ(one.cells[4], QStringLiteral("未対応"));
 
     // The list reads one row past its limit, to know that more were left out.
-    const auto limited = F_ReadListRows(F_BuildSearchSQL(QStringLiteral("dbo.P"), {}, true, gstrPKColumns).strList,
-                                        gstrConnect, cols, 2);
+    const auto limited =
+        F_ReadListRows(F_BuildSearchSQL(ObjectName{"dbo", "P"}, {}, true, gstrPKColumns).strList, gstrConnect, cols, 2);
     ASSERT_TRUE(limited);
     EXPECT_EQ(limited.value().size(), 2u);
 
     const Outcome<long> none = F_CountSearchRows(
-        F_BuildSearchSQL(QStringLiteral("dbo.P"), QStringLiteral("ID > 100"), false, {}).strCount, gstrConnect);
+        F_BuildSearchSQL(ObjectName{"dbo", "P"}, QStringLiteral("ID > 100"), false, {}).strCount, gstrConnect);
     ASSERT_TRUE(none);
     EXPECT_EQ(none.value(), 0);
 }
 
 TEST_F(MasterDatabase, a_search_the_server_refuses_or_that_was_stopped_comes_back_as_a_failure) {
-    const std::vector<typColumn> cols = model(QStringLiteral("dbo.P"));
-    const SearchSQL bad = F_BuildSearchSQL(QStringLiteral("dbo.P"), QStringLiteral("NOSUCH = 1"), false, {});
+    const std::vector<typColumn> cols = model(ObjectName{"dbo", "P"});
+    const SearchSQL bad = F_BuildSearchSQL(ObjectName{"dbo", "P"}, QStringLiteral("NOSUCH = 1"), false, {});
     const Outcome<long> count = F_CountSearchRows(bad.strCount, gstrConnect);
     ASSERT_FALSE(count);
     EXPECT_NE(count.failure().number, 0);
@@ -103,17 +103,17 @@ TEST_F(MasterDatabase, a_search_the_server_refuses_or_that_was_stopped_comes_bac
     // The stop asked before the read starts: the read never runs.
     AdoCancel cancel;
     cancel.Cancel();
-    const auto stopped = F_ReadListRows(F_BuildSearchSQL(QStringLiteral("dbo.P"), {}, true, gstrPKColumns).strList,
+    const auto stopped = F_ReadListRows(F_BuildSearchSQL(ObjectName{"dbo", "P"}, {}, true, gstrPKColumns).strList,
                                         gstrConnect, cols, 0, &cancel);
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.failure().text(), AdoCancel::cancelledError().text());
 }
 
 TEST_F(MasterDatabase, a_record_is_read_only_when_its_condition_names_exactly_one_row) {
-    const std::vector<typColumn> cols = model(QStringLiteral("dbo.P"));
+    const std::vector<typColumn> cols = model(ObjectName{"dbo", "P"});
     const std::vector<QVariant> key = {3, {}, {}, {}, {}};
     const Outcome<RecordRead> read =
-        F_ReadRecord(F_RecordQueryOfValues(QStringLiteral("dbo.P"), cols, key), gstrConnect, cols);
+        F_ReadRecord(F_RecordQueryOfValues(ObjectName{"dbo", "P"}, cols, key), gstrConnect, cols);
     ASSERT_TRUE(read) << read.failure().text().toStdString();
     EXPECT_EQ(read.value().intRows, 1);
     ASSERT_EQ(read.value().values.size(), cols.size());
@@ -122,16 +122,16 @@ TEST_F(MasterDatabase, a_record_is_read_only_when_its_condition_names_exactly_on
     EXPECT_TRUE(read.value().values[3].isNull());
 
     const std::vector<QVariant> gone = {42, {}, {}, {}, {}};
-    const auto missing = F_ReadRecord(F_RecordQueryOfValues(QStringLiteral("dbo.P"), cols, gone), gstrConnect, cols);
+    const auto missing = F_ReadRecord(F_RecordQueryOfValues(ObjectName{"dbo", "P"}, cols, gone), gstrConnect, cols);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing.value().intRows, 0);
     EXPECT_TRUE(missing.value().values.empty());
 
     // A table without a key, two equal rows: the read stops at the second.
-    const std::vector<typColumn> dupCols = model(QStringLiteral("dbo.DUP"));
+    const std::vector<typColumn> dupCols = model(ObjectName{"dbo", "DUP"});
     const std::vector<QVariant> dup = {1, QStringLiteral("x")};
     const auto twice =
-        F_ReadRecord(F_RecordQueryOfValues(QStringLiteral("dbo.DUP"), dupCols, dup), gstrConnect, dupCols);
+        F_ReadRecord(F_RecordQueryOfValues(ObjectName{"dbo", "DUP"}, dupCols, dup), gstrConnect, dupCols);
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice.value().intRows, 2);
     EXPECT_TRUE(twice.value().values.empty());
@@ -142,9 +142,9 @@ TEST_F(MasterDatabase, a_record_is_read_only_when_its_condition_names_exactly_on
 }
 
 TEST_F(MasterDatabase, insert_update_and_delete_run_on_the_session_and_count_the_rows_they_touch) {
-    const std::vector<typColumn> cols = model(QStringLiteral("dbo.P"));
+    const std::vector<typColumn> cols = model(ObjectName{"dbo", "P"});
     const auto run = [&](RecordChange change) {
-        change.strTable = QStringLiteral("dbo.P");
+        change.table = ObjectName{"dbo", "P"};
         change.cols = cols;
         return F_RunRecordStatement(gcnDB.get(), F_RecordStatement(change));
     };
@@ -176,9 +176,9 @@ TEST_F(MasterDatabase, insert_update_and_delete_run_on_the_session_and_count_the
 }
 
 TEST_F(MasterDatabase, a_refused_statement_or_a_missing_session_is_a_failure_and_changes_nothing) {
-    const std::vector<typColumn> cols = model(QStringLiteral("dbo.P"));
+    const std::vector<typColumn> cols = model(ObjectName{"dbo", "P"});
     const std::vector<FieldValue> duplicate = {{"1"}, {"again"}, {"", true}, {"", true}, {"", true}};
-    const QString insert = F_RecordStatement({0, QStringLiteral("dbo.P"), cols, duplicate, {}, {}, {}});
+    const QString insert = F_RecordStatement({0, ObjectName{"dbo", "P"}, cols, duplicate, {}, {}, {}});
     const Outcome<long> refused = F_RunRecordStatement(gcnDB.get(), insert);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failure().number, AdoErrorNumber::IntegrityViolation);

@@ -31,26 +31,26 @@ TEST(WhereKeyword, finds_order_by_only_as_a_keyword) {
 }
 
 TEST(WhereSearch, user_order_by_wins_over_the_key_order) {
-    const SearchSQL sql = F_BuildSearchSQL(QStringLiteral("dbo.T1"), QStringLiteral("A = 1\r\norder by B DESC"), true,
+    const SearchSQL sql = F_BuildSearchSQL(ObjectName{"dbo", "T1"}, QStringLiteral("A = 1\r\norder by B DESC"), true,
                                            QStringLiteral("[ID], [SUBNO]"));
     EXPECT_EQ(sql.strList, "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE A = 1\r\n\r\norder by B DESC");
     EXPECT_EQ(sql.strCount, "SELECT COUNT(*)\r\n  FROM [dbo].[T1]\r\n WHERE A = 1\r\n");
 }
 
 TEST(WhereSearch, key_order_follows_a_condition_without_order_by) {
-    const SearchSQL sql = F_BuildSearchSQL(QStringLiteral("dbo.T1"), QStringLiteral("BORDER = 'ORDER '   "), true,
-                                           QStringLiteral("[ID]"));
+    const SearchSQL sql =
+        F_BuildSearchSQL(ObjectName{"dbo", "T1"}, QStringLiteral("BORDER = 'ORDER '   "), true, QStringLiteral("[ID]"));
     EXPECT_EQ(sql.strList, "SELECT *\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 'ORDER '\r\n ORDER BY [ID]");
     EXPECT_EQ(sql.strCount, "SELECT COUNT(*)\r\n  FROM [dbo].[T1]\r\n WHERE BORDER = 'ORDER '");
 }
 
 TEST(WhereSearch, blank_texts_add_no_condition) {
     for (const QString& text : {QString(), QStringLiteral("   "), QStringLiteral("\r\n\r\n  ")}) {
-        const SearchSQL sql = F_BuildSearchSQL(QStringLiteral("T1"), text, false, QString());
+        const SearchSQL sql = F_BuildSearchSQL(ObjectName{"", "T1"}, text, false, QString());
         EXPECT_EQ(sql.strList, "SELECT *\r\n  FROM [T1]");
         EXPECT_EQ(sql.strCount, "SELECT COUNT(*)\r\n  FROM [T1]");
     }
-    const SearchSQL only = F_BuildSearchSQL(QStringLiteral("dbo.T1"), QStringLiteral("ORDER BY A"), true, "[ID]");
+    const SearchSQL only = F_BuildSearchSQL(ObjectName{"dbo", "T1"}, QStringLiteral("ORDER BY A"), true, "[ID]");
     EXPECT_EQ(only.strList, "SELECT *\r\n  FROM [dbo].[T1]\r\nORDER BY A");
     EXPECT_EQ(only.strCount, "SELECT COUNT(*)\r\n  FROM [dbo].[T1]");
 }

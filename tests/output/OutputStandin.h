@@ -34,7 +34,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static QString textOf(const QString& file) { return fromCp932(bytesOf(file)); }
-    static void readModel(const QString& table, bool isTable = true) {
+    static void readModel(const ObjectName& table, bool isTable = true) {
         gblnIsTable = isTable;
         S_ReadTableInfo(table);
     }

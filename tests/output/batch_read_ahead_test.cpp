@@ -11,15 +11,15 @@ namespace {
 enum Kind { Table = 0, View = 1, Procedure = 3, Function = 4, Trigger = 7 };
 
 struct Item {
-    QString name;
+    ObjectName name;
     int kind;
 };
 
 const QList<Item> kItems{
-    {"dbo.顧客", Table},           {"dbo.受注", Table},           {"dbo.受注一覧", View},
-    {"dbo.受注明細", Table},       {"dbo.顧客別売上", Procedure}, {"dbo.税込金額", Function},
-    {"dbo.TR_商品_廃番", Trigger}, {"dbo.型見本", Table},         {"sales.見積一覧", View},
-    {"sales.見積登録", Procedure}, {"dbo.商品", Table},
+    {{"dbo", "顧客"}, Table},           {{"dbo", "受注"}, Table},           {{"dbo", "受注一覧"}, View},
+    {{"dbo", "受注明細"}, Table},       {{"dbo", "顧客別売上"}, Procedure}, {{"dbo", "税込金額"}, Function},
+    {{"dbo", "TR_商品_廃番"}, Trigger}, {{"dbo", "型見本"}, Table},         {{"sales", "見積一覧"}, View},
+    {{"sales", "見積登録"}, Procedure}, {{"dbo", "商品"}, Table},
 };
 
 // The text one object adds to the one file, read on its own.
@@ -28,7 +28,8 @@ QString aloneText(const Item& item, int intContent) {
         gblnIsTable = item.kind == Table;
         S_ReadTableInfo(item.name);
         if (intContent == DesignCsv)
-            return item.name + QStringLiteral("\r\n") + F_DesignDocument(true, u',') + QStringLiteral("\r\n");
+            return item.name.F_Display() + QStringLiteral("\r\n") + F_DesignDocument(true, u',') +
+                   QStringLiteral("\r\n");
         if (item.kind == Table) return F_CreateTableSQL(item.name) + QStringLiteral("\r\n\r\n");
         S_GetViewSource(item.name);
         return F_CreateViewSQL(item.name) + QStringLiteral("\r\n\r\n");
@@ -48,13 +49,13 @@ protected:
         r.strPath = path(QStringLiteral("batch%1.txt").arg(intContent));
         for (const Item& item : kItems) {
             if (intContent == DesignCsv && item.kind > View) continue;
-            r.lstItems << item.name;
+            r.lstObjects << ListObject{item.name, {}, {}};
             r.lstKinds << item.kind;
         }
         r.intKind = r.lstKinds.value(0);
         const BatchResult result = F_RunBatch(r);
         EXPECT_TRUE(result.strFailed.isEmpty()) << result.strFailed.toStdString();
-        EXPECT_EQ(result.intDone, r.lstItems.size());
+        EXPECT_EQ(result.intDone, r.lstObjects.size());
         return textOf(r.strPath);
     }
 

@@ -118,9 +118,9 @@ TEST_F(ExcelWriters, the_design_workbook_has_one_sheet_per_table_in_order_with_w
     const QString file = path(QStringLiteral("design.xlsx"));
     ExcelBook book;
     ASSERT_FALSE(book.F_Begin(file).has_value());
-    readModel(QStringLiteral("dbo.表計算見本"));
+    readModel(ObjectName{"dbo", "表計算見本"});
     ASSERT_FALSE(book.F_AddDesignSheet(QStringLiteral("表計算見本"), true, true).has_value());
-    readModel(QStringLiteral("dbo.型見本"));
+    readModel(ObjectName{"dbo", "型見本"});
     ASSERT_FALSE(book.F_AddDesignSheet(QStringLiteral("型見本"), true, true).has_value());
     ASSERT_FALSE(book.F_Finish().has_value());
     const QString workbook = part(file, QStringLiteral("xl/workbook.xml"));
@@ -147,7 +147,7 @@ TEST_F(ExcelWriters, a_workbook_that_cannot_be_written_fails_with_the_file_write
         f.write("old");
     }
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-    readModel(QStringLiteral("dbo.表計算見本"));
+    readModel(ObjectName{"dbo", "表計算見本"});
     const MaybeFailure refused = F_WriteExcelDesign(readOnly, QStringLiteral("x"), true, true);
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->number, 0);
@@ -198,7 +198,7 @@ TEST_F(ExcelWriters, all_data_of_an_empty_table_gives_its_heading_and_the_closin
         r.intContent = DataExcel;
         r.blnSepFile = separate;
         r.strPath = separate ? dir_.path() : path(QStringLiteral("all.xlsx"));
-        r.lstItems = QStringList{QStringLiteral("dbo.表計算見本"), QStringLiteral("dbo.空の表")};
+        r.lstObjects = {ListObject{{"dbo", "表計算見本"}, {}, {}}, ListObject{{"dbo", "空の表"}, {}, {}}};
         const BatchResult result = F_RunBatch(r);
         ASSERT_TRUE(result.strFailed.isEmpty()) << separate;
         EXPECT_EQ(result.lstEmpty, QStringList{QStringLiteral("dbo.空の表")});

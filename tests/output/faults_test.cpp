@@ -98,7 +98,7 @@ TEST_F(Faults, a_data_file_cut_short_holds_exactly_the_rows_its_message_counts) 
         const QString file = path(QStringLiteral("cut.%1").arg(c.insert ? "sql" : "csv"));
         arm(QString::fromLatin1(c.fault));
         const QString sql = QStringLiteral("SELECT N, NAME FROM dbo.CNT ORDER BY N");
-        const OutputResult result = c.insert ? F_WriteInsertFile(sql, file, QStringLiteral("dbo.CNT"), {})
+        const OutputResult result = c.insert ? F_WriteInsertFile(sql, file, ObjectName{"dbo", "CNT"}, {})
                                              : F_WriteDataFile(sql, file, true, u',', {});
         ASSERT_EQ(result.end, OutputEnd::QueryFailed);
         ASSERT_TRUE(result.failure);
@@ -139,7 +139,9 @@ TEST_F(Faults, a_workbook_cut_short_is_not_made_and_says_so) {
 // The batch, cut at many points: whatever it says it wrote is there whole,
 // nothing else is, and it never says it completed.
 TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) {
-    const QStringList tables{"dbo.T1", "dbo.T2", "dbo.T3", "dbo.T4", "dbo.T5", "dbo.T6"};
+    const QStringList tables{"dbo.T1", "dbo.T2", "dbo.T3", "dbo.T4", "dbo.T5", "dbo.T6"};  // as shown
+    QList<ListObject> objects;
+    for (int i = 1; i <= 6; ++i) objects << ListObject{{"dbo", QStringLiteral("T%1").arg(i)}, {}, {}};
     struct Case {
         int content;
         const char* fault;
@@ -156,7 +158,7 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
         BatchRequest r;
         r.intContent = content;
         r.strPath = clean.path();
-        r.lstItems = tables;
+        r.lstObjects = objects;
         const BatchResult result = F_RunBatch(r);
         ASSERT_TRUE(result.strFailed.isEmpty()) << result.strFailed.toStdString();
         for (const QString& file : F_BatchTargetFiles(r)) {
@@ -175,7 +177,7 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
             r.intContent = c.content;
             r.blnSepFile = sepFile;
             r.strPath = sepFile ? out.path() : out.filePath(QStringLiteral("all") + F_BatchExtension(c.content));
-            r.lstItems = tables;
+            r.lstObjects = objects;
             arm(QString::fromLatin1(c.fault));
             const BatchResult result = F_RunBatch(r);
             arm(QStringLiteral("none"));
@@ -251,7 +253,7 @@ TEST_F(Faults, an_import_cut_short_names_the_line_and_keeps_exactly_the_rows_bef
         gcnDB->Execute(QStringLiteral("DELETE FROM dbo.IMP"));
         arm(QString::fromLatin1(fault));
         const Outcome<ImportOutcome> run =
-            F_ImportIntoTable(gcnDB.get(), QStringLiteral("[dbo].[IMP]"), model, parsed.records, F_ReadImportDate, {});
+            F_ImportIntoTable(gcnDB.get(), ObjectName{"dbo", "IMP"}, model, parsed.records, F_ReadImportDate, {});
         arm(QStringLiteral("none"));
         const long stored = scalar(QStringLiteral("SELECT COUNT(*) FROM dbo.IMP"));
         if (!run.ok()) {

@@ -38,7 +38,7 @@ protected:
 TEST_F(InsertRoundTrip, the_insert_file_of_every_type_run_into_an_empty_copy_gives_back_the_same_rows) {
     const QString file = path(QStringLiteral("型見本.sql"));
     const OutputResult r = F_WriteInsertFile(QStringLiteral("SELECT * FROM [dbo].[型見本] ORDER BY [番号]"), file,
-                                             QStringLiteral("dbo.型見本写し"), {});
+                                             ObjectName{"dbo", "型見本写し"}, {});
     ASSERT_EQ(r.end, OutputEnd::Written) << (r.failure ? r.failure->text() : QString()).toStdString();
     const QString text = textOf(file);
     EXPECT_TRUE(text.contains(QStringLiteral("9223372036854775807, ")));

@@ -21,11 +21,10 @@ TEST(OutputQuery, the_where_text_becomes_a_condition_and_its_order_by_an_orderin
         {"A = 1\r\n\nAND\n\r\nB = 2", "SELECT * FROM [dbo].[T1] WHERE A = 1  AND  B = 2 ORDER BY [A], [B]"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(F_OutputQuery(QStringLiteral("dbo.T1"), QString::fromUtf8(c.where), QStringLiteral("[A], [B]")),
+        EXPECT_EQ(F_OutputQuery(ObjectName{"dbo", "T1"}, QString::fromUtf8(c.where), QStringLiteral("[A], [B]")),
                   QString::fromUtf8(c.expected))
             << c.where;
-    EXPECT_EQ(F_OutputQuery(QStringLiteral("dbo.T1"), QString(), QString()),
-              QStringLiteral("SELECT * FROM [dbo].[T1]"));
-    EXPECT_EQ(F_OutputCountQuery(QStringLiteral("dbo.T1"), QStringLiteral("A = 1 ORDER BY B")),
+    EXPECT_EQ(F_OutputQuery(ObjectName{"dbo", "T1"}, QString(), QString()), QStringLiteral("SELECT * FROM [dbo].[T1]"));
+    EXPECT_EQ(F_OutputCountQuery(ObjectName{"dbo", "T1"}, QStringLiteral("A = 1 ORDER BY B")),
               QStringLiteral("SELECT COUNT(*) FROM [dbo].[T1] WHERE A = 1"));
 }

@@ -118,7 +118,7 @@ TEST_F(TextWriters, no_row_touches_nothing_and_a_bad_query_reports_the_server_er
               OutputEnd::NoData);
     EXPECT_FALSE(QFile::exists(file));
     const OutputResult bad =
-        F_WriteInsertFile(QStringLiteral("SELECT * FROM [dbo].[無い表]"), file, QStringLiteral("dbo.無い表"), {});
+        F_WriteInsertFile(QStringLiteral("SELECT * FROM [dbo].[無い表]"), file, ObjectName{"dbo", "無い表"}, {});
     EXPECT_EQ(bad.end, OutputEnd::QueryFailed);
     ASSERT_TRUE(bad.failure.has_value());
     EXPECT_NE(bad.failure->number, 0);
@@ -165,7 +165,7 @@ TEST_F(TextWriters, a_read_only_file_is_refused_and_kept) {
 
 TEST_F(TextWriters, insert_statements_write_every_value_so_that_it_reads_back_exactly) {
     const QString file = path(QStringLiteral("ins.sql"));
-    ASSERT_EQ(F_WriteInsertFile(kSelect, file, QStringLiteral("dbo.出力見本"), {}).end, OutputEnd::Written);
+    ASSERT_EQ(F_WriteInsertFile(kSelect, file, ObjectName{"dbo", "出力見本"}, {}).end, OutputEnd::Written);
     const QStringList lines = textOf(file).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(
@@ -180,7 +180,7 @@ TEST_F(TextWriters, insert_statements_write_every_value_so_that_it_reads_back_ex
 }
 
 TEST_F(TextWriters, the_design_document_quotes_every_text_and_doubles_quotes_inside) {
-    readModel(QStringLiteral("dbo.既定値見本"));
+    readModel(ObjectName{"dbo", "既定値見本"});
     ASSERT_EQ(gintColumnMax, 2);
     const QString csv = F_DesignDocument(true, u',');
     EXPECT_EQ(csv, QStringLiteral(

@@ -23,7 +23,17 @@ protected:
                                           "INSERT INTO dbo.桁 VALUES (8) INSERT INTO dbo.桁 VALUES (9)"),
                            QStringLiteral("CREATE TABLE dbo.多行 (N int NOT NULL PRIMARY KEY)"),
                            QStringLiteral("INSERT INTO dbo.多行 SELECT a.N * 100 + b.N * 10 + c.N + 1 FROM dbo.桁 a, "
-                                          "dbo.桁 b, dbo.桁 c")},
+                                          "dbo.桁 b, dbo.桁 c"),
+                           // A key column whose name, bracketed without care, ends the ORDER BY and
+                           // drops the victim; a table beside the one its stripped name would reach.
+                           QStringLiteral("CREATE TABLE dbo.victim (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.keyed ([id]];DROP/**/TABLE/**/dbo.victim;--] int NOT NULL "
+                                          "PRIMARY KEY, V int NULL)"),
+                           QStringLiteral("INSERT INTO dbo.keyed VALUES (2, 20) INSERT INTO dbo.keyed VALUES (1, 10)"),
+                           QStringLiteral("CREATE TABLE dbo.[x]]y z] (N nvarchar(10) NULL)"),
+                           QStringLiteral("INSERT INTO dbo.[x]]y z] VALUES (N'own')"),
+                           QStringLiteral("CREATE TABLE dbo.[xy z] (N nvarchar(10) NULL)"),
+                           QStringLiteral("INSERT INTO dbo.[xy z] VALUES (N'decoy')")},
                           true);
     }
 
@@ -294,6 +304,29 @@ TEST_F(VelvaneExport, a_lost_connection_has_its_own_status_and_says_what_reached
     ASSERT_EQ(lines.size(), m.captured(1).toInt());
     for (qsizetype i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], QStringLiteral("\"%1\"").arg(i + 1));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("dbo.型見本.csv"))));
+}
+
+TEST_F(VelvaneExport, a_key_column_or_a_table_name_holding_a_bracket_stays_a_name) {
+    const auto victimCount = [] {
+        AdoRecordset rs;
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM sysobjects WHERE name = N'victim'"), gstrConnect);
+        return rs.Value(0).toInt();
+    };
+    const QString keyed = path(QStringLiteral("keyed.csv"));
+    const Run data = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
+                          QStringLiteral("data"), QStringLiteral("--format"), QStringLiteral("csv"),
+                          QStringLiteral("--out"), keyed, QStringLiteral("dbo.keyed")});
+    EXPECT_EQ(data.code, 0) << data.err.toStdString();
+    EXPECT_EQ(victimCount(), 1);
+    EXPECT_EQ(textOf(keyed), QStringLiteral("\"1\",\"10\"\r\n\"2\",\"20\"\r\n"));
+
+    const QString own = path(QStringLiteral("own.sql"));
+    const Run insert = run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"),
+                            QStringLiteral("insert"), QStringLiteral("--format"), QStringLiteral("sql"),
+                            QStringLiteral("--out"), own, QStringLiteral("dbo.[x]]y z]")});
+    EXPECT_EQ(insert.code, 0) << insert.err.toStdString();
+    EXPECT_EQ(textOf(own), QStringLiteral("INSERT INTO [dbo].[x]]y z] VALUES(N'own');\r\n"));
+    EXPECT_EQ(victimCount(), 1);
 }
 
 TEST_F(VelvaneExport, the_help_names_every_exit_status) {

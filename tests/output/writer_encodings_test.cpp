@@ -43,8 +43,8 @@ protected:
 
 TEST_F(WriterEncodings, every_text_writer_writes_in_the_encoding_it_is_handed) {
     const QString select = QStringLiteral("SELECT * FROM [dbo].[文字見本] ORDER BY [番号]");
-    readModel(QStringLiteral("dbo.文字見本"));
-    const QString createText = F_CreateTableText(QStringLiteral("dbo.文字見本"));
+    readModel(ObjectName{"dbo", "文字見本"});
+    const QString createText = F_CreateTableText(ObjectName{"dbo", "文字見本"});
     ASSERT_TRUE(createText.contains(QStringLiteral("[名前]")));
     struct Writer {
         const char* name;
@@ -61,7 +61,7 @@ TEST_F(WriterEncodings, every_text_writer_writes_in_the_encoding_it_is_handed) {
          [&](const QString& file, TextEncoding e) {
              OutputRun run;
              run.encoding = e;
-             ASSERT_EQ(F_WriteInsertFile(select, file, QStringLiteral("dbo.文字見本"), run).end, OutputEnd::Written);
+             ASSERT_EQ(F_WriteInsertFile(select, file, ObjectName{"dbo", "文字見本"}, run).end, OutputEnd::Written);
          }},
         {"finished_text", kName + QStringLiteral("\r\n"),
          [&](const QString& file, TextEncoding e) {
@@ -75,7 +75,7 @@ TEST_F(WriterEncodings, every_text_writer_writes_in_the_encoding_it_is_handed) {
              r.intContent = CreateSql;
              r.blnSepFile = false;
              r.strPath = file;
-             r.lstItems = {QStringLiteral("dbo.文字見本")};
+             r.lstObjects = {ListObject{{"dbo", "文字見本"}, {}, {}}};
              r.encoding = e;
              ASSERT_TRUE(F_RunBatch(r).strFailed.isEmpty());
          }},

@@ -43,7 +43,8 @@
 
 namespace {
 
-const QString kLongTable = QStringLiteral("dbo.得意先別月次売上集計表_二千二十六年度第一四半期_東日本地区営業第一部");
+const ObjectName kLongTable{QStringLiteral("dbo"),
+                            QStringLiteral("得意先別月次売上集計表_二千二十六年度第一四半期_東日本地区営業第一部")};
 const QString kLongColumn = QStringLiteral("得意先コード_請求先コード_支払先コード_配送先コード_確認用");
 
 QString screenSize() { return qEnvironmentVariable("VELVANE_TEST_SCREEN", QStringLiteral("1280x1024")); }
@@ -188,7 +189,7 @@ private slots:
         gcnDB = std::make_shared<AdoConnection>();
         gcnDB->Open(gstrConnect);
         gcnDB->Execute(QStringLiteral("CREATE TABLE %1 (%2 int NOT NULL PRIMARY KEY, %2_名称 varchar(40) NULL)")
-                           .arg(kLongTable.mid(4).prepend(QStringLiteral("dbo.[")).append(u']'), kLongColumn));
+                           .arg(F_AddOwnerBracket(kLongTable), kLongColumn));
         gstrDefaultOwner = QStringLiteral("dbo");
         gstrDBName = QStringLiteral("demo");
         gstrServerDB = QStringLiteral("127.0.0.1.demo");

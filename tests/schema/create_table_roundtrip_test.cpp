@@ -78,10 +78,10 @@ protected:
 TYPED_TEST_SUITE(CreateTableRoundTrip, CompatLevels);
 
 TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defaults_keys_checks_and_cascades) {
-    S_ReadTableInfo(QStringLiteral("dbo.得意先"));
+    S_ReadTableInfo(ObjectName{"dbo", "得意先"});
     ASSERT_GT(gintColumnMax, 0);
     const QString original = modelText({});
-    QString sql = F_CreateTableSQL(QStringLiteral("dbo.得意先"));
+    QString sql = F_CreateTableSQL(ObjectName{"dbo", "得意先"});
     ASSERT_TRUE(sql.startsWith(QStringLiteral("CREATE TABLE [dbo].[得意先]\r\n"))) << sql.toStdString();
     EXPECT_TRUE(sql.contains(QStringLiteral("ON DELETE CASCADE ON UPDATE CASCADE"))) << sql.toStdString();
     for (const char* type : {"smallmoney", "smalldatetime"})
@@ -94,7 +94,7 @@ TYPED_TEST(CreateTableRoundTrip, gives_back_columns_types_sizes_nullability_defa
                 QStringLiteral("CONSTRAINT [\\1_COPY]"));
     gcnDB->Execute(sql);
 
-    S_ReadTableInfo(QStringLiteral("dbo.得意先_COPY"));
+    S_ReadTableInfo(ObjectName{"dbo", "得意先_COPY"});
     EXPECT_EQ(modelText(QStringLiteral("_COPY")).toStdString(), original.toStdString());
     EXPECT_TRUE(this->boxes->messageTexts().isEmpty()) << this->boxes->messageTexts().join('\n').toStdString();
 }
@@ -121,7 +121,7 @@ TYPED_TEST(CreateTableRoundTrip, wizard_and_alteration_texts_run_whatever_sizes_
     gcnDB->Execute(F_CreateTBLText(table));
     typAlterRow added;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("追加\tsmalldatetime\t4\t\tgetdate()\t"), added));
-    gcnDB->Execute(F_AddColumnSQL(QStringLiteral("dbo.辞書表"), added));
+    gcnDB->Execute(F_AddColumnSQL(ObjectName{"dbo", "辞書表"}, added));
     gcnDB->Execute(QStringLiteral("INSERT INTO dbo.辞書表 (ID) VALUES (1)"));
 
     AdoRecordset rs;
@@ -130,7 +130,7 @@ TYPED_TEST(CreateTableRoundTrip, wizard_and_alteration_texts_run_whatever_sizes_
             gstrConnect);
     EXPECT_EQ(rs.Value(0).toInt(), 1);
     rs.Close();
-    S_ReadTableInfo(QStringLiteral("dbo.辞書表"));
+    S_ReadTableInfo(ObjectName{"dbo", "辞書表"});
     ASSERT_EQ(gintColumnMax, 7);
     EXPECT_EQ(gColumns[2].strServerType, QStringLiteral("smallmoney"));
     EXPECT_EQ(gColumns[5].strServerType, QStringLiteral("float"));  // float(1) would have made it real

@@ -13,15 +13,16 @@ TEST(CreateIndexText, keeps_the_list_order_and_each_direction) {
                              F_IndexColumnLine(QStringLiteral("A"))};
     EXPECT_EQ(lines[0], QStringLiteral("降順　B"));
     EXPECT_EQ(F_ToggleIndexDirection(lines[0]), QStringLiteral("昇順　B"));
-    EXPECT_EQ(F_CreateIndexSQL(QStringLiteral("IX_1"), QStringLiteral("dbo.T"), {lines[0], lines[1]}, false),
+    EXPECT_EQ(F_CreateIndexSQL(QStringLiteral("IX_1"), ObjectName{"dbo", "T"}, {lines[0], lines[1]}, false),
               QStringLiteral("CREATE INDEX [IX_1]\r\nON [dbo].[T]([B] DESC, [A] ASC)"));
-    EXPECT_EQ(F_CreateIndexSQL(QStringLiteral("UX"), QStringLiteral("sales.見積"), {lines[1]}, true),
+    EXPECT_EQ(F_CreateIndexSQL(QStringLiteral("UX"), ObjectName{"sales", "見積"}, {lines[1]}, true),
               QStringLiteral("CREATE UNIQUE INDEX [UX]\r\nON [sales].[見積]([A] ASC)"));
 }
 
 TEST(CreateViewText, joins_objects_on_columns_of_the_same_name) {
-    const QStringList objects{F_ViewObjectLine(QStringLiteral("ORDERS"), QStringLiteral("o")),
-                              F_ViewObjectLine(QStringLiteral("CUSTOMERS"), QStringLiteral("c"))};
+    const QList<ViewSource> objects{{QStringLiteral("ORDERS"), QStringLiteral("o")},
+                                    {QStringLiteral("CUSTOMERS"), QStringLiteral("c")}};
+    EXPECT_EQ(F_ViewObjectLine(objects[0]), QStringLiteral("ORDERS\to"));
     const QStringList columns{QStringLiteral("ORDERS o"),      QStringLiteral("[o].[ORDER_ID]"),
                               QStringLiteral("[o].[CUST_ID]"), QStringLiteral("CUSTOMERS c"),
                               QStringLiteral("[c].[CUST_ID]"), QStringLiteral("[c].[NAME]")};
@@ -29,12 +30,12 @@ TEST(CreateViewText, joins_objects_on_columns_of_the_same_name) {
         F_ProposeViewSelect(objects, columns),
         QStringLiteral("SELECT [o].[ORDER_ID],\r\n       [o].[CUST_ID],\r\n       [c].[CUST_ID] AS [c_CUST_ID],\r\n"
                        "       [c].[NAME]\r\n"
-                       "  FROM [ORDERS] o,\r\n       [CUSTOMERS] c\r\n"
+                       "  FROM [ORDERS] [o],\r\n       [CUSTOMERS] [c]\r\n"
                        " WHERE [o].[CUST_ID] = [c].[CUST_ID]\r\n"));
 }
 
 TEST(CreateViewText, three_tables_sharing_an_id_give_three_conditions) {
-    const QStringList objects{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const QList<ViewSource> objects{{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}, {QStringLiteral("C"), {}}};
     const QStringList columns{QStringLiteral("A"),        QStringLiteral("[A].[ID]"), QStringLiteral("B"),
                               QStringLiteral("[B].[ID]"), QStringLiteral("C"),        QStringLiteral("[C].[ID]")};
     EXPECT_EQ(
@@ -45,16 +46,20 @@ TEST(CreateViewText, three_tables_sharing_an_id_give_three_conditions) {
 }
 
 TEST(CreateViewText, a_single_table_lists_its_columns_without_a_where) {
-    EXPECT_EQ(F_ProposeViewSelect({QStringLiteral("T")},
+    EXPECT_EQ(F_ProposeViewSelect({{QStringLiteral("T"), {}}},
                                   {QStringLiteral("T"), QStringLiteral("[T].[A]"), QStringLiteral("[T].[B]")}),
               QStringLiteral("SELECT [T].[A],\r\n       [T].[B]\r\n  FROM [T]\r\n"));
     // A name taken by an earlier alias gets a number; names compare without case, as the server does.
-    EXPECT_EQ(F_ProposeViewSelect({QStringLiteral("X"), QStringLiteral("Y")},
+    EXPECT_EQ(F_ProposeViewSelect({{QStringLiteral("X"), {}}, {QStringLiteral("Y"), {}}},
                                   {QStringLiteral("X"), QStringLiteral("[X].[y_id]"), QStringLiteral("[X].[ID]"),
                                    QStringLiteral("Y"), QStringLiteral("[Y].[id]")}),
               QStringLiteral("SELECT [X].[y_id],\r\n       [X].[ID],\r\n       [Y].[id] AS [Y_id2]\r\n"
                              "  FROM [X],\r\n       [Y]\r\n"));
     EXPECT_EQ(F_CreateViewHead(QStringLiteral("V1")), QStringLiteral("CREATE VIEW [V1] AS"));
+    // Names of tables and views that hold brackets and dots stay whole.
+    EXPECT_EQ(F_ProposeViewSelect({{QStringLiteral("dbo.x]y"), QStringLiteral("a]")}}, {}),
+              QStringLiteral("SELECT *\r\n  FROM [dbo.x]]y] [a]]]\r\n"));
+    EXPECT_EQ(F_CreateViewHead(QStringLiteral("v]1")), QStringLiteral("CREATE VIEW [v]]1] AS"));
 }
 
 struct LoginCase {

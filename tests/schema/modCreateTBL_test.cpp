@@ -38,7 +38,7 @@ TEST(CreateTBLText, adds_the_key_and_the_extra_text) {
                                                                 "\r\nCONSTRAINT CK_T CHECK (A > 0)\r\n)"));
 }
 
-TEST(CreateTBLText, brackets_and_apostrophes_in_names_stay_inside_the_brackets) {
+TEST(CreateTBLText, brackets_in_names_are_doubled_so_each_name_stays_one_name) {
     typCreateTBL table;
     table.strTable = QStringLiteral("T]; DROP TABLE X; --");
     table.rows = {row(QStringLiteral("a]b"), "int", "0")};
@@ -46,8 +46,9 @@ TEST(CreateTBLText, brackets_and_apostrophes_in_names_stay_inside_the_brackets) 
     table.strPKName = QStringLiteral("P]K");
     table.pkColumns = {QStringLiteral("a]b")};
     const QString sql = F_CreateTBLText(table);
-    EXPECT_TRUE(sql.startsWith(QStringLiteral("CREATE TABLE [T; DROP TABLE X; --]\r\n"))) << sql.toStdString();
-    EXPECT_TRUE(sql.contains(QStringLiteral("CONSTRAINT [PK] PRIMARY KEY ([ab])"))) << sql.toStdString();
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("CREATE TABLE [T]]; DROP TABLE X; --]\r\n"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("[a]]b]"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("CONSTRAINT [P]]K] PRIMARY KEY ([a]]b])"))) << sql.toStdString();
 }
 
 TEST(CreateTBLRows, lines_become_rows_only_with_six_fields_and_names_are_unique_in_any_case) {

@@ -39,6 +39,11 @@ struct CreateCase {
     const char* expected;
 };
 
+// The test's ", "-joined names as a list.
+QStringList names(const QString& strList) {
+    return strList.isEmpty() ? QStringList{} : strList.split(QStringLiteral(", "));
+}
+
 void load(const CreateCase& c) {
     S_ClearTableInfo();
     gintColumnMax = short(c.columns.size() - 1);
@@ -57,13 +62,12 @@ void load(const CreateCase& c) {
     gConstraints.assign(std::max<size_t>(c.constraints.size(), 1), typConstraint{});
     for (size_t i = 0; i < c.constraints.size(); ++i) {
         const Cons& k = c.constraints[i];
-        gConstraints[i] = typConstraint{QString::fromUtf8(k.name),
-                                        QString::fromUtf8(k.kind),
-                                        QString::fromUtf8(k.columns),
-                                        QString::fromUtf8(k.target),
-                                        QString::fromUtf8(k.rule),
-                                        {},
-                                        {}};
+        gConstraints[i] = typConstraint{QString::fromUtf8(k.name), QString::fromUtf8(k.kind)};
+        gConstraints[i].strDeleteRule = QString::fromUtf8(k.rule);
+        S_SetConstraintColumns(gConstraints[i], names(QString::fromUtf8(k.columns)));
+        const QString target = QString::fromUtf8(k.target);
+        if (const qsizetype paren = target.indexOf(u'('); paren >= 0)
+            S_SetReferenceTarget(gConstraints[i], target.left(paren), names(target.mid(paren + 1).chopped(1)));
     }
 }
 
@@ -71,7 +75,7 @@ class CreateTableText : public testing::TestWithParam<CreateCase> {};
 
 TEST_P(CreateTableText, lays_out_columns_in_padded_bytes_and_constraints_after_them) {
     load(GetParam());
-    EXPECT_EQ(F_CreateTableText(QStringLiteral("OWNER.TABLE")), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(F_CreateTableText(ObjectName{"OWNER", "TABLE"}), QString::fromUtf8(GetParam().expected));
 }
 
 // ADO codes: 3 int, 200 varchar, 201 text, 131 decimal, 5 float, 129 char, 130 nchar,
@@ -124,26 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"UQ_1", "U", "ID", "", ""},
                                 {"FK_2", "R", "B, A", "M(X, Y)", ""},
                                 {"TR_1", "", "", "", ""},
-                                {"FK_3", "R", "A", "NOPAREN", ""}},
+                                {"FK_3", "R", "A", "NOPAREN", ""}},  // its target was not read: no line
                                "CREATE TABLE [OWNER].[TABLE]\r\n"
                                "([受注番号] int         IDENTITY NOT NULL,\r\n"
                                " [ID]       int         DEFAULT ((0)),\r\n"
                                " [B]        int,\r\n"
                                " [A]        varchar(10),\r\n"
                                " CONSTRAINT [UQ_1] UNIQUE ([ID]),\r\n"
-                               " CONSTRAINT [FK_2] FOREIGN KEY ([B], [A]) REFERENCES [M]([X], [Y]),\r\n"
-                               " CONSTRAINT [FK_3] FOREIGN KEY ([A]) REFERENCES NOPAREN);\r\n"
+                               " CONSTRAINT [FK_2] FOREIGN KEY ([B], [A]) REFERENCES [M]([X], [Y]));\r\n"
                                "\r\n"}),
     [](const testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.label); });
 
 TEST(CreateTableText, is_empty_for_a_model_without_columns) {
     S_ClearTableInfo();
-    EXPECT_EQ(F_CreateTableText(QStringLiteral("T")), QString());
+    EXPECT_EQ(F_CreateTableText(ObjectName{"", "T"}), QString());
 }
 
 TEST(CreateTableText, types_of_every_line_start_at_one_byte_position) {
     load(CreateCase{"", {{"顧客コード", 129, 6, 0, false, "", false}, {"ｶﾅ", 202, 40, 0, true, "", false}}, {}, ""});
-    const QStringList lines = F_CreateTableText(QStringLiteral("顧客")).split(QStringLiteral("\r\n"));
+    const QStringList lines = F_CreateTableText(ObjectName{"", "顧客"}).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(cp932ByteLength(lines[1].left(lines[1].indexOf(QStringLiteral("char")))),
               cp932ByteLength(lines[2].left(lines[2].indexOf(QStringLiteral("nvarchar")))));
@@ -153,7 +156,7 @@ TEST(CreateTableSQL, an_empty_model_gives_the_error_box_and_the_failure_comment)
     NoticeRecorder boxes;
     gstrConnect.clear();
     S_ClearTableInfo();
-    EXPECT_EQ(F_CreateTableSQL(QStringLiteral("dbo.T1")),
+    EXPECT_EQ(F_CreateTableSQL(ObjectName{"dbo", "T1"}),
               QStringLiteral("/* dbo.T1の CREATE TABLE SQL 文の取得に失敗 */\r\n"));
     ASSERT_EQ(boxes->messageTexts().size(), 1);
     EXPECT_EQ(boxes->boxes()[0], NoticeBox::ErrorAlways);  // the error box, with its exclamation icon
@@ -162,9 +165,12 @@ TEST(CreateTableSQL, an_empty_model_gives_the_error_box_and_the_failure_comment)
 TEST(CreateViewSQL, ends_the_stored_source_with_a_semicolon_line_or_gives_the_failure_comment) {
     S_ClearTableInfo();
     gstrViewSource = QStringLiteral("CREATE VIEW dbo.V AS SELECT 1\r\n");
-    EXPECT_EQ(F_CreateViewSQL(QStringLiteral("dbo.V")), QStringLiteral("CREATE VIEW dbo.V AS SELECT 1\r\n;"));
+    EXPECT_EQ(F_CreateViewSQL(ObjectName{"dbo", "V"}), QStringLiteral("CREATE VIEW dbo.V AS SELECT 1\r\n;"));
     gstrViewSource = QStringLiteral("   ");
-    EXPECT_EQ(F_CreateViewSQL(QStringLiteral("V")), QStringLiteral("/* Vの CREATE VIEW SQL 文の取得に失敗 */\r\n"));
+    EXPECT_EQ(F_CreateViewSQL(ObjectName{"", "V"}), QStringLiteral("/* Vの CREATE VIEW SQL 文の取得に失敗 */\r\n"));
+    // A name cannot end the comment early.
+    EXPECT_EQ(F_CreateViewSQL(ObjectName{"dbo", "c*/--"}),
+              QStringLiteral("/* dbo.c* /--の CREATE VIEW SQL 文の取得に失敗 */\r\n"));
 }
 
 TEST(DisplayText, shows_a_text_over_65536_bytes_in_part_after_the_notice) {

@@ -30,8 +30,8 @@ TEST(ScreenRegistry, opens_a_registered_screen_with_its_request) {
         return true;
     });
     EXPECT_TRUE(F_IsScreenAvailable(kProbe));
-    EXPECT_TRUE(F_OpenScreen(kProbe, {.object = QStringLiteral("dbo.T1")}));
-    EXPECT_EQ(seen.object, QStringLiteral("dbo.T1"));
+    EXPECT_TRUE(F_OpenScreen(kProbe, {.object = {QStringLiteral("dbo"), QStringLiteral("T1")}}));
+    EXPECT_EQ(seen.object, (ObjectName{QStringLiteral("dbo"), QStringLiteral("T1")}));
     S_UnregisterScreen(kProbe);
 }
 
@@ -60,12 +60,12 @@ TEST(ScreenRegistry, a_screen_registered_for_another_request_is_not_opened) {
 
 TEST(ScreenRegistry, a_dialog_gives_its_text_back_to_the_asker) {
     S_RegisterScreen(kProbe, [](const RenameRequest& request) {
-        request.answer(request.object + QStringLiteral("!"));
+        request.answer(request.object.name + QStringLiteral("!"));
         return true;
     });
-    EXPECT_EQ(F_AskScreen(kProbe, {.object = QStringLiteral("A")}), QStringLiteral("A!"));
+    EXPECT_EQ(F_AskScreen(kProbe, {.object = {QString(), QStringLiteral("A")}}), QStringLiteral("A!"));
     S_UnregisterScreen(kProbe);
     MissingScreens missing;
-    EXPECT_EQ(F_AskScreen(kProbe, {.object = QStringLiteral("A")}), QString());
+    EXPECT_EQ(F_AskScreen(kProbe, {.object = {QString(), QStringLiteral("A")}}), QString());
     EXPECT_EQ(missing.parents.size(), 1u);
 }

@@ -60,7 +60,8 @@ const char* kHelp =
     "                 (--out FILE | --out-dir DIR) [--where TEXT] [--encoding cp932|utf8|utf8-bom]\n"
     "                 [--kind KIND --owner OWNER | OBJECT...]\n\n"
     "Contents and formats: design csv|txt|xlsx, data csv|txt|xlsx, insert sql, create sql.\n"
-    "OBJECT is owner.name (a bare name belongs to the login's default owner): a table or view, or\n"
+    "OBJECT is owner.name, as T-SQL reads it ([own.er].[na]]me] for names with dots or brackets;\n"
+    "a bare name belongs to the login's default owner): a table or view, or\n"
     "for create also a procedure, function or trigger. --kind table|view with --owner NAME (or *)\n"
     "takes every object of that kind instead; for create also --kind index|procedure|function|trigger.\n"
     "--out writes every object to one file; --out-dir writes one file per object, named owner.name\n"
@@ -105,9 +106,9 @@ int kindOfType(const QString& type) {
     return -1;
 }
 
-// Every object of a kind as the batch's list texts (an index as index, key label, table).
-QStringList objectsOfKind(int kind, const QString& owner) {
-    QStringList items;
+// Every object of a kind, as the batch takes them (an index with its key label and table).
+QList<ListObject> objectsOfKind(int kind, const QString& owner) {
+    QList<ListObject> items;
     AdoRecordset rs;
     if (kind == 2) {
         // Every owner's user tables, filtered here: one owner's list would hold its system tables' indexes.
@@ -115,10 +116,10 @@ QStringList objectsOfKind(int kind, const QString& owner) {
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const QString indexOwner = rs.Field(QStringLiteral("IDX_OWNER")).Value().toString();
             if (!F_OwnerPasses(owner, indexOwner)) continue;
-            items << indexOwner + u'.' + rs.Field(QStringLiteral("INDEX_NAME")).Value().toString() + u'\t' +
-                         F_IndexKeyLabel(rs.Field(QStringLiteral("INDEX_TYPE")).Value().toLongLong()) + u'\t' +
-                         rs.Field(QStringLiteral("TBL_OWNER")).Value().toString() + u'.' +
-                         rs.Field(QStringLiteral("TABLE_NAME")).Value().toString();
+            items << ListObject{{indexOwner, rs.Field(QStringLiteral("INDEX_NAME")).Value().toString()},
+                                {rs.Field(QStringLiteral("TBL_OWNER")).Value().toString(),
+                                 rs.Field(QStringLiteral("TABLE_NAME")).Value().toString()},
+                                F_IndexKeyLabel(rs.Field(QStringLiteral("INDEX_TYPE")).Value().toLongLong())};
         }
         return items;
     }
@@ -130,7 +131,7 @@ QStringList objectsOfKind(int kind, const QString& owner) {
     if (owner != QLatin1String("*")) sql += QStringLiteral(" AND UPPER(u.name) = ") + F_UpperNameLiteral(owner);
     sql += QStringLiteral(" ORDER BY u.name, o.name");
     rs.Open(sql, gstrConnect);
-    for (; !rs.IsEOF(); rs.MoveNext()) items << rs.Value(0).toString() + u'.' + rs.Value(1).toString();
+    for (; !rs.IsEOF(); rs.MoveNext()) items << ListObject{{rs.Value(0).toString(), rs.Value(1).toString()}, {}, {}};
     return items;
 }
 
@@ -161,9 +162,10 @@ struct Arguments {
     bool header = false;
     bool border = false;
     bool noOwner = false;
-    int listKind = -1;  // a --kind, or -1 for the objects named
-    QString owner;      // with --kind
-    QStringList objects;
+    int listKind = -1;                     // a --kind, or -1 for the objects named
+    QString owner;                         // with --kind
+    QStringList typed;                     // the OBJECT arguments as given
+    QList<ListObject> objects;             // what is written, found on the server
     QList<int> kinds;                      // the batch kind of each object
     std::optional<TextEncoding> encoding;  // --encoding; else the settings' option
 };
@@ -230,7 +232,7 @@ int checkArguments(const QCommandLineParser& p, Arguments& a) {
     a.border = p.isSet(QStringLiteral("border"));
     a.noOwner = p.isSet(QStringLiteral("no-owner"));
     a.owner = p.isSet(QStringLiteral("owner")) ? p.value(QStringLiteral("owner")) : QStringLiteral("*");
-    a.objects = p.positionalArguments();
+    a.typed = p.positionalArguments();
     return kGoOn;
 }
 
@@ -271,15 +273,15 @@ int findObjects(Arguments& a) {
             a.objects = objectsOfKind(a.listKind, a.owner);
             for (int i = 0; i < a.objects.size(); ++i) a.kinds << a.listKind;
         } else {
-            for (QString& object : a.objects) {
-                if (!object.contains(u'.')) object = gstrDefaultOwner + u'.' + object;
-                QString owner, name;
-                S_SplitOwnerName(object, owner, name);
-                const QString type = typeOfObject(owner, name);
-                if (type.isEmpty()) return fail(QStringLiteral("オブジェクト[%1]が見つかりません。").arg(object), 4);
+            for (const QString& typed : a.typed) {
+                ObjectName object = F_ParseTypedName(typed);
+                if (object.owner.isEmpty()) object.owner = gstrDefaultOwner;
+                const QString type = typeOfObject(object.owner, object.name);
+                if (type.isEmpty()) return fail(QStringLiteral("オブジェクト[%1]が見つかりません。").arg(typed), 4);
                 const int kind = kindOfType(type);
                 if (kind < 0 || (kind > 1 && !a.create))
-                    return fail(QStringLiteral("オブジェクト[%1]はこの内容では出力できません。").arg(object), 4);
+                    return fail(QStringLiteral("オブジェクト[%1]はこの内容では出力できません。").arg(typed), 4);
+                a.objects << ListObject{object, {}, {}};
                 a.kinds << kind;
             }
         }
@@ -299,7 +301,7 @@ int refuseSharedNames(const Arguments& a) {
     if (!a.noOwner) return kGoOn;
     QStringList names;
     for (int i = 0; i < a.objects.size(); ++i) {
-        const QString name = F_BatchItemName(a.objects[i], a.kinds[i], true);
+        const QString name = F_BatchItemName(a.objects[i], true);
         if (names.contains(name, Qt::CaseInsensitive))
             return fail(QStringLiteral("--no-owner では名前[%1]のオブジェクトが複数あるため出力しません。"
                                        "所有者付きの名前で出力するか、対象を絞って下さい。")
@@ -323,11 +325,11 @@ int writeByBatch(const Arguments& a) {
     r.blnSepFile = a.out.isEmpty();
     r.blnNoSchema = a.noOwner;
     r.strPath = a.out.isEmpty() ? a.outDir : a.out;
-    r.lstItems = a.objects;
+    r.lstObjects = a.objects;
     r.encoding = *a.encoding;
     int done = 0;
     r.F_Continue = [&] {
-        showProgress(done, total, a.objects.value(done));
+        showProgress(done, total, a.objects.value(done).object.F_Display());
         ++done;
         return true;
     };
@@ -342,7 +344,7 @@ int writeByBatch(const Arguments& a) {
 
 // What reached the files when the link was lost while object i was written.
 QString linkLostText(const Arguments& a, int i, const OutputResult& result) {
-    QString text = QStringLiteral("[%1]の出力中にサーバーとの接続が切れました。").arg(a.objects[i]) +
+    QString text = QStringLiteral("[%1]の出力中にサーバーとの接続が切れました。").arg(a.objects[i].object.F_Display()) +
                    result.failure->text() + QStringLiteral(" ");
     // One workbook for --out: it is dropped, with the objects before this one.
     if (!a.out.isEmpty() && a.format == QLatin1String("xlsx")) return text + F_CutShortText(0);
@@ -353,11 +355,11 @@ QString linkLostText(const Arguments& a, int i, const OutputResult& result) {
 
 // One object's rows as data or INSERT statements; kGoOn when the next may follow.
 int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
-    const QString& object = a.objects[i];
+    const ObjectName& object = a.objects[i].object;
     gblnIsTable = true;
     S_ReadTableInfo(object);
     const QString query = F_OutputQuery(object, a.where, gstrPKColumns);
-    const QString name = a.noOwner ? F_GetObjectName(object) : object;
+    const QString name = F_BatchItemName(a.objects[i], a.noOwner);
     const QString ext = a.format == QLatin1String("xlsx") ? QStringLiteral(".xlsx") : u'.' + a.format;
     const QString file = a.out.isEmpty() ? QDir(a.outDir).filePath(name + ext) : a.out;
     OutputRun run;
@@ -376,7 +378,7 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
     if (result.end == OutputEnd::QueryFailed && isLinkLost(result.failure))
         return fail(linkLostText(a, i, result), kExitLinkLost);
     if (result.end == OutputEnd::QueryFailed && result.failure)
-        return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object) +
+        return fail(QStringLiteral("[%1]の問い合わせをサーバーが受け付けませんでした: ").arg(object.F_Display()) +
                         QString::number(result.failure->number) + u' ' + result.failure->description,
                     6);
     if (result.end == OutputEnd::WriteFailed && result.failure) return fail(clsText::F_FailureText(*result.failure), 5);
@@ -384,7 +386,7 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
         complain(F_OutputResultText(result));
     else if (result.lngCellsCut > 0)
         complain(F_CellsCutText(result.lngCellsCut));
-    if (result.end == OutputEnd::NoData) complain(object + QStringLiteral(": 0 rows"));
+    if (result.end == OutputEnd::NoData) complain(object.F_Display() + QStringLiteral(": 0 rows"));
     return kGoOn;
 }
 
@@ -395,7 +397,7 @@ int writeRows(const Arguments& a) {
     if (!a.out.isEmpty() && a.format == QLatin1String("xlsx"))
         if (const MaybeFailure failure = book.F_Begin(a.out)) return fail(clsText::F_FailureText(*failure), 5);
     for (int i = 0; i < total; ++i) {
-        showProgress(i, total, a.objects[i]);
+        showProgress(i, total, a.objects[i].object.F_Display());
         if (const int code = writeObjectRows(a, book, i); code != kGoOn) return code;
     }
     showProgress(total, total, {});

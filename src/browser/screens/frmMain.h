@@ -1,5 +1,6 @@
 #pragma once
 // The object browser shown after a successful login.
+#include "catalogue/modDBInfo_S.h"
 #include "controls/clsTwips.h"
 #include "ui_frmMain.h"
 
@@ -17,9 +18,9 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Runs DROP for owner.name with the keyword "TABLE", "VIEW", "PROCE",
+    // Runs DROP for the object with the keyword "TABLE", "VIEW", "PROCE",
     // "FUNCT" or "TRRIG"; 0 on success, -1 after the executor's message.
-    short F_DropObject(const QString& strSchemaObject, const QString& strType);
+    short F_DropObject(const ObjectName& object, const QString& strType);
 
     // The object list; null once the screen has unloaded.
     clsListViewEX* listView() const { return m_lv.get(); }
@@ -43,7 +44,7 @@ private:
     void S_Refresh();
     // The list follows the session's objects (SessionEvents) of the kind shown.
     void S_FollowSessionEvents();
-    void S_ObjectDropped(int intKind, const QString& strName);
+    void S_ObjectDropped(int intKind, const ObjectName& object);
     void S_ShowHelp();
     void S_ShowOption();
 
@@ -54,6 +55,8 @@ private:
     int F_SelectedIndex() const;
     QString F_ItemText(int intColumn) const;
     QString F_SelectedName() const;
+    // What the selected row stands for, from the row itself (never from its text).
+    ListObject F_SelectedObject() const;
     QStringList F_ItemNames() const;
     bool F_CheckSelection();
     bool F_CheckTableOnly(bool blnAllowed);

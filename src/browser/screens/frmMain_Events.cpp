@@ -100,10 +100,14 @@ void frmMain::S_FollowSessionEvents() {
 
 // The dropped row leaves the list, the next one is selected, and the count
 // label keeps its number until the next refresh.
-void frmMain::S_ObjectDropped(int intKind, const QString& strName) {
+void frmMain::S_ObjectDropped(int intKind, const ObjectName& object) {
     if (!m_lv || intKind != cboKind->currentIndex()) return;
     int row = F_SelectedIndex();
-    if (row < 0 || F_SelectedName() != strName) row = int(F_ItemNames().indexOf(strName));
+    if (row < 0 || F_SelectedObject().object != object) {
+        row = -1;
+        for (int i = 0; i < m_lv->ListItemsCount() && row < 0; ++i)
+            if (m_lv->ListItemsTag(i).value<ListObject>().object == object) row = i;
+    }
     if (row < 0) return;
     const QString count = lblObjectNum->text();
     m_lv->ListItemsRemove(row);

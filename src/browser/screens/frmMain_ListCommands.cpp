@@ -22,16 +22,15 @@ void frmMain::S_Rename() {
         kind != ObjectKind::Function)
         return;
     const QString name = F_SelectedName();
-    if (!F_MayRename(name, gstrDefaultOwner)) {
+    const ObjectName object = F_SelectedObject().object;
+    if (!F_MayRename(object, gstrDefaultOwner)) {
         F_MsgBox(this, QStringLiteral("現在ログイン中のスキーマオブジェクトしか変更出来ません。"));
         return;
     }
-    const QString newName = F_AskScreen(kScreenRename, {.parent = this, .object = name});
+    const QString newName = F_AskScreen(kScreenRename, {.parent = this, .object = object});
     if (newName.isEmpty()) return;
-    if (!F_RunDirect(F_RenameSQL(name, newName))) return;
-    F_MsgBox(this,
-             QStringLiteral("[") + F_GetObjectName(name) + QStringLiteral("]を[") + F_RenamedName(newName) +
-                 QStringLiteral("]に変更しました"),
+    if (!F_RunDirect(F_RenameSQL(object, newName))) return;
+    F_MsgBox(this, QStringLiteral("[%1]を[%2]に変更しました").arg(object.name, F_RenamedName(newName)),
              MsgIcon::Information);
     emit sessionEvents().objectRenamed(kind, name, newName);
 }

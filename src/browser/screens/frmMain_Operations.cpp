@@ -37,10 +37,10 @@ void S_EmptyObjectModel(bool blnTable) {
     gintColumnMax = -1;
 }
 
-void S_ReadObjectModel(const QString& strName, bool blnTable) {
+void S_ReadObjectModel(const ObjectName& object, bool blnTable) {
     gblnIsTable = blnTable;
-    S_ReadTableInfo(strName);
-    if (!blnTable) S_GetViewSource(strName);
+    S_ReadTableInfo(object);
+    if (!blnTable) S_GetViewSource(object);
 }
 
 // The screen shows the main screen again when it closes; a screen that is not
@@ -92,6 +92,11 @@ QString frmMain::F_SelectedName() const {
     return F_ItemName(F_Kind(), F_ItemText(0), F_ItemText(1));
 }
 
+ListObject frmMain::F_SelectedObject() const {
+    const int row = F_SelectedIndex();
+    return row < 0 ? ListObject{} : m_lv->ListItemsTag(row).value<ListObject>();
+}
+
 QStringList frmMain::F_ItemNames() const {
     QStringList names;
     if (!m_lv) return names;
@@ -137,19 +142,20 @@ void frmMain::S_Open() {
         return;
     if (!F_CheckSelection()) return;
     const QString name = F_SelectedName();
+    const ListObject selected = F_SelectedObject();
     switch (kind) {
         case ObjectKind::Table:
         case ObjectKind::View: {
             const bool table = kind == ObjectKind::Table;
             if (!F_IsScreenAvailable(kScreenMasterA)) {
-                F_OpenScreen(kScreenMasterA, {.parent = this, .object = name, .isTable = table});
+                F_OpenScreen(kScreenMasterA, {.parent = this, .object = selected.object, .isTable = table});
                 return;
             }
             setEnabled(false);
             {
                 WaitCursor wait;
                 S_EmptyObjectModel(table);
-                openHiding(this, kScreenMasterA, {.parent = this, .object = name, .isTable = table});
+                openHiding(this, kScreenMasterA, {.parent = this, .object = selected.object, .isTable = table});
             }
             setEnabled(true);
             return;
@@ -158,7 +164,7 @@ void frmMain::S_Open() {
             QString columns;
             {
                 WaitCursor wait;
-                columns = F_GetIndexColumnList(F_ItemText(0), false, F_ItemText(3));
+                columns = F_GetIndexColumnList(selected.object, false, selected.table);
             }
             S_ShowText(F_IndexInfoText(F_ItemText(0), F_ItemText(1), F_ItemText(2), F_ItemText(3), columns),
                        QStringLiteral("インデックスの詳細"));
@@ -170,8 +176,7 @@ void frmMain::S_Open() {
             QString columns;
             {
                 WaitCursor wait;
-                columns =
-                    F_GetConstColumns(F_ConstraintTable(name, table, gstrDefaultOwner), F_GetObjectName(name), label);
+                columns = F_GetConstColumns(selected.table, selected.object.name, label);
             }
             S_ShowText(F_ConstraintInfoText(label, name, table, columns), QStringLiteral("制約の詳細"));
             return;
@@ -183,11 +188,11 @@ void frmMain::S_DeleteAllRows() {
     if (!F_CheckSelection() || !F_CheckTableOnly(F_Kind() == ObjectKind::Table)) return;
     const QString name = F_SelectedName();
     if (F_MsgBox(this,
-                 QStringLiteral("[") + name + QStringLiteral("]の全データを本当に削除しても良いですか？") +
+                 QStringLiteral("[%1]の全データを本当に削除しても良いですか？").arg(name) +
                      QStringLiteral("\r\n(実行すると元には戻せません)"),
                  MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) != MsgResult::Yes)
         return;
-    const QString sql = F_TruncateSQL(name);
+    const QString sql = F_TruncateSQL(F_SelectedObject().object);
     S_WriteTrace(sql, kPlace);
     QString error;
     long records = 0;
@@ -197,13 +202,14 @@ void frmMain::S_DeleteAllRows() {
 
 void frmMain::S_Alter() {
     if (!F_CheckSelection() || !F_CheckTableOnly(F_Kind() == ObjectKind::Table)) return;
-    openHiding(this, kScreenAlter, {.parent = this, .table = F_SelectedName()});
+    openHiding(this, kScreenAlter, {.parent = this, .table = F_SelectedObject().object});
 }
 
 void frmMain::S_ShowCreateText() {
     if (!F_CheckSelection()) return;
     const int kind = F_Kind();
-    const QString name = F_SelectedName();
+    const ListObject selected = F_SelectedObject();
+    const ObjectName& name = selected.object;
     QString text;
     QString title;
     {
@@ -218,8 +224,7 @@ void frmMain::S_ShowCreateText() {
                 text = F_CreateViewSQL(name);
                 break;
             case ObjectKind::Index:
-                text = F_IndexCreateSQL(F_ItemText(0), F_ItemText(1), F_ItemText(3),
-                                        F_GetIndexKeys(F_ItemText(0), F_ItemText(3)));
+                text = F_IndexCreateSQL(name, F_ItemText(1), selected.table, F_GetIndexKeys(name, selected.table));
                 break;
             case ObjectKind::Procedure:
                 text = F_GetSourceText(name, QStringLiteral("P"));
@@ -253,7 +258,7 @@ void frmMain::S_Other(int intIndex) {
     const int kind = F_Kind();
     const bool table = kind == ObjectKind::Table;
     if (!F_CheckTableOnly(table || (kind == ObjectKind::View && intIndex < 2))) return;
-    const QString name = F_SelectedName();
+    const ObjectName name = F_SelectedObject().object;
     {
         WaitCursor wait;
         S_ReadObjectModel(name, table);
@@ -273,7 +278,7 @@ void frmMain::S_Other(int intIndex) {
 
 void frmMain::S_Clone() {
     if (F_SelectedIndex() < 0 || F_Kind() != ObjectKind::Table) return;
-    const QString name = F_SelectedName();
+    const ObjectName name = F_SelectedObject().object;
     {
         WaitCursor wait;
         S_ReadObjectModel(name, true);

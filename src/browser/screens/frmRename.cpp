@@ -35,15 +35,15 @@ frmRename::frmRename(QWidget* parent)
     connect(cmdExe[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmRename::S_Prepare(const QString& strOldName) {
-    lblOldName->setText(F_GetObjectName(strOldName));
+void frmRename::S_Prepare(const ObjectName& object) {
+    lblOldName->setText(object.name);
     txtNewName->clear();
     m_result.clear();
     txtNewName->setFocus();
 }
 
-QString frmRename::F_ShowForm(const QString& strOldName) {
-    S_Prepare(strOldName);
+QString frmRename::F_ShowForm(const ObjectName& object) {
+    S_Prepare(object);
     if (parentWidget()) {
         const QRect owner = parentWidget()->frameGeometry();
         move(owner.center() - rect().center());

@@ -1,5 +1,6 @@
 #pragma once
 // The rename dialog of the main screen: shows the old name and asks for the new.
+#include "basics/modIdentifiers.h"
 #include "controls/clsTwips.h"
 #include "ui_frmRename.h"
 
@@ -16,11 +17,11 @@ public:
     explicit frmRename(QWidget* parent = nullptr);
 
     // Shows the dialog modally; the new name, or "" when cancelled.
-    QString F_ShowForm(const QString& strOldName);
+    QString F_ShowForm(const ObjectName& object);
 
     // F_ShowForm's steps before and after the modal loop, for callers that
     // drive the dialog themselves.
-    void S_Prepare(const QString& strOldName);
+    void S_Prepare(const ObjectName& object);
     QString result() const { return m_result; }
 
 private:

@@ -2,6 +2,7 @@
 #include "catalogue/screens/modDBInfo_S_Fill.h"
 
 #include "basics/clsString.h"
+#include "basics/modIdentifiers.h"
 #include "controls/DialogSeam.h"
 
 #include <QWidget>
@@ -11,6 +12,10 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 
 QString padded(const QString& strName) { return clsString().F_AddSpace(strName, 30, false); }
+
+void addObject(ListTarget& target, const ObjectName& object) {
+    target.AddItem(object.F_Display(), QVariant::fromValue(ListObject{object, {}, {}}));
+}
 
 // The target is shown again before any error box.
 void fill(ListTarget& target, bool blnClear, const std::function<void()>& walk) {
@@ -22,15 +27,17 @@ void fill(ListTarget& target, bool blnClear, const std::function<void()>& walk) 
 
 void addSchema(ListTarget& target, bool blnViews, bool blnClear, const QString& strOwner, bool blnSystem) {
     fill(target, blnClear, [&] {
-        S_WalkSchemaTables(blnViews, strOwner, blnSystem,
-                           [&](const SchemaRow& row) { target.AddItem(row.owner + QLatin1Char('.') + row.name); });
+        S_WalkSchemaTables(blnViews, strOwner, blnSystem, [&](const SchemaRow& row) {
+            addObject(target, {row.owner, row.name});
+        });
     });
 }
 
 void addModules(ListTarget& target, ModuleKind kind, const QString& strOwner, bool blnSystem) {
     fill(target, true, [&] {
-        S_WalkModules(kind, strOwner, blnSystem,
-                      [&](const ModuleRow& row) { target.AddItem(row.owner + QLatin1Char('.') + row.name); });
+        S_WalkModules(kind, strOwner, blnSystem, [&](const ModuleRow& row) {
+            addObject(target, {row.owner, row.name});
+        });
     });
 }
 
@@ -47,8 +54,10 @@ void S_AddViews(ListTarget target, bool blnClear, const QString& strOwner, bool 
 void S_AddIndexes(ListTarget target, const QString& strOwner, bool blnSystem) {
     fill(target, true, [&] {
         S_WalkIndexes(strOwner, blnSystem, [&](const IndexRow& row) {
-            target.AddItem(padded(row.indexOwner + QLatin1Char('.') + row.indexName) + kTab +
-                           F_IndexKeyLabel(row.status) + kTab + row.tableOwner + QLatin1Char('.') + row.tableName);
+            const ListObject index{
+                {row.indexOwner, row.indexName}, {row.tableOwner, row.tableName}, F_IndexKeyLabel(row.status)};
+            target.AddItem(padded(index.object.F_Display()) + kTab + index.label + kTab + index.table.F_Display(),
+                           QVariant::fromValue(index));
         });
     });
 }
@@ -56,8 +65,9 @@ void S_AddIndexes(ListTarget target, const QString& strOwner, bool blnSystem) {
 void S_AddConstraints(ListTarget target, const QString& strOwner, bool blnSystem) {
     fill(target, true, [&] {
         S_WalkConstraints(strOwner, blnSystem, [&](const ConstraintRow& row) {
-            target.AddItem(row.kindLabel + kTab + padded(row.name) + kTab + row.owner + QLatin1Char('.') +
-                           row.tableName);
+            const ListObject constraint{{row.owner, row.name}, {row.owner, row.tableName}, row.kindLabel};
+            target.AddItem(row.kindLabel + kTab + padded(row.name) + kTab + constraint.table.F_Display(),
+                           QVariant::fromValue(constraint));
         });
     });
 }

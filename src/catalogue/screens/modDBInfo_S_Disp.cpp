@@ -1,3 +1,4 @@
+#include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Walk.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"
 
@@ -24,8 +25,10 @@ void begin(clsListViewEX& lv, std::initializer_list<Header> headers) {
     for (const Header& header : headers) lv.ColumnHeaderAdd(-1, QString(), header.width, header.text, header.align);
 }
 
-void addRow(clsListViewEX& lv, std::initializer_list<QString> cells) {
+// The row carries its object as tag: the shown owner.name is never split again.
+void addRow(clsListViewEX& lv, const ListObject& object, std::initializer_list<QString> cells) {
     const int row = lv.ListItemsAdd(lv.ListItemsCount(), QString(), *cells.begin());
+    lv.ListItemsSetTag(row, QVariant::fromValue(object));
     int column = 0;
     for (const QString& cell : cells) {
         if (column > 0) lv.ListItemsAddSubItem(row, column, cell);
@@ -51,7 +54,8 @@ void dispSchema(clsListViewEX& lv, bool blnViews, const QString& strOwner, bool 
                {QStringLiteral("作成日"), 100, 0}});
     fill(lv, [&] {
         S_WalkSchemaTables(blnViews, strOwner, blnSystem, [&](const SchemaRow& row) {
-            addRow(lv, {row.owner + QLatin1Char('.') + row.name, F_FormatCreated(row.created)});
+            const ObjectName object{row.owner, row.name};
+            addRow(lv, {object, {}}, {object.F_Display(), F_FormatCreated(row.created)});
         });
     });
 }
@@ -60,8 +64,10 @@ void dispModules(clsListViewEX& lv, ModuleKind kind, const QString& strHeader, c
                  bool blnSystem) {
     begin(lv, {{strHeader, 100, 0}});
     fill(lv, [&] {
-        S_WalkModules(kind, strOwner, blnSystem,
-                      [&](const ModuleRow& row) { addRow(lv, {row.owner + QLatin1Char('.') + row.name}); });
+        S_WalkModules(kind, strOwner, blnSystem, [&](const ModuleRow& row) {
+            const ObjectName object{row.owner, row.name};
+            addRow(lv, {object, {}}, {object.F_Display()});
+        });
     });
 }
 
@@ -82,8 +88,10 @@ void S_DispIndexes(clsListViewEX& lv, const QString& strOwner, bool blnSystem) {
                {QStringLiteral("テーブル名"), 100, 0}});
     fill(lv, [&] {
         S_WalkIndexes(strOwner, blnSystem, [&](const IndexRow& row) {
-            addRow(lv, {row.indexOwner + QLatin1Char('.') + row.indexName, F_IndexKeyLabel(row.status), QString(),
-                        row.tableOwner + QLatin1Char('.') + row.tableName});
+            const ObjectName index{row.indexOwner, row.indexName};
+            const ObjectName table{row.tableOwner, row.tableName};
+            const QString label = F_IndexKeyLabel(row.status);
+            addRow(lv, {index, table, label}, {index.F_Display(), label, QString(), table.F_Display()});
         });
     });
 }
@@ -94,7 +102,9 @@ void S_DispConstraints(clsListViewEX& lv, const QString& strOwner, bool blnSyste
         {{QStringLiteral("種類"), 100, 2}, {QStringLiteral("制約名"), 100, 0}, {QStringLiteral("テーブル名"), 100, 0}});
     fill(lv, [&] {
         S_WalkConstraints(strOwner, blnSystem, [&](const ConstraintRow& row) {
-            addRow(lv, {row.kindLabel, row.owner + QLatin1Char('.') + row.name, row.tableName});
+            const ObjectName constraint{row.owner, row.name};
+            addRow(lv, {constraint, {row.owner, row.tableName}, row.kindLabel},
+                   {row.kindLabel, constraint.F_Display(), row.tableName});
         });
     });
 }

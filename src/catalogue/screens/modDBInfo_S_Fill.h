@@ -12,7 +12,8 @@ class clsListViewEX;
 // The standard error box, unless F_ReportFailure keeps it silent.
 void S_ShowFailure(QWidget* parent, const Failure& failure);
 
-// Main screen list-view fillers.
+// Main screen list-view fillers. Every row carries what it stands for as the
+// row's tag (a ListObject).
 void S_DispTables(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
 void S_DispViews(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
 void S_DispIndexes(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
@@ -22,7 +23,8 @@ void S_DispProcedures(clsListViewEX& lv, const QString& strOwner, bool blnSystem
 void S_DispFunctions(clsListViewEX& lv, const QString& strKind, const QString& strOwner, bool blnSystem);
 void S_DispTriggers(clsListViewEX& lv, const QString& strOwner, bool blnSystem);
 
-// List-box fillers; the target is a list box or a combo box.
+// List-box fillers; the target is a list box or a combo box. Every line
+// carries a ListObject as its data.
 void S_AddTables(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem);
 void S_AddViews(ListTarget target, bool blnClear, const QString& strOwner, bool blnSystem);
 void S_AddIndexes(ListTarget target, const QString& strOwner, bool blnSystem);
@@ -34,10 +36,14 @@ void S_AddTriggers(ListTarget target, const QString& strOwner, bool blnSystem);
 // Owner combo box: "全ユーザ" and the users with database access; selects
 // gstrDefaultOwner (any case) or else "全ユーザ".
 void S_AddUsers(QComboBox* cboUser);
-// Appends the field names of a table or view (owner.name or bare).
-void S_AddColumnNames(const QString& strName, ListTarget target);
-// The table line, then [prefix].[field] per field. Throws AdoError to the caller.
-void S_AddViewColumns(ListTarget target, const QString& strTable, const QString& strAlias);
+// What a list line stands for (its data, as the fillers above left it); an
+// empty name for a line that is no object.
+ListObject F_ObjectOfLine(const ListTarget& target, int intIndex);
+// Appends the field names of a table or view.
+void S_AddColumnNames(const ObjectName& object, ListTarget target);
+// The table line, then [prefix].[field] per field, the prefix being the alias
+// or else the table's name. Throws AdoError to the caller.
+void S_AddViewColumns(ListTarget target, const ObjectName& table, const QString& strAlias);
 // 0 on success, -1 after the error box.
 short F_AddLogins(QComboBox* cboLogin);
 short F_AddDatabases(QComboBox* cboDB);

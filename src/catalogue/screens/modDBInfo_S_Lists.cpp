@@ -81,11 +81,13 @@ void S_AddUsers(QComboBox* cboUser) {
     if (failure) F_MsgBox(cboUser->window(), QStringLiteral("ユーザ情報の取得に失敗しました！"));
 }
 
-void S_AddColumnNames(const QString& strName, ListTarget target) {
+ListObject F_ObjectOfLine(const ListTarget& target, int intIndex) { return target.Data(intIndex).value<ListObject>(); }
+
+void S_AddColumnNames(const ObjectName& object, ListTarget target) {
     target.Begin(false);
     const auto failure = F_TryCatalogue([&] {
         AdoRecordset rs;
-        rs.Open(F_ColumnProbeSQL(strName), gstrConnect);
+        rs.Open(F_ColumnProbeSQL(object), gstrConnect);
         for (int i = 0; i < rs.FieldCount(); ++i) target.AddItem(rs.FieldInfo(i).name);
         rs.Close();
     });
@@ -93,11 +95,12 @@ void S_AddColumnNames(const QString& strName, ListTarget target) {
     if (failure) F_MsgBox(target.Widget()->window(), QStringLiteral("カラム情報の取得に失敗しました！"));
 }
 
-void S_AddViewColumns(ListTarget target, const QString& strTable, const QString& strAlias) {
-    target.AddItem(strAlias.isEmpty() ? strTable : strTable + QLatin1Char(' ') + strAlias);
+void S_AddViewColumns(ListTarget target, const ObjectName& table, const QString& strAlias) {
+    target.AddItem(strAlias.isEmpty() ? table.F_Display() : table.F_Display() + u' ' + strAlias);
     AdoRecordset rs;
-    rs.Open(F_ViewColumnProbeSQL(strTable), gstrConnect);
-    const QString prefix = F_AddBracket(strAlias.isEmpty() ? strTable : strAlias) + QLatin1Char('.');
+    rs.Open(F_ColumnProbeSQL(table), gstrConnect);
+    // The view's FROM names the table without owner, as the prefix does.
+    const QString prefix = F_AddBracket(strAlias.isEmpty() ? table.name : strAlias) + u'.';
     for (int i = 0; i < rs.FieldCount(); ++i) target.AddItem(prefix + F_AddBracket(rs.FieldInfo(i).name));
     rs.Close();
 }

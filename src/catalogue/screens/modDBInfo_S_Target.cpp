@@ -29,11 +29,21 @@ void ListTarget::Clear() {
         combo_->clear();
 }
 
-void ListTarget::AddItem(const QString& strText) {
-    if (list_)
-        list_->addItem(strText);
-    else
-        combo_->addItem(strText);
+void ListTarget::AddItem(const QString& strText, const QVariant& data) {
+    if (list_) {
+        auto* item = new QListWidgetItem(strText, list_);
+        if (data.isValid()) item->setData(Qt::UserRole, data);
+    } else {
+        combo_->addItem(strText, data);
+    }
+}
+
+QVariant ListTarget::Data(int intIndex) const {
+    if (list_) {
+        const QListWidgetItem* item = list_->item(intIndex);
+        return item ? item->data(Qt::UserRole) : QVariant();
+    }
+    return combo_->itemData(intIndex);
 }
 
 int ListTarget::Count() const { return list_ ? list_->count() : combo_->count(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The list-box fillers write to a list box or a combo box through this.
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 class QListWidget;
@@ -17,9 +18,12 @@ public:
     void End();
 
     void Clear();
-    void AddItem(const QString& strText);
+    // data rides with the line (an ObjectName for object lines), so that a
+    // screen never takes the shown text apart again.
+    void AddItem(const QString& strText, const QVariant& data = {});
     int Count() const;
     QString Text(int intIndex) const;
+    QVariant Data(int intIndex) const;
     QWidget* Widget() const;
 
 private:

@@ -161,7 +161,7 @@ void frmTextCopy::S_RefreshObjects() {
     for (int i = 0; i < cboObject->count(); ++i) cboObject->setItemText(i, F_ObjectText(kind, cboObject->itemText(i)));
     cboObject->setCurrentIndex(0);
     if (F_HasColumns()) {
-        S_AddColumnNames(cboObject->currentText(), cboColumn);
+        S_AddColumnNames(F_ObjectOfLine(cboObject, cboObject->currentIndex()).object, cboColumn);
         if (cboColumn->count() > 0) cboColumn->setCurrentIndex(0);
     }
 }
@@ -170,6 +170,6 @@ void frmTextCopy::S_RefreshColumns() {
     WaitCursor wait;
     cboColumn->clear();
     if (!F_HasColumns() || cboObject->count() == 0) return;
-    S_AddColumnNames(cboObject->currentText(), cboColumn);
+    S_AddColumnNames(F_ObjectOfLine(cboObject, cboObject->currentIndex()).object, cboColumn);
     if (cboColumn->count() > 0) cboColumn->setCurrentIndex(0);
 }

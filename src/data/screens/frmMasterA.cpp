@@ -205,7 +205,7 @@ void frmMasterA::S_MakeWherePath() {
     folder += server + QLatin1Char('/');
     // Without the WHERE folder itself nothing is made; saving then reports the failure.
     if (exists && !QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    m_wherePath = folder + m_table + QStringLiteral(".WHERE");
+    m_wherePath = folder + m_table.F_Display() + QStringLiteral(".WHERE");
 }
 
 bool frmMasterA::F_ReadTable() {
@@ -230,16 +230,16 @@ bool frmMasterA::F_ReadTable() {
     return true;
 }
 
-bool frmMasterA::S_LoadForm(const QString& strTable) {
-    m_table = strTable;
+bool frmMasterA::S_LoadForm(const ObjectName& table) {
+    m_table = table;
     S_MakeWherePath();
-    m_baseSQL = F_BaseQuery(strTable);
-    m_baseCountSQL = F_BaseCountQuery(strTable);
+    m_baseSQL = F_BaseQuery(table);
+    m_baseCountSQL = F_BaseCountQuery(table);
     m_loadFailed = m_activated = m_canNotUse = false;
 
-    setWindowTitle(strTable + (gblnIsTable ? QStringLiteral(" テーブル ： データ編集前画面（検索 ・ 一覧）")
-                                           : QStringLiteral(" ビュー ： データ編集前画面（検索 ・ 一覧）")));
-    lblSelect->setText(QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(strTable));
+    setWindowTitle(table.F_Display() + (gblnIsTable ? QStringLiteral(" テーブル ： データ編集前画面（検索 ・ 一覧）")
+                                                    : QStringLiteral(" ビュー ： データ編集前画面（検索 ・ 一覧）")));
+    lblSelect->setText(QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(table));
     txtSQL->clear();
     S_WhereChanged();
     cboPaste[1]->clear();
@@ -250,7 +250,7 @@ bool frmMasterA::S_LoadForm(const QString& strTable) {
     cboPaste[1]->setCurrentIndex(0);
     cboPaste[0]->clear();
     cboPaste[0]->addItem(QStringLiteral("カラム名を貼り付けます"));
-    S_AddColumnNames(strTable, cboPaste[0]);
+    S_AddColumnNames(table, cboPaste[0]);
     cboPaste[0]->setCurrentIndex(0);
     for (int i = 0; i < 5; ++i) {
         cmdMode[size_t(i)]->setEnabled(i == 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Data search screen: searches the rows of one table or view and opens the
 // record editor on the chosen row.
+#include "basics/modIdentifiers.h"
 #include "controls/ElidedLabel.h"
 #include "controls/clsTwips.h"
 #include "data/modMasterList.h"
@@ -32,7 +33,7 @@ public:
 
     // Prepares and shows the screen; false (and the screen closes itself)
     // when the table definition cannot be read.
-    bool S_LoadForm(const QString& strTable);
+    bool S_LoadForm(const ObjectName& table);
 
     void S_LockModeButton() override;
     void S_EditDataADD(const QString& strData, const QVariantList& values) override;
@@ -52,7 +53,7 @@ public:
     void S_LoadWhere();
     void S_CopyRow();
 
-    QString F_TableName() const { return m_table; }
+    ObjectName F_TableName() const { return m_table; }
     QString F_WherePath() const { return m_wherePath; }
     QString F_ListQuery() const { return m_listSQL; }
     QString F_CountQuery() const { return m_countSQL; }
@@ -97,7 +98,7 @@ private:
     AdoBackgroundRun* m_run;
     std::vector<std::pair<QPointer<QWidget>, bool>> m_locked;  // enabled states kept during a search
     bool m_closeAfterSearch = false;
-    QString m_table;
+    ObjectName m_table;
     QString m_wherePath;
     QString m_baseSQL;
     QString m_baseCountSQL;

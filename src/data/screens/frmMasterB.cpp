@@ -183,9 +183,9 @@ void frmMasterB::S_SetNull(int i, bool blnNull) {
     chkNull[size_t(i)]->setText(blnNull ? QStringLiteral("NULL") : QString());
 }
 
-void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse,
+void frmMasterB::S_ShowForm(const ObjectName& table, int intMode, const QString& strData, bool blnCanNotUse,
                             const QVariantList& values) {
-    m_table = strTable;
+    m_table = table;
     m_mode = intMode;
     m_canNotUse = blnCanNotUse;
     m_firstActivated = false;
@@ -195,7 +195,7 @@ void frmMasterB::S_ShowForm(const QString& strTable, int intMode, const QString&
         return;
     }
     std::fill(m_edited.begin(), m_edited.end(), false);
-    setWindowTitle(strTable +
+    setWindowTitle(table.F_Display() +
                    (gblnIsTable ? QStringLiteral(" テーブル ： データ編集画面 【")
                                 : QStringLiteral(" ビュー ： データ編集画面 【")) +
                    QString::fromUtf8(kModeNames[std::clamp(intMode, 0, 4)]) + QStringLiteral("モード】"));

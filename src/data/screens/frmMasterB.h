@@ -1,6 +1,7 @@
 #pragma once
 // Record editor: one row of the searched table as a column of fields, and
 // the insert, update or delete built from them.
+#include "basics/modIdentifiers.h"
 #include "controls/clsTwips.h"
 #include "data/modMaster_S.h"
 #include "ui_frmMasterB.h"
@@ -27,7 +28,7 @@ public:
     // intMode 0 new, 1 new from the row, 2 update, 3 delete, 4 view only.
     // values: the row's values as the list read them; without them the row
     // is found by its cell texts.
-    void S_ShowForm(const QString& strTable, int intMode, const QString& strData, bool blnCanNotUse,
+    void S_ShowForm(const ObjectName& table, int intMode, const QString& strData, bool blnCanNotUse,
                     const QVariantList& values = {});
     void S_Execute();
     void S_Clear();
@@ -72,7 +73,7 @@ private:
     std::vector<QVariant> m_loaded;
     std::vector<bool> m_edited;
     std::unique_ptr<clsStatusBar> m_status;
-    QString m_table;
+    ObjectName m_table;
     QString m_recordSQL;
     QString m_updateCondition;
     QString m_lastSQL;

@@ -47,13 +47,13 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &frmImport::reject);
 }
 
-void frmImport::S_Load(const QString& strTable) {
-    m_strTable = strTable;
-    lblTable->setText(QStringLiteral("インポート先テーブル：") + strTable);
+void frmImport::S_Load(const ObjectName& table) {
+    m_strTable = table;
+    lblTable->setText(QStringLiteral("インポート先テーブル：") + table.F_Display());
 }
 
-void frmImport::S_Init(const QString& strTable) {
-    S_Load(strTable);
+void frmImport::S_Init(const ObjectName& table) {
+    S_Load(table);
     exec();
 }
 
@@ -122,8 +122,8 @@ void frmImport::importFile(const QString& strPath) {
             int done = 0;
             const std::span<const typColumn> model(gColumns.data(),
                                                    std::min(gColumns.size(), size_t(std::max(format.intColumns, 0))));
-            const Outcome<ImportOutcome> run = F_ImportFileIntoTable(
-                gcnDB.get(), F_AddOwnerBracket(m_strTable), model, strPath, format, F_ReadImportDate, [&] {
+            const Outcome<ImportOutcome> run =
+                F_ImportFileIntoTable(gcnDB.get(), m_strTable, model, strPath, format, F_ReadImportDate, [&] {
                     if (done++ % 100 == 0) showProgress(done - 1, total, QStringLiteral("インポート中"));
                     return keepGoing();
                 });

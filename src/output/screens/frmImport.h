@@ -1,6 +1,7 @@
 #pragma once
 // "ファイルからデータをインポート": adds the lines of a comma- or tab-separated
 // file to the table the table model describes.
+#include "basics/modIdentifiers.h"
 #include "ui_frmImport.h"
 
 #include <QDialog>
@@ -12,10 +13,10 @@ class frmImport : public QDialog, private Ui::frmImport {
 public:
     explicit frmImport(QWidget* parent = nullptr);
 
-    // strTable is owner.name; the table model must already describe it.
-    void S_Init(const QString& strTable);
+    // The table model must already describe the table.
+    void S_Init(const ObjectName& table);
     // S_Init without showing the dialog.
-    void S_Load(const QString& strTable);
+    void S_Load(const ObjectName& table);
     bool isImporting() const { return m_importing; }
 
 protected:
@@ -28,7 +29,7 @@ private:
     void importFile(const QString& strPath);
 
     QRadioButton* optSep[2] = {};
-    QString m_strTable;
+    ObjectName m_strTable;
     bool m_importing = false;
 };
 

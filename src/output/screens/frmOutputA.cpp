@@ -59,8 +59,8 @@ frmOutputA::frmOutputA(QWidget* parent) : QDialog(parent) {
     connect(txtWhere, &QPlainTextEdit::textChanged, this, &frmOutputA::txtWhere_Change);
 }
 
-void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
-    m_strTable = strTable;
+void frmOutputA::S_Load(const ObjectName& table, const QString& strWhere) {
+    m_strTable = table;
     m_strChosenPath.clear();
     m_intFileType = 0;
     optKind[0]->setChecked(true);
@@ -71,9 +71,9 @@ void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
     optLine[0]->setChecked(true);
     for (QRadioButton* o : optLine) o->setEnabled(false);
     for (QRadioButton* o : optHeader) o->setEnabled(true);
-    lblSelect->setText(QStringLiteral("SELECT * FROM ") + strTable);
+    lblSelect->setText(QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(table));
     const QString folder = !gstrPathA.isEmpty() && QFileInfo(gstrPathA).isDir() ? gstrPathA : F_OutputFolder();
-    QString name = strTable;
+    QString name = table.F_Display();
     name.remove(u'"');
     txtPath->setText(QDir(folder).filePath(name + QStringLiteral(".csv")));
     txtWhere->setPlainText(strWhere);
@@ -84,8 +84,8 @@ void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
     for (int i = 0; i <= gintColumnMax; ++i) lstField->addItem(gColumns[size_t(i)].strName);
 }
 
-void frmOutputA::S_Init(const QString& strTable, const QString& strWhere) {
-    S_Load(strTable, strWhere);
+void frmOutputA::S_Init(const ObjectName& table, const QString& strWhere) {
+    S_Load(table, strWhere);
     exec();
 }
 
@@ -231,16 +231,16 @@ void frmOutputA::runOutput() {
         else if (m_intFileType == 0 || m_intFileType == 1)
             result = F_WriteDataFile(sql, path, header, m_intFileType == 0 ? u',' : u'\t', run);
         else if (m_intFileType == 2)
-            result = F_WriteExcelData(sql, path, header, border, m_strTable, run);
+            result = F_WriteExcelData(sql, path, header, border, m_strTable.F_Display(), run);
         else
-            result = F_WriteExcelFast(sql, path, m_strTable, run);
+            result = F_WriteExcelFast(sql, path, m_strTable.F_Display(), run);
         gblnRunning = false;
         S_ReportOutput(this, result);
     } else if (F_ReloadTableModel(this, m_strTable, kind == 2)) {
         MaybeFailure failure;
         if (kind == 1) {
             if (m_intFileType == 2)
-                failure = F_WriteExcelDesign(path, m_strTable, header, border);
+                failure = F_WriteExcelDesign(path, m_strTable.F_Display(), header, border);
             else
                 failure =
                     F_FinishTextFile(path, F_DesignDocument(header, m_intFileType == 0 ? u',' : u'\t'), gFileEncoding);

@@ -1,6 +1,7 @@
 #pragma once
 // "ファイル出力": one table's or view's data, design document, CREATE
 // statement or INSERT statements to a CSV, TXT, Excel or SQL file.
+#include "basics/modIdentifiers.h"
 #include "ui_frmOutputA.h"
 
 #include <QDialog>
@@ -13,10 +14,10 @@ class frmOutputA : public QDialog, private Ui::frmOutputA {
 public:
     explicit frmOutputA(QWidget* parent = nullptr);
 
-    // The table model must describe strTable (owner.name).
-    void S_Init(const QString& strTable, const QString& strWhere);
+    // The table model must describe the table.
+    void S_Init(const ObjectName& table, const QString& strWhere);
     // S_Init without showing the dialog.
-    void S_Load(const QString& strTable, const QString& strWhere);
+    void S_Load(const ObjectName& table, const QString& strWhere);
     // The query of "データ" and "Insert文SQL" for the WHERE box as it stands.
     QString F_OutputSQL() const;
     bool isRunning() const { return m_running; }
@@ -42,7 +43,7 @@ private:
     std::array<QRadioButton*, 5> optFileType{};
     std::array<QRadioButton*, 2> optHeader{};
     std::array<QRadioButton*, 2> optLine{};
-    QString m_strTable;
+    ObjectName m_strTable;
     QString m_strChosenPath;  // the save dialog's choice, whose replacement it confirmed
     int m_intFileType = 0;
     // The header and border choices the user made before "Excel（簡易高速版）"

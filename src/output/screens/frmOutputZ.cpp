@@ -152,8 +152,8 @@ void frmOutputZ::setRunning(bool blnRunning) {
 void frmOutputZ::cmdExe_Click() {
     BatchRequest request;
     for (int i = 0; i < lstObject->count(); ++i)
-        if (lstObject->item(i)->isSelected()) request.lstItems << lstObject->item(i)->text();
-    if (request.lstItems.isEmpty()) {
+        if (lstObject->item(i)->isSelected()) request.lstObjects << F_ObjectOfLine(ListTarget(lstObject), i);
+    if (request.lstObjects.isEmpty()) {
         F_MsgBox(this, QStringLiteral("出力対象が選択されていません！"));
         return;
     }
@@ -163,9 +163,8 @@ void frmOutputZ::cmdExe_Click() {
     request.blnNoSchema = chkNoSchema->isChecked();
     request.encoding = gFileEncoding;
     if (request.blnNoSchema) {
-        if (const QString name = F_RepeatedName(request.lstItems, request.intKind); !name.isEmpty()) {
-            F_MsgBox(this,
-                     QStringLiteral("スキーマ名を省略すると[") + name + QStringLiteral("]という名前が重複します！"));
+        if (const QString name = F_RepeatedName(request.lstObjects); !name.isEmpty()) {
+            F_MsgBox(this, QStringLiteral("スキーマ名を省略すると[%1]という名前が重複します！").arg(name));
             return;
         }
     }

@@ -85,17 +85,17 @@ frmAlter::frmAlter(QWidget* owner) : QMainWindow(nullptr), m_owner(owner) {
 
 frmAlter::~frmAlter() = default;
 
-void frmAlter::S_ShowForm(const QString& strTable) {
-    S_Load(strTable);
+void frmAlter::S_ShowForm(const ObjectName& table) {
+    S_Load(table);
     show();
 }
 
-void frmAlter::S_Load(const QString& strTable) {
-    m_strTable = strTable;
-    setWindowTitle(QStringLiteral("テーブル定義変更【") + strTable + QStringLiteral("テーブル】"));
+void frmAlter::S_Load(const ObjectName& table) {
+    m_strTable = table;
+    setWindowTitle(QStringLiteral("テーブル定義変更【%1テーブル】").arg(table.F_Display()));
     cboMode->setCurrentIndex(0);
     stkModes->setCurrentIndex(0);
-    lblOther->setText(QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(strTable) + QLatin1Char(' '));
+    lblOther->setText(QStringLiteral("ALTER TABLE ") + F_AddOwnerBracket(table) + QLatin1Char(' '));
     F_ReadModel();
     S_FillColumns();
     S_FillConstraints();

@@ -1,6 +1,7 @@
 #pragma once
 // The table alteration screen: add and drop columns, drop a constraint, or
 // run a free ALTER TABLE statement on one table.
+#include "basics/modIdentifiers.h"
 #include "schema/modAlter.h"
 #include "ui_frmAlter.h"
 
@@ -20,9 +21,9 @@ public:
     ~frmAlter() override;
 
     // Reads the table and fills the lists; the screen is then shown.
-    void S_ShowForm(const QString& strTable);
+    void S_ShowForm(const ObjectName& table);
     // The same without showing the screen.
-    void S_Load(const QString& strTable);
+    void S_Load(const ObjectName& table);
 
     void S_AddColumn();
     void S_AddFromDic();
@@ -52,7 +53,7 @@ private:
     bool F_Run(const QString& strSQL);
 
     QPointer<QWidget> m_owner;
-    QString m_strTable;
+    ObjectName m_strTable;
     std::array<QGroupBox*, 3> fraMode{};
     std::array<QPushButton*, 4> cmdColumnEdit{};
     std::array<QLabel*, 4> lblPaste{};

@@ -64,7 +64,7 @@ void frmCreateIDX::loadObjects() {
 void frmCreateIDX::loadColumns() {
     lstField->clear();
     if (cboTable->currentIndex() < 0) return;
-    S_AddColumnNames(cboTable->currentText(), ListTarget(lstField));
+    S_AddColumnNames(F_ObjectOfLine(cboTable, cboTable->currentIndex()).object, ListTarget(lstField));
     for (int i = 0; i < lstField->count(); ++i) {
         QListWidgetItem* item = lstField->item(i);
         item->setText(F_IndexColumnLine(item->text()));
@@ -94,7 +94,8 @@ QString frmCreateIDX::F_BuildSQL() {
         F_MsgBox(this, QStringLiteral("カラムを選択して下さい！"));
         return {};
     }
-    return F_CreateIndexSQL(name, cboTable->currentText(), ticked, chkUQ->isChecked());
+    return F_CreateIndexSQL(name, F_ObjectOfLine(cboTable, cboTable->currentIndex()).object, ticked,
+                            chkUQ->isChecked());
 }
 
 void frmCreateIDX::S_ShowSQL() {

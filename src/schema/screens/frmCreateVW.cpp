@@ -23,6 +23,9 @@
 
 namespace {
 
+// The alias the user gave an object line, kept beside its text.
+constexpr int kAliasRole = Qt::UserRole + 1;
+
 QFont gothic() {
     QFont font(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                            QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic")});
@@ -81,10 +84,10 @@ void frmCreateVW::S_Load() {
     cboPaste->setCurrentIndex(0);
     S_AddTables(ListTarget(lstTable), true, gstrDefaultOwner, false);
     S_AddViews(ListTarget(lstTable), false, gstrDefaultOwner, false);
-    const QString ownerDot = gstrDefaultOwner + u'.';
+    // Only the login's own objects are listed: each line shows the name alone.
     for (int i = 0; i < lstTable->count(); ++i) {
         QListWidgetItem* item = lstTable->item(i);
-        item->setText(QString(item->text()).remove(ownerDot));
+        item->setText(F_ObjectOfLine(lstTable, i).object.name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -116,20 +119,22 @@ void frmCreateVW::S_SetAlias() {
         F_MsgBox(this, QStringLiteral("テーブルが選択されていません！"));
         return;
     }
-    QString name;
-    QString alias;
-    S_SplitViewObjectLine(item->text(), name, alias);
+    const ViewSource source{F_ObjectOfLine(lstTable, lstTable->row(item)).object.name,
+                            item->data(kAliasRole).toString()};
     const auto answer =
-        dialogs().inputBox(this, QStringLiteral("別名を入力して下さい。"), QStringLiteral("別名入力"), alias);
+        dialogs().inputBox(this, QStringLiteral("別名を入力して下さい。"), QStringLiteral("別名入力"), source.alias);
     if (!answer || trimSpaces(*answer).isEmpty()) return;
-    item->setText(F_ViewObjectLine(name, trimSpaces(*answer)));
+    item->setData(kAliasRole, trimSpaces(*answer));
+    item->setText(F_ViewObjectLine({source.name, trimSpaces(*answer)}));
 }
 
-QStringList frmCreateVW::checkedLines() const {
-    QStringList lines;
+QList<ViewSource> frmCreateVW::checkedSources() const {
+    QList<ViewSource> sources;
     for (int i = 0; i < lstTable->count(); ++i)
-        if (lstTable->item(i)->checkState() == Qt::Checked) lines << lstTable->item(i)->text();
-    return lines;
+        if (lstTable->item(i)->checkState() == Qt::Checked)
+            sources << ViewSource{F_ObjectOfLine(lstTable, i).object.name,
+                                  lstTable->item(i)->data(kAliasRole).toString()};
+    return sources;
 }
 
 void frmCreateVW::S_Next() {
@@ -144,19 +149,15 @@ void frmCreateVW::S_Next() {
         txtViewName->setFocus();
         return;
     }
-    const QStringList objects = checkedLines();
+    const QList<ViewSource> objects = checkedSources();
     if (objects.isEmpty()) {
         F_MsgBox(this, QStringLiteral("少なくても１つのテーブルを使用状態にして下さい！"));
         return;
     }
     lstFieldV->clear();
     try {
-        for (const QString& line : objects) {
-            QString object;
-            QString alias;
-            S_SplitViewObjectLine(line, object, alias);
-            S_AddViewColumns(ListTarget(lstFieldV), object, alias);
-        }
+        for (const ViewSource& source : objects)
+            S_AddViewColumns(ListTarget(lstFieldV), {gstrDefaultOwner, source.name}, source.alias);
     } catch (const AdoError& e) {
         S_ShowError(this, e.number(), e.description());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // "ビュー作成画面": page 1 names the view and picks its tables and views (with
 // aliases); page 2 edits the proposed SELECT text.
+#include "schema/modCreateVW.h"
 #include "ui_frmCreateVW.h"
 
 #include <QDialog>
@@ -33,7 +34,8 @@ protected:
 
 private:
     void setPage(int intPage);
-    QStringList checkedLines() const;
+    // The checked objects, from the lines' data (never from their text).
+    QList<ViewSource> checkedSources() const;
     QString statement();
 
     QPushButton* cmdEditTable[2] = {};

@@ -43,7 +43,7 @@ private slots:
     void cleanupTestCase() { session.end(); }
     void init() {
         gblnIsTable = true;
-        S_ReadTableInfo(QStringLiteral("dbo.DESC1"));
+        S_ReadTableInfo(ObjectName{"dbo", "DESC1"});
     }
 
     void lists_every_column_of_the_model() {

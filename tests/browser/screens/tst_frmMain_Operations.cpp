@@ -165,7 +165,8 @@ private slots:
         trigger(screen, "mnuTableExe2");
         QCOMPARE(objectCount("D1"), 0);
         QCOMPARE(dropped.count(), 1);
-        QCOMPARE(dropped[0], (QVariantList{int(kTable), QStringLiteral("dbo.D1")}));
+        QCOMPARE(dropped[0][0].toInt(), int(kTable));
+        QVERIFY((dropped[0][1].value<ObjectName>() == ObjectName{"dbo", "D1"}));
         QStringList after = before;
         after.removeAt(row);
         QCOMPARE(column(screen, 0), after);
@@ -337,7 +338,7 @@ private slots:
         rename.answer = QString();  // cancelled
         trigger(screen, "mnuTableRename");
         QCOMPARE(rename.requests.size(), size_t(1));
-        QCOMPARE(rename.requests[0].object, QStringLiteral("dbo.R1"));
+        QVERIFY((rename.requests[0].object == ObjectName{"dbo", "R1"}));
         QCOMPARE(objectCount("R1"), 1);
 
         gstrDefaultOwner = QStringLiteral("DBO");
@@ -614,7 +615,7 @@ private slots:
             FakeScreen search(kScreenMasterA);
             QTest::keyClick(screen.listView()->view(), Qt::Key_Return);
             QCOMPARE(search.requests.size(), size_t(1));
-            QCOMPARE(search.requests[0].object, QStringLiteral("dbo.TABLE_ABC"));
+            QVERIFY((search.requests[0].object == ObjectName{"dbo", "TABLE_ABC"}));
             QVERIFY(search.requests[0].isTable);
             QCOMPARE(search.requests[0].parent, &screen);
             QCOMPARE(search.columnMax[0], -1);
@@ -627,7 +628,7 @@ private slots:
             const QRect cell = screen.listView()->view()->visualRect(screen.listView()->view()->currentIndex());
             QTest::mouseDClick(screen.listView()->view()->viewport(), Qt::LeftButton, {}, cell.center());
             QCOMPARE(search.requests.size(), size_t(2));
-            QCOMPARE(search.requests[1].object, QStringLiteral("dbo.V_ABC"));
+            QVERIFY((search.requests[1].object == ObjectName{"dbo", "V_ABC"}));
             QVERIFY(!search.requests[1].isTable);
             QVERIFY(!search.isTable[1]);
         }
@@ -652,7 +653,7 @@ private slots:
         find<QPushButton>(screen, "cmdTableOther2")->click();
         const auto check = [](const auto& fake, auto object) {
             QCOMPARE(fake.requests.size(), size_t(1));
-            QCOMPARE(fake.requests[0].*object, QStringLiteral("dbo.TABLE_ABC"));
+            QVERIFY((fake.requests[0].*object == ObjectName{"dbo", "TABLE_ABC"}));
             QVERIFY(fake.parentVisible[0]);
             QCOMPARE(fake.columnMax[0], 2);  // the model was read for it
             QVERIFY(fake.isTable[0]);
@@ -663,7 +664,7 @@ private slots:
         QCOMPARE(output.requests[0].where, QString());
 
         find<QPushButton>(screen, "cmdTableExe3")->click();
-        QCOMPARE(alter.requests[0].table, QStringLiteral("dbo.TABLE_ABC"));
+        QVERIFY((alter.requests[0].table == ObjectName{"dbo", "TABLE_ABC"}));
         QVERIFY(!alter.parentVisible[0]);
         screen.show();
         find<QPushButton>(screen, "cmdTableClone")->click();

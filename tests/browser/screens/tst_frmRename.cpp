@@ -29,7 +29,7 @@ private slots:
     void shows_the_old_name_without_its_owner_and_an_empty_box() {
         frmRename dialog;
         type(dialog, QStringLiteral("left over"));
-        dialog.S_Prepare(QStringLiteral("dbo.受注明細"));
+        dialog.S_Prepare(ObjectName{"dbo", "受注明細"});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("オブジェクト名の変更"));
         QCOMPARE(find<QLabel>(dialog, "lblOldName")->text(), QStringLiteral("受注明細"));
         QCOMPARE(find<QLineEdit>(dialog, "txtNewName")->text(), QString());
@@ -44,7 +44,7 @@ private slots:
     void refuses_a_quote_or_a_leading_symbol_and_keeps_the_dialog_open() {
         ScriptedDialogsGuard dialogs;
         frmRename dialog;
-        dialog.S_Prepare(QStringLiteral("dbo.T1"));
+        dialog.S_Prepare(ObjectName{"dbo", "T1"});
         dialog.show();
         type(dialog, QStringLiteral("T'2"));
         change(dialog);
@@ -62,7 +62,7 @@ private slots:
         for (const QString& text : {QString(), QStringLiteral("   ")}) {
             ScriptedDialogsGuard dialogs;
             frmRename dialog;
-            dialog.S_Prepare(QStringLiteral("dbo.T1"));
+            dialog.S_Prepare(ObjectName{"dbo", "T1"});
             dialog.show();
             type(dialog, text);
             change(dialog);
@@ -76,7 +76,7 @@ private slots:
     void asks_before_changing_and_answers_the_name_on_yes_only() {
         ScriptedDialogsGuard dialogs;
         frmRename dialog;
-        dialog.S_Prepare(QStringLiteral("dbo.T1"));
+        dialog.S_Prepare(ObjectName{"dbo", "T1"});
         dialog.show();
         type(dialog, QStringLiteral("表2"));
         dialogs->answerMessage(MsgResult::No);
@@ -99,7 +99,7 @@ private slots:
             type(dialog, QStringLiteral("T2"));
             QTest::keyClick(find<QLineEdit>(dialog, "txtNewName"), Qt::Key_Return);
         });
-        QCOMPARE(dialog.F_ShowForm(QStringLiteral("dbo.T1")), QStringLiteral("T2"));
+        QCOMPARE(dialog.F_ShowForm(ObjectName{"dbo", "T1"}), QStringLiteral("T2"));
         QCOMPARE(dialogs->messageTexts(), QStringList{"本当に変更しても良いですか？"});
     }
 
@@ -109,12 +109,12 @@ private slots:
             type(dialog, QStringLiteral("T2"));
             find<QPushButton>(dialog, "cmdExe1")->click();
         });
-        QCOMPARE(dialog.F_ShowForm(QStringLiteral("dbo.T1")), QString());
+        QCOMPARE(dialog.F_ShowForm(ObjectName{"dbo", "T1"}), QString());
         QTimer::singleShot(0, &dialog, [&] {
             type(dialog, QStringLiteral("T2"));
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        QCOMPARE(dialog.F_ShowForm(QStringLiteral("dbo.T1")), QString());
+        QCOMPARE(dialog.F_ShowForm(ObjectName{"dbo", "T1"}), QString());
     }
 
     void the_registered_dialog_puts_its_answer_where_asked() {
@@ -141,7 +141,7 @@ private slots:
 
     void renders_with_nothing_cut() {
         frmRename dialog;
-        dialog.S_Prepare(QStringLiteral("dbo.受注明細テーブル_2004"));
+        dialog.S_Prepare(ObjectName{"dbo", "受注明細テーブル_2004"});
         type(dialog, QStringLiteral("受注明細テーブル_2005"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

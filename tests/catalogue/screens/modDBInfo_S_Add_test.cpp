@@ -169,27 +169,27 @@ protected:
 
 TEST_F(ColumnNames, appends_the_fields_of_a_table_or_view_in_order) {
     list.addItem("既存");
-    S_AddColumnNames("dbo.受注", &list);
-    S_AddColumnNames("V_受注", &list);
+    S_AddColumnNames({"dbo", "受注"}, &list);
+    S_AddColumnNames({"", "V_受注"}, &list);
     EXPECT_EQ(items(list), (QStringList{"既存", "番号", "コード", "金額", "番号", "金額"}));
     EXPECT_TRUE(dialogs->calls().empty());
 }
 
 TEST_F(ColumnNames, says_so_when_the_object_does_not_exist) {
-    S_AddColumnNames("dbo.ない表", &list);
+    S_AddColumnNames({"dbo", "ない表"}, &list);
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(dialogs->messageTexts(), QStringList{"カラム情報の取得に失敗しました！"});
 }
 
 TEST_F(ColumnNames, view_column_lines_use_the_alias_or_the_table_name) {
-    S_AddViewColumns(&list, "顧客", "K");
-    S_AddViewColumns(&list, "受注", "");
+    S_AddViewColumns(&list, {"", "顧客"}, "K");
+    S_AddViewColumns(&list, {"", "受注"}, "");
     EXPECT_EQ(items(list), (QStringList{"顧客 K", "[K].[コード]", "[K].[名前]", "[K].[ランク]", "受注", "[受注].[番号]",
                                         "[受注].[コード]", "[受注].[金額]"}));
 }
 
-TEST_F(ColumnNames, view_columns_wrap_an_owner_name_whole_and_leave_the_failure_to_the_caller) {
-    EXPECT_THROW(S_AddViewColumns(&list, "kanri.メモ", ""), AdoError);
+TEST_F(ColumnNames, a_name_with_a_dot_is_one_name_and_the_failure_is_left_to_the_caller) {
+    EXPECT_THROW(S_AddViewColumns(&list, {"", "kanri.メモ"}, ""), AdoError);
     EXPECT_EQ(items(list), QStringList{"kanri.メモ"});
     EXPECT_TRUE(dialogs->calls().empty());
 }

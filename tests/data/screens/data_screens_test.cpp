@@ -105,7 +105,7 @@ protected:
         StandinSessionFixture::TearDown();
     }
 
-    frmMasterA* open(const QString& table) {
+    frmMasterA* open(const ObjectName& table) {
         EXPECT_TRUE(F_OpenScreen(kScreenMasterA, {.object = table, .isTable = true}));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(DataScreens, where_text_is_split_only_at_an_order_by_keyword) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     EXPECT_EQ(find<QLabel>(f, "lblSelect")->text(), "SELECT * FROM [dbo].[T1]");
 
@@ -172,7 +172,7 @@ TEST_F(DataScreens, where_text_is_split_only_at_an_order_by_keyword) {
 
 TEST_F(DataScreens, row_count_questions_and_the_list_limit) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.CNT"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("CNT")});
     ASSERT_TRUE(f);
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("N <= 999"));
     f->S_Search();
@@ -197,7 +197,7 @@ TEST_F(DataScreens, row_count_questions_and_the_list_limit) {
 
 TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     f->S_Search();
     frmMasterB* b = editor(f);
@@ -251,7 +251,7 @@ TEST_F(DataScreens, insert_update_and_delete_through_the_editor) {
 TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_list) {
     ScriptedDialogsGuard dialogs;
     gcnDB->Execute(QStringLiteral("INSERT INTO dbo.T1 VALUES (20, 'gone', NULL, NULL)"));
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 20"));
     f->S_Search();
@@ -268,7 +268,7 @@ TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_li
 
 TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.ID1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("ID1")});
     ASSERT_TRUE(f);
     f->S_Search();
     f->S_OpenEditor(1);
@@ -283,7 +283,7 @@ TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
 
 TEST_F(DataScreens, a_table_without_key_compares_every_column_and_refuses_duplicates) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.NK"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("NK")});
     ASSERT_TRUE(f);
     EXPECT_FALSE(find<QCheckBox>(f, "chkOrderBy")->isChecked());
     EXPECT_FALSE(find<QCheckBox>(f, "chkOrderBy")->isEnabled());
@@ -309,7 +309,7 @@ TEST_F(DataScreens, a_table_without_key_compares_every_column_and_refuses_duplic
 
 TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->F_WherePath(), folder_.path() + "/127.0.0.1.msdb/dbo.T1.WHERE");
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1\nAND NAME = 'one'"));
@@ -326,7 +326,7 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
 
 TEST_F(DataScreens, where_files_are_saved_and_read_back_in_each_encoding) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     const QString condition = QStringLiteral("NAME = N'東京한'");  // 한 is not in code page 932
     struct Case {
@@ -369,7 +369,7 @@ TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_table) {
 
 TEST_F(DataScreens, money_decimal_and_bigint_keep_every_digit_in_the_statement) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.M"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("M")});
     ASSERT_TRUE(f);
     f->S_OpenEditor(0);
     frmMasterB* b = editor(f);
@@ -393,7 +393,7 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
         SCOPED_TRACE(comma ? "comma display" : "plain display");
         gblnComma = comma;
         const QString id = comma ? QStringLiteral("3") : QStringLiteral("2");
-        frmMasterA* f = open(QStringLiteral("dbo.X"));
+        frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("X")});
         ASSERT_TRUE(f);
         find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1"));
         f->S_Search();
@@ -426,7 +426,7 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
         b->S_Return();
 
         // Without a key every column identifies the row, the float and the milliseconds included.
-        f = open(QStringLiteral("dbo.XN"));
+        f = open({QStringLiteral("dbo"), QStringLiteral("XN")});
         ASSERT_TRUE(f);
         f->S_Search();
         ASSERT_EQ(listed(f), 1);
@@ -448,7 +448,7 @@ TEST_F(DataScreens, extreme_values_come_back_exactly_after_a_copy_and_an_update_
 
 TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_stored) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("X")});
     ASSERT_TRUE(f);
     frmMasterB* b = editor(f);
     ASSERT_TRUE(b);
@@ -476,7 +476,7 @@ TEST_F(DataScreens, typed_exponents_milliseconds_and_the_hinted_digit_form_are_s
 
 TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.X"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("X")});
     ASSERT_TRUE(f);
     f->S_OpenEditor(0);
     frmMasterB* b = editor(f);
@@ -501,7 +501,7 @@ TEST_F(DataScreens, a_refused_date_says_why_on_the_status_line_without_a_box) {
 
 TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repaints) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     f->S_Search();
     ASSERT_EQ(listed(f), 3);
@@ -574,7 +574,7 @@ TEST_F(DataScreens, a_search_stopped_midway_keeps_the_list_while_the_window_repa
 
 TEST_F(DataScreens, the_editor_keeps_the_input_through_a_lost_server_and_runs_once_it_is_back) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.T1"));
+    frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
     ASSERT_TRUE(f);
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 3"));
     f->S_Search();
@@ -611,7 +611,7 @@ TEST_F(DataScreens, a_save_that_fails_half_way_keeps_the_editor_open_with_the_in
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         ScriptedDialogsGuard dialogs;
-        frmMasterA* f = open(QStringLiteral("dbo.T1"));
+        frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("T1")});
         ASSERT_TRUE(f);
         find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 3"));
         f->S_Search();

@@ -30,9 +30,9 @@ protected:
         auto seam = std::make_unique<ScriptedDialogs>();
         dialogs_ = seam.get();
         setDialogs(std::move(seam));
-        readModel(QStringLiteral("dbo.取込見本"));
+        readModel(ObjectName{"dbo", "取込見本"});
         form_ = std::make_unique<frmImport>();
-        form_->S_Load(QStringLiteral("dbo.取込見本"));
+        form_->S_Load({QStringLiteral("dbo"), QStringLiteral("取込見本")});
     }
     void TearDown() override {
         form_.reset();

@@ -39,10 +39,10 @@ protected:
         auto seam = std::make_unique<ScriptedDialogs>();
         dialogs_ = seam.get();
         setDialogs(std::move(seam));
-        readModel(QStringLiteral("dbo.画面見本"));
+        readModel(ObjectName{"dbo", "画面見本"});
         gstrPathA = dir_.path();
         form_ = std::make_unique<frmOutputA>();
-        form_->S_Load(QStringLiteral("dbo.画面見本"), QString());
+        form_->S_Load({QStringLiteral("dbo"), QStringLiteral("画面見本")}, QString());
     }
     void TearDown() override {
         form_.reset();
@@ -229,8 +229,8 @@ TEST_F(OutputScreenA, a_definition_that_cannot_be_read_again_writes_nothing) {
     } const cases[] = {{"table_dropped", true}, {"connection_lost", false}};
     for (const Case& c : cases) {
         gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.消える表 (番号 int NOT NULL PRIMARY KEY)"));
-        readModel(QStringLiteral("dbo.消える表"));
-        form_->S_Load(QStringLiteral("dbo.消える表"), QString());
+        readModel(ObjectName{"dbo", "消える表"});
+        form_->S_Load({QStringLiteral("dbo"), QStringLiteral("消える表")}, QString());
         if (c.dropped)
             gcnDB->Execute(QStringLiteral("DROP TABLE dbo.消える表"));
         else

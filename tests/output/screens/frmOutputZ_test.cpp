@@ -142,7 +142,9 @@ TEST(BatchText, index_statements_and_stop_messages) {
     EXPECT_EQ(F_BatchClosingText(r, stopped, false), QStringLiteral("出力を中断しました"));
     stopped.intDone = 1;
     EXPECT_EQ(F_BatchClosingText(r, stopped, false), QStringLiteral("出力を中断しました(途中までは出力されています)"));
-    EXPECT_EQ(F_BatchItemName(QStringLiteral("dbo.IX_A\tPK/--\tdbo.T"), 2, true), QStringLiteral("IX_A"));
+    const ListObject index{{"dbo", "IX_A"}, {"dbo", "T"}, "PK/--"};
+    EXPECT_EQ(F_BatchItemName(index, true), QStringLiteral("IX_A"));
+    EXPECT_EQ(F_BatchItemName(index, false), QStringLiteral("dbo.IX_A"));
 }
 
 TEST(BatchText, a_catalogue_failure_shows_its_number_even_zero_and_a_writer_text_stands_alone) {

@@ -72,7 +72,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();
         frmAlter screen;
-        screen.S_Load(name);
+        screen.S_Load({QStringLiteral("dbo"), name.mid(4)});
         const clsListViewEX& lv = *screen.listView();
         QCOMPARE(screen.windowTitle(), QStringLiteral("テーブル定義変更【dbo.ALT1テーブル】"));
         QCOMPARE(screen.findChild<QLabel*>("lblOther")->text(), QStringLiteral("ALTER TABLE [dbo].[ALT1] "));
@@ -94,7 +94,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();
         frmAlter screen;
-        screen.S_Load(name);
+        screen.S_Load({QStringLiteral("dbo"), name.mid(4)});
         clsListViewEX& lv = *screen.listView();
         columnAnswers = {QStringLiteral("C\tvarchar\t20\t×\t'x'\t"), QStringLiteral("O'Brien\tdecimal\t10,2\t\t\t")};
         screen.S_AddColumn();
@@ -122,7 +122,7 @@ private slots:
     void refuses_duplicates_nothing_marked_and_dropping_every_column() {
         ScriptedDialogsGuard dialogs;
         frmAlter screen;
-        screen.S_Load(makeTable());
+        screen.S_Load({QStringLiteral("dbo"), makeTable().mid(4)});
         clsListViewEX& lv = *screen.listView();
         columnAnswers = {QStringLiteral("name\tint\t0\t\t\t")};
         screen.S_AddColumn();
@@ -141,7 +141,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();
         frmAlter screen;
-        screen.S_Load(name);
+        screen.S_Load({QStringLiteral("dbo"), name.mid(4)});
         clsListViewEX& lv = *screen.listView();
         lv.LV_SetIndex(rowOf(lv, "QTY"));
         screen.S_ToggleDrop();
@@ -163,7 +163,7 @@ private slots:
     void drops_the_selected_constraint_after_asking() {
         ScriptedDialogsGuard dialogs;
         frmAlter screen;
-        screen.S_Load(makeTable());
+        screen.S_Load({QStringLiteral("dbo"), makeTable().mid(4)});
         auto* constraints = screen.findChild<QListWidget*>("lstConst");
         screen.S_DropConstraint();
         constraints->setCurrentRow(1);
@@ -183,7 +183,7 @@ private slots:
     void runs_a_free_statement_after_the_table_head() {
         ScriptedDialogsGuard dialogs;
         frmAlter screen;
-        screen.S_Load(makeTable());
+        screen.S_Load({QStringLiteral("dbo"), makeTable().mid(4)});
         screen.S_ExecuteFree();
         auto* sql = screen.findChild<QPlainTextEdit*>("txtSQL");
         sql->setPlainText(QStringLiteral("\n  \n"));
@@ -202,7 +202,7 @@ private slots:
     void esc_presses_the_exit_button() {
         ScriptedDialogsGuard dialogs;
         frmAlter screen;
-        screen.S_Load(makeTable());
+        screen.S_Load({QStringLiteral("dbo"), makeTable().mid(4)});
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QTest::keyClick(&screen, Qt::Key_Escape);
@@ -214,7 +214,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         const QString name = makeTable();
         frmAlter screen;
-        screen.S_Load(name);
+        screen.S_Load({QStringLiteral("dbo"), name.mid(4)});
         clsListViewEX& lv = *screen.listView();
         auto* constraints = screen.findChild<QListWidget*>("lstConst");
         lv.LV_SetIndex(rowOf(lv, "MEMO"));
@@ -248,7 +248,7 @@ private slots:
         // Opening the screen meanwhile: one box for the whole read.
         {
             frmAlter other;
-            other.S_Load(name);
+            other.S_Load({QStringLiteral("dbo"), name.mid(4)});
         }
         QCOMPARE(dialogs->messageTexts().size(), 5);
 

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(trace().contains(QStringLiteral("テーブル作成画面")));
 
         gblnIsTable = true;
-        S_ReadTableInfo(QStringLiteral("dbo.全型"));
+        S_ReadTableInfo(ObjectName{"dbo", "全型"});
         QCOMPARE(gintColumnMax, short(25));
         QCOMPARE(gstrPKColumns, QStringLiteral("[C_INT], [C_CHAR]"));
         QCOMPARE(gstrPKList, QStringLiteral("...C_CHAR...C_INT..."));
@@ -259,7 +259,7 @@ private slots:
             QStringLiteral("CREATE TABLE dbo.SRC (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY,"
                            " PRICE decimal(9,3) NOT NULL DEFAULT (0), NAME nvarchar(30) NULL, D datetime NULL)"));
         gblnIsTable = true;
-        S_ReadTableInfo(QStringLiteral("dbo.SRC"));
+        S_ReadTableInfo(ObjectName{"dbo", "SRC"});
         frmCreateTBL screen;
         screen.S_TableClone();
         const clsListViewEX& lv = *screen.listView();
@@ -273,7 +273,7 @@ private slots:
         screen.S_Next();
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts(), QStringList{"テーブルを作成しました。"});
-        S_ReadTableInfo(QStringLiteral("dbo.SRC_COPY"));
+        S_ReadTableInfo(ObjectName{"dbo", "SRC_COPY"});
         QCOMPARE(gintColumnMax, short(3));
         QCOMPARE(gstrPKList, QStringLiteral("......"));  // no key is cloned
         QVERIFY(!gColumns[0].blnIdentity);
@@ -309,7 +309,7 @@ private slots:
         ScriptedDialogsGuard dialogs;
         gcnDB->Execute(QStringLiteral("CREATE TABLE dbo.SRC2 (ID int NOT NULL, NAME nvarchar(30) NULL)"));
         gblnIsTable = true;
-        S_ReadTableInfo(QStringLiteral("dbo.SRC2"));
+        S_ReadTableInfo(ObjectName{"dbo", "SRC2"});
         {
             frmCreateTBL screen;
             screen.S_TableClone();

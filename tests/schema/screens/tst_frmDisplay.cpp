@@ -149,7 +149,7 @@ private slots:
         QtStandinSession session;
         QVERIFY2(session.start(QStringLiteral("demo"), options), qPrintable(session.errorText()));
         gblnTrace = false;
-        for (const QString& table : {QStringLiteral("dbo.型見本"), QStringLiteral("dbo.顧客")}) {
+        for (const ObjectName& table : {ObjectName{"dbo", "型見本"}, ObjectName{"dbo", "顧客"}}) {
             S_ReadTableInfo(table);
             QVERIFY(gintColumnMax > 0);
             const QString sql = F_CreateTableSQL(table);
@@ -162,8 +162,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&screen));
             const QString dir = qEnvironmentVariable("VELVANE_SHOT_DIR");
             if (!dir.isEmpty())
-                QVERIFY(
-                    screen.grab().save(dir + QStringLiteral("/frmDisplay_") + table.mid(4) + QStringLiteral(".png")));
+                QVERIFY(screen.grab().save(dir + QStringLiteral("/frmDisplay_") + table.name + QStringLiteral(".png")));
         }
         QVERIFY2(dialogs->messageTexts().isEmpty(), qPrintable(dialogs->messageTexts().join('\n')));
         gcnDB.reset();
