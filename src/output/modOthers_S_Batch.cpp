@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modFileName.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_SourceBatch.h"
 #include "catalogue/modDBInfo_S_Table.h"
@@ -13,7 +14,6 @@
 #include "schema/modOutPut.h"
 #include "services/modFailureOnce.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 
 QString F_BatchExtension(int intContent) {
@@ -98,13 +98,12 @@ QString objectText(const BatchRequest& r, int intKind, const QString& item, cons
 
 }  // namespace
 
-QStringList F_BatchTargetFiles(const BatchRequest& r) {
-    if (!r.blnSepFile) return {r.strPath};
-    QStringList files;
+Outcome<QStringList> F_BatchTargetFiles(const BatchRequest& r) {
+    if (!r.blnSepFile) return QStringList{r.strPath};
+    QStringList names;
     for (int i = 0; i < int(r.lstItems.size()); ++i)
-        files << QDir(r.strPath).filePath(F_BatchItemName(r.lstItems[i], F_BatchItemKind(r, i), r.blnNoSchema) +
-                                          F_BatchExtension(r.intContent));
-    return files;
+        names << F_BatchItemName(r.lstItems[i], F_BatchItemKind(r, i), r.blnNoSchema);
+    return F_DistinctFiles(r.strPath, names, F_BatchExtension(r.intContent));
 }
 
 namespace {
@@ -115,6 +114,7 @@ class BatchRun {
 public:
     explicit BatchRun(const BatchRequest& r)
         : m_r(r),
+          m_files(F_BatchTargetFiles(r)),
           m_excel(r.intContent == DesignExcel || r.intContent == DataExcel),
           m_tables(tableNames(r)),
           m_sources(sourceNames(r), sourceKinds(r)) {
@@ -184,8 +184,14 @@ private:
         }
     }
 
-    // Opens the one workbook of a one-file Excel run; false when it cannot be.
+    // Refuses a run whose objects would not each get a file of their own in
+    // the folder; opens the one workbook of a one-file Excel run. False when
+    // nothing may be written.
     bool begin() {
+        if (!m_files) {
+            fail(m_r.strPath, m_files.failure());
+            return false;
+        }
         if (m_r.blnSepFile || !m_excel) return true;
         const ExcelRows rows = m_r.intContent == DataExcel ? ExcelRows::Streamed : ExcelRows::Held;
         if (MaybeFailure failure = m_book.F_Begin(m_r.strPath, rows)) {
@@ -200,7 +206,7 @@ private:
         const QString& item = m_r.lstItems[index];
         const int kind = F_BatchItemKind(m_r, index);
         const QString name = F_BatchItemName(item, kind, m_r.blnNoSchema);
-        const QString file = QDir(m_r.strPath).filePath(name + F_BatchExtension(m_r.intContent));
+        const QString file = m_r.blnSepFile ? m_files.value()[index] : QString();
         MaybeFailure failure;
         bool unread = false;
         if (m_excel && kind <= 1) {
@@ -277,6 +283,7 @@ private:
     }
 
     const BatchRequest& m_r;
+    const Outcome<QStringList> m_files;  // one per object, or the one file
     const bool m_excel;
     const AdoLinkReuseScope m_reuse;  // every object's catalogue queries on the same few logins
     TableReadAhead m_tables;          // the definitions, read a slice of objects at a time

@@ -73,9 +73,9 @@ void frmOutputA::S_Load(const QString& strTable, const QString& strWhere) {
     for (QRadioButton* o : optHeader) o->setEnabled(true);
     lblSelect->setText(QStringLiteral("SELECT * FROM ") + strTable);
     const QString folder = !gstrPathA.isEmpty() && QFileInfo(gstrPathA).isDir() ? gstrPathA : F_OutputFolder();
-    QString name = strTable;
-    name.remove(u'"');
-    txtPath->setText(QDir(folder).filePath(name + QStringLiteral(".csv")));
+    // Without a file of the folder to offer, the box starts empty and asks for a path.
+    const Outcome<QString> path = F_DefaultOutputPath(folder, strTable);
+    txtPath->setText(path ? path.value() : QString());
     txtWhere->setPlainText(strWhere);
     txtWhere_Change();
     cmdStop->hide();
