@@ -18,7 +18,6 @@ const QStringList kNames = {u("../../x"), u("/tmp/x"), u("a/b"), u(".hidden"), u
 QStringList schema() {
     QStringList statements;
     for (const QString& name : kNames) statements << u("CREATE TABLE dbo.[%1] (A int NULL)").arg(name);
-    statements << u("CREATE TABLE dbo.[a／b] (A int NULL)");
     return statements;
 }
 

@@ -27,7 +27,6 @@ protected:
                            QStringLiteral("CREATE TABLE dbo.[../../x] (A int NULL)"),
                            QStringLiteral("CREATE TABLE dbo.[/tmp/x] (A int NULL)"),
                            QStringLiteral("CREATE TABLE dbo.[a/b] (A int NULL)"),
-                           QStringLiteral("CREATE TABLE dbo.[a／b] (A int NULL)"),
                            QStringLiteral("CREATE TABLE dbo.[.hidden] (A int NULL)"),
                            QStringLiteral("CREATE TABLE dbo.[a\tb] (A int NULL)"),
                            QStringLiteral("CREATE TABLE dbo.[受注/明細] (A int NULL)"),

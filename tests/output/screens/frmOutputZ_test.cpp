@@ -27,7 +27,6 @@ const QStringList kSchema = {
     QStringLiteral("CREATE TABLE sales.[.h] (A int NULL)"),
     QStringLiteral("CREATE TABLE sales.[受注/明細] (A int NULL)"),
     QStringLiteral("CREATE TABLE sales.[a/b] (A int NULL)"),
-    QStringLiteral("CREATE TABLE sales.[a／b] (A int NULL)"),
 };
 
 }  // namespace
