@@ -1,6 +1,7 @@
 #include "controls/DialogSeam.h"
 
 #include "basics/modCommon.h"
+#include "controls/ListMessageBox.h"
 #include "controls/TextViewer.h"
 
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QStringList>
 
 namespace {
 
@@ -101,6 +103,11 @@ public:
         }
     }
 
+    MsgResult listMessage(QWidget* parent, const QString& text, const QStringList& items, MsgIcon icon,
+                          MsgButtons buttons, MsgResult defaultButton) override {
+        return F_ShowListMessage(parent, text, items, icon, buttons, defaultButton);
+    }
+
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                     const QString& defaultText) override {
         QInputDialog dialog(parent);
@@ -148,6 +155,12 @@ std::unique_ptr<DialogSeam>& activeSeam() {
 }
 
 }  // namespace
+
+MsgResult DialogSeam::listMessage(QWidget* parent, const QString& text, const QStringList& items, MsgIcon icon,
+                                  MsgButtons buttons, MsgResult defaultButton) {
+    return message(parent, items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + text, icon, buttons,
+                   defaultButton);
+}
 
 DialogSeam& dialogs() {
     std::unique_ptr<DialogSeam>& seam = activeSeam();

@@ -3,6 +3,7 @@
 // the input box, file and folder dialogs, the clipboard and the text viewer.
 // Tests install a scripted answerer instead of the Qt implementation.
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,11 @@ public:
     // Caption is always gstrTitle. defaultButton names the button Enter presses.
     virtual MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
                               MsgResult defaultButton) = 0;
+    // A message with a list below its text, the whole list in a scrolling
+    // view however long (the files an output would replace). This default
+    // puts the list into the text, for seams without a view of their own.
+    virtual MsgResult listMessage(QWidget* parent, const QString& text, const QStringList& items, MsgIcon icon,
+                                  MsgButtons buttons, MsgResult defaultButton);
     // std::nullopt when the person cancels.
     virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;

@@ -2,6 +2,7 @@
 
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modFileName.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_SourceBatch.h"
 #include "catalogue/modDBInfo_S_Table.h"
@@ -13,7 +14,6 @@
 #include "schema/modOutPut.h"
 #include "services/modFailureOnce.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 
 QString F_BatchExtension(int intContent) {
@@ -94,12 +94,11 @@ QString objectText(const BatchRequest& r, int intKind, const ListObject& item, c
 
 }  // namespace
 
-QStringList F_BatchTargetFiles(const BatchRequest& r) {
-    if (!r.blnSepFile) return {r.strPath};
-    QStringList files;
-    for (const ListObject& item : r.lstObjects)
-        files << QDir(r.strPath).filePath(F_BatchItemName(item, r.blnNoSchema) + F_BatchExtension(r.intContent));
-    return files;
+Outcome<QStringList> F_BatchTargetFiles(const BatchRequest& r) {
+    if (!r.blnSepFile) return QStringList{r.strPath};
+    QStringList names;
+    for (const ListObject& item : r.lstObjects) names << F_BatchItemName(item, r.blnNoSchema);
+    return F_DistinctFiles(r.strPath, names, F_BatchExtension(r.intContent));
 }
 
 namespace {
@@ -110,6 +109,7 @@ class BatchRun {
 public:
     explicit BatchRun(const BatchRequest& r)
         : m_r(r),
+          m_files(F_BatchTargetFiles(r)),
           m_excel(r.intContent == DesignExcel || r.intContent == DataExcel),
           m_tables(tableNames(r)),
           m_sources(sourceNames(r), sourceKinds(r)) {
@@ -180,8 +180,14 @@ private:
         }
     }
 
-    // Opens the one workbook of a one-file Excel run; false when it cannot be.
+    // Refuses a run whose objects would not each get a file of their own in
+    // the folder; opens the one workbook of a one-file Excel run. False when
+    // nothing may be written.
     bool begin() {
+        if (!m_files) {
+            fail(m_r.strPath, m_files.failure());
+            return false;
+        }
         if (m_r.blnSepFile || !m_excel) return true;
         const ExcelRows rows = m_r.intContent == DataExcel ? ExcelRows::Streamed : ExcelRows::Held;
         if (MaybeFailure failure = m_book.F_Begin(m_r.strPath, rows)) {
@@ -196,7 +202,7 @@ private:
         const ListObject& item = m_r.lstObjects[index];
         const int kind = F_BatchItemKind(m_r, index);
         const QString name = F_BatchItemName(item, m_r.blnNoSchema);
-        const QString file = QDir(m_r.strPath).filePath(name + F_BatchExtension(m_r.intContent));
+        const QString file = m_r.blnSepFile ? m_files.value()[index] : QString();
         MaybeFailure failure;
         bool unread = false;
         if (m_excel && kind <= 1) {
@@ -273,6 +279,7 @@ private:
     }
 
     const BatchRequest& m_r;
+    const Outcome<QStringList> m_files;  // one per object, or the one file
     const bool m_excel;
     const AdoLinkReuseScope m_reuse;  // every object's catalogue queries on the same few logins
     TableReadAhead m_tables;          // the definitions, read a slice of objects at a time

@@ -47,9 +47,12 @@ QString F_CreateIndexText(const ListObject& index);
 int F_BatchItemKind(const BatchRequest& request, int intIndex);
 // The first name repeated once owners are left out, "" when none.
 QString F_RepeatedName(const QList<ListObject>& lstObjects);
-// The files a run writes: one per object in the folder, or the one file.
-QStringList F_BatchTargetFiles(const BatchRequest& request);
-// Shows nothing: the first failure ends the run and comes back as reason.
+// The files a run writes: one per object in the folder, each named by
+// F_FileNamePart, or the one file. Refused when two objects would share a
+// file or a name would lead out of the folder.
+Outcome<QStringList> F_BatchTargetFiles(const BatchRequest& request);
+// Shows nothing: the first failure ends the run and comes back as reason; a
+// refusal of F_BatchTargetFiles ends it before anything is written.
 BatchResult F_RunBatch(const BatchRequest& request);
 // The closing message, with the reason of a failure; blnQuiet: gblnNoMsg as
 // it was before the run, which silences the completion but not the objects

@@ -1,5 +1,7 @@
 #include "output/modOthers_S_Path.h"
 
+#include "basics/modFileName.h"
+
 #include <QStringList>
 
 QString F_OutputExtension(OutputFileType type) {
@@ -31,4 +33,10 @@ QString F_AdjustExtension(const QString& strPath, OutputFileType type) {
                                       QStringLiteral("xlsx"), QStringLiteral("sql")};
     if (!known.contains(strPath.mid(dot + 1).toLower())) return strPath;
     return strPath.left(dot + 1) + F_OutputExtension(type);
+}
+
+Outcome<QString> F_DefaultOutputPath(const QString& strFolder, const QString& strTable) {
+    QString name = strTable;
+    name.remove(u'"');
+    return F_FileInFolder(strFolder, F_FileNamePart(name) + QStringLiteral(".csv"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Output file names: the extension of each file type and its adjustment.
+#include "basics/modFailure.h"
+
 #include <QString>
 
 // File types of the single-table output screen.
@@ -11,3 +13,7 @@ QString F_OutputFilter(OutputFileType type);
 // A path ending in one of the output extensions gets the type's extension
 // instead; any other path (blank, no extension, ".html") is left alone.
 QString F_AdjustExtension(const QString& strPath, OutputFileType type);
+// The path the single-table output screen starts with: the table name,
+// double quotes removed, as a file name (F_FileNamePart) with ".csv", in
+// strFolder; refused when that would not be a file of the folder.
+Outcome<QString> F_DefaultOutputPath(const QString& strFolder, const QString& strTable);

@@ -1,15 +1,22 @@
 #include "services/modSession.h"
 
 #include "basics/modCommon.h"
+#include "basics/modFileName.h"
 #include "basics/modPrivateFiles.h"
 #include "connection/AdoConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 std::shared_ptr<AdoConnection> gcnDB;
 
 QString F_ServerDBPath() {
-    QString path = gstrServerDB;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    // Each level is a file name of its own: a database named "../x" or "/tmp/x"
+    // stays one folder below the base.
+    QStringList levels = gstrServerDB.split(QLatin1Char('\\'));
+    for (QString& level : levels) level = F_FileNamePart(level);
+    return levels.join(QLatin1Char('/'));
 }
 
 bool F_MakeServerFolder() {

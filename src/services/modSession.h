@@ -10,7 +10,8 @@ class AdoConnection;
 extern std::shared_ptr<AdoConnection> gcnDB;
 
 // gstrServerDB as a path below gstrAppPath: a server with an instance part
-// ("SV01\INST") names two folder levels, as it does on Windows.
+// ("SV01\INST") names two folder levels, as it does on Windows; every level
+// is made a file name by F_FileNamePart, so the path never leaves the base.
 QString F_ServerDBPath();
 
 // Makes gstrAppPath + gstrServerDB + "/" when missing (one level only).

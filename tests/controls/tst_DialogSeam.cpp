@@ -2,13 +2,18 @@
 // the answer read back from the button pressed.
 #include "basics/modCommon.h"
 #include "controls/DialogSeam.h"
+#include "controls/ListMessageBox.h"
 #include "support/QtTestRegistry.h"
 #include "support/WhenModal.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +116,40 @@ private slots:
 
         whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         QCOMPARE(dialogs().fileDialog(nullptr, request), QString());
+    }
+
+    void list_message_shows_every_item_in_a_scrolling_list() {
+        QStringList files;
+        for (int i = 1; i <= 40; ++i) files << QStringLiteral("/out/dbo.表%1.csv").arg(i);
+        QStringList shown;
+        bool scrolls = false;
+        QString title;
+        QString text;
+        whenModal([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* list = modal->findChild<QListWidget*>(QLatin1String(kListMessageList));
+            QVERIFY(list);
+            for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+            scrolls = list->verticalScrollBar()->maximum() > 0;
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) text = label->text();
+            auto* bar = modal->findChild<QDialogButtonBox*>();
+            QVERIFY(bar);
+            QVERIFY(bar->button(QDialogButtonBox::No)->isDefault());
+            bar->button(QDialogButtonBox::Yes)->click();
+        });
+        QCOMPARE(dialogs().listMessage(nullptr, QStringLiteral("40件のファイルが存在します。上書きしますか？"), files,
+                                       MsgIcon::Question, MsgButtons::YesNo, MsgResult::No),
+                 MsgResult::Yes);
+        QCOMPARE(title, kProductTitle);
+        QCOMPARE(text, QStringLiteral("40件のファイルが存在します。上書きしますか？"));
+        QCOMPARE(shown, files);
+        QVERIFY(scrolls);
+
+        whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(dialogs().listMessage(nullptr, QStringLiteral("?"), files, MsgIcon::Question, MsgButtons::YesNo,
+                                       MsgResult::Yes),
+                 MsgResult::No);
     }
 };
 

@@ -161,7 +161,9 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
         r.lstObjects = objects;
         const BatchResult result = F_RunBatch(r);
         ASSERT_TRUE(result.strFailed.isEmpty()) << result.strFailed.toStdString();
-        for (const QString& file : F_BatchTargetFiles(r)) {
+        const Outcome<QStringList> files = F_BatchTargetFiles(r);
+        ASSERT_TRUE(files);
+        for (const QString& file : files.value()) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
             whole[QString::number(content) + QFileInfo(file).fileName()] = f.readAll();
@@ -212,7 +214,9 @@ TEST_F(Faults, a_batch_cut_short_names_the_object_and_counts_the_files_it_left) 
                                           ? QStringLiteral("(それまでの%1件は出力されています)").arg(result.intDone)
                                           : QStringLiteral("(ファイルは出力されていません)")))
                 << text.toStdString();
-            const QStringList written = F_BatchTargetFiles(r).mid(0, result.intDone);
+            const Outcome<QStringList> targets = F_BatchTargetFiles(r);
+            ASSERT_TRUE(targets);
+            const QStringList written = targets.value().mid(0, result.intDone);
             QStringList expected;
             for (const QString& file : written) expected << QFileInfo(file).fileName();
             EXPECT_EQ(left, expected);

@@ -2,6 +2,7 @@
 #include "output/OutputStandin.h"
 #include "support/StandinFaults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,6 +23,13 @@ protected:
                                           "INSERT INTO dbo.桁 VALUES (6) INSERT INTO dbo.桁 VALUES (7) "
                                           "INSERT INTO dbo.桁 VALUES (8) INSERT INTO dbo.桁 VALUES (9)"),
                            QStringLiteral("CREATE TABLE dbo.多行 (N int NOT NULL PRIMARY KEY)"),
+                           // Names that look like paths, a hidden file and a control character.
+                           QStringLiteral("CREATE TABLE dbo.[../../x] (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.[/tmp/x] (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.[a/b] (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.[.hidden] (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.[a\tb] (A int NULL)"),
+                           QStringLiteral("CREATE TABLE dbo.[受注/明細] (A int NULL)"),
                            QStringLiteral("INSERT INTO dbo.多行 SELECT a.N * 100 + b.N * 10 + c.N + 1 FROM dbo.桁 a, "
                                           "dbo.桁 b, dbo.桁 c"),
                            // A key column whose name, bracketed without care, ends the ORDER BY and
@@ -327,6 +335,82 @@ TEST_F(VelvaneExport, a_key_column_or_a_table_name_holding_a_bracket_stays_a_nam
     EXPECT_EQ(insert.code, 0) << insert.err.toStdString();
     EXPECT_EQ(textOf(own), QStringLiteral("INSERT INTO [dbo].[x]]y z] VALUES(N'own');\r\n"));
     EXPECT_EQ(victimCount(), 1);
+}
+
+TEST_F(VelvaneExport, object_names_become_files_of_the_out_dir_and_nothing_lands_outside) {
+    const QStringList objects = {QStringLiteral("dbo.[../../x]"), QStringLiteral("dbo.[/tmp/x]"),
+                                 QStringLiteral("dbo.[a/b]"),     QStringLiteral("dbo.[.hidden]"),
+                                 QStringLiteral("dbo.[a\tb]"),    QStringLiteral("dbo.[受注/明細]")};
+    const auto tmpX = [] {
+        return QDir(QDir::tempPath())
+            .entryList({QStringLiteral("x.*"), QStringLiteral("*x.*")}, QDir::AllEntries | QDir::Hidden);
+    };
+    const QStringList tmpBefore = tmpX();
+    QDir(dir_.path()).mkdir(QStringLiteral("out"));
+    const QString out = path(QStringLiteral("out"));
+    struct Case {
+        const char* content;
+        const char* format;
+        bool noOwner;
+        QStringList files;
+    } const cases[] = {
+        {"data",
+         "csv",
+         true,
+         {QStringLiteral("．.／..／x.csv"), QStringLiteral("／tmp／x.csv"), QStringLiteral("a／b.csv"),
+          QStringLiteral("．hidden.csv"), QStringLiteral("a_b.csv"), QStringLiteral("受注／明細.csv")}},
+        {"design",
+         "txt",
+         false,
+         {QStringLiteral("dbo...／..／x.txt"), QStringLiteral("dbo.／tmp／x.txt"), QStringLiteral("dbo.a／b.txt"),
+          QStringLiteral("dbo..hidden.txt"), QStringLiteral("dbo.a_b.txt"), QStringLiteral("dbo.受注／明細.txt")}},
+        {"create",
+         "sql",
+         true,
+         {QStringLiteral("．.／..／x.sql"), QStringLiteral("／tmp／x.sql"), QStringLiteral("a／b.sql"),
+          QStringLiteral("．hidden.sql"), QStringLiteral("a_b.sql"), QStringLiteral("受注／明細.sql")}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& file : QDir(out).entryList(QDir::Files | QDir::Hidden)) QDir(out).remove(file);
+        QStringList args{QStringLiteral("--profile"), QStringLiteral("demo"),
+                         QStringLiteral("--content"), QString::fromLatin1(c.content),
+                         QStringLiteral("--format"),  QString::fromLatin1(c.format),
+                         QStringLiteral("--out-dir"), out};
+        if (c.noOwner) args << QStringLiteral("--no-owner");
+        const Run r = run(args + objects);
+        EXPECT_EQ(r.code, 0) << c.content << " " << r.err.toStdString();
+        QStringList written = QDir(out).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = c.files;
+        written.sort();
+        expected.sort();
+        EXPECT_EQ(written, expected) << c.content;
+        // Beside the chosen folder: the settings and the connection's folder, without any file written there.
+        for (const QString& entry :
+             QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            EXPECT_TRUE(entry == QLatin1String("VLVN_S.ini") || entry == QLatin1String("out") ||
+                        entry.startsWith(QLatin1String("127.0.0.1")))
+                << entry.toStdString();
+            if (entry.startsWith(QLatin1String("127.0.0.1"))) {
+                EXPECT_TRUE(
+                    QDir(path(entry))
+                        .entryList({QStringLiteral("*.") + QString::fromLatin1(c.format)}, QDir::Files | QDir::Hidden)
+                        .isEmpty())
+                    << entry.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(tmpX(), tmpBefore);
+
+    // Two objects that would share a file: refused, nothing written.
+    for (const QString& file : QDir(out).entryList(QDir::Files | QDir::Hidden)) QDir(out).remove(file);
+    const Run shared =
+        run({QStringLiteral("--profile"), QStringLiteral("demo"), QStringLiteral("--content"), QStringLiteral("data"),
+             QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--out-dir"), out,
+             QStringLiteral("dbo.[a/b]"), QStringLiteral("dbo.[a／b]")});
+    EXPECT_EQ(shared.code, 1);
+    EXPECT_TRUE(shared.err.contains(QStringLiteral("[dbo.a/b]と[dbo.a／b]は同じファイル名[dbo.a／b.csv]になるため")))
+        << shared.err.toStdString();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(VelvaneExport, the_help_names_every_exit_status) {

@@ -47,6 +47,28 @@ TEST_F(Session, a_server_with_an_instance_part_falls_back_to_a_history_file_besi
     EXPECT_TRUE(QFileInfo(gstrAppPath + u("SV01/INST.SALES")).isDir());
 }
 
+TEST_F(Session, server_and_database_names_like_paths_keep_history_and_traces_below_the_base) {
+    struct Case {
+        const char* server;
+        const char* database;
+        const char* folder;  // below gstrAppPath
+    } const cases[] = {
+        {"SV01", "../../x", "SV01...／..／x"},
+        {"SV01", "/tmp/x", "SV01.／tmp／x"},
+        {"..", "x", "．..x"},
+        {"..\\..", "x", "．．/．..x"},
+        {"SV01\\", "x", "SV01/．x"},
+        {"127.0.0.1,1433", "売上:月次", "127.0.0.1,1433.売上：月次"},
+    };
+    for (const Case& c : cases) {
+        S_CompleteLogin(nullptr, QString(), u(c.server), u(c.database));
+        EXPECT_EQ(F_ServerDBPath(), u(c.folder)) << c.server << " " << c.database;
+        const QString history = QDir::cleanPath(gstrHistoryPath);
+        EXPECT_TRUE(history.startsWith(QDir::cleanPath(programDir.path()) + u("/"))) << history.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(programDir.path() + u("/../x"))) << "nothing beside the base";
+}
+
 TEST_F(Session, a_file_in_the_way_of_the_folder_is_no_error) {
     QFile blocker(gstrAppPath + u("SV02.SALES"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -56,6 +56,13 @@ MsgResult ScriptedDialogs::message(QWidget*, const QString& text, MsgIcon icon, 
     return answer;
 }
 
+MsgResult ScriptedDialogs::listMessage(QWidget* parent, const QString& text, const QStringList& items, MsgIcon icon,
+                                       MsgButtons buttons, MsgResult defaultButton) {
+    const MsgResult answer = message(parent, text, icon, buttons, defaultButton);
+    calls_.back().items = items;
+    return answer;
+}
+
 std::optional<QString> ScriptedDialogs::inputBox(QWidget*, const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
     DialogCall call;

@@ -14,8 +14,9 @@
 struct DialogCall {
     enum class Kind { Message, InputBox, FileDialog, FolderDialog, SetClipboard, GetClipboard, TextViewer };
     Kind kind = Kind::Message;
-    QString text;   // message text, input prompt, clipboard text, viewer path
-    QString title;  // input box, file and folder dialog title
+    QString text;       // message text, input prompt, clipboard text, viewer path
+    QStringList items;  // a list message: the list in its scrolling view (kind Message)
+    QString title;      // input box, file and folder dialog title
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::OK;
     MsgResult defaultButton = MsgResult::OK;
@@ -45,6 +46,9 @@ public:
 
     MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
                       MsgResult defaultButton) override;
+    // Recorded and answered as a message, with its list.
+    MsgResult listMessage(QWidget* parent, const QString& text, const QStringList& items, MsgIcon icon,
+                          MsgButtons buttons, MsgResult defaultButton) override;
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     QString fileDialog(QWidget* parent, const FileDialogRequest& request) override;

@@ -3,6 +3,7 @@
 #include "basics/clsText.h"
 #include "basics/modAppPaths.h"
 #include "basics/modCommon.h"
+#include "basics/modFileName.h"
 #include "basics/modINI.h"
 #include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
@@ -65,7 +66,10 @@ const char* kHelp =
     "for create also a procedure, function or trigger. --kind table|view with --owner NAME (or *)\n"
     "takes every object of that kind instead; for create also --kind index|procedure|function|trigger.\n"
     "--out writes every object to one file; --out-dir writes one file per object, named owner.name\n"
-    "and the extension (--no-owner: name alone, refused when two objects share a name).\n"
+    "and the extension (--no-owner: name alone, refused when two objects share a name). Characters\n"
+    "a file name cannot hold (/ \\ : * ? \" < > |) become their full-width forms, a leading or\n"
+    "trailing dot a full-width dot, control characters and trailing spaces _; two objects that would\n"
+    "share a file (names alike but for those or for case) are refused before anything is written.\n"
     "--encoding: the text files' encoding, code page 932, UTF-8, or UTF-8 with a byte order mark\n"
     "(default: the option FILE_ENCODING of the settings, else cp932); workbooks are not affected.\n"
     "The settings are VLVN_S.ini of the folder the program keeps its files in (see the README).\n"
@@ -167,6 +171,7 @@ struct Arguments {
     QStringList typed;                     // the OBJECT arguments as given
     QList<ListObject> objects;             // what is written, found on the server
     QList<int> kinds;                      // the batch kind of each object
+    QStringList files;                     // --out-dir: the file of each object
     std::optional<TextEncoding> encoding;  // --encoding; else the settings' option
 };
 
@@ -296,19 +301,24 @@ int findObjects(Arguments& a) {
     return kGoOn;
 }
 
-// Refused before anything is written: two objects would share one file, sheet or heading name.
-int refuseSharedNames(const Arguments& a) {
-    if (!a.noOwner) return kGoOn;
+// Refused before anything is written: two objects would share one file, sheet
+// or heading name, or a name would lead out of --out-dir.
+int refuseSharedNames(Arguments& a) {
     QStringList names;
     for (int i = 0; i < a.objects.size(); ++i) {
-        const QString name = F_BatchItemName(a.objects[i], true);
-        if (names.contains(name, Qt::CaseInsensitive))
+        const QString name = F_BatchItemName(a.objects[i], a.noOwner);
+        if (a.noOwner && names.contains(name, Qt::CaseInsensitive))
             return fail(QStringLiteral("--no-owner では名前[%1]のオブジェクトが複数あるため出力しません。"
                                        "所有者付きの名前で出力するか、対象を絞って下さい。")
                             .arg(name),
                         1);
         names << name;
     }
+    if (!a.out.isEmpty()) return kGoOn;
+    // Every content's files carry the format as extension (.csv, .txt, .xlsx, .sql).
+    const Outcome<QStringList> files = F_DistinctFiles(a.outDir, names, u'.' + a.format);
+    if (!files) return fail(files.failure().description, 1);
+    a.files = files.value();
     return kGoOn;
 }
 
@@ -360,8 +370,7 @@ int writeObjectRows(const Arguments& a, ExcelBook& book, int i) {
     S_ReadTableInfo(object);
     const QString query = F_OutputQuery(object, a.where, gstrPKColumns);
     const QString name = F_BatchItemName(a.objects[i], a.noOwner);
-    const QString ext = a.format == QLatin1String("xlsx") ? QStringLiteral(".xlsx") : u'.' + a.format;
-    const QString file = a.out.isEmpty() ? QDir(a.outDir).filePath(name + ext) : a.out;
+    const QString file = a.out.isEmpty() ? a.files[i] : a.out;
     OutputRun run;
     run.blnAppend = !a.out.isEmpty() && i > 0;
     run.blnEmptyFile = true;  // an empty result still leaves its file, as the Excel writers are asked to

@@ -3,6 +3,7 @@
 #include "basics/clsString.h"
 #include "basics/clsText.h"
 #include "basics/modCommon.h"
+#include "basics/modFileName.h"
 #include "basics/modINI_Option.h"
 #include "basics/modIdentifiers.h"
 #include "catalogue/modDBInfo_S_Table.h"
@@ -200,12 +201,14 @@ void frmMasterA::S_MakeWherePath() {
     if (!exists)
         F_MsgBox(this, QStringLiteral("WHERE ファイル出力先フォルダ[") + gstrPathD +
                            QStringLiteral("]が見つかりません。\r\nオプション画面で設定を見直して下さい！"));
-    QString server = gstrServerDB;
-    server.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    folder += server + QLatin1Char('/');
+    folder += F_ServerDBPath() + QLatin1Char('/');
     // Without the WHERE folder itself nothing is made; saving then reports the failure.
     if (exists && !QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    m_wherePath = folder + m_table.F_Display() + QStringLiteral(".WHERE");
+    // The table name is a value: it names a file of that folder and nothing else.
+    const Outcome<QString> path =
+        F_FileInFolder(folder, F_FileNamePart(m_table.F_Display()) + QStringLiteral(".WHERE"));
+    m_wherePath = path ? path.value() : QString();
+    m_whereRefused = path ? MaybeFailure() : MaybeFailure(path.failure());
 }
 
 bool frmMasterA::F_ReadTable() {
@@ -552,6 +555,10 @@ void frmMasterA::S_EditDataDEL() {
 
 void frmMasterA::S_SaveWhere() {
     if (trimSpaces(txtSQL->toPlainText()).isEmpty()) return;
+    if (m_whereRefused) {
+        F_MsgBox(this, m_whereRefused->description);
+        return;
+    }
     QString text = txtSQL->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (const MaybeFailure failure = clsText().F_WriteText(m_wherePath, text, 0, true, gFileEncoding)) {

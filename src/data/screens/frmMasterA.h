@@ -1,6 +1,7 @@
 #pragma once
 // Data search screen: searches the rows of one table or view and opens the
 // record editor on the chosen row.
+#include "basics/modFailure.h"
 #include "basics/modIdentifiers.h"
 #include "controls/ElidedLabel.h"
 #include "controls/clsTwips.h"
@@ -100,6 +101,7 @@ private:
     bool m_closeAfterSearch = false;
     ObjectName m_table;
     QString m_wherePath;
+    MaybeFailure m_whereRefused;  // why the table name gives no WHERE file
     QString m_baseSQL;
     QString m_baseCountSQL;
     QString m_listSQL;

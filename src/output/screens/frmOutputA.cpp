@@ -73,9 +73,9 @@ void frmOutputA::S_Load(const ObjectName& table, const QString& strWhere) {
     for (QRadioButton* o : optHeader) o->setEnabled(true);
     lblSelect->setText(QStringLiteral("SELECT * FROM ") + F_AddOwnerBracket(table));
     const QString folder = !gstrPathA.isEmpty() && QFileInfo(gstrPathA).isDir() ? gstrPathA : F_OutputFolder();
-    QString name = table.F_Display();
-    name.remove(u'"');
-    txtPath->setText(QDir(folder).filePath(name + QStringLiteral(".csv")));
+    // Without a file of the folder to offer, the box starts empty and asks for a path.
+    const Outcome<QString> path = F_DefaultOutputPath(folder, table.F_Display());
+    txtPath->setText(path ? path.value() : QString());
     txtWhere->setPlainText(strWhere);
     txtWhere_Change();
     cmdStop->hide();

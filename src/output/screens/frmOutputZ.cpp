@@ -185,7 +185,12 @@ void frmOutputZ::cmdExe_Click() {
         return;
     }
     request.strPath = path;
-    if (!F_ConfirmReplace(this, F_BatchTargetFiles(request))) return;
+    const Outcome<QStringList> files = F_BatchTargetFiles(request);
+    if (!files) {
+        F_MsgBox(this, files.failure().description);
+        return;
+    }
+    if (!F_ConfirmReplace(this, files.value())) return;
     request.F_Continue = [this] {
         QApplication::processEvents();
         return m_continue;

@@ -30,16 +30,13 @@ void S_ReportOutput(QWidget* parent, const OutputResult& result) {
 }
 
 bool F_ConfirmReplace(QWidget* parent, const QStringList& lstFiles) {
-    constexpr int kNamesShown = 5;
     QStringList existing;
     for (const QString& file : lstFiles)
         if (QFileInfo(file).isFile()) existing << QDir::toNativeSeparators(file);
     if (existing.isEmpty()) return true;
-    QString text = kOutputReplace;
-    if (lstFiles.size() > 1) {
-        QStringList names = existing.mid(0, kNamesShown);
-        if (existing.size() > kNamesShown) names << QStringLiteral("ほか%1件").arg(existing.size() - kNamesShown);
-        text = names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + text;
-    }
-    return F_MsgBox(parent, text, MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) == MsgResult::Yes;
+    if (lstFiles.size() == 1)
+        return F_MsgBox(parent, kOutputReplace, MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) == MsgResult::Yes;
+    // Every file that would be replaced is named, in a list that scrolls.
+    return dialogs().listMessage(parent, QStringLiteral("%1件の").arg(existing.size()) + kOutputReplace, existing,
+                                 MsgIcon::Question, MsgButtons::YesNo, MsgResult::No) == MsgResult::Yes;
 }

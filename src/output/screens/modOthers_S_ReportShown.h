@@ -12,5 +12,5 @@ class QWidget;
 void S_ReportOutput(QWidget* parent, const OutputResult& result);
 // Asks before any existing file among lstFiles is replaced (Yes/No, No the
 // default). True when none exists or the person answers Yes. With several
-// targets the existing ones are named first.
+// targets every existing one is listed, however many.
 bool F_ConfirmReplace(QWidget* parent, const QStringList& lstFiles);

@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ const QStringList kSchema{
     "INSERT INTO dbo.T1 VALUES (2, 'ORDER BY x', NULL, 6)",
     "INSERT INTO dbo.T1 VALUES (3, 'three', NULL, 5)",
     "CREATE TABLE dbo.NK (A int NULL, B varchar(10) NULL)",
+    "CREATE TABLE dbo.[../../x] (ID int NOT NULL PRIMARY KEY)",
     "INSERT INTO dbo.NK VALUES (1, 'x')",
     "INSERT INTO dbo.NK VALUES (1, 'x')",
     "INSERT INTO dbo.NK VALUES (2, NULL)",
@@ -322,6 +325,21 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
     f->S_Search();
     f->S_CopyRow();
     EXPECT_EQ(dialogs->clipboard, "1\tone\t2009/11/04 09:05:00\t5\r\n");
+}
+
+TEST_F(DataScreens, where_files_of_names_like_paths_stay_in_the_connection_folder) {
+    ScriptedDialogsGuard dialogs;
+    gstrServerDB = QStringLiteral("127.0.0.1.../y");
+    frmMasterA* f = open(QStringLiteral("dbo.../../x"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->F_WherePath(), folder_.path() + QStringLiteral("/127.0.0.1...／y/dbo...／..／x.WHERE"));
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1"));
+    f->S_SaveWhere();
+    EXPECT_TRUE(QFileInfo::exists(f->F_WherePath()));
+    QStringList made = QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(made, QStringList{QStringLiteral("127.0.0.1...／y")});
+    EXPECT_FALSE(QFileInfo::exists(folder_.path() + QStringLiteral("/../y")));
+    EXPECT_FALSE(QFileInfo::exists(folder_.path() + QStringLiteral("/../x.WHERE")));
 }
 
 TEST_F(DataScreens, where_files_are_saved_and_read_back_in_each_encoding) {

@@ -22,6 +22,11 @@ const QStringList kSchema = {
     QStringLiteral("CREATE TABLE dbo.一括A (番号 int NOT NULL PRIMARY KEY, 名前 nvarchar(20) NULL)"),
     QStringLiteral("CREATE TABLE dbo.一括B (鍵 char(4) NOT NULL)"),
     QStringLiteral("CREATE TABLE sales.一括A (番号 int NOT NULL)"),
+    // Names that look like paths or hide their file, and two that share a file name.
+    QStringLiteral("CREATE TABLE sales.[../x] (A int NULL)"),
+    QStringLiteral("CREATE TABLE sales.[.h] (A int NULL)"),
+    QStringLiteral("CREATE TABLE sales.[受注/明細] (A int NULL)"),
+    QStringLiteral("CREATE TABLE sales.[a/b] (A int NULL)"),
 };
 
 }  // namespace
@@ -204,7 +209,8 @@ TEST_F(OutputScreenZ, existing_files_are_replaced_only_when_the_person_says_yes)
     select({QStringLiteral("dbo.一括A"), QStringLiteral("dbo.一括B")});
     find<QPushButton>(form_.get(), "cmdExe")->click();  // Enter presses No, the default
     ASSERT_EQ(dialogs_->calls().size(), 1u);
-    EXPECT_EQ(dialogs_->calls()[0].text, QDir::toNativeSeparators(kept) + QStringLiteral("\r\n\r\n") + kOutputReplace);
+    EXPECT_EQ(dialogs_->calls()[0].text, QStringLiteral("1件の") + kOutputReplace);
+    EXPECT_EQ(dialogs_->calls()[0].items, QStringList{QDir::toNativeSeparators(kept)});
     EXPECT_EQ(dialogs_->calls()[0].defaultButton, MsgResult::No);
     EXPECT_EQ(bytesOf(kept), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dbo.一括A.csv")))) << "nothing is written after No";
@@ -217,4 +223,53 @@ TEST_F(OutputScreenZ, existing_files_are_replaced_only_when_the_person_says_yes)
     dialogs_->answerMessage(MsgResult::Yes);
     find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_TRUE(textOf(kept).startsWith(QStringLiteral("dbo.一括A\r\n")));
+}
+
+TEST_F(OutputScreenZ, the_replace_question_lists_every_existing_file) {
+    const QStringList objects = {QStringLiteral("dbo.一括A"),   QStringLiteral("dbo.一括B"),
+                                 QStringLiteral("sales.一括A"), QStringLiteral("sales.../x"),
+                                 QStringLiteral("sales..h"),    QStringLiteral("sales.受注/明細"),
+                                 QStringLiteral("sales.a/b")};
+    const QStringList files = {QStringLiteral("dbo.一括A.csv"),   QStringLiteral("dbo.一括B.csv"),
+                               QStringLiteral("sales.一括A.csv"), QStringLiteral("sales...／x.csv"),
+                               QStringLiteral("sales..h.csv"),    QStringLiteral("sales.受注／明細.csv"),
+                               QStringLiteral("sales.a／b.csv")};
+    QStringList expected;
+    for (const QString& name : files) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        expected << QDir::toNativeSeparators(path(name));
+    }
+    find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
+    select(objects);
+    find<QPushButton>(form_.get(), "cmdExe")->click();  // No, the default
+    ASSERT_EQ(dialogs_->calls().size(), 1u);
+    EXPECT_EQ(dialogs_->calls()[0].text, QStringLiteral("7件の") + kOutputReplace);
+    QStringList listed = dialogs_->calls()[0].items;
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    for (const QString& name : files) EXPECT_EQ(bytesOf(path(name)), QByteArray("old")) << name.toStdString();
+
+    dialogs_->answerMessage(MsgResult::Yes);
+    find<QPushButton>(form_.get(), "cmdExe")->click();
+    QStringList written = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    written.sort();
+    QStringList sorted = files;
+    sorted.sort();
+    EXPECT_EQ(written, sorted);
+    for (const QString& name : files)
+        EXPECT_TRUE(textOf(path(name)).startsWith(QStringLiteral("\"No\",\"カラム名\""))) << name.toStdString();
+}
+
+TEST_F(OutputScreenZ, two_objects_sharing_a_file_name_are_refused_before_the_question) {
+    find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
+    select({QStringLiteral("sales.a/b"), QStringLiteral("sales.a／b")});
+    find<QPushButton>(form_.get(), "cmdExe")->click();
+    EXPECT_EQ(dialogs_->messageTexts(),
+              QStringList{
+                  QStringLiteral("[sales.a/b]と[sales.a／b]は同じファイル名[sales.a／b.csv]になるため出力しません。\r\n"
+                                 "どちらかを対象から外すか、1つのファイルに出力して下さい。")});
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
