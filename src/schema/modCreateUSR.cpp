@@ -41,7 +41,7 @@ QString F_GrantDBAccessSQL(const QString& strLogin, const QString& strUser) {
 }
 
 MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
-    const QString use = QStringLiteral("USE master");
+    const QString use = F_UseSQL(QStringLiteral("master"));
     if (MaybeFailure failure = run(use, use)) return failure;
     // The trace masks the password as it does for every statement.
     const QString sql = F_AddLoginSQL(strLogin, strPassword, strDatabase);
@@ -51,4 +51,11 @@ MaybeFailure F_RunAddLogin(const QString& strLogin, const QString& strPassword, 
 MaybeFailure F_RunGrantDBAccess(const QString& strLogin, const QString& strUser) {
     const QString sql = F_GrantDBAccessSQL(strLogin, strUser);
     return run(sql, sql);
+}
+
+QString F_NotInDatabaseText(const QString& strDatabase, const QString& strLogin, bool blnLoginMade) {
+    const QString database = QStringLiteral("データベース[") + strDatabase + u']';
+    if (!blnLoginMade) return database + QStringLiteral("に切り替えられなかったため、ユーザは作成していません。");
+    return QStringLiteral("ログイン[") + strLogin + QStringLiteral("]は作成しましたが、") + database +
+           QStringLiteral("に戻れなかったため、ユーザは作成していません。");
 }

@@ -1,6 +1,7 @@
 #include "services/modExeSQL_S.h"
 
 #include "basics/modCommon.h"
+#include "basics/modIdentifiers.h"
 #include "connection/AdoConnection.h"
 #include "connection/AdoError.h"
 #include "services/modSession.h"
@@ -20,10 +21,12 @@ Outcome<long> F_RunSQL(const QString& strSQL) {
     } catch (const AdoError& error) { return error.failure(); }
 }
 
+QString F_UseSQL(const QString& strDBName) { return QStringLiteral("USE ") + F_AddBracket(strDBName); }
+
 MaybeFailure F_RunUse(const QString& strDBName) {
     try {
         if (!gcnDB || !gcnDB->IsOpen()) throw noConnection();
-        gcnDB->Execute(QStringLiteral("USE ") + strDBName);
+        gcnDB->Execute(F_UseSQL(strDBName));
         return std::nullopt;
     } catch (const AdoError& error) { return error.failure(); }
 }

@@ -10,7 +10,10 @@
 // Runs strSQL as one command text on gcnDB: the affected-row count, or the
 // failure (neither shown nor traced; the caller does both).
 Outcome<long> F_RunSQL(const QString& strSQL);
-// "USE " + database on gcnDB; the failure, neither shown nor traced.
+// "USE [database]": the name quoted as every object name is, so that a
+// database such as Sales-2024 or "my db" is reached and not refused.
+QString F_UseSQL(const QString& strDBName);
+// F_UseSQL(database) on gcnDB; the failure, neither shown nor traced.
 MaybeFailure F_RunUse(const QString& strDBName);
 // Append a record when gblnTrace is on; nothing otherwise. A trace folder
 // that cannot be found goes to the trace failure handler.

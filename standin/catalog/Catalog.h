@@ -204,14 +204,31 @@ public:
                                      const std::string& user) = 0;
 };
 
+// A database as sysdatabases lists it.
+struct DatabaseEntry {
+    std::string name;
+    int16_t dbid = 0;
+    std::string crdate;  // "YYYY-MM-DD HH:MM:SS.mmm"
+};
+
+// Held by each session for the database it is in, so that a database in use
+// is not dropped; the last holder letting go frees it, on any thread.
+using DatabaseUse = std::shared_ptr<const void>;
+
 class Server {
 public:
     virtual ~Server() = default;
     // Serialises all engine work: one request at a time across connections.
     virtual std::mutex& lock() = 0;
     virtual Database* database(const std::string& name) = 0;  // nullptr: no such database
+    // 1801 for a name in use, 5133 and 1802 for one no file can carry.
     virtual Database& createDatabase(const std::string& name) = 0;
+    // 3701 when missing, 3708 for a system database, 3702 while in use.
+    virtual void dropDatabase(const std::string& name) = 0;
+    virtual DatabaseUse useDatabase(const std::string& name) = 0;
     virtual std::vector<std::string> databaseNames() = 0;
+    // Every database in dbid order.
+    virtual std::vector<DatabaseEntry> databases() = 0;
     // Login check: SQL Server authentication only.
     virtual bool checkLogin(const std::string& login, const std::string& password) = 0;
     virtual std::string defaultDatabase(const std::string& login) = 0;

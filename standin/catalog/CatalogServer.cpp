@@ -5,27 +5,11 @@
 #include "catalog/PasswordHash.h"
 #include "catalog/TsqlCollation.h"
 
-#include <algorithm>
-
 namespace standin {
-
-namespace {
-constexpr const char* kExtension = ".sqlite";
-}
-
-bool isValidDatabaseName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.' || name[0] == ' ') return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|')
-            return false;
-    return true;
-}
 
 CatalogServer::CatalogServer(std::filesystem::path dataDir, const std::string& saPassword) : dir_(std::move(dataDir)) {
     std::filesystem::create_directories(dir_);
-    for (const char* name : {"master", "model", "msdb", "tempdb"})
-        if (!database(name)) createDatabase(name);
+    openDatabaseList();
     execSql(master(),
             "CREATE TABLE IF NOT EXISTS standin_logins (name TEXT COLLATE TSQL PRIMARY KEY, sid BLOB,"
             " salt TEXT, hash TEXT, defdb TEXT, deflang TEXT, createdate TEXT)");
@@ -44,41 +28,6 @@ CatalogServer::CatalogServer(std::filesystem::path dataDir, const std::string& s
 }
 
 sqlite3* CatalogServer::master() { return open_.at(foldTsql("master"))->handle(); }
-
-Database* CatalogServer::database(const std::string& name) {
-    if (!isValidDatabaseName(name)) return nullptr;
-    const std::string key = foldTsql(name);
-    if (auto it = open_.find(key); it != open_.end()) return it->second.get();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
-        if (entry.path().extension() != kExtension) continue;
-        const std::string stem = entry.path().stem().string();
-        if (foldTsql(stem) != key) continue;
-        auto db =
-            std::make_unique<CatalogDatabase>(entry.path(), stem, [this](const std::string& l) { return login(l); });
-        return (open_[key] = std::move(db)).get();
-    }
-    return nullptr;
-}
-
-Database& CatalogServer::createDatabase(const std::string& name) {
-    if (!isValidDatabaseName(name)) throwError(102, "Incorrect syntax near '" + name + "'.", 15);
-    if (database(name)) throwError(1801, "Database '" + name + "' already exists. Choose a different database name.");
-    auto db = std::make_unique<CatalogDatabase>(dir_ / (name + kExtension), name,
-                                                [this](const std::string& l) { return login(l); });
-    return *(open_[foldTsql(name)] = std::move(db));
-}
-
-std::vector<std::string> CatalogServer::databaseNames() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec))
-        if (entry.path().extension() == kExtension && isValidDatabaseName(entry.path().stem().string()))
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return compareTsql(a, b) < 0; });
-    return names;
-}
 
 std::optional<LoginRecord> CatalogServer::login(const std::string& name) {
     SqliteStatement st(master(), "SELECT name, sid, defdb FROM standin_logins WHERE name = ?");
@@ -122,7 +71,7 @@ std::string bareProcedureName(const std::string& name) {
 
 bool CatalogServer::isServerProcedure(const std::string& name) {
     const std::string n = bareProcedureName(name);
-    return n == "sp_helplogins" || n == "sp_databases" || n == "sp_addlogin";
+    return n == "sp_helplogins" || n == "sp_databases" || n == "sp_addlogin" || n == "sp_dboption";
 }
 
 ProcResult CatalogServer::callServerProcedure(const std::string& name,
@@ -131,6 +80,7 @@ ProcResult CatalogServer::callServerProcedure(const std::string& name,
     if (n == "sp_helplogins") return spHelpLogins(args);
     if (n == "sp_databases") return spDatabases();
     if (n == "sp_addlogin") return spAddLogin(args);
+    if (n == "sp_dboption") return spDbOption(args);
     throwError(2812, "Could not find stored procedure '" + name + "'.");
 }
 

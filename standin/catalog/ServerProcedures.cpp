@@ -1,4 +1,4 @@
-// sp_helplogins, sp_databases and sp_addlogin.
+// sp_helplogins, sp_databases, sp_addlogin and sp_dboption.
 #include "catalog/CatalogErrors.h"
 #include "catalog/CatalogServer.h"
 #include "catalog/LikePattern.h"
@@ -75,9 +75,10 @@ ProcResult CatalogServer::spDatabases() {
                    resultColumn("DATABASE_SIZE", SqlType::Int), resultColumn("REMARKS", SqlType::VarChar, 254)};
     for (const auto& name : databaseNames()) {
         std::error_code ec;
-        auto size = std::filesystem::file_size(dir_ / (name + ".sqlite"), ec);
+        const auto file = databaseFile(dir_, name);
+        auto size = std::filesystem::file_size(file, ec);
         if (ec) size = 0;
-        const auto wal = std::filesystem::file_size(dir_ / (name + ".sqlite-wal"), ec);
+        const auto wal = std::filesystem::file_size(file.string() + "-wal", ec);
         if (!ec) size += wal;
         set.rows.push_back({textValue(name), intValue(static_cast<int64_t>(size / 1024)), Value::null()});
     }
@@ -93,6 +94,66 @@ ProcResult CatalogServer::spAddLogin(const std::vector<std::pair<std::string, Va
         throwError(201, "Procedure or function 'sp_addlogin' expects parameter '@loginame', which was not supplied.",
                    16, 4);
     addLogin(*name, a.text("@passwd").value_or(""), a.text("@defdb").value_or("master"));
+    return {};
+}
+
+// Accepted and kept nowhere: the stand-in has no options that change how a
+// database behaves. The database and the option are checked as the server
+// checks them; an option may be written as any unique beginning of its name.
+ProcResult CatalogServer::spDbOption(const std::vector<std::pair<std::string, Value>>& args) {
+    static const char* const kOptions[] = {"ANSI null default",
+                                           "ANSI nulls",
+                                           "ANSI padding",
+                                           "ANSI warnings",
+                                           "arithabort",
+                                           "auto create statistics",
+                                           "auto update statistics",
+                                           "autoclose",
+                                           "autoshrink",
+                                           "concat null yields null",
+                                           "cursor close on commit",
+                                           "db chaining",
+                                           "dbo use only",
+                                           "default to local cursor",
+                                           "merge publish",
+                                           "numeric roundabort",
+                                           "offline",
+                                           "published",
+                                           "quoted identifier",
+                                           "read only",
+                                           "recursive triggers",
+                                           "select into/bulkcopy",
+                                           "single user",
+                                           "subscribed",
+                                           "torn page detection",
+                                           "trunc. log on chkpt."};
+    const ProcArgs a(args, {"@dbname", "@optname", "@optvalue"});
+    const auto name = a.text("@dbname");
+    if (!name) return {};
+    if (!database(*name))
+        throwError(15010, "The database '" + *name +
+                              "' does not exist. Supply a valid database name. To see available databases, use "
+                              "sys.databases.");
+    const auto option = a.text("@optname");
+    if (!option) return {};
+    const std::string wanted = foldTsql(*option);
+    int matches = 0;
+    for (const char* known : kOptions) {
+        const std::string k = foldTsql(known);
+        if (k == wanted) {
+            matches = 1;
+            break;
+        }
+        if (k.compare(0, wanted.size(), wanted) == 0) ++matches;
+    }
+    if (matches == 0)
+        throwError(15011, "Database option '" + *option + "' does not exist. Specify a valid option name.");
+    if (matches > 1) throwError(15242, "Database option '" + *option + "' is not unique.");
+    const auto value = a.text("@optvalue");
+    if (!value) return {};
+    const std::string v = foldTsql(*value);
+    if (v != foldTsql("true") && v != foldTsql("false") && v != foldTsql("on") && v != foldTsql("off"))
+        throwError(15241, "Usage: sp_dboption [dbname [,optname [,'true' | 'false']]]");
     return {};
 }
 

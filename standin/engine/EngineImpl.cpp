@@ -154,6 +154,7 @@ public:
         st.login = user;
         st.user = *dbUser;
         st.database = db->name();
+        st.databaseUse = server_->useDatabase(db->name());
         st.compatLevel = options_.compatLevel;
         st.spid = nextSpid++;
         return std::make_unique<SessionImpl>(*server_, std::move(st));

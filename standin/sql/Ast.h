@@ -112,6 +112,9 @@ struct Statement {
         Truncate,
         Exec,
         Use,
+        CreateDatabase,
+        DropDatabase,
+        AlterDatabase,
         Set,
         Begin,
         Commit,
@@ -162,6 +165,9 @@ struct Statement {
     std::string procName;
     std::vector<std::pair<std::string, ExprPtr>> args;  // name ("@x" or empty), value
     std::string returnVariable;
+
+    // CREATE, DROP and ALTER DATABASE: the names; ALTER's SET option and value
+    std::vector<std::string> databases;
 
     // USE / SET / PRINT / DECLARE
     std::string setOption;

@@ -1,4 +1,5 @@
 // Names, ids and properties of the server, the database and the session.
+#include "catalog/TsqlCollation.h"
 #include "sql/BindFunc.h"
 #include "sql/Errors.h"
 #include "sql/Lexer.h"
@@ -26,10 +27,8 @@ BExpr principalName(const FunctionCall& c) {
             v = env.user;
         else if (f == "SUSER_SNAME" || f == "SUSER_NAME" || f == "ORIGINAL_LOGIN")
             v = env.login;
-        else if (f == "DB_NAME")
-            v = env.db ? env.db->name() : "master";
         BExpr k = c.constText(v, t);
-        k.nullable = f == "USER_NAME" || f == "DB_NAME";
+        k.nullable = f == "USER_NAME";
         return k;
     }
     c.need(1, 1);
@@ -38,8 +37,6 @@ BExpr principalName(const FunctionCall& c) {
     r.type = t;
     if (f == "USER_NAME")
         r.sql = "(SELECT name FROM sysusers WHERE uid = " + a.sql + ")";
-    else if (f == "DB_NAME")
-        r.sql = c.constText(env.db ? env.db->name() : "master", t).sql;
     else
         r.sql = a.sql;
     return r;
@@ -55,6 +52,72 @@ BExpr principalId(const FunctionCall& c) {
     } else {
         r.sql = "1";
     }
+    return r;
+}
+
+std::vector<DatabaseEntry> databasesOf(const BindEnv& env) {
+    return env.server ? env.server->databases() : std::vector<DatabaseEntry>{};
+}
+
+// The current database without an argument; a database id with one, NULL
+// for an id no database has. The list is small, so a column argument gets
+// it as one CASE.
+BExpr databaseName(const FunctionCall& c) {
+    c.need(0, 1);
+    const ColumnType t{SqlType::NVarChar, 128};
+    const BindEnv& env = c.env();
+    if (c.argc() == 0) {
+        BExpr k = c.constText(env.db ? env.db->name() : "master", t);
+        k.nullable = true;
+        return k;
+    }
+    const BExpr a = c.arg(0);
+    const auto all = databasesOf(env);
+    if (a.constant) {
+        if (!a.constant->isNull()) {
+            const std::string id = valueText(*a.constant, a.type);
+            for (const auto& d : all)
+                if (id == std::to_string(d.dbid)) return c.constText(d.name, t);
+        }
+        return c.constant(Value{}, t);
+    }
+    BExpr r = nullableResult();
+    r.type = t;
+    r.sql = "CASE (" + a.sql + ")";
+    for (const auto& d : all) r.sql += " WHEN " + std::to_string(d.dbid) + " THEN " + quoteText(d.name);
+    r.sql += " END";
+    if (all.empty()) r.sql = "NULL";
+    return r;
+}
+
+// The current database's id without an argument; the id of the database of
+// that name (compared as the server compares names) with one.
+BExpr databaseId(const FunctionCall& c) {
+    c.need(0, 1);
+    const BindEnv& env = c.env();
+    const auto all = databasesOf(env);
+    const std::string current = env.db ? env.db->name() : "master";
+    if (c.argc() == 0) {
+        for (const auto& d : all)
+            if (equalTsql(d.name, current)) return c.constInt(d.dbid);
+        return c.constant(Value{}, ColumnType{SqlType::Int});
+    }
+    const BExpr a = c.arg(0);
+    if (a.constant) {
+        if (!a.constant->isNull()) {
+            const std::string name = valueText(*a.constant, a.type);
+            for (const auto& d : all)
+                if (equalTsql(d.name, name)) return c.constInt(d.dbid);
+        }
+        return c.constant(Value{}, ColumnType{SqlType::Int});
+    }
+    BExpr r = nullableResult();
+    r.type = {SqlType::Int};
+    r.sql = "CASE";
+    for (const auto& d : all)
+        r.sql += " WHEN (" + a.sql + ") = " + quoteText(d.name) + " COLLATE TSQL THEN " + std::to_string(d.dbid);
+    r.sql += " END";
+    if (all.empty()) r.sql = "NULL";
     return r;
 }
 
@@ -133,10 +196,12 @@ BExpr granted(const FunctionCall& c) { return c.constInt(1); }
 FunctionTable systemFunctions() {
     return {
         {{"NEWID"}, newId},
-        {{"USER_NAME", "SUSER_SNAME", "SUSER_NAME", "CURRENT_USER", "DB_NAME", "HOST_NAME", "APP_NAME",
-          "ORIGINAL_LOGIN", "SCHEMA_NAME"},
+        {{"USER_NAME", "SUSER_SNAME", "SUSER_NAME", "CURRENT_USER", "HOST_NAME", "APP_NAME", "ORIGINAL_LOGIN",
+          "SCHEMA_NAME"},
          principalName},
-        {{"USER_ID", "DB_ID", "SUSER_ID", "SUSER_SID"}, principalId},
+        {{"DB_NAME"}, databaseName},
+        {{"DB_ID"}, databaseId},
+        {{"USER_ID", "SUSER_ID", "SUSER_SID"}, principalId},
         {{"OBJECT_ID"}, objectId},
         {{"OBJECT_NAME"}, objectName},
         {{"SCOPE_IDENTITY", "IDENT_CURRENT"}, identity},

@@ -87,6 +87,7 @@ std::string Binder::tableRef(const TableRef& r, Scope& scope, int item, bool nul
         addSource(scope, std::move(src));
         return "(" + sub + ") AS " + alias;
     }
+    if (auto list = databaseList(r, scope, item, alias)) return *list;
     TableInfo t = resolveTable(r.name);
     src.exposed = r.alias.empty() ? t.obj.name : r.alias;
     src.aliased = !r.alias.empty();

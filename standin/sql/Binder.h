@@ -104,6 +104,9 @@ private:
     Part compileSpec(const QuerySpec& q, const Scope* parent, std::vector<BExpr>* items, Scope* outScope);
     std::string compileSelectSql(const SelectStmt& s, const Scope* parent, std::vector<ResultColumn>& cols);
     std::string tableRef(const TableRef& r, Scope& scope, int item, bool nullableSide);
+    // sysdatabases, which every database shows with the server's list: its
+    // FROM text, or nullopt when r names something else.
+    std::optional<std::string> databaseList(const TableRef& r, Scope& scope, int item, const std::string& alias);
     void addSource(Scope& scope, Source src);
     BExpr column(const Expr& e, const Scope& scope);
     BExpr literal(const Expr& e);

@@ -267,6 +267,15 @@ void Executor::runStatement(const Statement& s) {
         case Statement::Use:
             use(s);
             return;
+        case Statement::CreateDatabase:
+            createDatabase(s);
+            return;
+        case Statement::DropDatabase:
+            dropDatabase(s);
+            return;
+        case Statement::AlterDatabase:
+            alterDatabase(s);
+            return;
         case Statement::Set:
             set(s);
             return;
@@ -351,6 +360,7 @@ void Executor::use(const Statement& s) {
               "The server principal \"" + st_.login + "\" is not able to access the database \"" + d->name() +
                   "\" under the current security context.");
     const std::string from = st_.database;
+    st_.databaseUse = st_.server->useDatabase(d->name());
     st_.database = d->name();
     st_.user = *user;
     st_.identityInsertTable = 0;

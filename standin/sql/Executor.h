@@ -19,6 +19,8 @@ struct SessionState {
     std::string login;
     std::string user;
     std::string database;
+    // Keeps `database` from being dropped while this session is in it.
+    DatabaseUse databaseUse;
     int compatLevel = 80;
     int spid = 51;
     bool nocount = false;
@@ -110,6 +112,11 @@ private:
     void executeSql(const std::string& text, const std::string& paramDefs,
                     const std::vector<std::pair<std::string, Value>>& args);
     void use(const Statement& s);
+    void createDatabase(const Statement& s);
+    void dropDatabase(const Statement& s);
+    void alterDatabase(const Statement& s);
+    // 226 inside a transaction: the database statements run on their own.
+    void requireNoTransaction(const std::string& statement);
     void set(const Statement& s);
     void transaction(const Statement& s);
 };

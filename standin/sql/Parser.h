@@ -81,6 +81,7 @@ private:
     std::vector<KeyColumn> keyColumns();
     void references(ConstraintDef& c);
     void skipFilegroupAndOptions();
+    void alterDatabase(Statement& st);
     void alterStmt(Statement& st);
     void dropStmt(Statement& st);
     void execStmt(Statement& st);

@@ -21,6 +21,11 @@ int64_t identityNumber(const Expr& e) {
 
 void Parser::createStmt(Statement& st, size_t startPos) {
     expect("CREATE");
+    if (accept("DATABASE")) {
+        st.kind = Statement::CreateDatabase;
+        st.databases.push_back(name());
+        return;
+    }
     if (accept("TABLE")) {
         st.kind = Statement::CreateTable;
         createTable(st);
@@ -329,6 +334,10 @@ void Parser::createTable(Statement& st) {
 
 void Parser::alterStmt(Statement& st) {
     expect("ALTER");
+    if (accept("DATABASE")) {
+        alterDatabase(st);
+        return;
+    }
     expect("TABLE");
     st.kind = Statement::AlterTable;
     st.target = objectName();
@@ -384,7 +393,12 @@ void Parser::dropStmt(Statement& st) {
         st.moduleKind = "FN";
     else if (accept("TRIGGER"))
         st.moduleKind = "TR";
-    else if (accept("INDEX")) {
+    else if (accept("DATABASE")) {
+        st.kind = Statement::DropDatabase;
+        do st.databases.push_back(name());
+        while (acceptOp(","));
+        return;
+    } else if (accept("INDEX")) {
         st.kind = Statement::DropIndex;
         do {
             ObjectName n = objectName();
@@ -406,6 +420,26 @@ void Parser::dropStmt(Statement& st) {
     }
     do st.dropNames.push_back(objectName());
     while (acceptOp(","));
+}
+
+// ALTER DATABASE name SET RECOVERY FULL | BULK_LOGGED | SIMPLE, with the
+// termination clause SQL Server allows after it.
+void Parser::alterDatabase(Statement& st) {
+    st.kind = Statement::AlterDatabase;
+    st.databases.push_back(name());
+    expect("SET");
+    expect("RECOVERY");
+    st.setOption = "RECOVERY";
+    if (!peek().is("FULL") && !peek().is("BULK_LOGGED") && !peek().is("SIMPLE")) fail();
+    st.setWords.push_back(next().upper);
+    if (!accept("WITH")) return;
+    if (accept("NO_WAIT")) return;
+    expect("ROLLBACK");
+    if (accept("IMMEDIATE")) return;
+    expect("AFTER");
+    if (peek().kind != Tok::Integer) fail();
+    next();
+    accept("SECONDS");
 }
 
 }  // namespace standin::sql

@@ -211,6 +211,17 @@ TEST_F(Executor, a_failure_comes_back_with_its_number_and_is_neither_shown_nor_t
     EXPECT_TRUE(noticed.empty());
 }
 
+TEST(UseStatement, quotes_the_database_name_as_every_object_name_is_quoted) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    // The last one needs the identifier quoting that doubles "]".
+    const Case cases[] = {{"master", "USE [master]"}, {"Sales-2024", "USE [Sales-2024]"}, {"my db", "USE [my db]"},
+                          {"2024db", "USE [2024db]"}, {"o'brien", "USE [o'brien]"},       {"a]b", "USE [a]]b]"}};
+    for (const Case& c : cases) EXPECT_EQ(F_UseSQL(QString::fromUtf8(c.name)), QString::fromUtf8(c.sql)) << c.name;
+}
+
 TEST_F(Executor, use_without_a_connection_is_a_failure) {
     gcnDB.reset();
     const MaybeFailure failure = F_RunUse(QStringLiteral("nowhere"));

@@ -1,6 +1,7 @@
 #include "schema/screens/frmCreateUSR.h"
 
 #include "basics/clsString.h"
+#include "basics/modCommon.h"
 #include "catalogue/screens/modDBInfo_S_Fill.h"
 #include "controls/DialogSeam.h"
 #include "schema/modCreateUSR.h"
@@ -63,15 +64,21 @@ void frmCreateUSR::S_Create() {
     QString login = cboLogin->currentText();
     if (!existing) {
         login = txtLoginName->text();
-        if (!F_AddLogin(this, login, txtPassword->text(), cboDatabase->currentText())) {
+        const UserStep made = F_AddLogin(this, login, txtPassword->text(), cboDatabase->currentText());
+        if (made == UserStep::Failed) {
             F_MsgBox(this, QStringLiteral("ログインの作成に失敗しました。"));
             return;
         }
         // The new login is an existing one from now on: the list shows it.
         S_FillLogins(login);
+        if (made == UserStep::NotInDatabase) {
+            F_MsgBox(this, F_NotInDatabaseText(gstrDBName, login, true));
+            return;
+        }
     }
-    if (F_GrantDBAccess(this, login, txtUserName->text()))
-        F_MsgBox(this, QStringLiteral("ユーザを作成しました。"), MsgIcon::Information);
+    const UserStep granted = F_GrantDBAccess(this, login, txtUserName->text());
+    if (granted == UserStep::Done) F_MsgBox(this, QStringLiteral("ユーザを作成しました。"), MsgIcon::Information);
+    if (granted == UserStep::NotInDatabase) F_MsgBox(this, F_NotInDatabaseText(gstrDBName, login, false));
 }
 
 bool F_OpenCreateUSR(const ScreenRequest& request) {

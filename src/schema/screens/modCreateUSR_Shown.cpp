@@ -17,12 +17,14 @@ bool shown(QWidget* parent, const MaybeFailure& failure) {
 
 }  // namespace
 
-bool F_AddLogin(QWidget* parent, const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
+UserStep F_AddLogin(QWidget* parent, const QString& strLogin, const QString& strPassword, const QString& strDatabase) {
     const bool ok = shown(parent, F_RunAddLogin(strLogin, strPassword, strDatabase));
-    S_ExecuteUse(gstrDBName);
-    return ok;
+    const bool back = S_ExecuteUse(gstrDBName);
+    if (!ok) return UserStep::Failed;
+    return back ? UserStep::Done : UserStep::NotInDatabase;
 }
 
-bool F_GrantDBAccess(QWidget* parent, const QString& strLogin, const QString& strUser) {
-    return shown(parent, F_RunGrantDBAccess(strLogin, strUser));
+UserStep F_GrantDBAccess(QWidget* parent, const QString& strLogin, const QString& strUser) {
+    if (!S_ExecuteUse(gstrDBName)) return UserStep::NotInDatabase;
+    return shown(parent, F_RunGrantDBAccess(strLogin, strUser)) ? UserStep::Done : UserStep::Failed;
 }

@@ -18,10 +18,11 @@ bool F_ExecuteSQL(const QString& strSQL, QString& strErr, bool blnQuiet, long& l
     return false;
 }
 
-void S_ExecuteUse(const QString& strDBName) {
+bool S_ExecuteUse(const QString& strDBName) {
     const MaybeFailure failure = F_RunUse(strDBName);
-    if (!failure) return;
+    if (!failure) return true;
     if (F_ReportFailure(failure->number, failure->description))
         S_ShowError(nullptr, failure->number, failure->description);
     S_WriteErrorLog(QString::number(failure->number), failure->description);
+    return false;
 }

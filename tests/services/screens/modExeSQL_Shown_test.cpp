@@ -110,7 +110,7 @@ TEST_F(ShownExecutor, quiet_failure_shows_nothing_but_still_logs) {
 
 TEST_F(ShownExecutor, use_of_a_missing_database_shows_the_standard_box) {
     gcnDB.reset();
-    S_ExecuteUse(QStringLiteral("nowhere"));
+    EXPECT_FALSE(S_ExecuteUse(QStringLiteral("nowhere")));
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
     EXPECT_TRUE(dialogs->messageTexts().front().startsWith(QStringLiteral("-")));
 }
