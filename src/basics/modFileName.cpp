@@ -70,10 +70,9 @@ Outcome<QStringList> F_DistinctFiles(const QString& strFolder, const QStringList
         const QString fileName = F_FileNamePart(lstNames[i]) + strSuffix;
         const QString key = fileName.toCaseFolded();
         if (const auto taken = owners.constFind(key); taken != owners.cend())
-            return Failure{0, QStringLiteral("[") + lstNames[*taken] + QStringLiteral("]と[") + lstNames[i] +
-                                  QStringLiteral("]は同じファイル名[") + fileName +
-                                  QStringLiteral("]になるため出力しません。") + QStringLiteral("\r\n") +
-                                  QStringLiteral("どちらかを対象から外すか、1つのファイルに出力して下さい。")};
+            return Failure{0, QStringLiteral("[%1]と[%2]は同じファイル名[%3]になるため出力しません。\r\n"
+                                             "どちらかを対象から外すか、1つのファイルに出力して下さい。")
+                                  .arg(lstNames[*taken], lstNames[i], fileName)};
         owners.insert(key, i);
         const Outcome<QString> file = F_FileInFolder(strFolder, fileName);
         if (!file) return file.failure();

@@ -54,7 +54,7 @@ MaybeFailure F_RunGrantDBAccess(const QString& strLogin, const QString& strUser)
 }
 
 QString F_NotInDatabaseText(const QString& strDatabase, const QString& strLogin, bool blnLoginMade) {
-    const QString database = QStringLiteral("データベース[") + strDatabase + u']';
+    const QString database = QStringLiteral("データベース[%1]").arg(strDatabase);
     if (!blnLoginMade) return database + QStringLiteral("に切り替えられなかったため、ユーザは作成していません。");
     return QStringLiteral("ログイン[") + strLogin + QStringLiteral("]は作成しましたが、") + database +
            QStringLiteral("に戻れなかったため、ユーザは作成していません。");
