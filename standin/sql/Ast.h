@@ -115,6 +115,7 @@ struct Statement {
         Begin,
         Commit,
         Rollback,
+        Save,
         Print,
         Declare,
         Empty,
@@ -150,6 +151,9 @@ struct Statement {
     std::string procName;
     std::vector<std::pair<std::string, ExprPtr>> args;  // name ("@x" or empty), value
     std::string returnVariable;
+
+    // BEGIN, COMMIT, ROLLBACK and SAVE TRANSACTION: the name given, if any
+    std::string tranName;
 
     // USE / SET / PRINT / DECLARE
     std::string setOption;

@@ -147,6 +147,11 @@ StmtPtr Parser::statement(bool first) {
     } else if (t.is("EXEC") || t.is("EXECUTE")) {
         next();
         execStmt(*st);
+    } else if (t.is("SAVE") && (peek(1).is("TRAN") || peek(1).is("TRANSACTION"))) {
+        next();
+        next();
+        st->kind = Statement::Save;
+        st->tranName = name();
     } else if (first && isNameToken(t)) {
         // A batch may start with a bare procedure name.
         execStmt(*st);
@@ -160,13 +165,13 @@ StmtPtr Parser::statement(bool first) {
     } else if (t.is("BEGIN")) {
         next();
         if (!accept("TRAN") && !accept("TRANSACTION")) fail();
-        if (isNameToken(peek()) && !peek().is("GO")) next();
+        if (isNameToken(peek()) && !peek().is("GO")) st->tranName = next().text;
         st->kind = Statement::Begin;
     } else if (t.is("COMMIT") || t.is("ROLLBACK")) {
         st->kind = t.is("COMMIT") ? Statement::Commit : Statement::Rollback;
         next();
         if (accept("TRAN") || accept("TRANSACTION")) {
-            if (isNameToken(peek()) && !peek().is("GO")) next();
+            if (isNameToken(peek()) && !peek().is("GO")) st->tranName = next().text;
         } else {
             accept("WORK");
         }
