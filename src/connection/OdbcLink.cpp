@@ -7,7 +7,9 @@
 
 #include <QTemporaryFile>
 #include <QtGlobal>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 namespace {
 
@@ -27,8 +29,22 @@ int loginTimeoutOf(const QString& connectString) {
     return kDefaultLoginTimeout;
 }
 
-// FreeTDS reads FREETDSCONF at each connect; it points at our own file only
-// for the length of one connect.
+// FreeTDS looks FREETDSCONF up in the environment at every connect, and the
+// environment is one for the whole process: a configuration file cannot be
+// handed to one connect alone. So a connect that points FREETDSCONF at its
+// own file holds this lock alone from setting the variable to restoring it,
+// and every other connect holds it shared for the length of its connect.
+// Thus no connect ever reads another's file, two files are never in place at
+// once, the variable is never written while a driver reads it, and the
+// value before is always what is restored. Connects without a file of their
+// own still run side by side; only validated encrypted logins wait in line.
+std::shared_mutex& freeTdsConfLock() {
+    static std::shared_mutex lock;
+    return lock;
+}
+
+// Points FREETDSCONF at our own file for the length of one connect; hold
+// freeTdsConfLock() alone around it.
 class FreeTdsConfScope {
 public:
     explicit FreeTdsConfScope(const QString& conf) {
@@ -172,13 +188,23 @@ std::shared_ptr<OdbcLink> OdbcLink::open(const QString& connectString) {
     const auto timeout = static_cast<SQLULEN>(loginTimeoutOf(connectString));
     SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
 
-    const FreeTdsConfScope conf(freeTdsConf);
-    if (conf.failed())
-        throw AdoError(AdoErrorNumber::ConnectionFailed,
-                       QStringLiteral("証明書を検証する接続の設定ファイルを作成できません。"));
-    SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(sqlText(odbcString)),
-                                           SQLSMALLINT(odbcString.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQL_ERROR;
+    {
+        std::shared_lock<std::shared_mutex> shared;
+        std::unique_lock<std::shared_mutex> alone;
+        if (freeTdsConf.isEmpty())
+            shared = std::shared_lock(freeTdsConfLock());
+        else
+            alone = std::unique_lock(freeTdsConfLock());
+        const FreeTdsConfScope conf(freeTdsConf);
+        if (conf.failed())
+            throw AdoError(AdoErrorNumber::ConnectionFailed,
+                           QStringLiteral("証明書を検証する接続の設定ファイルを作成できません。"));
+        SQLSMALLINT outLength = 0;
+        rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(sqlText(odbcString)), SQLSMALLINT(odbcString.size()),
+                               nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
+    }
+    // The reasons are read, and the server probed, after the lock is left.
     if (!SQL_SUCCEEDED(rc)) throw connectFailure(connectString, dbc, link->m_server);
     link->m_dbc.markConnected();
     link->m_sqlServerDriver = isSqlServerDriver(dbc);

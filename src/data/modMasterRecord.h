@@ -40,3 +40,23 @@ QString F_RecordStatement(const RecordChange& change);
 // Runs the statement on the session connection (none, or one not open, is a
 // failure); the count of rows it touched, -1 when the server gave none.
 Outcome<long> F_RunRecordStatement(AdoConnection* connection, const QString& strSQL);
+
+// What became of an update or delete meant for one row.
+struct OneRowChange {
+    // Rows the statement itself matched, as the server counted them right
+    // after it (triggers and SET NOCOUNT do not change that count).
+    long lngRows = 0;
+    // Kept only when lngRows is 1; otherwise rolled back.
+    bool blnCommitted = false;
+};
+
+// Runs an UPDATE or DELETE on the session connection inside a transaction of
+// its own (a savepoint within one the user opened there): committed when the
+// statement matched exactly one row, rolled back otherwise, so that a row
+// that vanished, or rows a keyless table holds twice, are left as they are.
+// A failure is rolled back too.
+Outcome<OneRowChange> F_RunOneRowChange(AdoConnection* connection, const QString& strSQL);
+
+// The warning for a change that was not kept: how many rows matched, and
+// that none was changed. intMode 2 update, 3 delete.
+QString F_OneRowRefusal(int intMode, long lngRows);

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     {
         wire::Server server(*engine, tls ? tls->get() : nullptr);
         server.setLatency(options.latencyMs);
-        if (options.faults) server.enableFaults(options.fault, true);
+        if (options.faults) server.enableFaults(options.fault, options.faultControl);
         if (!server.listen(options.host, options.port, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;

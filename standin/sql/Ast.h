@@ -119,6 +119,7 @@ struct Statement {
         Begin,
         Commit,
         Rollback,
+        Save,
         Print,
         Declare,
         // Control of flow: If (expr; body = then [, else]), While (expr; body
@@ -168,6 +169,8 @@ struct Statement {
 
     // CREATE, DROP and ALTER DATABASE: the names; ALTER's SET option and value
     std::vector<std::string> databases;
+    // BEGIN, COMMIT, ROLLBACK and SAVE TRANSACTION: the name given, if any
+    std::string tranName;
 
     // USE / SET / PRINT / DECLARE
     std::string setOption;

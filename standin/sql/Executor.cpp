@@ -11,6 +11,7 @@
 #include "types/ServerStats.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
 namespace standin::sql {
 
@@ -133,6 +134,7 @@ bool Executor::compileError(int32_t number) {
 void Executor::rollbackOpenTransaction() {
     if (st_.tranCount == 0) return;
     st_.tranCount = 0;
+    st_.savepoints.clear();
     sqlite3* h = db().handle();
     execSql(h, "ROLLBACK TO tsql_user_tran", tsqlFailures());
     execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
@@ -282,6 +284,7 @@ void Executor::runStatement(const Statement& s) {
         case Statement::Begin:
         case Statement::Commit:
         case Statement::Rollback:
+        case Statement::Save:
             transaction(s);
             return;
         case Statement::Print: {
@@ -458,19 +461,50 @@ void Executor::set(const Statement& s) {
     done(false, 0);
 }
 
+namespace {
+// SQLite compares savepoint names without regard to case and SQL Server
+// with it, so a savepoint is known to SQLite by its place on the stack.
+std::string savepointName(size_t place) { return "tsql_save_" + std::to_string(place); }
+}  // namespace
+
 void Executor::transaction(const Statement& s) {
     sqlite3* h = db().handle();
     if (s.kind == Statement::Begin) {
-        if (st_.tranCount == 0) execSql(h, "SAVEPOINT tsql_user_tran", tsqlFailures());
+        if (st_.tranCount == 0) {
+            execSql(h, "SAVEPOINT tsql_user_tran", tsqlFailures());
+            st_.tranName = s.tranName;
+            st_.savepoints.clear();
+        }
         ++st_.tranCount;
+    } else if (s.kind == Statement::Save) {
+        if (st_.tranCount == 0) raise(628, 16, 0, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+        execSql(h, "SAVEPOINT " + savepointName(st_.savepoints.size()), tsqlFailures());
+        st_.savepoints.push_back(s.tranName);
     } else if (s.kind == Statement::Commit) {
         if (st_.tranCount == 0)
             raise(3902, 16, 1, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-        if (--st_.tranCount == 0) execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
+        if (--st_.tranCount == 0) {
+            execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
+            st_.savepoints.clear();
+        }
     } else {
         if (st_.tranCount == 0)
             raise(3903, 16, 1, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        // A savepoint's name (the latest of that name) rolls back to it and
+        // leaves the transaction open; names are compared case and all.
+        if (!s.tranName.empty() && s.tranName != st_.tranName) {
+            const auto it = std::find(st_.savepoints.rbegin(), st_.savepoints.rend(), s.tranName);
+            if (it == st_.savepoints.rend())
+                raise(6401, 16, 1,
+                      "Cannot roll back " + s.tranName + ". No transaction or savepoint of that name was found.");
+            const size_t place = size_t(st_.savepoints.rend() - it) - 1;
+            execSql(h, "ROLLBACK TO " + savepointName(place), tsqlFailures());
+            st_.savepoints.resize(place + 1);
+            done(false, 0);
+            return;
+        }
         st_.tranCount = 0;
+        st_.savepoints.clear();
         execSql(h, "ROLLBACK TO tsql_user_tran", tsqlFailures());
         execSql(h, "RELEASE tsql_user_tran", tsqlFailures());
     }

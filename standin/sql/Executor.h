@@ -30,6 +30,8 @@ struct SessionState {
     std::optional<int64_t> lastIdentity;
     int64_t rowCount = 0;
     int tranCount = 0;
+    std::string tranName;                 // the outermost BEGIN TRANSACTION's name
+    std::vector<std::string> savepoints;  // SAVE TRANSACTION names, oldest first
     int32_t textSize = 2147483647;
     bool fmtOnly = false;  // SET FMTONLY ON: result shapes, no rows, nothing changed
     // INSERT BULK names the table and columns the next bulk-load message fills.

@@ -152,6 +152,11 @@ StmtPtr Parser::statement(bool first) {
         st->kind = Statement::Label;
         st->label = next().text;
         next();
+    } else if (t.is("SAVE") && (peek(1).is("TRAN") || peek(1).is("TRANSACTION"))) {
+        next();
+        next();
+        st->kind = Statement::Save;
+        st->tranName = name();
     } else if (first && isNameToken(t)) {
         // A batch may start with a bare procedure name.
         execStmt(*st);
@@ -166,14 +171,14 @@ StmtPtr Parser::statement(bool first) {
         next();
         accept("DISTRIBUTED");
         if (!accept("TRAN") && !accept("TRANSACTION")) fail();
-        if (isNameToken(peek()) && !peek().is("GO")) next();
+        if (isNameToken(peek()) && !peek().is("GO")) st->tranName = next().text;
         st->kind = Statement::Begin;
     } else if (controlStmt(*st)) {
     } else if (t.is("COMMIT") || t.is("ROLLBACK")) {
         st->kind = t.is("COMMIT") ? Statement::Commit : Statement::Rollback;
         next();
         if (accept("TRAN") || accept("TRANSACTION")) {
-            if (isNameToken(peek()) && !peek().is("GO")) next();
+            if (isNameToken(peek()) && !peek().is("GO")) st->tranName = next().text;
         } else {
             accept("WORK");
         }

@@ -80,6 +80,7 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& opt
             if (!value(v)) return false;
             if (!parseFault(v, options.fault, error)) return false;
             options.faults = true;
+            options.faultControl = v == "control";
         } else if (arg == "--tls") {
             options.tls = true;
         } else if (arg == "--cert") {

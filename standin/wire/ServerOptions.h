@@ -25,6 +25,9 @@ struct ServerOptions {
     // --fault F: a server that fails on purpose, for tests (see FaultPlan.h).
     bool faults = false;
     Fault fault;
+    // --fault control alone lets a client arm a fault with a batch; with any
+    // other fault, or none, that batch stays plain SQL.
+    bool faultControl = false;
 };
 
 // False with error set when the arguments are missing, unknown or unsafe.

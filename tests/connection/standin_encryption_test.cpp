@@ -10,6 +10,9 @@
 
 #include <QTemporaryFile>
 
+#include <thread>
+#include <vector>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -115,6 +118,61 @@ TEST_F(EncryptedLogin, a_validating_connection_accepts_a_certificate_its_authori
     } catch (const AdoError& error) { ADD_FAILURE() << error.text().toStdString(); }
     qunsetenv("FREETDSCONF");
     if (connection.IsOpen()) { EXPECT_EQ(oneRow(connection), 1); }
+}
+
+TEST_F(EncryptedLogin, concurrent_logins_never_read_each_others_configuration) {
+    // The user's own FreeTDS configuration names the plain server; logins by
+    // that name read it at connect, while validated logins on other threads
+    // put a file of their own in its place for the length of theirs.
+    QTemporaryFile userConf;
+    ASSERT_TRUE(userConf.open());
+    userConf.write(QStringLiteral("[velvane_users_own]\n\thost = 127.0.0.1\n\tport = %1\n\ttds version = 7.4\n")
+                       .arg(plain_->port())
+                       .toUtf8());
+    userConf.flush();
+    const QByteArray userPath = QFile::encodeName(userConf.fileName());
+    qputenv("FREETDSCONF", userPath);
+    const QString byName = QStringLiteral(
+                               "Driver=FreeTDS;Servername=velvane_users_own;UID=sa;PWD={%1};"
+                               "Database=master;ClientCharset=UTF-8")
+                               .arg(plain_->password());
+
+    constexpr int kValidating = 2;
+    constexpr int kPlain = 4;
+    constexpr int kRounds = 12;
+    std::vector<QString> faults(kValidating + kPlain);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kValidating; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds && faults[size_t(t)].isEmpty(); ++i) {
+                try {
+                    AdoConnection connection;
+                    connection.Open(loginString(*tls_, true, false));
+                    faults[size_t(t)] = QStringLiteral("a self-signed certificate passed validation");
+                } catch (const AdoError& error) {
+                    if (!error.description().contains(QStringLiteral("の証明書を検証できないため")))
+                        faults[size_t(t)] = error.text();
+                }
+            }
+        });
+    }
+    for (int t = kValidating; t < kValidating + kPlain; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds * 2 && faults[size_t(t)].isEmpty(); ++i) {
+                try {
+                    AdoConnection connection;
+                    // Half by the user's configuration, half by address alone.
+                    connection.Open(t % 2 ? byName : loginString(*tls_, false, false));
+                    if (oneRow(connection) != 1) faults[size_t(t)] = QStringLiteral("no row");
+                } catch (const AdoError& error) { faults[size_t(t)] = error.text(); }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < faults.size(); ++t) EXPECT_TRUE(faults[t].isEmpty()) << t << ": " << faults[t].toStdString();
+    // What was there before every login is there after them all.
+    EXPECT_EQ(qgetenv("FREETDSCONF"), userPath);
+    qunsetenv("FREETDSCONF");
 }
 
 TEST_F(EncryptedLogin, without_a_choice_a_server_with_or_without_encryption_is_reached) {

@@ -47,6 +47,12 @@ protected:
         auto rs = query(sql);
         return rs->IsEOF() ? QStringLiteral("<none>") : rs->Value(0).toString();
     }
+    // On the session itself: what its open transaction holds.
+    static int sessionNumber(const QString& sql) {
+        AdoRecordset rs;
+        rs.Open(sql, *gcnDB);
+        return rs.Value(0).toInt();
+    }
 };
 
 }  // namespace
@@ -189,4 +195,94 @@ TEST_F(MasterDatabase, a_refused_statement_or_a_missing_session_is_a_failure_and
     EXPECT_EQ(noSession.failure().number, AdoErrorNumber::NotAllowed);
     AdoConnection closed;
     EXPECT_EQ(F_RunRecordStatement(&closed, insert).failure().number, AdoErrorNumber::NotAllowed);
+}
+
+TEST_F(MasterDatabase, an_update_or_delete_is_kept_only_when_it_changes_exactly_one_row) {
+    const std::vector<typColumn> dup = model(QStringLiteral("dbo.DUP"));
+    const std::vector<QVariant> twice = {1, QStringLiteral("x")};
+    const QString dupCondition = F_RowConditionOfValues(dup, twice);
+    const std::vector<FieldValue> renamed = {{"1", false, 1}, {"y"}};
+    const QString dupUpdate =
+        F_RecordStatement({2, QStringLiteral("dbo.DUP"), dup, renamed, {false, true}, dupCondition, {}});
+    const QString dupDelete = F_RecordStatement({3, QStringLiteral("dbo.DUP"), dup, renamed, {}, {}, twice});
+    const QString goneUpdate = QStringLiteral("UPDATE [dbo].[P]\r\n   SET [NAME] = 'x'\r\n WHERE [ID] = 42");
+    const QString oneUpdate = QStringLiteral("UPDATE [dbo].[P]\r\n   SET [NAME] = 'uno'\r\n WHERE [ID] = 1");
+    const QString oneDelete = QStringLiteral("DELETE FROM [dbo].[P]\r\n WHERE [ID] = 3");
+
+    // The count is the statement's own, whether or not the session sends counts.
+    for (const char* nocount : {"SET NOCOUNT OFF", "SET NOCOUNT ON"}) {
+        SCOPED_TRACE(nocount);
+        gcnDB->Execute(QString::fromLatin1(nocount));
+        for (const QString& sql : {dupUpdate, dupDelete}) {
+            const Outcome<OneRowChange> run = F_RunOneRowChange(gcnDB.get(), sql);
+            ASSERT_TRUE(run) << run.failure().text().toStdString();
+            EXPECT_EQ(run.value().lngRows, 2) << sql.toStdString();
+            EXPECT_FALSE(run.value().blnCommitted);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.DUP WHERE A = 1 AND B = 'x'"), "2") << sql.toStdString();
+            EXPECT_EQ(sessionNumber("SELECT @@TRANCOUNT"), 0);
+        }
+        const Outcome<OneRowChange> gone = F_RunOneRowChange(gcnDB.get(), goneUpdate);
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(gone.value().lngRows, 0);
+        EXPECT_FALSE(gone.value().blnCommitted);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.P"), "3");
+    }
+    gcnDB->Execute(QStringLiteral("SET NOCOUNT OFF"));
+
+    const Outcome<OneRowChange> one = F_RunOneRowChange(gcnDB.get(), oneUpdate);
+    ASSERT_TRUE(one) << one.failure().text().toStdString();
+    EXPECT_EQ(one.value().lngRows, 1);
+    EXPECT_TRUE(one.value().blnCommitted);
+    EXPECT_EQ(sessionNumber("SELECT @@TRANCOUNT"), 0);
+    EXPECT_EQ(scalar("SELECT NAME FROM dbo.P WHERE ID = 1"), "uno");
+    const Outcome<OneRowChange> deleted = F_RunOneRowChange(gcnDB.get(), oneDelete);
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(deleted.value().blnCommitted);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.P WHERE ID = 3"), "0");
+}
+
+TEST_F(MasterDatabase, a_refused_change_leaves_the_users_own_transaction_and_its_work_as_they_were) {
+    const std::vector<typColumn> dup = model(QStringLiteral("dbo.DUP"));
+    const std::vector<QVariant> twice = {1, QStringLiteral("x")};
+    const QString dupDelete = F_RecordStatement({3, QStringLiteral("dbo.DUP"), dup, {}, {}, {}, twice});
+
+    // A transaction the user opened on the session, with work of its own.
+    gcnDB->Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO dbo.P (ID, NAME) VALUES (50, 'mine')"));
+    const Outcome<OneRowChange> several = F_RunOneRowChange(gcnDB.get(), dupDelete);
+    ASSERT_TRUE(several) << several.failure().text().toStdString();
+    EXPECT_FALSE(several.value().blnCommitted);
+    EXPECT_EQ(sessionNumber("SELECT @@TRANCOUNT"), 1);
+    EXPECT_EQ(sessionNumber("SELECT COUNT(*) FROM dbo.P WHERE ID = 50"), 1);
+    EXPECT_EQ(sessionNumber("SELECT COUNT(*) FROM dbo.DUP"), 2);
+
+    // A statement the server refuses: the failure, and the same state.
+    const Outcome<OneRowChange> refused =
+        F_RunOneRowChange(gcnDB.get(), QStringLiteral("UPDATE [dbo].[P]\r\n   SET [ID] = 2\r\n WHERE [ID] = 1"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().number, AdoErrorNumber::IntegrityViolation);
+    EXPECT_EQ(sessionNumber("SELECT @@TRANCOUNT"), 1);
+    EXPECT_EQ(sessionNumber("SELECT COUNT(*) FROM dbo.P WHERE ID = 50"), 1);
+    gcnDB->Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dbo.P WHERE ID = 50"), "0");
+
+    // Without a transaction of the user's, a refusal leaves none open.
+    const Outcome<OneRowChange> alone =
+        F_RunOneRowChange(gcnDB.get(), QStringLiteral("DELETE FROM [dbo].[NOSUCH]\r\n WHERE [A] = 1"));
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(alone.failure().number, AdoErrorNumber::ObjectNotFound);
+    EXPECT_EQ(sessionNumber("SELECT @@TRANCOUNT"), 0);
+
+    EXPECT_FALSE(F_RunOneRowChange(nullptr, dupDelete));
+    AdoConnection closed;
+    EXPECT_EQ(F_RunOneRowChange(&closed, dupDelete).failure().number, AdoErrorNumber::NotAllowed);
+}
+
+TEST(OneRowRefusal, says_how_many_rows_matched_and_that_none_changed) {
+    const QString gone = F_OneRowRefusal(2, 0);
+    EXPECT_TRUE(gone.contains(QStringLiteral("0 件"))) << gone.toStdString();
+    EXPECT_TRUE(gone.endsWith(QStringLiteral("修正されたデータはありません。")));
+    const QString two = F_OneRowRefusal(3, 2);
+    EXPECT_TRUE(two.contains(QStringLiteral("2 件"))) << two.toStdString();
+    EXPECT_TRUE(two.contains(QStringLiteral("ロールバック")));
+    EXPECT_TRUE(two.endsWith(QStringLiteral("削除されたデータはありません。")));
 }

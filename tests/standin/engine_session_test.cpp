@@ -110,5 +110,40 @@ TEST_F(EngineLogin, runs_parameterised_statements_with_typed_parameters) {
     EXPECT_EQ(e.set().rows.size(), 1u);
 }
 
+TEST_F(EngineLogin, a_savepoint_undoes_only_what_followed_it_and_keeps_the_transaction_open) {
+    ok("CREATE TABLE s (v int NULL)");
+    const auto rows = [&] { return ok("SELECT COUNT(*) FROM s").set().at(0, 0); };
+    const auto level = [&] { return ok("SELECT @@TRANCOUNT").set().at(0, 0); };
+    ok("BEGIN TRAN outer_one INSERT INTO s VALUES (1) SAVE TRAN Edit INSERT INTO s VALUES (2)"
+       " SAVE TRANSACTION edit INSERT INTO s VALUES (3)");
+    // Names count case: "edit" is the later savepoint, "Edit" the earlier.
+    ok("ROLLBACK TRANSACTION edit");
+    EXPECT_EQ(rows(), "2");
+    EXPECT_EQ(level(), "1");
+    ok("ROLLBACK TRAN Edit");
+    EXPECT_EQ(rows(), "1");
+    // Going back to "Edit" dropped the savepoint made after it.
+    EXPECT_EQ(run("ROLLBACK TRAN edit").firstError(), 6401);
+    EXPECT_EQ(run("ROLLBACK TRAN nothing").firstError(), 6401);
+    EXPECT_EQ(rows(), "1");
+    EXPECT_EQ(level(), "1");
+    ok("COMMIT TRANSACTION");
+    EXPECT_EQ(level(), "0");
+    EXPECT_EQ(rows(), "1");
+
+    EXPECT_EQ(run("SAVE TRANSACTION alone").firstError(), 628);
+    // The outermost transaction's own name rolls back everything.
+    ok("BEGIN TRAN whole INSERT INTO s VALUES (9) SAVE TRAN inner_one INSERT INTO s VALUES (10) ROLLBACK TRAN whole");
+    EXPECT_EQ(level(), "0");
+    EXPECT_EQ(rows(), "1");
+    // An unnamed transaction does not take the SAVE that follows for its name.
+    ok("BEGIN TRANSACTION SAVE TRANSACTION after_begin INSERT INTO s VALUES (11) ROLLBACK TRANSACTION after_begin");
+    EXPECT_EQ(level(), "1");
+    ok("COMMIT TRANSACTION");
+    EXPECT_EQ(rows(), "1");
+    // A savepoint needs a name.
+    EXPECT_EQ(run("SAVE TRANSACTION").firstError(), 156);
+}
+
 }  // namespace
 }  // namespace standin::testing

@@ -140,18 +140,21 @@ TEST(WireFaults, the_control_batch_is_plain_sql_without_fault_on_the_command_lin
     EXPECT_EQ(occurrences(s.batch(1, "many 5"), "row number "), 5);
 }
 
-TEST(WireFaults, the_command_line_takes_only_known_faults) {
+TEST(WireFaults, the_command_line_takes_only_known_faults_and_only_control_lets_a_batch_arm_one) {
     struct Case {
         const char* fault;
         bool accepted;
-    } const cases[] = {{"control", true},
-                       {"drop-after-rows=0", true},
-                       {"drop-after-statements=12", true},
-                       {"refuse-logins", true},
-                       {"drop-after-rows=", false},
-                       {"drop-after-rows=-1", false},
-                       {"drop-after-rows=1x", false},
-                       {"explode", false}};
+        bool control;
+    } const cases[] = {{"control", true, true},
+                       {"none", true, false},
+                       {"drop-after-rows=0", true, false},
+                       {"drop-after-statements=12", true, false},
+                       {"refuse-logins", true, false},
+                       {"CONTROL", false, false},
+                       {"drop-after-rows=", false, false},
+                       {"drop-after-rows=-1", false, false},
+                       {"drop-after-rows=1x", false, false},
+                       {"explode", false, false}};
     for (const Case& c : cases) {
         ServerOptions options;
         std::string error;
@@ -159,9 +162,11 @@ TEST(WireFaults, the_command_line_takes_only_known_faults) {
             parseServerOptions({"--listen", "127.0.0.1:0", "--data", "/tmp/x", "--fault", c.fault}, options, error);
         EXPECT_EQ(ok, c.accepted) << c.fault << ": " << error;
         EXPECT_EQ(options.faults, c.accepted) << c.fault;
+        EXPECT_EQ(options.faultControl, c.control) << c.fault;
     }
     ServerOptions plain;
     std::string error;
     ASSERT_TRUE(parseServerOptions({"--listen", "127.0.0.1:0", "--data", "/tmp/x"}, plain, error));
     EXPECT_FALSE(plain.faults);
+    EXPECT_FALSE(plain.faultControl);
 }

@@ -43,7 +43,8 @@ void StandinProcess::launch(int port) {
     if (options_.seedDemo) args << QStringLiteral("--seed") << QStringLiteral("demo");
     if (options_.tls) args << QStringLiteral("--tls");
     if (options_.latencyMs > 0) args << QStringLiteral("--latency") << QString::number(options_.latencyMs);
-    if (options_.faults) args << QStringLiteral("--fault") << QStringLiteral("control");
+    if (options_.faults)
+        args << QStringLiteral("--fault") << (options_.fault.isEmpty() ? QStringLiteral("control") : options_.fault);
     process_.start(QStringLiteral(VELVANE_STANDIN_BIN), args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(VELVANE_STANDIN_BIN), process_.errorString());

@@ -14,6 +14,9 @@ struct StandinOptions {
     // Fails on purpose: a test arms a fault with armStandinFault()
     // (support/StandinFaults.h).
     bool faults = false;
+    // With faults: the server's --fault in place of "control", a fault armed
+    // from the start (or "none"); no batch can arm one then.
+    QString fault = {};
 };
 
 class StandinProcess {

@@ -441,20 +441,27 @@ void frmMasterB::S_Execute() {
     const QString sql = F_RecordStatement({m_mode, m_table, m_cols, fields, m_edited, m_updateCondition, m_loaded});
     m_lastSQL = sql;
     S_WriteTrace(sql, kPlace);
-    const Outcome<long> run = F_RunRecordStatement(gcnDB.get(), sql);
-    if (!run) {
-        const Failure& failure = run.failure();
-        if (F_ReportFailure(failure.number, failure.description))
-            F_MsgBox(this, failure.text() + QStringLiteral("\r\n\r\n") + sql, MsgIcon::Exclamation);
-        S_WriteErrorLog(QString::number(failure.number), failure.description);
+    // An update or delete is kept only when it changed the one row it was
+    // meant for; one that matched none, or several, has been rolled back.
+    MaybeFailure failed;
+    long rows = 1;
+    if (m_mode == 2 || m_mode == 3) {
+        const Outcome<OneRowChange> run = F_RunOneRowChange(gcnDB.get(), sql);
+        if (!run)
+            failed = run.failure();
+        else if (!run.value().blnCommitted)
+            rows = run.value().lngRows;
+    } else if (const Outcome<long> run = F_RunRecordStatement(gcnDB.get(), sql); !run) {
+        failed = run.failure();
+    }
+    if (failed) {
+        if (F_ReportFailure(failed->number, failed->description))
+            F_MsgBox(this, failed->text() + QStringLiteral("\r\n\r\n") + sql, MsgIcon::Exclamation);
+        S_WriteErrorLog(QString::number(failed->number), failed->description);
         return;
     }
-    const long records = run.value();
-    // Someone else changed or deleted the row after it was read: nothing was touched.
-    if ((m_mode == 2 || m_mode == 3) && records == 0) {
-        const QString warning = QStringLiteral("対象のデータは他のユーザーによって変更または削除されています。\r\n") +
-                                (m_mode == 2 ? QStringLiteral("修正") : QStringLiteral("削除")) +
-                                QStringLiteral("されたデータはありません。");
+    if (rows != 1) {
+        const QString warning = F_OneRowRefusal(m_mode, rows);
         F_MsgBox(this, warning);
         S_WriteErrorLog(QStringLiteral("0"), warning + QStringLiteral("\r\n") + sql);
         return;

@@ -269,6 +269,54 @@ TEST_F(DataScreens, an_update_of_a_row_deleted_meanwhile_warns_and_leaves_the_li
     EXPECT_FALSE(dialogs->messageTexts().contains(QStringLiteral("修正登録完了")));
 }
 
+TEST_F(DataScreens, an_update_or_delete_that_matches_two_rows_is_rolled_back_and_says_so) {
+    ScriptedDialogsGuard dialogs;
+    const QString twins = QStringLiteral("SELECT COUNT(*) FROM dbo.NK WHERE A = 7 AND B = 'twin'");
+    const QString twin = QStringLiteral("INSERT INTO dbo.NK VALUES (7, 'twin')");
+    gcnDB->Execute(twin);
+    frmMasterA* f = open(QStringLiteral("dbo.NK"));
+    ASSERT_TRUE(f);
+    find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("A = 7"));
+    f->S_Search();
+    ASSERT_EQ(listed(f), 1);
+    frmMasterB* b = editor(f);
+    struct Case {
+        int mode;
+        const char* statement;
+        const char* none;
+    } const cases[] = {
+        {2, "UPDATE [dbo].[NK]\r\n   SET [B] = 'one'\r\n WHERE [A] = 7\r\n   AND [B] = 'twin'",
+         "修正されたデータはありません。"},
+        {3, "DELETE FROM [dbo].[NK]\r\n WHERE [A] = 7\r\n   AND [B] = 'twin'", "削除されたデータはありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        f->listView()->LV_SetIndex(0);
+        f->S_OpenEditor(c.mode);
+        ASSERT_TRUE(b->isVisible());
+        // The same row once more, added after the editor read it.
+        gcnDB->Execute(twin);
+        if (c.mode == 2) find<QLineEdit>(b, "txtField1")->setText(QStringLiteral("one"));
+        b->S_Execute();
+        EXPECT_EQ(b->F_LastStatement(), QString::fromUtf8(c.statement));
+        const QString warning = dialogs->messageTexts().last();
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("条件に一致するデータが 2 件ありました。")))
+            << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("ロールバック")));
+        EXPECT_TRUE(warning.endsWith(QString::fromUtf8(c.none)));
+        EXPECT_EQ(scalar(twins), "2");
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(listed(f), 1);
+        EXPECT_EQ(f->listView()->ListItemsText(0, 1), "twin");
+        b->S_Return();
+        gcnDB->Execute(QStringLiteral("DELETE FROM dbo.NK WHERE A = 7"));
+        gcnDB->Execute(twin);
+    }
+    EXPECT_FALSE(dialogs->messageTexts().contains(QStringLiteral("修正登録完了")));
+    EXPECT_FALSE(dialogs->messageTexts().contains(QStringLiteral("削除完了")));
+    gcnDB->Execute(QStringLiteral("DELETE FROM dbo.NK WHERE A = 7"));
+}
+
 TEST_F(DataScreens, copy_leaves_out_the_identity_column) {
     ScriptedDialogsGuard dialogs;
     frmMasterA* f = open({QStringLiteral("dbo"), QStringLiteral("ID1")});
