@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
     S_RegisterDataScreens();
     ScriptedDialogsGuard dialogs;
 
-    F_OpenScreen(kScreenMasterA, {.object = QStringLiteral("dbo.受注明細"), .isTable = true});
+    F_OpenScreen(kScreenMasterA, {.object = ObjectName{"dbo", "受注明細"}, .isTable = true});
     frmMasterA* screen = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<frmMasterA*>(w)) screen = f;

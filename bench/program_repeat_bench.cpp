@@ -39,7 +39,7 @@ int refresh(frmMain& screen) {
 
 // Opens the search screen on a table and closes it again; false when it did not open.
 bool openAndClose() {
-    if (!F_OpenScreen(kScreenMasterA, {.object = QStringLiteral("dbo.受注"), .isTable = true})) return false;
+    if (!F_OpenScreen(kScreenMasterA, {.object = ObjectName{"dbo", "受注"}, .isTable = true})) return false;
     QPointer<frmMasterA> screen;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) screen = f;

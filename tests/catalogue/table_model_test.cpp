@@ -23,7 +23,9 @@ QStringList names(const QString& strList) {
 void addConstraint(const QString& kind, const QString& columns, const QString& target = {}) {
     ++gintConstraintMax;
     gConstraints.resize(size_t(gintConstraintMax) + 1);
-    typConstraint constraint{QStringLiteral("K"), kind};
+    typConstraint constraint;
+    constraint.strName = QStringLiteral("K");
+    constraint.strKind = kind;
     S_SetConstraintColumns(constraint, names(columns));
     if (const qsizetype paren = target.indexOf(u'('); paren >= 0)
         S_SetReferenceTarget(constraint, target.left(paren), names(target.mid(paren + 1).chopped(1)));

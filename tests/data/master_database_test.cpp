@@ -198,13 +198,13 @@ TEST_F(MasterDatabase, a_refused_statement_or_a_missing_session_is_a_failure_and
 }
 
 TEST_F(MasterDatabase, an_update_or_delete_is_kept_only_when_it_changes_exactly_one_row) {
-    const std::vector<typColumn> dup = model(QStringLiteral("dbo.DUP"));
+    const std::vector<typColumn> dup = model(ObjectName{"dbo", "DUP"});
     const std::vector<QVariant> twice = {1, QStringLiteral("x")};
     const QString dupCondition = F_RowConditionOfValues(dup, twice);
     const std::vector<FieldValue> renamed = {{"1", false, 1}, {"y"}};
     const QString dupUpdate =
-        F_RecordStatement({2, QStringLiteral("dbo.DUP"), dup, renamed, {false, true}, dupCondition, {}});
-    const QString dupDelete = F_RecordStatement({3, QStringLiteral("dbo.DUP"), dup, renamed, {}, {}, twice});
+        F_RecordStatement({2, ObjectName{"dbo", "DUP"}, dup, renamed, {false, true}, dupCondition, {}});
+    const QString dupDelete = F_RecordStatement({3, ObjectName{"dbo", "DUP"}, dup, renamed, {}, {}, twice});
     const QString goneUpdate = QStringLiteral("UPDATE [dbo].[P]\r\n   SET [NAME] = 'x'\r\n WHERE [ID] = 42");
     const QString oneUpdate = QStringLiteral("UPDATE [dbo].[P]\r\n   SET [NAME] = 'uno'\r\n WHERE [ID] = 1");
     const QString oneDelete = QStringLiteral("DELETE FROM [dbo].[P]\r\n WHERE [ID] = 3");
@@ -242,9 +242,9 @@ TEST_F(MasterDatabase, an_update_or_delete_is_kept_only_when_it_changes_exactly_
 }
 
 TEST_F(MasterDatabase, a_refused_change_leaves_the_users_own_transaction_and_its_work_as_they_were) {
-    const std::vector<typColumn> dup = model(QStringLiteral("dbo.DUP"));
+    const std::vector<typColumn> dup = model(ObjectName{"dbo", "DUP"});
     const std::vector<QVariant> twice = {1, QStringLiteral("x")};
-    const QString dupDelete = F_RecordStatement({3, QStringLiteral("dbo.DUP"), dup, {}, {}, {}, twice});
+    const QString dupDelete = F_RecordStatement({3, ObjectName{"dbo", "DUP"}, dup, {}, {}, {}, twice});
 
     // A transaction the user opened on the session, with work of its own.
     gcnDB->Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO dbo.P (ID, NAME) VALUES (50, 'mine')"));

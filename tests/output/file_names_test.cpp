@@ -76,7 +76,7 @@ TEST_F(FileNames, every_object_gets_a_file_of_the_chosen_folder_and_nothing_land
         r.intContent = c.content;
         r.blnNoSchema = c.noSchema;
         r.strPath = chosen();
-        for (const QString& name : kNames) r.lstItems << u("dbo.") + name;
+        for (const QString& name : kNames) r.lstObjects << ListObject{{u("dbo"), name}, {}, {}};
         const BatchResult result = F_RunBatch(r);
         EXPECT_TRUE(result.strFailed.isEmpty()) << F_BatchClosingText(r, result, true).toStdString();
         EXPECT_EQ(result.intDone, kNames.size());
@@ -91,7 +91,8 @@ TEST_F(FileNames, two_objects_that_would_share_a_file_are_refused_before_anythin
     BatchRequest r;
     r.intContent = CreateSql;
     r.strPath = chosen();
-    r.lstItems = {u("dbo.a/b"), u("dbo.受注/明細"), u("dbo.a／b")};
+    r.lstObjects = {ListObject{{u("dbo"), u("a/b")}, {}, {}}, ListObject{{u("dbo"), u("受注/明細")}, {}, {}},
+                    ListObject{{u("dbo"), u("a／b")}, {}, {}}};
     const Outcome<QStringList> files = F_BatchTargetFiles(r);
     ASSERT_FALSE(files);
     const QString refusal = u("[dbo.a/b]と[dbo.a／b]は同じファイル名[dbo.a／b.sql]になるため出力しません。");

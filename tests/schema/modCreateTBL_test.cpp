@@ -75,16 +75,17 @@ TEST(CreateTBLNames, table_and_key_names_are_counted_in_bytes) {
 TEST(AlterText, builds_add_drop_and_constraint_statements) {
     typAlterRow add;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("C\tvarchar\t20\t×\t'x'\t"), add));
-    EXPECT_EQ(F_AddColumnSQL("dbo.T", add),
+    EXPECT_EQ(F_AddColumnSQL(ObjectName{"dbo", "T"}, add),
               QStringLiteral("ALTER TABLE [dbo].[T] ADD [C] varchar(20) DEFAULT 'x' NOT NULL"));
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("P\tdecimal\t10,2\t\t\t○"), add));
-    EXPECT_EQ(F_AddColumnSQL("T", add), QStringLiteral("ALTER TABLE [T] ADD [P] decimal(10,2) UNIQUE"));
+    EXPECT_EQ(F_AddColumnSQL(ObjectName{{}, "T"}, add), QStringLiteral("ALTER TABLE [T] ADD [P] decimal(10,2) UNIQUE"));
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("N\tint\t0\t\t\t"), add));
-    EXPECT_EQ(F_AddColumnSQL("T", add), QStringLiteral("ALTER TABLE [T] ADD [N] int"));
-    EXPECT_EQ(F_DropColumnSQL("dbo.T", "a]b"), QStringLiteral("ALTER TABLE [dbo].[T] DROP COLUMN [ab]"));
-    EXPECT_EQ(F_DropConstraintSQL("dbo.T", "UQ_T", true),
+    EXPECT_EQ(F_AddColumnSQL(ObjectName{{}, "T"}, add), QStringLiteral("ALTER TABLE [T] ADD [N] int"));
+    EXPECT_EQ(F_DropColumnSQL(ObjectName{"dbo", "T"}, "a]b"),
+              QStringLiteral("ALTER TABLE [dbo].[T] DROP COLUMN [a]]b]"));
+    EXPECT_EQ(F_DropConstraintSQL(ObjectName{"dbo", "T"}, "UQ_T", true),
               QStringLiteral("ALTER TABLE [dbo].[T] DROP CONSTRAINT [UQ_T] CASCADE"));
-    EXPECT_EQ(F_DropConstraintSQL("dbo.T", "UQ_T", false),
+    EXPECT_EQ(F_DropConstraintSQL(ObjectName{"dbo", "T"}, "UQ_T", false),
               QStringLiteral("ALTER TABLE [dbo].[T] DROP CONSTRAINT [UQ_T]"));
 }
 
@@ -109,7 +110,7 @@ TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still
     rows[2][0] = kMarkDrop;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("E\tint\t0\t\t\t"), rows[3]));
     QStringList ran;
-    const bool allRan = F_ApplyAlterMarks(rows, "dbo.T", [&](const QString& sql) {
+    const bool allRan = F_ApplyAlterMarks(rows, ObjectName{"dbo", "T"}, [&](const QString& sql) {
         ran << sql;
         return !sql.contains("[C]");
     });
@@ -121,7 +122,7 @@ TEST(AlterMarks, drops_run_bottom_up_and_stop_at_a_failure_while_additions_still
     EXPECT_EQ(rows[3][0], QString());
 
     ran.clear();
-    EXPECT_FALSE(F_ApplyAlterMarks(rows, "dbo.T", [&](const QString& sql) {
+    EXPECT_FALSE(F_ApplyAlterMarks(rows, ObjectName{"dbo", "T"}, [&](const QString& sql) {
         ran << sql;
         return !sql.contains("[A]");
     }));
@@ -167,5 +168,5 @@ TEST(CreateTBLText, text_defaults_of_unicode_columns_are_n_literals) {
 
     typAlterRow add;
     ASSERT_TRUE(F_AlterRowFromLine(QStringLiteral("C\tntext\t0\t\t'あ'\t"), add));
-    EXPECT_EQ(F_AddColumnSQL("T", add), QStringLiteral("ALTER TABLE [T] ADD [C] ntext DEFAULT N'あ'"));
+    EXPECT_EQ(F_AddColumnSQL(ObjectName{{}, "T"}, add), QStringLiteral("ALTER TABLE [T] ADD [C] ntext DEFAULT N'あ'"));
 }

@@ -62,7 +62,9 @@ void load(const CreateCase& c) {
     gConstraints.assign(std::max<size_t>(c.constraints.size(), 1), typConstraint{});
     for (size_t i = 0; i < c.constraints.size(); ++i) {
         const Cons& k = c.constraints[i];
-        gConstraints[i] = typConstraint{QString::fromUtf8(k.name), QString::fromUtf8(k.kind)};
+        gConstraints[i] = typConstraint{};
+        gConstraints[i].strName = QString::fromUtf8(k.name);
+        gConstraints[i].strKind = QString::fromUtf8(k.kind);
         gConstraints[i].strDeleteRule = QString::fromUtf8(k.rule);
         S_SetConstraintColumns(gConstraints[i], names(QString::fromUtf8(k.columns)));
         const QString target = QString::fromUtf8(k.target);

@@ -55,7 +55,7 @@ void dispSchema(clsListViewEX& lv, bool blnViews, const QString& strOwner, bool 
     fill(lv, [&] {
         S_WalkSchemaTables(blnViews, strOwner, blnSystem, [&](const SchemaRow& row) {
             const ObjectName object{row.owner, row.name};
-            addRow(lv, {object, {}}, {object.F_Display(), F_FormatCreated(row.created)});
+            addRow(lv, {object, {}, {}}, {object.F_Display(), F_FormatCreated(row.created)});
         });
     });
 }
@@ -66,7 +66,7 @@ void dispModules(clsListViewEX& lv, ModuleKind kind, const QString& strHeader, c
     fill(lv, [&] {
         S_WalkModules(kind, strOwner, blnSystem, [&](const ModuleRow& row) {
             const ObjectName object{row.owner, row.name};
-            addRow(lv, {object, {}}, {object.F_Display()});
+            addRow(lv, {object, {}, {}}, {object.F_Display()});
         });
     });
 }

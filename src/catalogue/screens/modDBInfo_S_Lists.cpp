@@ -96,7 +96,8 @@ void S_AddColumnNames(const ObjectName& object, ListTarget target) {
 }
 
 void S_AddViewColumns(ListTarget target, const ObjectName& table, const QString& strAlias) {
-    target.AddItem(strAlias.isEmpty() ? table.F_Display() : table.F_Display() + u' ' + strAlias);
+    // The heading line names the table as the view's FROM does, without owner.
+    target.AddItem(strAlias.isEmpty() ? table.name : table.name + u' ' + strAlias);
     AdoRecordset rs;
     rs.Open(F_ColumnProbeSQL(table), gstrConnect);
     // The view's FROM names the table without owner, as the prefix does.

@@ -133,7 +133,7 @@ private slots:
         });
         QString answer = QStringLiteral("untouched");
         QVERIFY(F_OpenScreen(kScreenRename, {.parent = &owner,
-                                             .object = QStringLiteral("dbo.T1"),
+                                             .object = ObjectName{"dbo", "T1"},
                                              .answer = [&answer](const QString& text) { answer = text; }}));
         QCOMPARE(answer, QStringLiteral("T2"));
         S_UnregisterScreen(kScreenRename);

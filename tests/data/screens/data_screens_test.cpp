@@ -274,7 +274,7 @@ TEST_F(DataScreens, an_update_or_delete_that_matches_two_rows_is_rolled_back_and
     const QString twins = QStringLiteral("SELECT COUNT(*) FROM dbo.NK WHERE A = 7 AND B = 'twin'");
     const QString twin = QStringLiteral("INSERT INTO dbo.NK VALUES (7, 'twin')");
     gcnDB->Execute(twin);
-    frmMasterA* f = open(QStringLiteral("dbo.NK"));
+    frmMasterA* f = open(ObjectName{"dbo", "NK"});
     ASSERT_TRUE(f);
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("A = 7"));
     f->S_Search();
@@ -378,7 +378,7 @@ TEST_F(DataScreens, where_files_keep_the_condition_and_copy_takes_the_row) {
 TEST_F(DataScreens, where_files_of_names_like_paths_stay_in_the_connection_folder) {
     ScriptedDialogsGuard dialogs;
     gstrServerDB = QStringLiteral("127.0.0.1.../y");
-    frmMasterA* f = open(QStringLiteral("dbo.../../x"));
+    frmMasterA* f = open(ObjectName{"dbo", "../../x"});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->F_WherePath(), folder_.path() + QStringLiteral("/127.0.0.1...／y/dbo...／..／x.WHERE"));
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("ID = 1"));

@@ -66,7 +66,7 @@ protected:
         StandinSessionFixture::TearDown();
     }
 
-    static frmMasterA* open(const QString& table) {
+    static frmMasterA* open(const ObjectName& table) {
         F_OpenScreen(kScreenMasterA, {.object = table, .isTable = true});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmMasterA*>(w); f && f->isVisible()) return f;
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(DemoScreens, order_lines_are_listed_in_key_order) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.受注明細"));
+    frmMasterA* f = open(ObjectName{"dbo", "受注明細"});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("dbo.受注明細 テーブル ： データ編集前画面（検索 ・ 一覧）"));
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("受注番号 <= 20"));
@@ -96,7 +96,7 @@ TEST_F(DemoScreens, order_lines_are_listed_in_key_order) {
 
 TEST_F(DemoScreens, every_type_of_the_sample_table_gets_its_input_row) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.型見本"));
+    frmMasterA* f = open(ObjectName{"dbo", "型見本"});
     ASSERT_TRUE(f);
     f->S_OpenEditor(0);
     frmMasterB* b = f->findChild<frmMasterB*>();
@@ -120,7 +120,7 @@ TEST_F(DemoScreens, every_type_of_the_sample_table_gets_its_input_row) {
 
 TEST_F(DemoScreens, the_sample_row_shows_exactly_in_the_editor) {
     ScriptedDialogsGuard dialogs;
-    frmMasterA* f = open(QStringLiteral("dbo.型見本"));
+    frmMasterA* f = open(ObjectName{"dbo", "型見本"});
     ASSERT_TRUE(f);
     find<QPlainTextEdit>(f, "txtSQL")->setPlainText(QStringLiteral("番号 = 1"));
     f->S_Search();
@@ -177,7 +177,7 @@ TEST_F(DemoScreens, f6_puts_the_helpers_answer_into_a_date_field) {
         r.answer(QStringLiteral("2009/01/09 00:00:00"));
         return true;
     });
-    frmMasterA* f = open(QStringLiteral("dbo.社員"));
+    frmMasterA* f = open(ObjectName{"dbo", "社員"});
     ASSERT_TRUE(f);
     f->S_OpenEditor(0);
     frmMasterB* b = f->findChild<frmMasterB*>();

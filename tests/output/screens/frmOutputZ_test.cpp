@@ -27,6 +27,8 @@ const QStringList kSchema = {
     QStringLiteral("CREATE TABLE sales.[.h] (A int NULL)"),
     QStringLiteral("CREATE TABLE sales.[受注/明細] (A int NULL)"),
     QStringLiteral("CREATE TABLE sales.[a/b] (A int NULL)"),
+    QStringLiteral("CREATE TABLE sales.[x\ty] (A int NULL)"),
+    QStringLiteral("CREATE TABLE sales.[x_y] (A int NULL)"),
 };
 
 }  // namespace
@@ -265,11 +267,12 @@ TEST_F(OutputScreenZ, the_replace_question_lists_every_existing_file) {
 
 TEST_F(OutputScreenZ, two_objects_sharing_a_file_name_are_refused_before_the_question) {
     find<QComboBox>(form_.get(), "cboUser")->setCurrentIndex(0);  // 全ユーザ
-    select({QStringLiteral("sales.a/b"), QStringLiteral("sales.a／b")});
+    // A control character becomes "_", so these two would write one file.
+    select({QStringLiteral("sales.x\ty"), QStringLiteral("sales.x_y")});
     find<QPushButton>(form_.get(), "cmdExe")->click();
     EXPECT_EQ(dialogs_->messageTexts(),
               QStringList{
-                  QStringLiteral("[sales.a/b]と[sales.a／b]は同じファイル名[sales.a／b.csv]になるため出力しません。\r\n"
+                  QStringLiteral("[sales.x\ty]と[sales.x_y]は同じファイル名[sales.x_y.csv]になるため出力しません。\r\n"
                                  "どちらかを対象から外すか、1つのファイルに出力して下さい。")});
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

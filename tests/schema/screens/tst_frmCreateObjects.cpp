@@ -122,10 +122,11 @@ private slots:
         QCOMPARE(screen.F_Page(), 1);
         QCOMPARE(find<QLabel>(&screen, "lblCreate")->text(), QStringLiteral("CREATE VIEW [V_ORDERS] AS"));
         // The columns listed, the shared name given an alias (SELECT * would be refused with 4506).
-        QCOMPARE(find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
-                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
-                                "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
-                                "  FROM [CUSTOMERS] c,\n       [ORDERS] o\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
+        QCOMPARE(
+            find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
+            QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME],\n       [o].[ORDER_ID],\n"
+                           "       [o].[CUST_ID] AS [o_CUST_ID],\n       [o].[QTY]\n"
+                           "  FROM [CUSTOMERS] [c],\n       [ORDERS] [o]\n WHERE [c].[CUST_ID] = [o].[CUST_ID]\n"));
         QSignalSpy said(&sessionEvents(), &SessionEvents::objectCreated);
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
@@ -141,7 +142,7 @@ private slots:
         dialogs->answerMessage(MsgResult::Yes);
         screen.S_Next();
         QCOMPARE(find<QPlainTextEdit>(&screen, "txtCreate")->toPlainText(),
-                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME]\n  FROM [CUSTOMERS] c\n"));
+                 QStringLiteral("SELECT [c].[CUST_ID],\n       [c].[NAME]\n  FROM [CUSTOMERS] [c]\n"));
         screen.S_Create();
         QCOMPARE(dialogs->messageTexts().last(), QStringLiteral("ビューを作成しました。"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM V_ONE")), 0);
