@@ -44,7 +44,9 @@ bool decodesWith(QStringDecoder& decoder, bool blnUtf8, QByteArrayView bytes, QS
 }
 
 QStringDecoder decoderFor(bool blnUtf8) {
-    return blnUtf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+    // A mark inside the text is a character of it: the caller takes off the file's own mark.
+    return blnUtf8 ? QStringDecoder(QStringConverter::Utf8,
+                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
                    : QStringDecoder(kCp932Codec, QStringConverter::Flag::Stateless);
 }
 

@@ -143,6 +143,19 @@ TEST(ImportReader, reads_the_same_records_whatever_the_block_size) {
     }
 }
 
+TEST(ImportReader, keeps_a_byte_order_mark_inside_the_file_as_a_character_of_its_field) {
+    // Only the file's first mark is taken off; one at the start of a later field is data.
+    const QByteArray bytes(
+        "\xEF\xBB\xBF"
+        "a,b\r\n\xEF\xBB\xBF\"x\",y\r\n");
+    const QString mark(QChar(0xFEFF));
+    for (const qsizetype block : {qsizetype(1), ImportReader::kBlockBytes}) {
+        const Read read = readBytes(bytes, utf8Format(), block);
+        EXPECT_FALSE(read.fault) << block;
+        EXPECT_EQ(read.records, (QList<QStringList>{{"a", "b"}, {mark + QStringLiteral("\"x\""), "y"}})) << block;
+    }
+}
+
 TEST(ImportReader, refuses_an_endless_line_before_it_is_read_whole) {
     struct Case {
         const char* name;
