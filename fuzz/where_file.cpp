@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype order = F_FindSqlKeyword(where, QStringLiteral("ORDER BY"));
     fuzz::check(order >= -1 && order < where.size(), "the keyword lies inside the text");
     F_TidyWherePart(where);
-    const SearchSQL plain = F_BuildSearchSQL(QStringLiteral("[dbo].[T1]"), where, false, QString());
-    const SearchSQL keyed = F_BuildSearchSQL(QStringLiteral("[dbo].[T1]"), where, true, QStringLiteral("[ID]"));
+    const SearchSQL plain = F_BuildSearchSQL(ObjectName{"dbo", "T1"}, where, false, QString());
+    const SearchSQL keyed = F_BuildSearchSQL(ObjectName{"dbo", "T1"}, where, true, QStringLiteral("[ID]"));
     fuzz::check(
         plain.strList.startsWith(QStringLiteral("SELECT")) && keyed.strCount.startsWith(QStringLiteral("SELECT")),
         "the queries start as queries");
