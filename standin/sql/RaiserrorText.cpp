@@ -113,7 +113,7 @@ std::string raiserrorText(const std::string& format, const std::vector<std::pair
             i += 2;
             continue;
         }
-        // Read the specification; one that does not end in a known type is kept as written.
+        // Read the format; one that does not end in a known type is kept as written.
         size_t j = i + 1;
         std::string flags;
         while (j < format.size() && isFlag(format[j])) flags += format[j++];
